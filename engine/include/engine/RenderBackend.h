@@ -1,0 +1,71 @@
+#pragma once
+// The seam between the scene graph and whatever draws it. A visit of the node tree
+// turns every visible node into textured, coloured triangles in window pixels with
+// y pointing up and the origin at the lower left; the backend flips y, batches runs
+// that share a texture, and owns the pixels. The SDL backend implements all three
+// interfaces below; the director is handed one of each by the host (or by a test).
+#include <cstdint>
+#include <string>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct Vertex {
+    float x, y;            // window pixels, y up
+    uint8_t r, g, b, a;    // colour multiplied with the texture (premultiplied: no)
+    float u, v;            // texture coordinates 0..1, v = 0 at the top of the image
+};
+
+// Pixels that a texture wraps; made by the backend, released with the texture.
+struct TextureHandle {
+    void* native = nullptr;  // e.g. SDL_Texture*
+    int width = 0;           // pixels
+    int height = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(const Color4B& clear) = 0;
+    // Triangles: every three indices make one. texture null means untextured colour.
+    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    // Clip rectangle in window pixels, y up; nested clips intersect.
+    virtual void pushClip(const Rect& rect) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+};
+
+// Loads image files into textures.
+class ImageLoader {
+public:
+    virtual ~ImageLoader() = default;
+    // Full path of a PNG (or other image) → pixels; false when it cannot be read.
+    virtual bool loadImage(const std::string& fullPath, TextureHandle& out) = 0;
+    virtual void releaseTexture(TextureHandle& handle) = 0;
+};
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+struct TextDefinition {
+    std::string text;        // UTF-8, may hold '\n'
+    std::string fontName;    // "Arial", "Helvetica", "fonts/Piximisa.ttf", ...
+    float fontSize = 12;     // pixels
+    Size dimensions;         // (0, 0): as large as the text; else wrap and align inside
+    TextHAlignment hAlign = TextHAlignment::Center;
+    TextVAlignment vAlign = TextVAlignment::Center;
+};
+
+// Renders text white on transparent; labels colour it with vertex colour.
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    // false when the font cannot be found or the text is empty (out stays empty).
+    virtual bool renderText(const TextDefinition& def, TextureHandle& out) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Where the game's files are: packaged files are found along a list of resource
+// search paths; the writable path is the per-user data folder (created on demand).
+// Overrides, strongest first: setWritablePath (the host's --data-dir), the
+// environment variable ONESTROKE_DATA_DIR, then $XDG_DATA_HOME/onestroke or
+// ~/.local/share/onestroke.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Search paths end without a separator; relative file names are tried in order.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // Full path of a packaged file, or "" when no search path has it. Absolute names
+    // are returned unchanged when they exist.
+    std::string fullPathForFilename(const std::string& filename) const;
+
+    // The writable folder, always ending in '/'. Created if missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    bool isFileExist(const std::string& path) const;
+    // Whole content of a file; false (and an empty buffer) if it cannot be read.
+    // The mode is accepted for callers that pass one ("r", "rb"); files are read as bytes.
+    bool getFileData(const std::string& path, std::string& out, const char* mode = "rb") const;
+    std::string getStringFromFile(const std::string& path) const;
+
+private:
+    FileUtils();
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;  // "" until set or first asked
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// The device language: read from the system locale (LC_ALL, LC_MESSAGES, LANG),
+// unless the host overrides it (--lang).
+#include <string>
+
+namespace engine {
+
+enum class LanguageType { English, Chinese, Other };
+
+LanguageType getCurrentLanguage();
+// "zh" or "en"; any other text clears the override.
+void setLanguageOverride(const std::string& code);
+void clearLanguageOverride();
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The engine's debug log. Every line goes to standard error and to any sinks that
+// are attached (tests attach one to read what was written). printf-style.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+using LogSink = std::function<void(const std::string& line)>;
+// Returns an id for removeLogSink. Sinks are called on the thread that logs.
+int addLogSink(LogSink sink);
+void removeLogSink(int id);
+// Silences standard error (sinks still get every line); for benchmarks and noisy tests.
+void setLogToStderr(bool on);
+
+}  // namespace engine

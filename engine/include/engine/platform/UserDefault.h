@@ -1,0 +1,33 @@
+#pragma once
+// Player settings: strings and integers by key, kept in one file in the writable
+// folder ("UserDefault.json"). Writes are atomic (temp file, fsync, rename). A
+// truncated or garbled file gives an empty store and a log line, never a crash.
+#include <map>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Drops the loaded values so the next access reads the file again (tests, and a
+    // changed writable path).
+    static void reset();
+
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    void setStringForKey(const std::string& key, const std::string& value);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    void setIntegerForKey(const std::string& key, int value);
+    // Writes the store to its file; false (and a log line) if that failed.
+    bool flush();
+
+    std::string filePath() const;
+
+private:
+    UserDefault();
+    void load();
+    std::map<std::string, std::string> m_strings;
+    std::map<std::string, int> m_integers;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+# Shared set-up of ./play and ./test: installs the Debian packages the build needs
+# (only the missing ones, quietly), then configures and builds one preset.
+# Sourced, not run.
+
+ONESTROKE_PACKAGES=(
+  g++ cmake make pkg-config
+  libsqlite3-dev libjsoncpp-dev libtinyxml2-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+onestroke_missing_packages() {
+  local p
+  for p in "${ONESTROKE_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      printf '%s\n' "$p"
+    fi
+  done
+}
+
+onestroke_install_packages() {
+  local missing
+  missing=$(onestroke_missing_packages)
+  [ -z "$missing" ] && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "missing packages and no sudo: $missing" >&2; return 1; fi
+  fi
+  echo "installing:" $missing
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
+}
+
+onestroke_build() {
+  local preset="${1:-default}"
+  local dir=build
+  [ "$preset" = "default" ] || dir="build-$preset"
+  mkdir -p "$dir"
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    if ! cmake --preset "$preset" >"$dir/configure.log" 2>&1; then
+      cat "$dir/configure.log" >&2; return 1
+    fi
+  fi
+  # The build log is shown only when the build fails.
+  if ! cmake --build --preset "$preset" -j "$(nproc)" >"$dir/build.log" 2>&1; then
+    grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built)' "$dir/build.log" >&2; return 1
+  fi
+}
