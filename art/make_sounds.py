@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sound effects.
+
+  a/music/btn.wav       the button click: a soft wooden "tock", under 80 ms
+  a/music/d1..d8.mp3    the dot tones: a major pentatonic scale over one and a half
+                        octaves (C5 D5 E5 G5 A5 C6 D6 E6) in a marimba-like timbre, so
+                        any two tones played one after another sound well together
+
+Everything is computed here with the standard library (wave, math, random with a fixed
+seed, so a rerun gives the same files) and the tones are encoded with lame.
+Usage: python3 art/make_sounds.py [resources folder]   (default: ../Resources)
+"""
+import math
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+RATE = 44100
+PEAK = 0.82  # normalised peak, a little under full scale so playback never clips
+
+# Equal-tempered frequencies of the eight dot tones.
+TONES = [523.25, 587.33, 659.26, 783.99, 880.00, 1046.50, 1174.66, 1318.51]
+
+# Partials of a struck bar: (ratio to the fundamental, amplitude, decay time constant in
+# seconds). A marimba bar's first overtones lie near 4x and 10x and die quickly, which
+# gives the soft wooden attack; the faint octave adds a touch of bell.
+PARTIALS = [(1.0, 1.00, 0.23), (2.0, 0.10, 0.12), (3.93, 0.22, 0.045), (9.8, 0.05, 0.015)]
+
+
+def envelope_edges(samples, fade_in, fade_out):
+    """Raised-cosine fades at both ends so no tone starts or stops with a click."""
+    n_in = max(1, int(fade_in * RATE))
+    n_out = max(1, int(fade_out * RATE))
+    for i in range(min(n_in, len(samples))):
+        samples[i] *= 0.5 - 0.5 * math.cos(math.pi * i / n_in)
+    for i in range(min(n_out, len(samples))):
+        samples[-1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / n_out)
+    return samples
+
+
+def normalise(samples, peak=PEAK):
+    top = max(abs(s) for s in samples) or 1.0
+    return [s * peak / top for s in samples]
+
+
+def dot_tone(freq, seconds=0.75):
+    out = []
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        v = 0.0
+        for ratio, amp, tau in PARTIALS:
+            f = freq * ratio
+            if f < RATE / 2.2:  # keep every partial well below the Nyquist limit
+                v += amp * math.exp(-t / tau) * math.sin(2 * math.pi * f * t)
+        out.append(v)
+    return normalise(envelope_edges(out, 0.003, 0.06))
+
+
+def click(seconds=0.055):
+    rnd = random.Random(7)
+    out = []
+    phase = 0.0
+    noise = 0.0
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        # A short tone that drops in pitch, plus a breath of smoothed noise at the
+        # strike: soft, not a sharp digital tick.
+        f = 1250 + 700 * math.exp(-t / 0.006)
+        phase += 2 * math.pi * f / RATE
+        noise = 0.7 * noise + 0.3 * rnd.uniform(-1, 1)
+        v = math.sin(phase) * math.exp(-t / 0.011) + 0.35 * noise * math.exp(-t / 0.002)
+        out.append(v)
+    return normalise(envelope_edges(out, 0.0008, 0.012), 0.55)
+
+
+def write_wav(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767)))
+                          for s in samples)
+        w.writeframes(frames)
+
+
+def encode_mp3(wav_path, mp3_path):
+    subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-q", "2", "-b", "96",
+                    "--resample", "44.1", wav_path, mp3_path], check=True)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "Resources")
+    music = os.path.join(res, "a", "music")
+    os.makedirs(music, exist_ok=True)
+    if shutil.which("lame") is None:
+        sys.exit("lame is needed to encode the dot tones (apt-get install lame)")
+
+    write_wav(os.path.join(music, "btn.wav"), click())
+    with tempfile.TemporaryDirectory() as tmp:
+        for n, freq in enumerate(TONES, start=1):
+            wav = os.path.join(tmp, "d%d.wav" % n)
+            write_wav(wav, dot_tone(freq))
+            encode_mp3(wav, os.path.join(music, "d%d.mp3" % n))
+    print("sounds written to", os.path.normpath(music))
+
+
+if __name__ == "__main__":
+    main()
