@@ -1,0 +1,52 @@
+#pragma once
+// Steps the running actions of every node, in the order they were started. Actions may
+// be started or stopped, and nodes removed, from inside an action's step: the walk goes
+// over a snapshot, a stopped action is skipped from then on, and actions started
+// during the walk get their first step on the next update. Actions of a paused target
+// (a node off stage) keep their place and do not advance.
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+
+    // Retains the action and starts it on the target.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    int getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t size() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        Action* action;  // retained
+        Node* target;
+        bool removed = false;
+    };
+    using EntryPtr = std::shared_ptr<Entry>;
+    void removeEntry(const EntryPtr& entry);
+    void compact();
+
+    std::vector<EntryPtr> m_entries;
+    std::unordered_set<const Node*> m_paused;
+    bool m_updating = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#pragma once
+// Actions change a node over game time. node->runAction(a) starts `a` at once (it reads
+// its start values then) and the action manager steps it on every Director::step while
+// the node is running. Every action reaches exactly its end value on the step that
+// completes it; time left over on that step goes on to the next action of a sequence.
+// An action runs on one node at a time; a finished or stopped action is released by
+// the action manager.
+//
+// Interval actions take `duration` seconds; instant actions happen on their first step
+// (inside a sequence: when the sequence's time reaches them). FadeIn goes from 0 to 255
+// and FadeOut from 255 to 0 whatever the opacity was; FadeTo, ScaleTo, MoveTo go from
+// the current value; RotateBy adds to the current rotation.
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    // Called when the action is removed before or after it finished.
+    virtual void stop();
+    // Advances by dt seconds of game time.
+    virtual void step(float dt) = 0;
+    // Applies progress t in [0, 1].
+    virtual void update(float t) = 0;
+    virtual bool isDone() const = 0;
+
+    Node* getTarget() const { return m_target; }
+    void setTag(int tag) { m_tag = tag; }
+    int getTag() const { return m_tag; }
+
+protected:
+    Action() = default;
+    Node* m_target = nullptr;  // not retained; the node removes its actions when it goes
+    int m_tag = kInvalidTag;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+
+protected:
+    float m_duration = 0;
+};
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    double getElapsed() const { return m_elapsed; }
+
+protected:
+    bool initWithDuration(float duration);
+    double m_elapsed = 0;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return m_done; }
+
+protected:
+    bool m_done = false;
+};
+
+// --- interval actions ---------------------------------------------------------------
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    void update(float t) override { (void)t; }
+};
+
+class FadeTo : public ActionInterval {
+public:
+    static FadeTo* create(float duration, uint8_t opacity);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    uint8_t m_from = 255, m_to = 255;
+};
+
+class FadeIn : public FadeTo {
+public:
+    static FadeIn* create(float duration);
+    void startWithTarget(Node* target) override;
+};
+
+class FadeOut : public FadeTo {
+public:
+    static FadeOut* create(float duration);
+    void startWithTarget(Node* target) override;
+};
+
+class ScaleTo : public ActionInterval {
+public:
+    static ScaleTo* create(float duration, float scale);
+    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
+};
+
+class RotateBy : public ActionInterval {
+public:
+    static RotateBy* create(float duration, float deltaDegrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float m_start = 0, m_delta = 0;
+};
+
+class RotateTo : public ActionInterval {
+public:
+    static RotateTo* create(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float m_start = 0, m_end = 0;
+};
+
+class MoveTo : public ActionInterval {
+public:
+    static MoveTo* create(float duration, const Vec2& position);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    Vec2 m_start, m_end;
+};
+
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float duration, const Vec2& delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    Vec2 m_start, m_delta;
+};
+
+// Runs its actions one after another; null entries are skipped.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    ~Sequence() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<float> m_starts;               // start time of each action
+    std::size_t m_next = 0;                    // first action not finished
+    bool m_current = false;                    // m_actions[m_next] has started
+};
+
+// Runs its actions side by side; lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    ~Spawn() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<bool> m_finished;
+};
+
+// Repeats an action `times` times.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned int times);
+    ~Repeat() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    FiniteTimeAction* m_inner = nullptr;  // retained
+    unsigned int m_times = 1;
+    unsigned int m_completed = 0;
+};
+
+// Repeats an interval action until stopped; never done.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    ~RepeatForever() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override { (void)t; }
+    bool isDone() const override { return false; }
+    ActionInterval* getInnerAction() const { return m_inner; }
+
+private:
+    ActionInterval* m_inner = nullptr;  // retained
+};
+
+// Eases an interval action: progress t is mapped before the inner action sees it.
+class ActionEase : public ActionInterval {
+public:
+    ~ActionEase() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    ActionInterval* getInnerAction() const { return m_inner; }
+
+protected:
+    bool initWithAction(ActionInterval* action);
+    ActionInterval* m_inner = nullptr;  // retained
+};
+
+// Overshoots and settles like a released spring; maps 0 → 0 and 1 → 1 exactly.
+class EaseElasticOut : public ActionEase {
+public:
+    static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
+    void update(float t) override;
+    // The easing curve itself.
+    static float ease(float t, float period);
+
+private:
+    float m_period = 0.3f;
+};
+
+// --- instant actions ----------------------------------------------------------------
+
+class CallFunc : public ActionInstant {
+public:
+    static CallFunc* create(const std::function<void()>& function);
+    void update(float t) override;
+
+private:
+    std::function<void()> m_function;
+};
+
+class CallFuncN : public ActionInstant {
+public:
+    static CallFuncN* create(const std::function<void(Node*)>& function);
+    void update(float t) override;
+
+private:
+    std::function<void(Node*)> m_function;
+};
+
+class Show : public ActionInstant {
+public:
+    static Show* create();
+    void update(float t) override;
+};
+
+class Hide : public ActionInstant {
+public:
+    static Hide* create();
+    void update(float t) override;
+};
+
+// Removes the target from its parent (with cleanup).
+class RemoveSelf : public ActionInstant {
+public:
+    static RemoveSelf* create();
+    void update(float t) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// The game's application object derives from Application; the host creates exactly one
+// and calls its moments. Application::getInstance() returns it (null before it exists).
+namespace engine {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance();
+
+    // After the surface and the director are ready; false stops the host.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+// The one director: the scene stack, game time and drawing.
+//
+// Time is an input: step(dt) advances the game by dt seconds, in this order:
+//   1. functions queued with Scheduler::performFunctionInMainThread,
+//   2. scheduled callbacks (Scheduler) and actions (ActionManager),
+//   3. a running transition,
+//   4. scene changes asked for since the last step (run/push/pop/replace/end),
+//   5. the autorelease pool is drained.
+// Nothing reads a clock. Scene changes are always queued and applied in that order at
+// the end of the step in which (or before which) they were asked for; while a
+// transition runs, queued changes wait until it has finished.
+//
+// Order of the stage calls for a change from scene A to scene B without transition:
+// A.onExitTransitionDidStart, A.onExit, B.onEnter, B.onEnterTransitionDidFinish (a push
+// keeps A below, off stage; a pop or replace releases A). With a transition T to B:
+// A.onExitTransitionDidStart, B.onEnter when T starts; after T's duration A.onExit,
+// B.onEnterTransitionDidFinish, and B takes T's place on the stack. Touches are ignored
+// while a transition runs.
+//
+// Backend: the host (or a test) hands over an ImageLoader and a TextRasterizer with
+// setImageLoader / setTextRasterizer before making nodes that show images or text, and
+// sets the window size through setView. drawScene(renderer) calls beginFrame (black),
+// visits the running scene (or the transition) and calls endFrame.
+//
+// reset() returns the director to its first state between tests: every scene exited and
+// released, queued changes dropped, dispatchers, scheduler and actions cleared, the
+// texture cache emptied, the pool drained, time back to zero. The backend pointers and
+// the view stay unless cleared with the setters.
+#include <functional>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class ActionManager;
+class ImageLoader;
+class KeypadDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextRasterizer;
+class TextureCache;
+class TouchDispatcher;
+class TransitionScene;
+class View;
+
+class Director {
+public:
+    static Director* getInstance();
+    void reset();
+
+    // --- surface --------------------------------------------------------------------
+    void setView(View* view);
+    View* getView() const { return m_view; }
+    // The surface's own pixels (no design resolution); (0, 0) without a view.
+    Size getWinSize() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+
+    void setImageLoader(ImageLoader* loader);
+    ImageLoader* getImageLoader() const { return m_imageLoader; }
+    void setTextRasterizer(TextRasterizer* rasterizer) { m_textRasterizer = rasterizer; }
+    TextRasterizer* getTextRasterizer() const { return m_textRasterizer; }
+
+    // --- loop -----------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    // The host stops stepping and drawing while animation is stopped.
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+
+    void step(float dt);
+    void drawScene(Renderer* renderer);
+    // Game time stepped since the start (or the last reset), and steps taken.
+    double getTotalTime() const { return m_totalTime; }
+    unsigned long getFrameCount() const { return m_frames; }
+    void setClearColor(const Color4B& color) { m_clearColor = color; }
+
+    // --- scenes ---------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Pops the top scene; popping the last one ends the director.
+    void popScene();
+    void popToRootScene();
+    void replaceScene(Scene* scene);
+    // Exits and releases every scene; the host leaves its loop once hasEnded().
+    void end();
+    bool hasEnded() const { return m_ended; }
+    // The top of the stack (a transition while one runs), or null.
+    Scene* getRunningScene() const;
+    std::size_t getSceneCount() const { return m_stack.size(); }
+    bool isInTransition() const;
+    // Scene changes waiting for the end of the step.
+    std::size_t pendingSceneChanges() const { return m_pending.size(); }
+    bool isInStep() const { return m_inStep; }
+
+    // --- services -------------------------------------------------------------------
+    Scheduler* getScheduler() const { return m_scheduler; }
+    ActionManager* getActionManager() const { return m_actionManager; }
+    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher; }
+    KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher; }
+    TextureCache* getTextureCache() const { return m_textureCache; }
+
+private:
+    Director();
+    enum class ChangeKind { Push, Pop, PopToRoot, Replace, End };
+    struct Change {
+        ChangeKind kind;
+        Scene* scene;  // retained while queued; null for pops and end
+    };
+    void queue(ChangeKind kind, Scene* scene);
+    void applyPendingChanges();
+    void apply(const Change& change);
+    void enterScene(Scene* scene, Scene* outgoing);
+    void exitTop(bool release);
+    void advanceTransition(float dt);
+    void finishTransition(TransitionScene* transition);
+    void endNow();
+
+    View* m_view = nullptr;
+    ImageLoader* m_imageLoader = nullptr;
+    TextRasterizer* m_textRasterizer = nullptr;
+    Scheduler* m_scheduler;
+    ActionManager* m_actionManager;
+    TouchDispatcher* m_touchDispatcher;
+    KeypadDispatcher* m_keypadDispatcher;
+    TextureCache* m_textureCache;
+
+    std::vector<Scene*> m_stack;  // retained; back() is the running scene
+    std::vector<Change> m_pending;
+    double m_animationInterval = 1.0 / 60;
+    bool m_animating = true;
+    bool m_ended = false;
+    bool m_inStep = false;
+    double m_totalTime = 0;
+    unsigned long m_frames = 0;
+    Color4B m_clearColor = Color4B(0, 0, 0, 255);
+};
+
+}  // namespace engine

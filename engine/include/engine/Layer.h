@@ -1,0 +1,86 @@
+#pragma once
+// Layers: full-window nodes that take input. A layer's position is its lower-left
+// corner (it ignores the anchor for positioning) and its opacity cascades.
+//
+// Touch input: setTouchEnabled(true) registers the layer with the director's touch
+// dispatcher while it is running (on enter; removed on exit), through the virtual
+// registerWithTouchDispatcher(): as a standard handler in TouchMode::AllAtOnce (the
+// default), as a targeted handler in TouchMode::OneByOne, at getTouchPriority() (0 by
+// default) and, when targeted, swallowing as isSwallowsTouches() says (true by
+// default). Subclasses override the callbacks they need.
+//
+// Key input: setKeypadEnabled(true) registers with the keypad dispatcher while running.
+//
+// LayerColor draws an untextured rectangle of its content size in its colour; the
+// colour's alpha is the layer's opacity.
+#include "engine/KeypadDispatcher.h"
+#include "engine/Node.h"
+#include "engine/RenderBackend.h"
+#include "engine/TouchDispatcher.h"
+
+namespace engine {
+
+enum class TouchMode { AllAtOnce, OneByOne };
+
+class Layer : public Node,
+              public StandardTouchDelegate,
+              public TargetedTouchDelegate,
+              public KeypadDelegate {
+public:
+    static Layer* create();
+    ~Layer() override;
+    bool init() override;
+
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return m_touchEnabled; }
+    void setTouchMode(TouchMode mode);
+    TouchMode getTouchMode() const { return m_touchMode; }
+    void setTouchPriority(int priority);
+    int getTouchPriority() const { return m_touchPriority; }
+    void setSwallowsTouches(bool swallows);
+    bool isSwallowsTouches() const { return m_swallowsTouches; }
+    // Called on enter when touch is enabled; the default follows the mode (see above).
+    virtual void registerWithTouchDispatcher();
+
+    void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const { return m_keypadEnabled; }
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    Layer();
+
+private:
+    void unregisterTouches();
+    bool m_touchEnabled = false;
+    TouchMode m_touchMode = TouchMode::AllAtOnce;
+    int m_touchPriority = 0;
+    bool m_swallowsTouches = true;
+    bool m_keypadEnabled = false;
+};
+
+class LayerColor : public Layer {
+public:
+    static LayerColor* create();  // transparent black over the window
+    static LayerColor* create(const Color4B& color);  // the whole window
+    static LayerColor* create(const Color4B& color, float width, float height);
+    virtual bool initWithColor(const Color4B& color);
+    virtual bool initWithColor(const Color4B& color, float width, float height);
+    bool init() override;
+
+    void changeWidth(float width);
+    void changeHeight(float height);
+    void changeWidthAndHeight(float width, float height);
+
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
+              uint8_t displayedOpacity) override;
+
+protected:
+    LayerColor();
+
+private:
+    Vertex m_quad[4];
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A layer holding menu items, served by the touch dispatcher as a targeted handler at
+// kMenuHandlerPriority that swallows the touches it claims. It claims a touch that
+// begins on an enabled, visible item while the menu and all its ancestors are visible
+// and the menu is enabled; the item under the finger is shown selected while the finger
+// moves; lifting the finger on it activates it (after unselecting it). One touch at a
+// time: while a touch is tracked, others are not claimed.
+//
+// A menu ignores the anchor for positioning: items' positions are relative to the
+// menu's position, so an item at (0, 0) is centred on it. A new menu covers the window
+// and sits at the window's centre.
+#include <vector>
+
+#include "engine/Layer.h"
+
+namespace engine {
+
+class MenuItem;
+
+class Menu : public Layer {
+public:
+    static Menu* create();
+    static Menu* createWithItem(MenuItem* item);
+    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    bool init() override;
+    virtual bool initWithArray(const std::vector<MenuItem*>& items);
+
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+
+    // Lay the items out in a column (top to bottom) or a row (left to right), centred
+    // on the menu's origin.
+    void alignItemsVertically();
+    void alignItemsVerticallyWithPadding(float padding);
+    void alignItemsHorizontally();
+    void alignItemsHorizontallyWithPadding(float padding);
+
+    void registerWithTouchDispatcher() override;
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+    void onTouchCancelled(Touch* touch) override;
+    void onExit() override;
+    void removeChild(Node* child, bool cleanup = true) override;
+
+protected:
+    enum class State { Waiting, TrackingTouch };
+    Menu();
+    // The enabled, visible item under the touch, or null (last added wins on overlap).
+    MenuItem* getItemForTouch(Touch* touch) const;
+    // The menu and every ancestor are visible.
+    bool isShownOnScreen() const;
+
+    State m_state = State::Waiting;
+    MenuItem* m_selectedItem = nullptr;  // a child, or null
+    bool m_enabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#pragma once
+// Items of a Menu. An item is a node anchored at its centre whose content size is that
+// of the image or label it shows; the menu selects it while a finger is on it
+// (selected()/unselected()) and activates it when the finger is lifted on it
+// (activate() calls the callback with the item as sender). Disabled items are never
+// selected or activated.
+//
+// MenuItemSprite shows one of up to three nodes (normal, selected, disabled; a missing
+// selected or disabled image falls back to the normal one). MenuItemImage makes those
+// nodes as sprites from files. MenuItemToggle shows one of its sub-items and advances
+// its selected index before its callback runs. MenuItemLabel shows a label;
+// MenuItemFont makes that label from text with a shared default font name and size.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+class LabelTTF;
+
+using MenuCallback = std::function<void(Ref*)>;
+
+class MenuItem : public Node {
+public:
+    static MenuItem* create(const MenuCallback& callback = nullptr);
+    virtual bool initWithCallback(const MenuCallback& callback);
+
+    virtual void activate();
+    virtual void selected();
+    virtual void unselected();
+    bool isSelected() const { return m_selected; }
+    virtual void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+    void setCallback(const MenuCallback& callback) { m_callback = callback; }
+    // Bounding box in the parent's (the menu's) space.
+    Rect rect() const { return getBoundingBox(); }
+
+protected:
+    MenuItem();
+    MenuCallback m_callback;
+    bool m_selected = false;
+    bool m_enabled = true;
+};
+
+class MenuItemSprite : public MenuItem {
+public:
+    static MenuItemSprite* create(Node* normal, Node* selected,
+                                  const MenuCallback& callback = nullptr);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled,
+                                  const MenuCallback& callback);
+    // false when normal is null.
+    virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
+                                      const MenuCallback& callback);
+
+    void setNormalImage(Node* image);
+    void setSelectedImage(Node* image);
+    void setDisabledImage(Node* image);
+    Node* getNormalImage() const { return m_normalImage; }
+    Node* getSelectedImage() const { return m_selectedImage; }
+    Node* getDisabledImage() const { return m_disabledImage; }
+    // The image shown now.
+    Node* getCurrentImage() const;
+
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool enabled) override;
+    std::string dumpTexture() const override;
+
+protected:
+    MenuItemSprite();
+    void updateImagesVisibility();
+    void replaceImage(Node*& slot, Node* image);
+
+    Node* m_normalImage = nullptr;    // children of the item
+    Node* m_selectedImage = nullptr;
+    Node* m_disabledImage = nullptr;
+};
+
+class MenuItemImage : public MenuItemSprite {
+public:
+    static MenuItemImage* create();
+    // Null when the normal image cannot be loaded.
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 const MenuCallback& callback = nullptr);
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 const std::string& disabledFile, const MenuCallback& callback);
+    bool init() override;
+    // Empty file names mean "no such image".
+    virtual bool initWithNormalImage(const std::string& normalFile,
+                                     const std::string& selectedFile,
+                                     const std::string& disabledFile,
+                                     const MenuCallback& callback);
+
+protected:
+    MenuItemImage();
+};
+
+class MenuItemLabel : public MenuItem {
+public:
+    static MenuItemLabel* create(LabelTTF* label, const MenuCallback& callback = nullptr);
+    virtual bool initWithLabel(LabelTTF* label, const MenuCallback& callback);
+
+    void setString(const std::string& text);
+    LabelTTF* getLabel() const { return m_label; }
+    void setLabel(LabelTTF* label);
+    void setDisabledColor(const Color3B& color) { m_disabledColor = color; }
+
+    void selected() override;  // the label grows a little while pressed
+    void unselected() override;
+    void setEnabled(bool enabled) override;
+    std::string dumpText() const override;
+
+protected:
+    MenuItemLabel();
+    void fitToLabel();
+
+    LabelTTF* m_label = nullptr;  // child
+    Color3B m_colorBackup;
+    Color3B m_disabledColor = Color3B(126, 126, 126);
+    float m_originalScale = 1;
+};
+
+class MenuItemFont : public MenuItemLabel {
+public:
+    static void setFontSize(float size);
+    static float getFontSize();
+    static void setFontName(const std::string& name);
+    static const std::string& getFontName();
+
+    static MenuItemFont* create(const std::string& text, const MenuCallback& callback = nullptr);
+    virtual bool initWithString(const std::string& text, const MenuCallback& callback);
+
+protected:
+    MenuItemFont() = default;
+};
+
+class MenuItemToggle : public MenuItem {
+public:
+    static MenuItemToggle* createWithCallback(const MenuCallback& callback,
+                                              const std::vector<MenuItem*>& items);
+    virtual bool initWithCallback(const MenuCallback& callback,
+                                  const std::vector<MenuItem*>& items);
+    ~MenuItemToggle() override;
+
+    void addSubItem(MenuItem* item);
+    const std::vector<MenuItem*>& getSubItems() const { return m_subItems; }
+    // Out-of-range indexes are ignored.
+    void setSelectedIndex(unsigned int index);
+    unsigned int getSelectedIndex() const { return m_selectedIndex; }
+    MenuItem* getSelectedItem() const;
+
+    // Advances the index (wrapping), shows the new item, then calls the callback.
+    void activate() override;
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool enabled) override;
+    std::string dumpTexture() const override;
+    std::string dumpText() const override;
+
+protected:
+    MenuItemToggle();
+
+private:
+    std::vector<MenuItem*> m_subItems;  // retained; the selected one is also a child
+    unsigned int m_selectedIndex = 0;
+    MenuItem* m_shown = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#pragma once
+// A node of the scene graph: a place (position, anchor, scale, rotation) in its
+// parent's space, a content size, opacity and colour, and an ordered list of children.
+//
+// Coordinates: y up, origin at the lower left, one unit per surface pixel. A node's
+// transform is translate(position) · rotate(rotation, clockwise for positive degrees) ·
+// scale(x, y) · translate(−anchor × content size); nodes that ignore the anchor for
+// positioning (scenes, layers, menus) use a zero anchor offset, so their position is
+// their lower-left corner. Transforms compose down the tree.
+//
+// Opacity cascades: a node is drawn with displayed opacity = own × parent's displayed /
+// 255 (a parent with cascading switched off passes 255). Colour belongs to the node.
+//
+// Drawing order: children sorted by z-order, then by the order they were added;
+// children with z < 0 are drawn before their parent, the others after it. An
+// invisible node hides its whole subtree.
+//
+// Stage: a node is running while it is in the running scene (between onEnter and
+// onExit). Its actions and scheduled callbacks run only then; they are kept while it
+// is off stage and removed by cleanup() (removeChild with cleanup, or destruction).
+//
+// Safety: adding, removing and reordering children while the tree is walked (from a
+// touch callback, an action, a scheduled callback) is allowed: walks go over
+// snapshots and removed children are autoreleased, so they live to the end of the step.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Action;
+class ActionManager;
+class Renderer;
+class Scheduler;
+class Touch;
+
+class Node : public Ref {
+public:
+    static Node* create();
+    ~Node() override;
+    virtual bool init();
+
+    // --- children -------------------------------------------------------------------
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent();
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeAllChildren();
+    void removeAllChildrenWithCleanup(bool cleanup);
+    void reorderChild(Node* child, int localZOrder);
+    // First child with that tag / name, or null.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    // In drawing order: z-order, then order of adding.
+    const std::vector<Node*>& getChildren() const;
+    std::size_t getChildrenCount() const { return m_children.size(); }
+    Node* getParent() const { return m_parent; }
+
+    // --- geometry -------------------------------------------------------------------
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return m_position; }
+    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
+    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+
+    // In units of the content size: (0, 0) lower left, (0.5, 0.5) centre.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return m_anchorPoint; }
+    // The anchor in content-size units, or (0, 0) while the anchor is ignored.
+    Vec2 getAnchorPointInPoints() const;
+    void ignoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return m_contentSize; }
+
+    virtual void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    // The x scale (callers that scale uniformly).
+    float getScale() const { return m_scaleX; }
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+
+    // Degrees; positive turns clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return m_rotation; }
+
+    virtual void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return m_opacity; }
+    // Own opacity times the cascading ancestors' opacities (see the header paragraph).
+    uint8_t getDisplayedOpacity() const;
+    void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+    bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return m_color; }
+
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return m_localZOrder; }
+    void setTag(int tag) { m_tag = tag; }
+    int getTag() const { return m_tag; }
+    void setName(const std::string& name) { m_name = name; }
+    const std::string& getName() const { return m_name; }
+    void setUserData(void* data) { m_userData = data; }
+    void* getUserData() const { return m_userData; }
+
+    // The content rectangle (0, 0, w, h) transformed to the parent's space
+    // (axis-aligned bounds).
+    Rect getBoundingBox() const;
+
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getParentToNodeTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    // World = window pixels, y up. The "AR" forms measure from the anchor point.
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+
+    // --- actions --------------------------------------------------------------------
+    // Starts the action on this node (retained by the action manager); returns it.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    int getNumberOfRunningActions() const;
+
+    // --- scheduling -----------------------------------------------------------------
+    // Calls callback(seconds since its last call) every `interval` seconds of game time
+    // (0: every step) while the node is running. A second schedule with the same key
+    // replaces the first.
+    void schedule(const std::function<void(float)>& callback, const std::string& key,
+                  float interval = 0);
+    // Once, after `delay` seconds.
+    void scheduleOnce(const std::function<void(float)>& callback, float delay,
+                      const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // update(dt) on every step while running.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+
+    // --- stage ----------------------------------------------------------------------
+    // Called on the node and then on its children (onExit*: children first).
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops actions and scheduled callbacks of this node and its subtree.
+    virtual void cleanup();
+    bool isRunning() const { return m_running; }
+    // Pause or resume this node's actions and callbacks (onEnter/onExit do it too).
+    void pause();
+    void resume();
+
+    // --- drawing --------------------------------------------------------------------
+    // Visits the subtree: skips invisible nodes, composes the transform and opacity,
+    // draws children with z < 0, this node, then the rest.
+    virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld,
+                       uint8_t parentOpacity);
+    // Emits this node's own triangles (nothing for a plain node).
+    virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
+                      uint8_t displayedOpacity);
+
+    // --- dump -----------------------------------------------------------------------
+    // The C++ class name without namespace, e.g. "Sprite" or "DralDotView".
+    std::string className() const;
+    // Resource path of the image shown ("" if none).
+    virtual std::string dumpTexture() const;
+    // Label or title text ("" if none).
+    virtual std::string dumpText() const;
+
+protected:
+    Node();
+    void sortChildrenIfNeeded() const;
+    // Transform dirtiness: subclasses that move themselves call it after changing any
+    // geometry field directly.
+    void markTransformDirty() { m_transformDirty = true; }
+
+    Vec2 m_position;
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    bool m_ignoreAnchorPointForPosition = false;
+    bool m_visible = true;
+    uint8_t m_opacity = 255;
+    bool m_cascadeOpacity = true;
+    Color3B m_color;
+    int m_localZOrder = 0;
+    int m_tag = -1;
+    std::string m_name;
+    void* m_userData = nullptr;
+    bool m_running = false;
+    Node* m_parent = nullptr;  // not retained
+
+private:
+    void insertChild(Node* child, int z);
+    void detachChild(Node* child, std::size_t index, bool cleanup);
+
+    mutable std::vector<Node*> m_children;  // retained
+    mutable bool m_childrenDirty = false;    // order needs sorting
+    unsigned long m_orderOfArrival = 0;
+    mutable AffineTransform m_transform;
+    mutable bool m_transformDirty = true;
+    Scheduler* m_scheduler;          // the director's, fixed at construction
+    ActionManager* m_actionManager;  // likewise
+};
+
+}  // namespace engine

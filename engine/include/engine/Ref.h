@@ -1,0 +1,40 @@
+#pragma once
+// Object lifetime in the engine.
+//
+// Every engine object is reference counted. A new object starts with one reference;
+// retain() adds one, release() drops one and deletes the object at zero. autorelease()
+// hands that first reference to the AutoreleasePool, which releases it when the
+// director drains the pool at the end of Director::step: an object that nobody retained
+// by then is deleted. create(...) functions construct, initialise and autorelease.
+//
+// Who holds references: a parent its children, the action manager its running actions,
+// the director its scene stack, the texture cache its textures, a sprite its texture.
+// When the engine itself lets go of an object (a child removed, a scene popped, an
+// action finished or stopped) it autoreleases instead of releasing, so the object
+// lives until the end of the step: code that is running inside a callback of a node it
+// just removed, or of a scene it just popped, never runs on a deleted object.
+#include <cstdint>
+
+namespace engine {
+
+class Ref {
+public:
+    virtual ~Ref();
+
+    void retain();
+    // Drops one reference; deletes the object when none is left.
+    void release();
+    // Hands one reference to the autorelease pool (released at the end of the step).
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return m_referenceCount; }
+
+protected:
+    Ref();
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+private:
+    unsigned int m_referenceCount = 1;
+};
+
+}  // namespace engine

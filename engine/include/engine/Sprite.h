@@ -1,0 +1,65 @@
+#pragma once
+// A textured rectangle: shows a rectangle of a texture (image pixels, origin at the
+// image's top left) at the size of that rectangle, which is its content size. Anchored
+// at its centre. Vertex colour is the sprite's colour with its displayed opacity.
+//
+// setTexture keeps the texture rectangle (so a swapped image of the same size shows
+// in the same place and scale) except when the sprite had no texture yet: then it takes
+// the whole image. setTextureRect also sets the content size.
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/RenderBackend.h"
+
+namespace engine {
+
+class SpriteFrame;
+class Texture2D;
+
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    // Null when the file cannot be loaded (the texture cache logs it).
+    static Sprite* create(const std::string& file);
+    static Sprite* create(const std::string& file, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    ~Sprite() override;
+
+    bool init() override;
+    virtual bool initWithFile(const std::string& file);
+    virtual bool initWithFile(const std::string& file, const Rect& rect);
+    virtual bool initWithTexture(Texture2D* texture);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+
+    virtual void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return m_texture; }
+    virtual void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return m_rect; }
+    virtual void setSpriteFrame(SpriteFrame* frame);
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
+    bool isFlippedX() const { return m_flippedX; }
+    bool isFlippedY() const { return m_flippedY; }
+
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
+              uint8_t displayedOpacity) override;
+    std::string dumpTexture() const override;
+
+protected:
+    Sprite();
+    // Where the quad lies in node space; labels place their text inside their box.
+    virtual Rect quadRect() const;
+
+    Texture2D* m_texture = nullptr;  // retained
+    Rect m_rect;
+
+private:
+    bool m_flippedX = false;
+    bool m_flippedY = false;
+    Vertex m_quad[4];
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// One finger on the screen, from touch-down to touch-up. Locations are in window
+// pixels: getLocation* with y up (the scene graph's space), getLocationInView* with
+// y down (as the host and screenshots see them).
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Touch : public Ref {
+public:
+    Touch(int id, const Vec2& viewPoint, float windowHeight);
+
+    int getId() const { return m_id; }
+    Vec2 getLocation() const { return toWorld(m_point); }
+    Vec2 getPreviousLocation() const { return toWorld(m_previousPoint); }
+    Vec2 getStartLocation() const { return toWorld(m_startPoint); }
+    // Movement since the previous event, y up.
+    Vec2 getDelta() const { return getLocation() - getPreviousLocation(); }
+    const Vec2& getLocationInView() const { return m_point; }
+    const Vec2& getPreviousLocationInView() const { return m_previousPoint; }
+    const Vec2& getStartLocationInView() const { return m_startPoint; }
+
+    // The dispatcher moves the touch; the previous point becomes the old current one.
+    void moveTo(const Vec2& viewPoint);
+
+private:
+    Vec2 toWorld(const Vec2& p) const { return {p.x, m_windowHeight - p.y}; }
+    int m_id;
+    Vec2 m_point, m_previousPoint, m_startPoint;  // view space, y down
+    float m_windowHeight;
+};
+
+}  // namespace engine

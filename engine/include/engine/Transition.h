@@ -1,0 +1,67 @@
+#pragma once
+// Scene transitions. A transition is a scene that stands on the stack for its duration
+// in place of the incoming scene, showing the outgoing and the incoming scene; the
+// director starts it, steps it and, when its time is up, puts the incoming scene in its
+// place (see Director.h for the order of the stage calls).
+//
+// TransitionFade: during the first half the outgoing scene is drawn under a full-window
+// quad of the colour whose alpha rises from 0 to 255; during the second half the
+// incoming scene is drawn under the quad, its alpha falling from 255 to 0.
+#include "engine/RenderBackend.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+class TransitionScene : public Scene {
+public:
+    // Null when scene is null.
+    static TransitionScene* create(float duration, Scene* scene);
+    ~TransitionScene() override;
+    virtual bool initWithDuration(float duration, Scene* scene);
+
+    Scene* getInScene() const { return m_inScene; }
+    Scene* getOutScene() const { return m_outScene; }
+    float getDuration() const { return m_duration; }
+    // 0 at the start, 1 when done.
+    float getProgress() const;
+    bool isFinished() const;
+
+    // Called by the director.
+    void start(Scene* outgoing);
+    void advance(float dt);
+    // Gives up both scenes (the director has taken them over).
+    void detachScenes();
+
+    void onEnter() override;
+    void onExit() override;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld,
+               uint8_t parentOpacity) override;
+
+protected:
+    TransitionScene();
+    Scene* m_inScene = nullptr;   // retained
+    Scene* m_outScene = nullptr;  // retained, may be null
+    float m_duration = 0;
+    double m_elapsed = 0;
+};
+
+class TransitionFade : public TransitionScene {
+public:
+    static TransitionFade* create(float duration, Scene* scene,
+                                  const Color3B& color = Color3B(0, 0, 0));
+    const Color3B& getFadeColor() const { return m_fadeColor; }
+    // Alpha of the colour quad now (0..255).
+    uint8_t getQuadAlpha() const;
+
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld,
+               uint8_t parentOpacity) override;
+
+protected:
+    TransitionFade() = default;
+
+private:
+    Color3B m_fadeColor;
+    Vertex m_quad[4];
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// The drawing surface as the director sees it: its size in pixels, and the entry point
+// for the host's touches (window pixels, y down), which go to the director's touch
+// dispatcher. The host owns the view and hands it to Director::setView.
+#include "engine/Types.h"
+
+namespace engine {
+
+class View {
+public:
+    View() = default;
+    explicit View(const Size& frameSize) : m_frameSize(frameSize) {}
+    virtual ~View() = default;
+
+    void setFrameSize(float width, float height) { m_frameSize = Size(width, height); }
+    const Size& getFrameSize() const { return m_frameSize; }
+
+    void handleTouchBegan(int id, float x, float y);
+    void handleTouchMoved(int id, float x, float y);
+    void handleTouchEnded(int id, float x, float y);
+    void handleTouchCancelled(int id, float x, float y);
+
+private:
+    Size m_frameSize;
+};
+
+}  // namespace engine
