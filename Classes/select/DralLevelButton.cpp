@@ -1,0 +1,79 @@
+#include "select/DralLevelButton.h"
+
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "game/DralLayout.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
+const char* const kLockedImage = "a/level_page/level_btn_locked.png";
+const char* const kNumberFont = "fonts/Piximisa.ttf";
+const Color3B kNumberColor(216, 15, 162);
+const Color3B kNumberPressedColor(255, 255, 255);
+
+}  // namespace
+
+DralLevelButton* DralLevelButton::create(const std::string& normalImage,
+                                         const std::string& pressedImage, const std::string& text)
+{
+    auto* button = new DralLevelButton();
+    // A failed build leaves an empty button rather than no button: the page's grid
+    // keeps one entry per level either way.
+    button->initWithImage(normalImage, pressedImage, text);
+    button->autorelease();
+    return button;
+}
+
+bool DralLevelButton::initWithImage(const std::string& normalImage, const std::string&,
+                                    const std::string& text)
+{
+    if (!Layer::init()) return false;
+    const float scale = AREA_SCALE;
+
+    m_picture = Sprite::create(normalImage);
+    if (!m_picture) m_picture = Sprite::create();
+    setContentSize(m_picture->getContentSize() * scale);
+    m_picture->setScale(scale);
+    m_picture->setPosition(0, 0);
+    addChild(m_picture);
+
+    auto* title = LabelTTF::create(text, kNumberFont, 70 * scale);
+    auto* number = ControlButton::create(title, nullptr);
+    number->setTitleColorForState(kNumberColor, ControlState::Normal);
+    number->setTitleColorForState(kNumberPressedColor, ControlState::Highlighted);
+    number->setPosition(0, 0);
+    number->addTargetWithActionForControlEvents(
+        this, [this](Ref* sender, ControlEvent event) { buttonCallback(sender, event); },
+        ControlEvent::TouchUpInside);
+    addChild(number);
+    return true;
+}
+
+void DralLevelButton::setTarget(Node* target, DralLevelButtonCallback callback)
+{
+    m_target = target;
+    m_callback = std::move(callback);
+}
+
+void DralLevelButton::setState(TextButtonState state)
+{
+    const char* image = nullptr;
+    if (state == kTextButtonStateUnlocked) image = kUnlockedImage;
+    else if (state == kTextButtonStateLocked) image = kLockedImage;
+    if (!image || !m_picture) return;
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image);
+    if (!texture) return;
+    m_picture->setTexture(texture);
+    Size size = texture->getContentSize();
+    m_picture->setTextureRect(Rect(0, 0, size.width, size.height));
+}
+
+void DralLevelButton::buttonCallback(Ref*, ControlEvent)
+{
+    if (m_target && m_callback) m_callback(this);
+}

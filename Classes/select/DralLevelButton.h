@@ -1,0 +1,40 @@
+#pragma once
+// The numbered button of one level: a locked or unlocked picture with the level's
+// number over it. Only the number takes touches (a push button that claims and
+// swallows the touches beginning on it); a tap on it is reported to the target. A
+// touch beginning on the picture beside the number goes on to whatever lies below,
+// so the pages can be swiped from between the numbers.
+//
+// The layer's origin is the button's centre: the picture and the number are centred
+// on it. The pressed image is accepted for symmetry but not shown.
+#include <functional>
+#include <string>
+
+#include "engine/ControlButton.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "select/TextButtonState.h"
+
+class DralLevelButton;
+using DralLevelButtonCallback = std::function<void(DralLevelButton*)>;
+
+class DralLevelButton : public engine::Layer {
+public:
+    static DralLevelButton* create(const std::string& normalImage, const std::string& pressedImage,
+                                   const std::string& text);
+    virtual bool initWithImage(const std::string& normalImage, const std::string& pressedImage,
+                               const std::string& text);
+
+    // The target is not retained; the callback runs only while both are set.
+    void setTarget(engine::Node* target, DralLevelButtonCallback callback);
+    // 0 unlocked, 1 locked; anything else is ignored.
+    void setState(TextButtonState state);
+    void buttonCallback(engine::Ref* sender, engine::ControlEvent event);
+
+    engine::Sprite* getPicture() const { return m_picture; }
+
+private:
+    engine::Node* m_target = nullptr;  // not owned
+    DralLevelButtonCallback m_callback;
+    engine::Sprite* m_picture = nullptr;  // child
+};

@@ -1,0 +1,75 @@
+#pragma once
+// A clipping window (the view size) over a content node (the container). The content
+// offset is the container's position inside the window: (0, 0) shows its lower-left
+// corner at the window's lower-left corner; (-w, 0) shows what lies w points to the
+// right of it. Children are drawn clipped to the window in window pixels.
+//
+// The view can drag its content itself (setTouchEnabled(true), the default): it then
+// claims single touches that begin inside the window, moves the content along the
+// allowed direction and keeps it within the content's bounds. Owners that do their
+// own dragging (a paged view) switch that off and set the offset themselves.
+//
+// setContentOffsetInDuration moves the offset linearly over a time; setting the
+// offset directly while such a move runs stops the move, so the last call wins.
+#include "engine/Layer.h"
+
+namespace engine {
+
+class ScrollView : public Layer {
+public:
+    enum class Direction { Horizontal, Vertical, Both };
+
+    // container null: an empty node is made.
+    static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    virtual bool initWithViewSize(const Size& viewSize, Node* container);
+
+    void setViewSize(const Size& size);
+    const Size& getViewSize() const { return m_viewSize; }
+    Node* getContainer() const { return m_container; }
+
+    // Sets the size of the content, that is the container's content size; the view's
+    // own content size stays the view size.
+    void setContentSize(const Size& size) override;
+
+    void setDirection(Direction direction) { m_direction = direction; }
+    Direction getDirection() const { return m_direction; }
+
+    // The view's own dragging (on by default). Off: the view takes no touches at all.
+    void setTouchEnabled(bool enabled) { Layer::setTouchEnabled(enabled); }
+
+    // animated: a short linear move (0.15 s); otherwise at once.
+    void setContentOffset(const Vec2& offset, bool animated = false);
+    void setContentOffsetInDuration(const Vec2& offset, float seconds);
+    Vec2 getContentOffset() const;
+    bool isAnimating() const { return m_animating; }
+    // Stops a timed move where it is.
+    void stopAnimatedScroll();
+
+    // Lowest and highest offsets that keep the content covering the window.
+    Vec2 minContainerOffset() const;
+    Vec2 maxContainerOffset() const;
+
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+    void onTouchCancelled(Touch* touch) override;
+
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld,
+               uint8_t parentOpacity) override;
+
+private:
+    void stepAnimation(float dt);
+    Rect windowRectInPixels(const AffineTransform& toWorld) const;
+
+    Size m_viewSize;
+    Node* m_container = nullptr;  // child; holds the content
+    Direction m_direction = Direction::Both;
+    bool m_dragging = false;      // a touch of ours is moving the content
+    Vec2 m_lastTouch;             // node-space point of the previous drag event
+    // Timed move: from m_animFrom to m_animTo over m_animDuration seconds.
+    bool m_animating = false;
+    Vec2 m_animFrom, m_animTo;
+    float m_animDuration = 0, m_animElapsed = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/ScrollView.h"
+
+#include <algorithm>
+
+#include "engine/RenderBackend.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kAnimationKey = "ScrollView.animation";
+constexpr float kAnimatedSeconds = 0.15f;
+
+}  // namespace
+
+ScrollView* ScrollView::create(const Size& viewSize, Node* container)
+{
+    auto* view = new ScrollView();
+    if (!view->initWithViewSize(viewSize, container)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)
+{
+    if (!Layer::init()) return false;
+    m_container = container ? container : Node::create();
+    m_container->ignoreAnchorPointForPosition(true);
+    m_container->setPosition(0, 0);
+    addChild(m_container);
+    setViewSize(viewSize);
+    setTouchMode(TouchMode::OneByOne);
+    setTouchEnabled(true);
+    return true;
+}
+
+void ScrollView::setViewSize(const Size& size)
+{
+    m_viewSize = size;
+    Layer::setContentSize(size);
+}
+
+void ScrollView::setContentSize(const Size& size)
+{
+    // Layer::init sizes the node to the window before the container exists.
+    if (!m_container) {
+        Layer::setContentSize(size);
+        return;
+    }
+    m_container->setContentSize(size);
+}
+
+Vec2 ScrollView::getContentOffset() const { return m_container->getPosition(); }
+
+void ScrollView::setContentOffset(const Vec2& offset, bool animated)
+{
+    if (animated) {
+        setContentOffsetInDuration(offset, kAnimatedSeconds);
+        return;
+    }
+    stopAnimatedScroll();
+    m_container->setPosition(offset);
+}
+
+void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds)
+{
+    if (seconds <= 0) {
+        setContentOffset(offset);
+        return;
+    }
+    m_animFrom = getContentOffset();
+    m_animTo = offset;
+    m_animDuration = seconds;
+    m_animElapsed = 0;
+    m_animating = true;
+    schedule([this](float dt) { stepAnimation(dt); }, kAnimationKey);
+}
+
+void ScrollView::stopAnimatedScroll()
+{
+    if (!m_animating) return;
+    m_animating = false;
+    unschedule(kAnimationKey);
+}
+
+void ScrollView::stepAnimation(float dt)
+{
+    m_animElapsed += dt;
+    float t = std::min(1.0f, m_animElapsed / m_animDuration);
+    m_container->setPosition(m_animFrom + (m_animTo - m_animFrom) * t);
+    if (t >= 1.0f) stopAnimatedScroll();
+}
+
+Vec2 ScrollView::minContainerOffset() const
+{
+    const Size& content = m_container->getContentSize();
+    return Vec2(std::min(0.0f, m_viewSize.width - content.width * m_container->getScaleX()),
+                std::min(0.0f, m_viewSize.height - content.height * m_container->getScaleY()));
+}
+
+Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
+
+bool ScrollView::onTouchBegan(Touch* touch)
+{
+    if (!isVisible() || m_dragging) return false;
+    for (Node* n = getParent(); n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    Vec2 p = convertTouchToNodeSpace(touch);
+    if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(p)) return false;
+    stopAnimatedScroll();
+    m_dragging = true;
+    m_lastTouch = p;
+    return true;
+}
+
+void ScrollView::onTouchMoved(Touch* touch)
+{
+    if (!m_dragging) return;
+    Vec2 p = convertTouchToNodeSpace(touch);
+    Vec2 delta = p - m_lastTouch;
+    m_lastTouch = p;
+    if (m_direction == Direction::Horizontal) delta.y = 0;
+    if (m_direction == Direction::Vertical) delta.x = 0;
+    Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
+    Vec2 next = getContentOffset() + delta;
+    next.x = std::max(lo.x, std::min(hi.x, next.x));
+    next.y = std::max(lo.y, std::min(hi.y, next.y));
+    m_container->setPosition(next);
+}
+
+void ScrollView::onTouchEnded(Touch*) { m_dragging = false; }
+
+void ScrollView::onTouchCancelled(Touch*) { m_dragging = false; }
+
+Rect ScrollView::windowRectInPixels(const AffineTransform& toWorld) const
+{
+    const Vec2 corners[4] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(m_viewSize.width, 0)),
+                             toWorld.apply(Vec2(0, m_viewSize.height)),
+                             toWorld.apply(Vec2(m_viewSize.width, m_viewSize.height))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+void ScrollView::visit(Renderer* renderer, const AffineTransform& parentToWorld,
+                       uint8_t parentOpacity)
+{
+    if (!isVisible()) return;
+    renderer->pushClip(windowRectInPixels(parentToWorld.concat(getNodeToParentTransform())));
+    Layer::visit(renderer, parentToWorld, parentOpacity);
+    renderer->popClip();
+}
+
+}  // namespace engine
