@@ -756,14 +756,13 @@ def list_add():
 
 @asset("a/level_list/ll_cell_bg.png", 640, 96)
 def list_cell():
-    defs = vgrad("row", [(0, "#321230"), (1, "#260C24")])
+    # Uniform from left to right: the list widens the sprite's texture rectangle to the
+    # window width, so whatever lies past the image's right edge must look the same.
+    defs = vgrad("row", [(0, "#341332"), (0.5, "#2C1029"), (1, "#240B22")])
     body = '<rect x="0" y="0" width="640" height="96" fill="url(#row)"/>'
-    body += f'<rect x="0" y="0" width="640" height="1.5" fill="#FFFFFF" fill-opacity="0.06"/>'
-    body += f'<rect x="0" y="93" width="640" height="3" fill="{PLUM_DEEP}"/>'
-    body += f'<rect x="0" y="0" width="6" height="93" fill="{ROSE}" fill-opacity="0.85"/>'
-    body += ('<path d="M 604 34 L 618 48 L 604 62" fill="none" stroke="#FFFFFF" '
-             'stroke-opacity="0.35" stroke-width="4" stroke-linecap="round" '
-             'stroke-linejoin="round"/>')
+    body += '<rect x="0" y="0" width="640" height="1.5" fill="#FFFFFF" fill-opacity="0.07"/>'
+    body += f'<rect x="0" y="92" width="640" height="2" fill="{ROSE}" fill-opacity="0.35"/>'
+    body += f'<rect x="0" y="94" width="640" height="2" fill="{PLUM_DEEP}"/>'
     return svg_doc(640, 96, body, defs)
 
 
