@@ -1,0 +1,42 @@
+#include "game/DralCurLineView.h"
+
+#include "engine/platform/Log.h"
+#include "game/DralBar.h"
+#include "game/DralLayout.h"
+
+namespace {
+const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
+}
+
+DralCurLineView* DralCurLineView::create()
+{
+    engine::Size image;
+    DralCurLineView* view = new DralCurLineView();
+    if (!dralImageSize(kLineRoseImage, image) ||
+        !view->initWithFile(kLineRoseImage, dralBarRect(image), dralBarCapInsets(image))) {
+        engine::log("rubber band: cannot load %s", kLineRoseImage);
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+bool DralCurLineView::initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets)
+{
+    if (!engine::Scale9Sprite::initWithFile(file, rect, capInsets)) {
+        return false;
+    }
+    m_lineSize = getContentSize();
+    m_lineSize.height *= dralWidthScale();
+    return true;
+}
+
+void DralCurLineView::updateView(const engine::Vec2& from, const engine::Vec2& to)
+{
+    const DralBarPlacement bar = dralBarBetween(from, to);
+    setRotation(bar.rotation);
+    setPosition(bar.position);
+    m_lineSize.width = bar.length;
+    setContentSize(m_lineSize);
+}

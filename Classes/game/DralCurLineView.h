@@ -1,0 +1,20 @@
+#pragma once
+// The rubber band of the game page: a rose bar from the stroke's last dot to the
+// finger, re-laid on every touch.
+#include <string>
+
+#include "engine/Scale9Sprite.h"
+
+class DralCurLineView : public engine::Scale9Sprite {
+public:
+    // Null when the bar image cannot be loaded.
+    static DralCurLineView* create();
+
+    bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
+
+    void updateView(const engine::Vec2& from, const engine::Vec2& to);
+    const engine::Size& getLineSize() const { return m_lineSize; }
+
+private:
+    engine::Size m_lineSize;  // width: current length (whole pixels); height: thickness
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The two scale factors the game lays itself out with, recomputed from the
+// director's visible size each time they are read (the game has no design
+// resolution; 640 pixels is the width the levels were drawn for).
+//
+// Width scale k: buttons, titles and font sizes grow with the screen.
+// Area scale: the drawing area, its dots, the pass panel and the level buttons
+// grow more slowly, so a wide screen does not blow the figure up.
+#include "engine/Director.h"
+
+// Width the level coordinates and the images were made for.
+constexpr float kDralDesignWidth = 640.0f;
+
+inline float dralWidthScale()
+{
+    return engine::Director::getInstance()->getVisibleSize().width / kDralDesignWidth;
+}
+
+inline float dralAreaScale()
+{
+    return (dralWidthScale() - 1.0f) * 0.72f + 1.0f;
+}
+
+// Line thickness follows the area scale at a further damped rate.
+inline float dralLineThicknessScale()
+{
+    return (dralAreaScale() - 1.0f) * 0.8f + 1.0f;
+}
+
+#define AREA_SCALE (dralAreaScale())

@@ -1,0 +1,182 @@
+#include "game/DralPassPage.h"
+
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "game/DralLayout.h"
+#include "game/DralPassPageDelegate.h"
+
+namespace {
+
+const char* const kPanelImage = "a/pass_page/pass_page_bg.png";
+const char* const kTitleZh = "过关成功";
+const char* const kTitleEn = "Well done!";
+const char* const kTitleFont = "Arial";
+constexpr float kTitleFontSize = 72;
+const engine::Color3B kTitleColor(216, 15, 162);
+constexpr uint8_t kMaskOpacity = 98;
+constexpr float kMaskFadeSeconds = 0.4f;
+constexpr float kPopSeconds = 0.6f;
+constexpr float kPopPeriod = 0.6f;
+constexpr float kPopFrom = 0.1f;
+
+}  // namespace
+
+DralPassPage* DralPassPage::create(bool hasNextLevel)
+{
+    DralPassPage* page = new DralPassPage(hasNextLevel);
+    if (!page->init()) {
+        delete page;
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+void DralPassPage::showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel)
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    DralPassPage* page = scene ? create(hasNextLevel) : nullptr;
+    if (!page) {
+        engine::log("pass page: cannot be shown (no running scene or no page)");
+        return;
+    }
+    page->m_delegate = delegate;
+    scene->addChild(page);
+}
+
+bool DralPassPage::init()
+{
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    m_delegate = nullptr;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float w = visible.width;
+    const float h = visible.height;
+    const float a = AREA_SCALE;
+
+    m_maskLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    addChild(m_maskLayer, 0);
+    m_maskLayer->runAction(engine::FadeTo::create(kMaskFadeSeconds, kMaskOpacity));
+
+    // Without the panel image the buttons are still spread over the screen's width.
+    engine::Size panel(w, 0);
+    m_bgSprite = engine::Sprite::create(kPanelImage);
+    if (m_bgSprite) {
+        m_bgSprite->setPosition(w / 2, h / 2);
+        addChild(m_bgSprite);
+        panel = m_bgSprite->getTextureRect().size * a;
+    } else {
+        engine::log("pass page: missing image %s", kPanelImage);
+    }
+
+    const bool chinese = engine::getCurrentLanguage() == engine::LanguageType::Chinese;
+    m_titleLabel = engine::LabelTTF::create(chinese ? kTitleZh : kTitleEn, kTitleFont, kTitleFontSize);
+    if (m_titleLabel) {
+        m_titleLabel->setScale(a);
+        m_titleLabel->setColor(kTitleColor);
+        const float th = m_titleLabel->getContentSize().height * a;
+        // Its lower edge on the screen's middle line.
+        m_titleLabel->setPosition(w / 2, h / 2 + th / 2);
+        addChild(m_titleLabel);
+    }
+
+    addButtons(panel.width, panel.height);
+
+    if (m_bgSprite) {
+        m_bgSprite->setScale(kPopFrom);
+        m_bgSprite->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
+    }
+    return true;
+}
+
+void DralPassPage::addButtons(float panelWidth, float panelHeight)
+{
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float x0 = (visible.width - panelWidth) / 2;
+    struct Button {
+        const char* normal;
+        const char* pressed;
+        void (DralPassPage::*callback)(engine::Ref*);
+    };
+    std::vector<Button> buttons = {
+        {"a/pass_page/pp_btn_menu.png", "a/pass_page/pp_btn_menu_p.png", &DralPassPage::main_page_toggled},
+        {"a/pass_page/pp_btn_replay.png", "a/pass_page/pp_btn_replay_p.png", &DralPassPage::replay_toggled},
+    };
+    if (m_hasNextLevel) {
+        buttons.push_back(
+            {"a/pass_page/pp_btn_next.png", "a/pass_page/pp_btn_next_p.png", &DralPassPage::next_level_toggled});
+    }
+
+    m_menu = engine::Menu::create();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const Button& b = buttons[i];
+        auto callback = b.callback;
+        engine::MenuItemImage* item =
+            engine::MenuItemImage::create(b.normal, b.pressed, [this, callback](engine::Ref* s) { (this->*callback)(s); });
+        if (!item) {
+            engine::log("pass page: missing image %s, button left out", b.normal);
+            continue;
+        }
+        item->setScale(AREA_SCALE);
+        // Slot i + 1 of four quarters: the places stay fixed when a button is absent.
+        item->setPosition(x0 + (i + 1) * panelWidth / 4, 0);
+        m_menu->addChild(item);
+    }
+    // Buttons a quarter of the panel's height below the middle of the screen.
+    m_menu->setPosition(0, visible.height / 2 - panelHeight / 4);
+    addChild(m_menu);
+}
+
+void DralPassPage::onEnter()
+{
+    engine::Layer::onEnter();
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+}
+
+void DralPassPage::onExit()
+{
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    engine::Layer::onExit();
+}
+
+bool DralPassPage::onTouchBegan(engine::Touch* /*touch*/)
+{
+    // Claimed and swallowed: nothing under the overlay is touched.
+    return true;
+}
+
+void DralPassPage::main_page_toggled(engine::Ref* /*sender*/)
+{
+    if (m_delegate) {
+        m_delegate->mainPageButtonToggled();
+    }
+    removeFromParent();
+}
+
+void DralPassPage::replay_toggled(engine::Ref* /*sender*/)
+{
+    if (m_delegate) {
+        m_delegate->replayButtonToggled();
+    }
+    removeFromParent();
+}
+
+void DralPassPage::next_level_toggled(engine::Ref* /*sender*/)
+{
+    // The delegate replaces the whole scene, overlay included.
+    if (m_delegate) {
+        m_delegate->nextLevelButtonToggled();
+    }
+}

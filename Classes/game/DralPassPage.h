@@ -1,0 +1,46 @@
+#pragma once
+// The overlay shown when a level is passed: it dims the page, pops in a panel with
+// "过关成功" / "Well done!" and offers main menu, replay and (when there is one) next
+// level. It knows nothing of levels; the delegate decides what each choice means.
+// While shown it claims every touch that gets past the menus, so the figure below
+// cannot be drawn on, while buttons (its own and the page's) keep working.
+#include "engine/Layer.h"
+
+namespace engine {
+class LayerColor;
+class LabelTTF;
+class Menu;
+class Sprite;
+}
+class DralPassPageDelegate;
+
+class DralPassPage : public engine::Layer {
+public:
+    static DralPassPage* create(bool hasNextLevel);
+    // Shows a new overlay on top of the running scene.
+    static void showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel);
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch* touch) override;
+
+    void main_page_toggled(engine::Ref* sender);
+    void replay_toggled(engine::Ref* sender);
+    void next_level_toggled(engine::Ref* sender);
+
+    void setDelegate(DralPassPageDelegate* delegate) { m_delegate = delegate; }
+    engine::Menu* getMenu() const { return m_menu; }
+    engine::Sprite* getBgSprite() const { return m_bgSprite; }
+
+private:
+    explicit DralPassPage(bool hasNextLevel) : m_hasNextLevel(hasNextLevel) {}
+    void addButtons(float panelWidth, float panelHeight);
+
+    DralPassPageDelegate* m_delegate = nullptr;  // not owned; null until shown
+    bool m_hasNextLevel = false;
+    engine::LayerColor* m_maskLayer = nullptr;
+    engine::Sprite* m_bgSprite = nullptr;        // null if its image is missing
+    engine::LabelTTF* m_titleLabel = nullptr;
+    engine::Menu* m_menu = nullptr;
+};

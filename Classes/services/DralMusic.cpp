@@ -1,0 +1,112 @@
+#include "services/DralMusic.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/AudioEngine.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+
+namespace {
+
+const char* const kMusicOnKey = "HLQ_KEY_IS_MUSIC_ON";
+const char* const kButtonSound = "a/music/btn.wav";
+const char* const kDotTones[] = {
+    "a/music/d1.mp3", "a/music/d2.mp3", "a/music/d3.mp3", "a/music/d4.mp3",
+    "a/music/d5.mp3", "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3",
+};
+constexpr int kDotToneCount = sizeof(kDotTones) / sizeof(kDotTones[0]);
+
+}  // namespace
+
+DralMusic* DralMusic::sharedMusic()
+{
+    static DralMusic* s_music = new DralMusic();
+    return s_music;
+}
+
+DralMusic::DralMusic()
+{
+    std::string stored = engine::UserDefault::getInstance()->getStringForKey(kMusicOnKey);
+    engine::log("is music on: %s", stored.c_str());
+    // Only "" (never chosen), "on" and "off" are ever written. Anything else was not
+    // put there by the player, so sound stays on and the stored text is left alone.
+    if (stored.empty()) {
+        setMusicOn(true);
+    } else if (stored == "on") {
+        m_isMusicOn = true;
+        engine::log("set to true");
+    } else if (stored == "off") {
+        m_isMusicOn = false;
+        engine::log("set to false");
+    } else {
+        m_isMusicOn = true;
+    }
+    engine::log(stored == "on" ? "on is on" : "false is false");
+
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->preloadEffect(kButtonSound);
+    for (const char* tone : kDotTones) {
+        audio->preloadEffect(tone);
+    }
+    if (m_isMusicOn) {
+        playBgMusic();
+    }
+}
+
+DralMusic::~DralMusic() = default;
+
+void DralMusic::setMusicOn(bool on)
+{
+    m_isMusicOn = on;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setStringForKey(kMusicOnKey, on ? "on" : "off");
+    store->flush();
+}
+
+void DralMusic::playPressButtonMusic()
+{
+    if (m_isMusicOn) {
+        engine::AudioEngine::getInstance()->playEffect(kButtonSound);
+    }
+}
+
+void DralMusic::playDotTouchedMusic()
+{
+    // Drawn even when silent, so the sequence of tones does not depend on the switch.
+    long n = lrand48() % kDotToneCount;
+    if (!m_isMusicOn) {
+        return;
+    }
+    engine::AudioEngine::getInstance()->playEffect(kDotTones[n]);
+}
+
+void DralMusic::playBgMusic()
+{
+}
+
+void DralMusic::stopBgMusic()
+{
+    engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
+}
+
+void DralMusic::playCountDownMusic()
+{
+}
+
+void DralMusic::pauseCountDownMusic()
+{
+    engine::AudioEngine::getInstance()->pauseEffect(m_countDownEffectId);
+}
+
+void DralMusic::resumeCountDownMusic()
+{
+    if (m_isMusicOn) {
+        engine::AudioEngine::getInstance()->resumeEffect(m_countDownEffectId);
+    }
+}
+
+void DralMusic::stopCountDownMusic()
+{
+    engine::AudioEngine::getInstance()->stopEffect(m_countDownEffectId);
+}

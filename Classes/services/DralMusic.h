@@ -1,0 +1,37 @@
+#pragma once
+// The game's sound effects and the player's sound switch. The switch is kept in the
+// user-defaults store under "HLQ_KEY_IS_MUSIC_ON" ("on"/"off") so it survives
+// restarts. Buttons play a click; each step of the stroke plays one of eight dot
+// tones picked at random. There is no background music, but the pause/resume hooks
+// the application shell calls are kept so one could be added.
+#include "engine/Ref.h"
+
+class DralMusic : public engine::Ref {
+public:
+    static DralMusic* sharedMusic();
+    virtual ~DralMusic();
+
+    void setMusicOn(bool on);
+
+    void playPressButtonMusic();
+    void playDotTouchedMusic();
+
+    void playBgMusic();
+    void stopBgMusic();
+
+    void playCountDownMusic();
+    void pauseCountDownMusic();
+    void resumeCountDownMusic();
+    void stopCountDownMusic();
+
+    bool m_isMusicOn = true;  // true: effects play
+
+protected:
+    // Reads the stored switch and preloads the effects; only sharedMusic makes one
+    // (and tests, which need a fresh reading of the store).
+    DralMusic();
+
+private:
+
+    unsigned int m_countDownEffectId = 0;  // 0: no count-down effect is playing
+};

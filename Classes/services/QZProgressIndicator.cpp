@@ -1,0 +1,85 @@
+#include "services/QZProgressIndicator.h"
+
+#include "engine/Actions.h"
+#include "engine/LabelTTF.h"
+#include "engine/Sprite.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+const char* const kSpinnerImage = "progress_indicator/progress_indicator.png";
+const char* const kCaptionText = "加载中";
+const char* const kCaptionFont = "Arial";
+constexpr float kCaptionFontSize = 24;
+const engine::Color3B kCaptionColor(131, 131, 131);
+constexpr float kTurnSeconds = 1.36f;
+
+}  // namespace
+
+QZProgressIndicator* QZProgressIndicator::create()
+{
+    QZProgressIndicator* indicator = new QZProgressIndicator();
+    if (!indicator->init()) {
+        delete indicator;
+        return nullptr;
+    }
+    indicator->autorelease();
+    return indicator;
+}
+
+bool QZProgressIndicator::init()
+{
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    engine::Rect spinnerRect;
+    m_spinner = engine::Sprite::create(kSpinnerImage);
+    if (m_spinner) {
+        m_spinner->setPosition(0, 0);
+        addChild(m_spinner);
+        spinnerRect = m_spinner->getTextureRect();
+    } else {
+        engine::log("progress indicator: missing image %s", kSpinnerImage);
+    }
+
+    m_caption = engine::LabelTTF::create(kCaptionText, kCaptionFont, kCaptionFontSize);
+    if (m_caption) {
+        m_caption->setColor(kCaptionColor);
+        m_caption->setHorizontalAlignment(engine::TextHAlignment::Center);
+        m_caption->setVerticalAlignment(engine::TextVAlignment::Center);
+        float captionHeight = m_caption->getTextureRect().size.height;
+        m_caption->setPosition(0, spinnerRect.origin.y - spinnerRect.size.height - captionHeight / 2);
+        addChild(m_caption);
+    }
+    startAnimating();
+    return true;
+}
+
+void QZProgressIndicator::startAnimating()
+{
+    if (m_caption) {
+        m_caption->setVisible(true);
+    }
+    if (m_spinner) {
+        m_spinner->setVisible(true);
+        m_spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(kTurnSeconds, 360)));
+    }
+}
+
+void QZProgressIndicator::stopAnimating()
+{
+    if (m_spinner) {
+        m_spinner->stopAllActions();
+        m_spinner->setVisible(false);
+    }
+    if (m_caption) {
+        m_caption->setVisible(false);
+    }
+}
+
+void QZProgressIndicator::setText(const std::string& text)
+{
+    if (m_caption) {
+        m_caption->setString(text);
+    }
+}

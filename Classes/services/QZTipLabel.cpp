@@ -1,0 +1,65 @@
+#include "services/QZTipLabel.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+const char* const kTipFont = "Helvetica";
+constexpr float kTipFontSize = 36;
+const engine::Color3B kTipColor(255, 255, 0);
+
+constexpr float kFadeSeconds = 0.6f;
+constexpr float kStaySeconds = 1.5f;
+
+}  // namespace
+
+QZTipLabel* QZTipLabel::create()
+{
+    QZTipLabel* label = new QZTipLabel();
+    if (!label->initWithString("", kTipFont, kTipFontSize)) {
+        delete label;
+        return nullptr;
+    }
+    label->setColor(kTipColor);
+    label->autorelease();
+    return label;
+}
+
+void QZTipLabel::showText(const std::string& text, engine::Node* layer)
+{
+    QZTipLabel* tip = create();
+    if (!tip) {
+        engine::log("tip label: could not create a label for \"%s\"", text.c_str());
+        return;
+    }
+    tip->setString(text);
+    if (layer) {
+        layer->addChild(tip);
+    } else {
+        engine::Director* director = engine::Director::getInstance();
+        engine::Scene* scene = director->getRunningScene();
+        if (!scene) {
+            engine::log("tip label: no running scene for \"%s\"", text.c_str());
+            return;
+        }
+        engine::Size win = director->getWinSize();
+        tip->setPosition(win.width / 2, win.height / 2);
+        scene->addChild(tip);
+    }
+    // The fade-in starts from nothing even though a new label is opaque.
+    tip->setOpacity(0);
+    tip->runAction(engine::Sequence::create({
+        engine::FadeIn::create(kFadeSeconds),
+        engine::DelayTime::create(kStaySeconds),
+        engine::FadeOut::create(kFadeSeconds),
+        engine::CallFunc::create([tip]() { tip->fadeOutFinished(); }),
+    }));
+}
+
+void QZTipLabel::fadeOutFinished()
+{
+    removeFromParent();
+}

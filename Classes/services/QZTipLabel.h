@@ -1,0 +1,21 @@
+#pragma once
+// A short notice in the middle of the screen: fades in, stays, fades out and
+// removes itself, 2.7 seconds in all. Fire and forget; every call makes a new
+// label, so two notices close together overlap.
+#include <string>
+
+#include "engine/LabelTTF.h"
+
+namespace engine {
+class Node;
+}
+
+class QZTipLabel : public engine::LabelTTF {
+public:
+    static QZTipLabel* create();
+    // With no layer the tip goes on the running scene at the window's centre; a
+    // given layer gets it at its own origin.
+    static void showText(const std::string& text, engine::Node* layer);
+
+    void fadeOutFinished();
+};
