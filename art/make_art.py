@@ -195,20 +195,21 @@ def arc_point(r, deg):
 
 
 def circular_arrow(sw, c, clockwise=True, r=26):
-    # An open ring with an arrow head at its end; angles in SVG's y-down sense.
-    start, end = (-60, 230) if clockwise else (240, -50)
+    """An open ring with an arrow head at its end, pointing the way the ring turns.
+    Angles are in SVG's y-down sense: growing angles turn clockwise on screen."""
+    if clockwise:
+        start, end, sweep, turn = 5, 300, 1, 90
+    else:
+        start, end, sweep, turn = 175, -120, 0, -90
     x0, y0 = arc_point(r, start)
     x1, y1 = arc_point(r, end)
-    sweep = 1 if clockwise else 0
     d = f"M {x0:.2f} {y0:.2f} A {r} {r} 0 1 {sweep} {x1:.2f} {y1:.2f}"
-    # Arrow head: a small filled triangle pointing along the tangent at the start.
-    tang = start - 90 if clockwise else start + 90
-    tx, ty = math.cos(math.radians(tang)), math.sin(math.radians(tang))
-    nx, ny = math.cos(math.radians(start)), math.sin(math.radians(start))
-    hl, hw = 17, 13
-    tip = (x0 + tx * hl * 0.55, y0 + ty * hl * 0.55)
-    b1 = (x0 - tx * hl * 0.45 + nx * hw, y0 - ty * hl * 0.45 + ny * hw)
-    b2 = (x0 - tx * hl * 0.45 - nx * hw, y0 - ty * hl * 0.45 - ny * hw)
+    tx, ty = math.cos(math.radians(end + turn)), math.sin(math.radians(end + turn))
+    nx, ny = math.cos(math.radians(end)), math.sin(math.radians(end))
+    hl, hw = 18, 13
+    tip = (x1 + tx * hl * 0.6, y1 + ty * hl * 0.6)
+    b1 = (x1 - tx * hl * 0.4 + nx * hw, y1 - ty * hl * 0.4 + ny * hw)
+    b2 = (x1 - tx * hl * 0.4 - nx * hw, y1 - ty * hl * 0.4 - ny * hw)
     head = (f'<path d="M {tip[0]:.2f} {tip[1]:.2f} L {b1[0]:.2f} {b1[1]:.2f} '
             f'L {b2[0]:.2f} {b2[1]:.2f} Z" fill="{c}" stroke="{c}" '
             f'stroke-width="{sw * 0.5:.2f}" stroke-linejoin="round"/>')
@@ -216,11 +217,11 @@ def circular_arrow(sw, c, clockwise=True, r=26):
 
 
 def icon_restart(sw, c):
-    return circular_arrow(sw, c, clockwise=True)
+    return circular_arrow(sw, c, clockwise=True, r=30)
 
 
 def icon_replay(sw, c):
-    return circular_arrow(sw, c, clockwise=False, r=27)
+    return circular_arrow(sw, c, clockwise=False, r=30)
 
 
 def icon_undo(sw, c):
