@@ -49,6 +49,8 @@ def normalise(samples, peak=PEAK):
 
 
 def dot_tone(freq, seconds=0.75):
+    # The ear hears high tones as louder, so the upper notes are set a little softer.
+    peak = PEAK * (1.0 - 0.16 * math.log2(freq / TONES[0]) / math.log2(TONES[-1] / TONES[0]))
     out = []
     for i in range(int(seconds * RATE)):
         t = i / RATE
@@ -58,7 +60,7 @@ def dot_tone(freq, seconds=0.75):
             if f < RATE / 2.2:  # keep every partial well below the Nyquist limit
                 v += amp * math.exp(-t / tau) * math.sin(2 * math.pi * f * t)
         out.append(v)
-    return normalise(envelope_edges(out, 0.003, 0.06))
+    return normalise(envelope_edges(out, 0.003, 0.06), peak)
 
 
 def click(seconds=0.055):
