@@ -1,0 +1,99 @@
+#include "shell/AppDelegate.h"
+
+#include <stdlib.h>
+
+#include <ctime>
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/platform/Log.h"
+#include "shell/AnalyticsPlugin.h"
+#include "shell/MySocialManager.h"
+
+#if __has_include("data/SqliteDB.h") && __has_include("data/LevelManager.h")
+#include "data/LevelManager.h"
+#include "data/SqliteDB.h"
+#define APP_HAS_LEVEL_DATA 1
+#endif
+#if __has_include("services/DralMusic.h")
+#include "services/DralMusic.h"
+#define APP_HAS_MUSIC 1
+#endif
+#if __has_include("select/DralMenuPage.h")
+#include "select/DralMenuPage.h"
+#define APP_HAS_MENU 1
+#else
+#include "shell/WelcomeLayer.h"
+#endif
+
+namespace {
+
+bool isMusicOn() {
+#ifdef APP_HAS_MUSIC
+    return DralMusic::sharedMusic()->m_isMusicOn;
+#else
+    return false;
+#endif
+}
+
+engine::Scene* firstScene() {
+#ifdef APP_HAS_MENU
+    return DralMenuPage::scene();
+#else
+    return WelcomeLayer::scene();
+#endif
+}
+
+void configureAnalytics() {
+    AnalyticsPlugin* analytics = g_AnalyticsInstance;
+    analytics->setDebugMode(true);
+    analytics->callFunction("startSessionWithParams", s_strAppKey, 0, "ob_74pb");
+    analytics->setCaptureExceptionEnabled(true);
+    analytics->setSessionContinueMillis(10000);
+    engine::log("SDK version : %s", analytics->getSDKVersion().c_str());
+    analytics->callFunction("updateOnlineConfig");
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(engine::View* view) : m_view(view) {}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    loadAnalyticsPlugin();
+    MySocialManager::sharedSocialManager()->loadSocialPlugin();
+#ifdef APP_HAS_LEVEL_DATA
+    SqliteDB::sharedDB();
+    LevelManager::sharedManager()->initial();
+#else
+    engine::log("AppDelegate: this build has no level data");
+#endif
+    if (g_AnalyticsInstance) configureAnalytics();
+    srand48(static_cast<long>(std::time(nullptr)));
+
+    engine::Director* director = engine::Director::getInstance();
+    if (m_view) director->setView(m_view);
+    director->setAnimationInterval(1.0 / 60);
+    director->setClearColor(engine::Color4B(0, 0, 0, 0));
+
+    engine::Scene* scene = firstScene();
+    if (scene) director->runWithScene(scene);
+    else engine::log("AppDelegate: the first scene could not be made");
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    if (isMusicOn()) engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::log("## stop session###");
+    if (g_AnalyticsInstance) g_AnalyticsInstance->stopSession();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    if (isMusicOn()) engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    if (g_AnalyticsInstance) g_AnalyticsInstance->startSession(s_strAppKey);
+    engine::log("## g start session finished##");
+}

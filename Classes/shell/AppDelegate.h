@@ -1,0 +1,24 @@
+#pragma once
+// The game's application object: brings the services up in their fixed order at
+// start, shows the main menu, and pauses and resumes drawing, background music and
+// the analytics session when the application goes to the background and returns.
+#include "engine/Application.h"
+
+namespace engine {
+class View;
+}
+
+class AppDelegate : public engine::Application {
+public:
+    // view: the drawing surface the host made (attached to the director at start);
+    // null keeps whatever view the director already has.
+    explicit AppDelegate(engine::View* view = nullptr);
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+private:
+    engine::View* m_view;  // the host's, not owned
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop host's command line.
+#include <string>
+
+struct HostOptions {
+    int width = 0, height = 0;    // 0: pick a window that fits the display (headless: 720x1280)
+    std::string lang;             // "zh", "en" or "" (system locale)
+    std::string dataDir;          // "" : the default writable folder
+    bool headless = false;
+    std::string scriptFile;       // "" : no script
+    std::string screenshotDir = ".";
+    bool hasLevel = false;
+    int levelCatid = 0, levelIndex = 0;
+    bool design = false;
+    bool help = false;
+
+    // false and a message in error for an unknown option or a bad value.
+    static bool parse(int argc, char** argv, HostOptions& out, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,132 @@
+#include "HostScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool toNumber(const std::string& word, float& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    double value = std::strtod(word.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e6) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// Output names stay inside the screenshot folder: letters, digits, '_', '-', '.', no leading dot.
+bool safeName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool numbers(const std::vector<std::string>& words, size_t count, ScriptCommand& out, std::string& why) {
+    if (words.size() != count + 1) {
+        why = "expects " + std::to_string(count) + " numbers";
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!toNumber(words[i + 1], out.numbers[i])) {
+            why = "\"" + words[i + 1] + "\" is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::string& why) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    const std::string& verb = words[0];
+    if (verb == "wait") {
+        if (!numbers(words, 1, out, why)) return false;
+        if (out.numbers[0] < 0) { why = "time cannot be negative"; return false; }
+        out.kind = ScriptCommand::Wait;
+        out.steps = static_cast<int>(std::lround(out.numbers[0] * 60.0));
+        return true;
+    }
+    if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+        out.kind = verb == "tap" ? ScriptCommand::Tap : verb == "down" ? ScriptCommand::Down
+                 : verb == "move" ? ScriptCommand::Move : ScriptCommand::Up;
+        return numbers(words, 2, out, why);
+    }
+    if (verb == "drag") {
+        std::vector<std::string> head(words.begin(), words.end() - (words.size() > 5 ? 1 : 0));
+        if (words.size() != 6 || !numbers(head, 4, out, why)) {
+            if (why.empty()) why = "expects X1 Y1 X2 Y2 STEPS";
+            return false;
+        }
+        float steps = 0;
+        if (!toNumber(words[5], steps) || steps < 1 || steps != std::floor(steps) || steps > 10000) {
+            why = "STEPS must be a whole number from 1 to 10000";
+            return false;
+        }
+        out.kind = ScriptCommand::Drag;
+        out.steps = static_cast<int>(steps);
+        return true;
+    }
+    if (verb == "key") {
+        if (words.size() == 2 && words[1] == "back") { out.kind = ScriptCommand::KeyBack; return true; }
+        if (words.size() == 2 && words[1] == "menu") { out.kind = ScriptCommand::KeyMenu; return true; }
+        why = "expects key back or key menu";
+        return false;
+    }
+    if (verb == "background" || verb == "foreground") {
+        if (words.size() != 1) { why = "takes no arguments"; return false; }
+        out.kind = verb == "background" ? ScriptCommand::Background : ScriptCommand::Foreground;
+        return true;
+    }
+    if (verb == "shot" || verb == "dump") {
+        if (words.size() != 2 || !safeName(words[1])) {
+            why = "expects one NAME of letters, digits, '_', '-' or '.'";
+            return false;
+        }
+        out.kind = verb == "shot" ? ScriptCommand::Shot : ScriptCommand::Dump;
+        out.name = words[1];
+        return true;
+    }
+    why = "unknown command \"" + verb + "\"";
+    return false;
+}
+
+bool HostScript::parse(const std::string& text, std::string& error) {
+    m_commands.clear();
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string body = line.substr(0, line.find('#'));
+        if (body.find_first_not_of(" \t") == std::string::npos) continue;
+        ScriptCommand command;
+        std::string why;
+        if (!parseLine(body, command, why)) {
+            error = "line " + std::to_string(number) + ": " + line + ": " + why;
+            return false;
+        }
+        command.lineNumber = number;
+        command.lineText = line;
+        m_commands.push_back(command);
+    }
+    return true;
+}
+
+bool HostScript::load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    return parse(buffer.str(), error);
+}

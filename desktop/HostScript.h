@@ -1,0 +1,30 @@
+#pragma once
+// A script of input lines for the host (one command a line; '#' starts a comment):
+//   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 STEPS
+//   key back | key menu | background | foreground | shot NAME | dump NAME
+// Coordinates are window pixels from the top left; time is game time.
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    enum Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, KeyMenu, Background, Foreground, Shot, Dump };
+    Kind kind = Wait;
+    int lineNumber = 0;
+    std::string lineText;
+    float numbers[4] = {0, 0, 0, 0};  // x, y (x2, y2 for drag); seconds for wait
+    int steps = 0;                    // wait: frames; drag: moves
+    std::string name;                 // shot / dump file name without extension
+};
+
+class HostScript {
+public:
+    // Reads and checks every line; false with "line N: TEXT: why" in error at the first bad one.
+    bool load(const std::string& path, std::string& error);
+    bool parse(const std::string& text, std::string& error);
+    const std::vector<ScriptCommand>& commands() const { return m_commands; }
+
+    static bool parseLine(const std::string& line, ScriptCommand& out, std::string& why);
+
+private:
+    std::vector<ScriptCommand> m_commands;
+};

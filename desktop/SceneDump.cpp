@@ -1,0 +1,70 @@
+#include "SceneDump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "engine/platform/Log.h"
+
+namespace {
+
+// Two decimals keep the files readable and stable against float noise.
+double tidy(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
+
+}  // namespace
+
+engine::Rect SceneDump::windowBox(const engine::Node* node, float windowHeight) {
+    engine::AffineTransform toWorld = node->getNodeToWorldTransform();
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
+    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const engine::Vec2& corner : corners) {
+        engine::Vec2 p = toWorld.apply(corner);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return engine::Rect(minX, windowHeight - maxY, maxX - minX, maxY - minY);
+}
+
+Json::Value SceneDump::nodeToJson(const engine::Node* node, float windowHeight) {
+    Json::Value out(Json::objectValue);
+    out["class"] = node->className();
+    out["tag"] = node->getTag();
+    out["name"] = node->getName();
+    out["texture"] = node->dumpTexture();
+    out["text"] = node->dumpText();
+    out["visible"] = node->isVisible();
+    out["opacity"] = static_cast<int>(node->getOpacity());
+    engine::Rect box = windowBox(node, windowHeight);
+    Json::Value boxValue(Json::arrayValue);
+    for (float v : {box.origin.x, box.origin.y, box.size.width, box.size.height}) boxValue.append(tidy(v));
+    out["box"] = boxValue;
+    Json::Value children(Json::arrayValue);
+    for (const engine::Node* child : node->getChildren()) children.append(nodeToJson(child, windowHeight));
+    out["children"] = children;
+    return out;
+}
+
+bool SceneDump::write(const engine::Node* root, float windowHeight, const std::string& path) {
+    Json::Value tree = root ? nodeToJson(root, windowHeight) : Json::Value(Json::objectValue);
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = " ";
+    builder["emitUTF8"] = true;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        engine::log("dump: cannot write %s", path.c_str());
+        return false;
+    }
+    std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    writer->write(tree, &file);
+    file << '\n';
+    file.flush();
+    if (!file) {
+        engine::log("dump: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The SDL2 backend as one object: a surface to draw on (a real window, or an
+// offscreen surface for headless runs and tests), the renderer, image loader and
+// text rasterizer that the director draws with, input turned into engine events,
+// presenting, and reading the frame back (save as PNG, read a pixel).
+//
+// Headless: SDL's software renderer on an offscreen surface; no display, no wall
+// clock, the same draw calls give the same pixels. Window: an accelerated renderer
+// with vsync when the driver has one, software otherwise.
+//
+//   auto backend = engine::Backend::createHeadless(720, 1280);
+//   director->drawScene(backend->renderer()); backend->present();
+//   backend->saveFrame("shot.png");
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/RenderBackend.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+enum class InputEventType {
+    TouchBegan, TouchMoved, TouchEnded, TouchCancelled,  // id, x, y (window pixels, y down)
+    KeyBack, KeyMenu,                                    // Escape / AC_Back, Menu / F1
+    Background, Foreground,                              // window minimised / restored
+    Quit,                                                // window closed
+};
+
+struct InputEvent {
+    InputEventType type = InputEventType::Quit;
+    int id = 0;      // touch id: 0 for the mouse, 1.. for fingers
+    float x = 0, y = 0;
+};
+
+class Backend {
+public:
+    // Offscreen surface of width × height pixels; null (and a log line) on failure.
+    static std::unique_ptr<Backend> createHeadless(int width, int height);
+    // A window of width × height; 0 × 0 picks a 9:16 window that fits the display.
+    static std::unique_ptr<Backend> createWindow(int width, int height, const std::string& title);
+    // The backend created last that is still alive, or null (the message box uses it).
+    static Backend* current();
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    int width() const;
+    int height() const;
+    bool isHeadless() const;
+
+    Renderer* renderer();
+    ImageLoader* imageLoader();
+    TextRasterizer* textRasterizer();
+
+    // Appends every pending input event (none when headless).
+    void pollEvents(std::vector<InputEvent>& out);
+    // Shows the frame (window) or finishes it on the surface (headless).
+    void present();
+    // The last drawn frame as PNG; false and a log line when it cannot be written.
+    bool saveFrame(const std::string& path);
+    // Colour at (x, y) of the last drawn frame, top-left origin; alpha 0 outside.
+    Color4B readPixel(int x, int y);
+
+    void* nativeWindow() const;    // SDL_Window*, null headless
+    void* nativeRenderer() const;  // SDL_Renderer*
+
+    struct Impl;
+
+private:
+    explicit Backend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

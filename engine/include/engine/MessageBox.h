@@ -1,0 +1,11 @@
+#pragma once
+// A modal message box with one OK button. With a window it is SDL's simple message
+// box over that window; headless (or when the box cannot be shown) the message is
+// written to the log instead, so nothing ever blocks a scripted run.
+#include <string>
+
+namespace engine {
+
+void messageBox(const std::string& message, const std::string& title);
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Image files → SDL textures of one renderer, with alpha blending and linear
+// filtering so scaled sprites stay smooth.
+#include <SDL.h>
+
+#include "engine/RenderBackend.h"
+
+namespace engine {
+
+class SdlImageLoader : public ImageLoader {
+public:
+    explicit SdlImageLoader(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    bool loadImage(const std::string& fullPath, TextureHandle& out) override;
+    void releaseTexture(TextureHandle& handle) override;
+
+    // A texture of the renderer from a surface (the surface stays the caller's).
+    static bool textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                                   TextureHandle& out);
+
+private:
+    SDL_Renderer* m_renderer;
+};
+
+}  // namespace engine
