@@ -421,7 +421,7 @@ def dot_image(light, mid, dark, rim):
 
 @asset("a/game_page/gp_dot_gray.png", 64, 64)
 def dot_gray():
-    return dot_image("#F1ECEF", "#B9AEB6", "#8B7F89", "#F4EFF2")
+    return dot_image("#E4DDE2", "#A0949E", "#716672", "#EEE8EC")
 
 
 @asset("a/game_page/gp_dot_roseo.png", 64, 64)
@@ -460,7 +460,7 @@ def line_image(top, mid, bottom):
 
 @asset("a/game_page/gp_line_gray.png", 40, 22)
 def line_gray():
-    return line_image("#C9BFC7", "#A99DA7", "#857A84")
+    return line_image("#BFB4BD", "#9E929C", "#7D727C")
 
 
 @asset("a/game_page/gp_line_roseo.png", 40, 22)

@@ -3,7 +3,8 @@
 
 For looking the art over as a player would see it: the game page with a stroke under
 way (nine-slice bars stretched as the game stretches them), the pass overlay, the
-level grid with open and locked tiles and their numbers, and the main menu with rain.
+level grid with open and locked tiles and their numbers, the main menu with rain, and
+the editor's edit page and level list.
 The layout follows the pages' own arithmetic at a width of 640; texts are set in the
 bundled fonts' faces. Nothing here is used by the build.
 
@@ -146,6 +147,51 @@ def menu_page(lang):
     return b
 
 
+def edit_page():
+    b = put("a/level_list/ll_title_bg.png", W / 2, 48)
+    b += put("a/level_page/level_btn_back.png", 48, 48)
+    b += put("a/edit_page/ep_btn_save.png", W - 40, 48)
+    b += text(W / 2, 70, "经典", 60, "white")
+    b += text(W / 2, 90, "id:12 [320,480]", 24, "rgb(255,255,0)")
+    top = H - 330 - 600
+    b += put("a/game_page/gp_edit_area.png", W / 2, top + 300)
+    b += put("a/edit_page/ep_btn_seq.png", W - 80, 176)
+    b += text(W - 80, 188, "3", 36, "rgb(216,15,162)")
+    dots = [(200, 450), (440, 450), (320, 200)]
+    for i, (x0, y0) in enumerate(dots):
+        x1, y1 = dots[(i + 1) % 3]
+        b += bar("a/game_page/gp_line_gray.png", x0, top + 600 - y0, x1, top + 600 - y1)
+        mx, my = (x0 + x1) / 2, top + 600 - (y0 + y1) / 2
+        b += put("a/game_page/gp_ripple.png", mx, my)
+    for x, y in dots:
+        b += put("a/game_page/gp_dot_gray.png", x, top + 600 - y)
+        b += text(x, top + 600 - y + 6, f"{x},{y}", 18, "rgb(255,255,0)")
+    row1 = ["add_dot", "del_dot", "move_dot", "showpos"]
+    row2 = ["add_line", "del_line", "select_all", "seq"]
+    for r, names in enumerate((row1, row2)):
+        for i, name in enumerate(names):
+            pressed = "_p" if name in ("del_line", "showpos") else ""
+            b += put(f"a/edit_page/ep_btn_{name}{pressed}.png", 40 + 80 * i,
+                     H - 290 + 80 * r)
+    return b
+
+
+def level_list():
+    b = ""
+    for i in range(11):
+        y = 96 + 48 + 96 * i
+        b += put("a/level_list/ll_cell_bg.png", W / 2, y)
+        b += (f'<text x="48" y="{y + 16}" font-family="WenQuanYi Micro Hei" font-size="48" '
+              f'fill="rgb(216,15,162)">level{i + 1}</text>')
+        b += (f'<text x="320" y="{y + 16}" font-family="WenQuanYi Micro Hei" font-size="24" '
+              f'fill="white">level_id:{100 + i} seq:{i + 1}</text>')
+    b += put("a/level_list/ll_title_bg.png", W / 2, 48)
+    b += put("a/level_page/level_btn_back.png", 48, 48)
+    b += text(W / 2, 70, "经典", 60, "white")
+    b += put("a/level_list/ll_btn_add.png", W - 48, 48)
+    return b
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__.strip().splitlines()[-1])
@@ -157,6 +203,8 @@ def main():
     save(folder, "levels", level_page())
     save(folder, "menu", menu_page("cn"))
     save(folder, "menu_en", menu_page("en"))
+    save(folder, "edit", edit_page())
+    save(folder, "list", level_list())
     print("screens written to", folder)
 
 
