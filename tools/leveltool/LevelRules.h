@@ -1,0 +1,69 @@
+#pragma once
+// The rules a shipped level must satisfy so that the game can be played on it:
+// the game decides which dot a finger is on by axis-aligned hit boxes of the dot
+// image's size centred on the dots (edges count as inside, the lowest dot id wins),
+// and it extends the stroke by the first line that joins the last dot and the dot
+// reached. From that follow the rules below; each is judged separately so that a
+// report can say exactly what is wrong with a level.
+#include <string>
+#include <vector>
+
+#include "LevelFigure.h"
+
+enum class LevelRule {
+    LineEnds,    // every line names two dots of the level
+    NoLoop,      // no line from a dot to itself
+    UniqueLine,  // no two lines join the same pair of dots
+    Connected,   // one figure: at least one line, every dot on a line, all joined
+    OddDegree,   // 0 or 2 dots of odd degree, so one stroke can trace it
+    Spacing,     // no two hit boxes overlap
+    Clearance,   // no line passes over the hit box of a dot other than its ends
+    Inside,      // every dot centre inside the safe rectangle of the drawing area
+    Count
+};
+
+struct RuleResult {
+    LevelRule rule = LevelRule::LineEnds;
+    bool pass = true;
+    std::string detail;  // why it failed, "" when it passed
+};
+
+// Sizes the pack is made for. The drawing-area picture is 600 x 600 and spans
+// x 20..620, y 0..600 at width 640; the dot image is 64 x 64. At width 720 everything
+// scales by 1.09 and shifts x by 5.04, so a centre inside 60..580 x 40..560 keeps the
+// whole hit box on the picture at both widths.
+struct PlayArea {
+    float pictureWidth = 600;
+    float pictureHeight = 600;
+    float dotSize = 64;
+    float minX = 60;
+    float maxX = 580;
+    float minY = 40;
+    float maxY = 560;
+};
+
+
+class LevelRules {
+public:
+    static const char* ruleName(LevelRule rule);
+
+    // One result per rule, in the order of LevelRule.
+    static std::vector<RuleResult> check(const LevelFigure& figure, const PlayArea& area = PlayArea());
+    static bool allPass(const std::vector<RuleResult>& results);
+
+    // Closed squares of side `size` centred on a and b share a point.
+    static bool boxesOverlap(float ax, float ay, float bx, float by, float size);
+    // The segment p..q meets the closed square of side `size` centred on c.
+    static bool segmentMeetsBox(float px, float py, float qx, float qy,
+                                float cx, float cy, float size);
+
+private:
+    static RuleResult checkLineEnds(const LevelFigure& f);
+    static RuleResult checkNoLoop(const LevelFigure& f);
+    static RuleResult checkUniqueLine(const LevelFigure& f);
+    static RuleResult checkConnected(const LevelFigure& f);
+    static RuleResult checkOddDegree(const LevelFigure& f);
+    static RuleResult checkSpacing(const LevelFigure& f, const PlayArea& area);
+    static RuleResult checkClearance(const LevelFigure& f, const PlayArea& area);
+    static RuleResult checkInside(const LevelFigure& f, const PlayArea& area);
+};
