@@ -1,0 +1,275 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/KeypadDispatcher.h"
+#include "engine/RenderBackend.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/Transition.h"
+#include "engine/View.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director* director = new Director();  // lives as long as the process
+    return director;
+}
+
+Director::Director()
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()),
+      m_keypadDispatcher(new KeypadDispatcher()),
+      m_textureCache(new TextureCache()) {}
+
+void Director::reset() {
+    for (Change& change : m_pending)
+        if (change.scene) change.scene->release();
+    m_pending.clear();
+    if (!m_stack.empty() && m_stack.back()->isRunning()) {
+        m_stack.back()->onExitTransitionDidStart();
+        m_stack.back()->onExit();
+    }
+    for (Scene* scene : m_stack) scene->autorelease();
+    m_stack.clear();
+    m_touchDispatcher->removeAllDelegates();
+    m_touchDispatcher->setDispatchEvents(true);
+    m_keypadDispatcher->removeAllDelegates();
+    AutoreleasePool::getInstance()->drain();
+    m_actionManager->removeAllActions();
+    m_scheduler->unscheduleAll();
+    m_textureCache->removeAllTextures();
+    m_textureCache->resetLoadCount();
+    AutoreleasePool::getInstance()->drain();
+    m_animationInterval = 1.0 / 60;
+    m_animating = true;
+    m_ended = false;
+    m_inStep = false;
+    m_totalTime = 0;
+    m_frames = 0;
+    m_clearColor = Color4B(0, 0, 0, 255);
+}
+
+void Director::setView(View* view) {
+    m_view = view;
+}
+
+Size Director::getWinSize() const {
+    return m_view ? m_view->getFrameSize() : Size();
+}
+
+// Textures hold handles of the loader that made them; a new loader starts afresh.
+void Director::setImageLoader(ImageLoader* loader) {
+    if (loader == m_imageLoader) return;
+    m_textureCache->removeAllTextures();
+    m_imageLoader = loader;
+}
+
+// --- loop ---------------------------------------------------------------------------
+
+void Director::step(float dt) {
+    m_inStep = true;
+    m_totalTime += dt;
+    ++m_frames;
+    m_scheduler->update(dt);
+    m_actionManager->update(dt);
+    advanceTransition(dt);
+    applyPendingChanges();
+    m_inStep = false;
+    AutoreleasePool::getInstance()->drain();
+}
+
+void Director::drawScene(Renderer* renderer) {
+    if (!renderer) return;
+    renderer->beginFrame(m_clearColor);
+    if (Scene* scene = getRunningScene()) scene->visit(renderer, AffineTransform(), 255);
+    renderer->endFrame();
+}
+
+// --- scenes -------------------------------------------------------------------------
+
+Scene* Director::getRunningScene() const {
+    return m_stack.empty() ? nullptr : m_stack.back();
+}
+
+bool Director::isInTransition() const {
+    return !m_stack.empty() && dynamic_cast<TransitionScene*>(m_stack.back()) != nullptr;
+}
+
+void Director::queue(ChangeKind kind, Scene* scene) {
+    if (scene) scene->retain();
+    m_pending.push_back(Change{kind, scene});
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: no scene");
+        return;
+    }
+    queue(m_stack.empty() ? ChangeKind::Push : ChangeKind::Replace, scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: no scene");
+        return;
+    }
+    queue(ChangeKind::Push, scene);
+}
+
+void Director::popScene() {
+    queue(ChangeKind::Pop, nullptr);
+}
+
+void Director::popToRootScene() {
+    queue(ChangeKind::PopToRoot, nullptr);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: no scene");
+        return;
+    }
+    queue(ChangeKind::Replace, scene);
+}
+
+void Director::end() {
+    queue(ChangeKind::End, nullptr);
+}
+
+void Director::applyPendingChanges() {
+    // Changes asked for while these are applied (from onEnter, say) wait for the next step.
+    std::size_t count = m_pending.size();
+    while (count > 0 && !m_pending.empty() && !isInTransition()) {
+        Change change = m_pending.front();
+        m_pending.erase(m_pending.begin());
+        --count;
+        apply(change);
+        if (change.scene) change.scene->release();
+    }
+}
+
+void Director::apply(const Change& change) {
+    if (m_ended && change.kind != ChangeKind::End) {
+        if (!m_stack.empty() || change.kind == ChangeKind::Pop) return;
+        m_ended = false;  // a new first scene after end()
+    }
+    switch (change.kind) {
+        case ChangeKind::Push:
+            enterScene(change.scene, nullptr);
+            break;
+        case ChangeKind::Replace: {
+            if (m_stack.empty()) {
+                enterScene(change.scene, nullptr);
+                break;
+            }
+            enterScene(change.scene, m_stack.back());
+            break;
+        }
+        case ChangeKind::Pop:
+            if (m_stack.empty()) {
+                log("Director::popScene: no scene to pop");
+                return;
+            }
+            exitTop(true);
+            if (m_stack.empty()) {
+                endNow();
+                return;
+            }
+            m_stack.back()->onEnter();
+            m_stack.back()->onEnterTransitionDidFinish();
+            break;
+        case ChangeKind::PopToRoot:
+            if (m_stack.size() <= 1) return;
+            exitTop(true);
+            while (m_stack.size() > 1) {  // covered scenes are off stage already
+                m_stack.back()->autorelease();
+                m_stack.pop_back();
+            }
+            m_stack.back()->onEnter();
+            m_stack.back()->onEnterTransitionDidFinish();
+            break;
+        case ChangeKind::End:
+            endNow();
+            break;
+    }
+}
+
+// Shows `scene`; `replaced` is the top scene it takes the place of (null for a push).
+void Director::enterScene(Scene* scene, Scene* replaced) {
+    Scene* outgoing = getRunningScene();
+    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    if (transition) {
+        transition->start(outgoing);
+        if (outgoing) outgoing->onExitTransitionDidStart();
+        scene->retain();
+        if (replaced) {
+            m_stack.back()->autorelease();  // the transition holds it until it finishes
+            m_stack.back() = scene;
+        } else {
+            m_stack.push_back(scene);
+        }
+        m_touchDispatcher->setDispatchEvents(false);
+        scene->onEnter();
+        return;
+    }
+    if (outgoing) {
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+    }
+    scene->retain();
+    if (replaced) {
+        m_stack.back()->autorelease();
+        m_stack.back() = scene;
+    } else {
+        m_stack.push_back(scene);
+    }
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::exitTop(bool release) {
+    Scene* top = m_stack.back();
+    if (top->isRunning()) {
+        top->onExitTransitionDidStart();
+        top->onExit();
+    }
+    if (release) {
+        top->autorelease();
+        m_stack.pop_back();
+    }
+}
+
+void Director::advanceTransition(float dt) {
+    if (!isInTransition()) return;
+    auto* transition = static_cast<TransitionScene*>(m_stack.back());
+    transition->advance(dt);
+    if (transition->isFinished()) finishTransition(transition);
+}
+
+void Director::finishTransition(TransitionScene* transition) {
+    Scene* in = transition->getInScene();
+    Scene* out = transition->getOutScene();
+    if (out && out->isRunning()) out->onExit();
+    in->retain();
+    m_stack.back() = in;
+    transition->detachScenes();
+    transition->onExit();
+    transition->autorelease();  // the stack's reference
+    m_touchDispatcher->setDispatchEvents(true);
+    in->onEnterTransitionDidFinish();
+}
+
+void Director::endNow() {
+    if (!m_stack.empty()) exitTop(false);
+    for (Scene* scene : m_stack) scene->autorelease();
+    m_stack.clear();
+    m_touchDispatcher->setDispatchEvents(true);
+    m_ended = true;
+}
+
+}  // namespace engine

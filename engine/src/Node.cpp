@@ -1,0 +1,497 @@
+#include "engine/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/ActionManager.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/Touch.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+unsigned long g_nextOrderOfArrival = 1;
+const char* const kUpdateKey = "__update";
+
+uint8_t cascade(uint8_t own, uint8_t parentDisplayed) {
+    return static_cast<uint8_t>(static_cast<unsigned>(own) * parentDisplayed / 255u);
+}
+
+}  // namespace
+
+Node::Node()
+    : m_scheduler(Director::getInstance()->getScheduler()),
+      m_actionManager(Director::getInstance()->getActionManager()) {}
+
+Node::~Node() {
+    m_actionManager->removeAllActionsFromTarget(this);
+    m_scheduler->unscheduleAllForTarget(this);
+    std::vector<Node*> children;
+    children.swap(m_children);
+    for (Node* child : children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool Node::init() {
+    return true;
+}
+
+// --- children -----------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->m_localZOrder, child->m_tag);
+    else addChild(child, 0, -1);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->m_tag : -1);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) {
+        log("Node::addChild: null child ignored (parent %s)", className().c_str());
+        return;
+    }
+    if (child->m_parent) {
+        log("Node::addChild: %s already has a parent; not added", child->className().c_str());
+        return;
+    }
+    if (child == this) {
+        log("Node::addChild: a node cannot be its own child");
+        return;
+    }
+    child->retain();
+    child->m_parent = this;
+    child->m_tag = tag;
+    insertChild(child, localZOrder);
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->m_localZOrder = z;
+    child->m_orderOfArrival = g_nextOrderOfArrival++;
+    // The newest child goes after every sibling of lower or equal z.
+    auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
+                                [](int zz, const Node* n) { return zz < n->m_localZOrder; });
+    if (m_childrenDirty) {
+        m_children.push_back(child);
+    } else {
+        m_children.insert(pos, child);
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    detachChild(child, static_cast<std::size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    if (child->m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // onExit may have changed the list: look the child up again.
+    if (index >= m_children.size() || m_children[index] != child) {
+        auto it = std::find(m_children.begin(), m_children.end(), child);
+        if (it == m_children.end()) return;
+        index = static_cast<std::size_t>(it - m_children.begin());
+    }
+    m_children.erase(m_children.begin() + static_cast<long>(index));
+    child->m_parent = nullptr;
+    child->autorelease();  // lives to the end of the step (see Ref.h)
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!m_children.empty()) {
+        Node* child = m_children.back();
+        detachChild(child, m_children.size() - 1, cleanup);
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->m_parent != this) return;
+    child->m_localZOrder = localZOrder;
+    m_childrenDirty = true;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    sortChildrenIfNeeded();
+    for (Node* child : m_children)
+        if (child->m_tag == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    sortChildrenIfNeeded();
+    for (Node* child : m_children)
+        if (child->m_name == name) return child;
+    return nullptr;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return m_children;
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!m_childrenDirty) return;
+    std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
+        if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
+        return a->m_orderOfArrival < b->m_orderOfArrival;
+    });
+    m_childrenDirty = false;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (m_parent) {
+        m_parent->reorderChild(this, z);
+    } else {
+        m_localZOrder = z;
+    }
+}
+
+// --- geometry -----------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+    m_transformDirty = true;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+    m_transformDirty = true;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    if (m_ignoreAnchorPointForPosition) return Vec2(0, 0);
+    return Vec2(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchorPointForPosition = ignore;
+    m_transformDirty = true;
+}
+
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+    m_transformDirty = true;
+}
+
+void Node::setScale(float scale) {
+    m_scaleX = m_scaleY = scale;
+    m_transformDirty = true;
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_transformDirty = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    m_scaleX = scaleX;
+    m_transformDirty = true;
+}
+
+void Node::setScaleY(float scaleY) {
+    m_scaleY = scaleY;
+    m_transformDirty = true;
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    m_transformDirty = true;
+}
+
+void Node::setVisible(bool visible) {
+    m_visible = visible;
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    m_opacity = opacity;
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    uint8_t parentDisplayed = 255;
+    if (m_parent && m_parent->m_cascadeOpacity) parentDisplayed = m_parent->getDisplayedOpacity();
+    return cascade(m_opacity, parentDisplayed);
+}
+
+void Node::setColor(const Color3B& color) {
+    m_color = color;
+}
+
+Rect Node::getBoundingBox() const {
+    AffineTransform t = getNodeToParentTransform();
+    const float w = m_contentSize.width, h = m_contentSize.height;
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    if (!m_transformDirty) return m_transform;
+    // translate(position) · rotate(clockwise) · scale · translate(−anchor)
+    float c = 1, s = 0;
+    if (m_rotation != 0) {
+        const double radians = static_cast<double>(m_rotation) * M_PI / 180.0;
+        c = static_cast<float>(std::cos(radians));
+        s = static_cast<float>(std::sin(radians));
+    }
+    AffineTransform t;
+    t.a = c * m_scaleX;
+    t.b = -s * m_scaleX;
+    t.c = s * m_scaleY;
+    t.d = c * m_scaleY;
+    const Vec2 ap = getAnchorPointInPoints();
+    t.tx = m_position.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = m_position.y - (t.b * ap.x + t.d * ap.y);
+    m_transform = t;
+    m_transformDirty = false;
+    return t;
+}
+
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverted();
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform().concat(t);
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2();
+}
+
+// --- actions ------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        log("Node::runAction: null action ignored (%s)", className().c_str());
+        return nullptr;
+    }
+    m_actionManager->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    m_actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action && action->getTarget() == this) m_actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    m_actionManager->removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return m_actionManager->getActionByTag(tag, this);
+}
+
+int Node::getNumberOfRunningActions() const {
+    return m_actionManager->getNumberOfRunningActionsInTarget(this);
+}
+
+// --- scheduling ---------------------------------------------------------------------
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key,
+                    float interval) {
+    m_scheduler->schedule(callback, this, key, interval, !m_running);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
+                        const std::string& key) {
+    m_scheduler->schedule(callback, this, key, 0, !m_running, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) {
+    m_scheduler->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return m_scheduler->isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    m_scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::scheduleUpdate() {
+    m_scheduler->schedule([this](float dt) { update(dt); }, this, kUpdateKey, 0, !m_running);
+}
+
+void Node::unscheduleUpdate() {
+    m_scheduler->unschedule(kUpdateKey, this);
+}
+
+void Node::update(float dt) {
+    (void)dt;
+}
+
+// --- stage --------------------------------------------------------------------------
+
+void Node::onEnter() {
+    m_running = true;
+    resume();
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children)
+        if (child->m_parent == this && !child->m_running) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children)
+        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children)
+        if (child->m_parent == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children)
+        if (child->m_parent == this && child->m_running) child->onExit();
+    pause();
+    m_running = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) child->cleanup();
+}
+
+void Node::pause() {
+    m_scheduler->pauseTarget(this);
+    m_actionManager->pauseTarget(this);
+}
+
+void Node::resume() {
+    m_scheduler->resumeTarget(this);
+    m_actionManager->resumeTarget(this);
+}
+
+// --- drawing ------------------------------------------------------------------------
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld,
+                 uint8_t parentOpacity) {
+    if (!m_visible) return;
+    const AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
+    const uint8_t displayed = cascade(m_opacity, parentOpacity);
+    const uint8_t passed = m_cascadeOpacity ? displayed : 255;
+    sortChildrenIfNeeded();
+    std::size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+        m_children[i]->visit(renderer, world, passed);
+    draw(renderer, world, displayed);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world, passed);
+}
+
+void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
+                uint8_t displayedOpacity) {
+    (void)renderer;
+    (void)nodeToWorld;
+    (void)displayedOpacity;
+}
+
+// --- dump ---------------------------------------------------------------------------
+
+std::string Node::className() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    const std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string Node::dumpTexture() const {
+    return "";
+}
+
+std::string Node::dumpText() const {
+    return "";
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/TextureCache.h"
+
+#include "engine/Director.h"
+#include "engine/RenderBackend.h"
+#include "engine/Texture2D.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto known = m_fullPaths.find(path);
+    if (known != m_fullPaths.end()) {
+        auto it = m_textures.find(known->second);
+        if (it != m_textures.end()) return it->second;
+    }
+    if (m_missing.count(path)) return nullptr;
+
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (!fullPath.empty()) {
+        auto it = m_textures.find(fullPath);  // the same file under another name
+        if (it != m_textures.end()) {
+            m_fullPaths[path] = fullPath;
+            return it->second;
+        }
+    }
+    ImageLoader* loader = Director::getInstance()->getImageLoader();
+    TextureHandle handle;
+    bool loaded = false;
+    if (!fullPath.empty() && loader) {
+        ++m_loadCount;
+        loaded = loader->loadImage(fullPath, handle);
+    }
+    if (!loaded) {
+        m_missing.insert(path);
+        if (!loader) log("TextureCache: cannot load %s (no image loader)", path.c_str());
+        else if (fullPath.empty()) log("TextureCache: cannot load %s (file not found)", path.c_str());
+        else log("TextureCache: cannot load %s (unreadable image)", path.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::create(handle, loader, path);
+    texture->retain();
+    m_textures[fullPath] = texture;
+    m_fullPaths[path] = fullPath;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto known = m_fullPaths.find(path);
+    if (known == m_fullPaths.end()) return nullptr;
+    auto it = m_textures.find(known->second);
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second == texture) {
+            texture->autorelease();
+            m_textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    removeTexture(getTextureForKey(path));
+    m_missing.erase(path);
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> textures;
+    textures.swap(m_textures);
+    for (auto& entry : textures) entry.second->release();
+    m_fullPaths.clear();
+    m_missing.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/View.h"
+
+#include "engine/Director.h"
+#include "engine/TouchDispatcher.h"
+
+namespace engine {
+
+void View::handleTouchBegan(int id, float x, float y) {
+    Director::getInstance()->getTouchDispatcher()->handleTouchBegan(id, x, y);
+}
+
+void View::handleTouchMoved(int id, float x, float y) {
+    Director::getInstance()->getTouchDispatcher()->handleTouchMoved(id, x, y);
+}
+
+void View::handleTouchEnded(int id, float x, float y) {
+    Director::getInstance()->getTouchDispatcher()->handleTouchEnded(id, x, y);
+}
+
+void View::handleTouchCancelled(int id, float x, float y) {
+    Director::getInstance()->getTouchDispatcher()->handleTouchCancelled(id, x, y);
+}
+
+}  // namespace engine
