@@ -68,7 +68,6 @@ void HeadlessGame::SetUp() {
     d->startAnimation();
 
     if (cfg.database != "none") useDatabase(cfg.database.empty() ? shippedDatabase() : cfg.database);
-    else makeFreshData();
 }
 
 void HeadlessGame::TearDown() {

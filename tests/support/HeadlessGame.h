@@ -48,7 +48,8 @@ struct GameConfig {
     int height = 1136;
     std::string lang = "zh";   // "zh", "en" (or "" for the system locale)
     // Database copied into the data folder as "dral_0_2.db": a path, or "" for the
-    // shipped pack; "none" leaves the folder without a database.
+    // shipped pack; "none" leaves the folder without a database and the level data
+    // untouched (engine-only tests).
     std::string database;
     bool loadLevels = true;    // call LevelManager::sharedManager()->initial()
     bool quietLog = true;      // keep log lines off stderr (the spy still sees them)
