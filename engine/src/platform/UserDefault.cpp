@@ -1,83 +1,104 @@
+// The settings file is a JSON object {"integers": {...}, "strings": {...}}. It is
+// read lazily on the first access and replaced whole on flush: written to a temp file
+// beside it, synced, then renamed over the old one, so a crash never leaves half a file.
 #include "engine/platform/UserDefault.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <json/json.h>
+#include <exception>
+#include <limits>
 #include <memory>
-#include <sstream>
+
+#include <json/json.h>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
+
 namespace {
 
-UserDefault*& instanceSlot() {
-    static UserDefault* instance = nullptr;
-    return instance;
+const char* const kFileName = "UserDefault.json";
+
+bool writeWhole(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+bool parseStore(const std::string& text, Json::Value& root, std::string& why) {
+    try {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &why)) return false;
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    if (!root.isObject()) {
+        why = "not a JSON object";
+        return false;
     }
     return true;
 }
 
 }  // namespace
 
+UserDefault* UserDefault::instance() {
+    static UserDefault* single = new UserDefault();
+    return single;
+}
+
 UserDefault* UserDefault::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot = new UserDefault();
-    return slot;
+    UserDefault* store = instance();
+    if (!store->m_loaded) store->load();
+    return store;
 }
 
 void UserDefault::reset() {
-    auto& slot = instanceSlot();
-    delete slot;
-    slot = nullptr;
+    UserDefault* store = instance();
+    store->m_strings.clear();
+    store->m_integers.clear();
+    store->m_loaded = false;
 }
 
-UserDefault::UserDefault() { load(); }
+UserDefault::UserDefault() = default;
 
-std::string UserDefault::filePath() const {
-    return FileUtils::getInstance()->getWritablePath() + "UserDefault.json";
-}
+std::string UserDefault::filePath() const { return FileUtils::getInstance()->getWritablePath() + kFileName; }
 
 void UserDefault::load() {
-    std::string path = filePath();
+    m_loaded = true;
+    m_strings.clear();
+    m_integers.clear();
+    const std::string path = filePath();
     std::string text;
-    if (!FileUtils::getInstance()->getFileData(path, text)) return;  // first start: empty store
+    if (!FileUtils::getInstance()->getFileData(path, text)) return;  // first start: nothing stored yet
+
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    bool ok = false;
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception& e) {
-        errors = e.what();
-    }
-    if (!ok || !root.isObject()) {
-        log("settings file %s is unreadable (%s); starting with empty settings", path.c_str(),
-            ok ? "not an object" : errors.c_str());
+    std::string why;
+    if (!parseStore(text, root, why)) {
+        log("user defaults: %s is unreadable (%s), starting empty", path.c_str(), why.c_str());
         return;
     }
-    for (const auto& key : root.getMemberNames()) {
-        const Json::Value& v = root[key];
-        if (v.isString()) {
-            m_strings[key] = v.asString();
-        } else if (v.isInt()) {
-            m_integers[key] = v.asInt();
+    const Json::Value& strings = root["strings"];
+    if (strings.isObject()) {
+        for (const std::string& key : strings.getMemberNames()) {
+            if (strings[key].isString()) m_strings[key] = strings[key].asString();
+        }
+    }
+    const Json::Value& integers = root["integers"];
+    if (integers.isObject()) {
+        for (const std::string& key : integers.getMemberNames()) {
+            if (integers[key].isInt()) m_integers[key] = integers[key].asInt();
         }
     }
 }
@@ -98,25 +119,32 @@ void UserDefault::setIntegerForKey(const std::string& key, int value) { m_intege
 
 bool UserDefault::flush() {
     Json::Value root(Json::objectValue);
-    for (const auto& [key, value] : m_strings) root[key] = value;
-    for (const auto& [key, value] : m_integers) root[key] = value;
+    root["strings"] = Json::Value(Json::objectValue);
+    root["integers"] = Json::Value(Json::objectValue);
+    for (const auto& kv : m_strings) root["strings"][kv.first] = kv.second;
+    for (const auto& kv : m_integers) root["integers"][kv.first] = kv.second;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
-    std::string text = Json::writeString(builder, root) + "\n";
+    const std::string text = Json::writeString(builder, root) + "\n";
 
-    // Temp file, fsync, rename: a crash leaves either the old file or the new one.
-    std::string path = filePath();
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string path = filePath();
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("cannot write settings %s: %s", tmp.c_str(), std::strerror(errno));
+        log("user defaults: cannot write %s: %s", temp.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = writeWhole(fd, text) && ::fsync(fd) == 0;
+    int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("cannot write settings %s: %s", path.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
+    if (!ok) {
+        log("user defaults: writing %s failed: %s", temp.c_str(), std::strerror(savedErrno));
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        log("user defaults: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        std::remove(temp.c_str());
         return false;
     }
     return true;

@@ -25,7 +25,9 @@ public:
 
 private:
     UserDefault();
+    static UserDefault* instance();
     void load();
+    bool m_loaded = false;
     std::map<std::string, std::string> m_strings;
     std::map<std::string, int> m_integers;
 };
