@@ -1,0 +1,50 @@
+#pragma once
+// One level: its row keys and the figure, as maps from id to dot and line records.
+// The maps refer to records they do not own; removing a record only detaches it, so
+// views that still hold it stay valid. The level writes itself back to its row in the
+// level database.
+#include <json/value.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/DralDot.h"
+#include "data/DralLine.h"
+
+struct DralLevel {
+    int level_id = 0;
+    int catid = 0;
+    int seq = 0;
+    int passed = 0;
+    int max_dot_index = 0;
+    std::map<int, DralDot*> dotmap;
+    int max_line_index = 0;
+    std::map<int, DralLine*> linemap;
+    std::vector<int> answer;
+
+    DralLevel() = default;
+
+    void addDot(DralDot* dot);
+    void addLine(DralLine* line);
+    void delDot(DralDot* dot);
+    void delLine(DralLine* line);
+
+    // The level JSON: dots and lines in id order, the two next-id counters; compact,
+    // keys sorted, one line feed at the end.
+    std::string jsonString();
+    // Adds the dots, lines and counters of a parsed level JSON document.
+    void updateLevelData(const Json::Value& root);
+
+    // Geometry and category into the level's row.
+    void saveToDB();
+    // The stroke (dot ids in order) into the level's answer column; nothing for none.
+    void saveAnswerToDB(const std::vector<int>& ids);
+    // Appends the dot ids of a parsed answer JSON document to answer.
+    void updateLevelAnswer(const Json::Value& root);
+
+    void printAll();
+
+    // The answer JSON of a stroke: [{"id":n},...] in the compact form.
+    static std::string answerJson(const std::vector<int>& ids);
+};

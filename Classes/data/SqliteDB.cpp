@@ -1,0 +1,188 @@
+#include "data/SqliteDB.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+const char* const kDatabaseName = "dral_0_2.db";
+
+SqliteDB* s_shared = nullptr;
+
+// Messages of the database go to standard output, flushed at once so they interleave
+// with the log in order.
+void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::vprintf(fmt, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Writes the bytes beside the target, syncs them and renames the file into place, so
+// the target is either absent or whole. The folder is synced too so the rename lasts.
+bool copyIntoPlace(const std::string& bytes, const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    std::string temp = target + ".copy-XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) {
+        say("cannot create %s: %s\n", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) say("cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        say("cannot rename %s: %s\n", temp.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+int countRows(void* context, int, char**, char**) {
+    ++*static_cast<int*>(context);
+    return 0;
+}
+
+}  // namespace
+
+SqliteDB* SqliteDB::sharedDB() {
+    if (!s_shared) s_shared = new SqliteDB(kDatabaseName);
+    return s_shared;
+}
+
+void SqliteDB::resetSharedForTesting() {
+    delete s_shared;
+    s_shared = nullptr;
+}
+
+SqliteDB::SqliteDB(const char* name) {
+    if (!name) {
+        say("sqlite db name cannot be null\n");
+        return;
+    }
+    m_path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    if (!fileExists(m_path)) {
+        say("db file not exist in documents directory\n");
+        if (provideCopy(name) && fileExists(m_path)) say("DB EXIST AT:%s\n", m_path.c_str());
+        else say("COPY FAILED\n");
+    }
+    open();
+}
+
+SqliteDB::~SqliteDB() { closeDB(); }
+
+bool SqliteDB::provideCopy(const std::string& name) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string packaged = files->fullPathForFilename(name);
+    std::string bytes;
+    if (packaged.empty() || !files->getFileData(packaged, bytes, "r")) {
+        say("no packaged %s to copy\n", name.c_str());
+        return false;
+    }
+    return copyIntoPlace(bytes, m_path);
+}
+
+void SqliteDB::open() {
+    // Never create the file: an empty database in its place would stop the next start
+    // from copying the packaged one.
+    if (!fileExists(m_path)) {
+        m_lastResult = SQLITE_CANTOPEN;
+        m_errorText = "no database file at " + m_path;
+        say("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
+        return;
+    }
+    sqlite3* db = nullptr;
+    m_lastResult = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (m_lastResult != SQLITE_OK) {
+        m_errorText = db ? sqlite3_errmsg(db) : sqlite3_errstr(m_lastResult);
+        say("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
+        sqlite3_close(db);
+        return;
+    }
+    m_db = db;
+    // SQLite opens anything lazily; say at once when the file is no level database.
+    int tables = 0;
+    const int rc = getRecords(
+        "select name from sqlite_master where type = 'table' and name in ('dralcat', 'drallevel');", countRows,
+        &tables);
+    if (rc != SQLITE_OK) say("db file %s is not usable: %s\n", m_path.c_str(), m_errorText.c_str());
+    else if (tables < 2) say("db file %s lacks the level tables\n", m_path.c_str());
+}
+
+void SqliteDB::execute(const std::string& sql) {
+    char* error = nullptr;
+    if (!m_db) {
+        m_lastResult = SQLITE_MISUSE;
+        m_errorText = "no open database";
+    } else {
+        m_lastResult = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error);
+        if (error) m_errorText = error;
+        else if (m_lastResult != SQLITE_OK) m_errorText = sqlite3_errmsg(m_db);
+        sqlite3_free(error);
+    }
+    if (m_lastResult != SQLITE_OK) say(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
+}
+
+int SqliteDB::getRecords(const std::string& sql, RowCallback callback, void* context) {
+    if (!m_db) {
+        m_errorText = "no open database";
+        return SQLITE_MISUSE;
+    }
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.c_str(), callback, context, &error);
+    if (error) m_errorText = error;
+    sqlite3_free(error);
+    return rc;
+}
+
+void SqliteDB::closeDB() {
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+std::string SqliteDB::format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    char* text = sqlite3_vmprintf(fmt, args);
+    va_end(args);
+    std::string result = text ? text : "";
+    sqlite3_free(text);
+    return result;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The one open handle on the level database. On first use the packaged dral_0_2.db
+// is copied into the writable folder unless a copy is already there, and that copy is
+// opened; from then on statements run as SQL text, with or without a row callback.
+// Messages go to standard output.
+#include <string>
+
+struct sqlite3;
+
+class SqliteDB {
+public:
+    // SQLite's row callback: context, column count, column texts (null for NULL),
+    // column names; non-zero stops the query.
+    using RowCallback = int (*)(void* context, int columns, char** values, char** names);
+
+    static SqliteDB* sharedDB();
+    // Tests only: closes the shared database, if any, so the next sharedDB() opens
+    // the file in the writable folder that is current then.
+    static void resetSharedForTesting();
+
+    // Provides and opens the named file in the writable folder; a null name opens
+    // nothing.
+    explicit SqliteDB(const char* name);
+    virtual ~SqliteDB();
+    SqliteDB(const SqliteDB&) = delete;
+    SqliteDB& operator=(const SqliteDB&) = delete;
+
+    void execute(const std::string& sql);
+    int getRecords(const std::string& sql, RowCallback callback, void* context);
+    void closeDB();
+
+    // Result of the last execute (or of the open); 0 is success.
+    int lastResult() const { return m_lastResult; }
+    // Message of the last failed statement or query; empty until one failed.
+    const std::string& errorText() const { return m_errorText; }
+    bool isOpen() const { return m_db != nullptr; }
+    const std::string& path() const { return m_path; }
+
+    // A statement from a printf-style format with SQLite's own quoting: %q doubles
+    // single quotes in a text value, so a stored text can never end its quotes.
+    static std::string format(const char* fmt, ...);
+
+private:
+    bool provideCopy(const std::string& name);
+    void open();
+
+    sqlite3* m_db = nullptr;
+    int m_lastResult = 0;
+    std::string m_errorText;
+    std::string m_path;
+};
