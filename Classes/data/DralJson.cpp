@@ -50,9 +50,13 @@ bool DralJson::parse(const char* begin, const char* end, Json::Value& root, std:
     std::string errors;
     bool ok = false;
     try {
-        Json::CharReaderBuilder builder;
-        builder["allowComments"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        // One reader for every parse: making a reader costs more than reading a level.
+        static thread_local std::unique_ptr<Json::CharReader> reader;
+        if (!reader) {
+            Json::CharReaderBuilder builder;
+            builder["allowComments"] = true;
+            reader.reset(builder.newCharReader());
+        }
         ok = reader->parse(begin, end, &root, &errors);
     } catch (const std::exception& e) {
         errors = e.what();

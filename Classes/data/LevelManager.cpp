@@ -1,0 +1,224 @@
+#include "data/LevelManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/DralJson.h"
+#include "data/DralText.h"
+#include "data/SqliteDB.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+const char* const kCategoriesSql = "select catid, catname, progress from dralcat;";
+const char* const kLevelsSql = "select level_id,passed,data,catid,seq from drallevel where catid = %d order by seq asc;";
+const char* const kMaxLevelIdSql = "select max(level_id) from drallevel;";
+const char* const kNewLevelSql = "insert into drallevel(level_id,catid,data,seq) values(%d,%d,'%q',%d);";
+const char* const kLevelSeqSql = "update drallevel set seq = %d where level_id = %d;";
+const char* const kLevelPassedSql = "update drallevel set passed = 1 where level_id = %d;";
+const char* const kProgressSql = "update dralcat set progress = %d where catid = %d";
+
+LevelManager* s_shared = nullptr;
+
+const char* column(int columns, char** values, int i) { return i < columns && values ? values[i] : nullptr; }
+
+}  // namespace
+
+LevelManager* LevelManager::sharedManager() {
+    if (!s_shared) s_shared = new LevelManager();
+    return s_shared;
+}
+
+void LevelManager::resetSharedForTesting() {
+    // The old manager is kept, not deleted: its records must outlive any page.
+    static std::vector<LevelManager*> retired;
+    if (s_shared) retired.push_back(s_shared);
+    s_shared = nullptr;
+}
+
+void LevelManager::initial() { updateAllData(); }
+
+void LevelManager::updateAllData() {
+    m_oldCategories.insert(m_oldCategories.end(), m_categories.begin(), m_categories.end());
+    m_oldLevelLists.insert(m_oldLevelLists.end(), m_levelLists.begin(), m_levelLists.end());
+    m_categories.clear();
+    m_levelLists.clear();
+    loadCategoryList();
+    loadLevelList();
+    printAllData();
+}
+
+void LevelManager::loadCategoryList() {
+    SqliteDB* db = SqliteDB::sharedDB();
+    if (db->getRecords(kCategoriesSql, categoryListResponsed, nullptr) != 0) {
+        engine::log("load categories failed: %s", db->errorText().c_str());
+    }
+}
+
+void LevelManager::loadLevelList() {
+    SqliteDB* db = SqliteDB::sharedDB();
+    // Copied first: the row callback appends to the lists, never to the categories,
+    // but the walk should not depend on that.
+    const std::vector<DralCategory*> categories = m_categories;
+    for (DralCategory* category : categories) {
+        const std::string sql = SqliteDB::format(kLevelsSql, category->catid);
+        if (db->getRecords(sql, levelResponsed, nullptr) != 0) {
+            engine::log("load levels of category %d failed: %s", category->catid, db->errorText().c_str());
+        }
+    }
+}
+
+int LevelManager::categoryListResponsed(void*, int columns, char** values, char**) {
+    sharedManager()->addCategory(dralAtoi(column(columns, values, 0)), column(columns, values, 1),
+                                 dralAtoi(column(columns, values, 2)));
+    return 0;
+}
+
+int LevelManager::levelResponsed(void*, int columns, char** values, char**) {
+    DralLevel* level = new DralLevel();
+    level->level_id = dralAtoi(column(columns, values, 0));
+    level->passed = dralAtoi(column(columns, values, 1));
+    if (const char* data = column(columns, values, 2)) {
+        Json::Value root;
+        std::string why;
+        if (DralJson::parse(data, data + std::char_traits<char>::length(data), root, &why)) {
+            level->updateLevelData(root);
+        } else {
+            engine::log("level %d: level JSON does not parse, no figure: %s", level->level_id, why.c_str());
+        }
+    }
+    level->catid = dralAtoi(column(columns, values, 3));
+    level->seq = dralAtoi(column(columns, values, 4));
+    sharedManager()->addLevel(level);
+    return 0;
+}
+
+int LevelManager::maxLevelIDResponsed(void*, int columns, char** values, char**) {
+    if (const char* value = column(columns, values, 0)) sharedManager()->m_maxLevelID = dralAtoi(value);
+    return 0;
+}
+
+void LevelManager::addCategory(int catid, const char* name, int progress) {
+    m_categories.push_back(new DralCategory(catid, name, progress));
+    m_levelLists.push_back(new std::vector<DralLevel*>());
+}
+
+int LevelManager::getCategoryIndexFromID(int catid) {
+    for (size_t i = 0; i < m_categories.size(); ++i) {
+        if (m_categories[i] && m_categories[i]->catid == catid) return int(i);
+    }
+    return -1;
+}
+
+void LevelManager::addLevel(DralLevel* level) {
+    if (!level) return;
+    const int index = getCategoryIndexFromID(level->catid);
+    if (index < 0 || size_t(index) >= m_levelLists.size() || !m_levelLists[index]) {
+        engine::log("can't find the category index:%d", index);
+        return;
+    }
+    m_levelLists[index]->push_back(level);
+}
+
+std::vector<DralLevel*>* LevelManager::getLevelListForCategory(int catid) {
+    const int index = getCategoryIndexFromID(catid);
+    if (index < 0 || size_t(index) >= m_levelLists.size()) return nullptr;
+    return m_levelLists[index];
+}
+
+DralLevel* LevelManager::getLevelWithIndex(int catid, int index) {
+    std::vector<DralLevel*>* list = getLevelListForCategory(catid);
+    if (!list || index < 0 || size_t(index) >= list->size()) return nullptr;
+    return (*list)[index];
+}
+
+DralLevel* LevelManager::getLevelWithID(int level_id) {
+    for (std::vector<DralLevel*>* list : m_levelLists) {
+        if (!list) continue;
+        for (DralLevel* level : *list) {
+            if (level && level->level_id == level_id) return level;
+        }
+    }
+    return nullptr;
+}
+
+bool LevelManager::hasNextLevel(int catid, int index) {
+    std::vector<DralLevel*>* list = getLevelListForCategory(catid);
+    return list && index >= 0 && size_t(index) + 1 < list->size();
+}
+
+int LevelManager::getMaxLevelID() {
+    SqliteDB::sharedDB()->getRecords(kMaxLevelIdSql, maxLevelIDResponsed, nullptr);
+    return m_maxLevelID;
+}
+
+int LevelManager::createNewLevel() {
+    const int id = getMaxLevelID() + 1;
+    DralLevel* level = new DralLevel();
+    level->level_id = id;
+    level->catid = 1;
+    level->seq = id;
+    engine::log("create new level:%s", ("level" + std::to_string(id)).c_str());
+    const std::string json = level->jsonString();
+    const std::string sql = SqliteDB::format(kNewLevelSql, id, 1, json.c_str(), id);
+    engine::log("sql str len:%lu", static_cast<unsigned long>(sql.size()));
+    SqliteDB::sharedDB()->execute(sql);
+    const int index = getCategoryIndexFromID(m_currentCategory);
+    if (index >= 0 && size_t(index) < m_levelLists.size() && m_levelLists[index]) {
+        m_levelLists[index]->push_back(level);
+    }
+    engine::log("finish create new level");
+    return id;
+}
+
+void LevelManager::updateLevelSeq(int level_id, int seq) {
+    SqliteDB::sharedDB()->execute(SqliteDB::format(kLevelSeqSql, seq, level_id));
+    updateAllData();
+}
+
+void LevelManager::setLevelPassed(int catid, int index) {
+    DralLevel* level = getLevelWithIndex(catid, index);
+    if (!level) return;
+    SqliteDB* db = SqliteDB::sharedDB();
+    level->passed = 1;
+    db->execute(SqliteDB::format(kLevelPassedSql, level->level_id));
+
+    const int position = getCategoryIndexFromID(catid);
+    DralCategory* category = position >= 0 ? m_categories[position] : nullptr;
+    if (category) {
+        // Passing level i opens level i + 1; progress never falls. Computed wide so the
+        // last possible index cannot overflow.
+        const long long opened = static_cast<long long>(index) + 2;
+        const int progress = category->progress < opened ? int(std::min<long long>(opened, INT_MAX)) : category->progress;
+        db->execute(SqliteDB::format(kProgressSql, progress, catid));
+        category->progress = progress;
+    }
+
+    engine::log("--- notify observers ---");
+    // Walked by position over the live list, so an observer that goes away while being
+    // told is never called afterwards and the walk never runs past the end.
+    for (size_t i = 0; i < m_observers.size(); ++i) {
+        engine::log("do notify");
+        if (m_observers[i]) m_observers[i]->levelPassed(level, catid, index);
+    }
+}
+
+void LevelManager::registerObserver(LevelManagerObserver* observer) { m_observers.push_back(observer); }
+
+void LevelManager::removeObserver(LevelManagerObserver* observer) {
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void LevelManager::printAllData() {
+    engine::log("************** PRINT ALL DATA **************");
+    engine::log("cat num:%ld", static_cast<long>(m_levelLists.size()));
+    for (size_t i = 0; i < m_levelLists.size(); ++i) {
+        if (!m_levelLists[i]) continue;
+        const std::vector<DralLevel*>& list = *m_levelLists[i];
+        for (size_t j = 0; j < list.size(); ++j) {
+            if (list[j]) engine::log("[level:%d cat:%d seq:%d]", list[j]->level_id, list[j]->catid, list[j]->seq);
+            else engine::log("level %d,%d is null", int(i), int(j));
+        }
+    }
+    engine::log("************** END PRINT DATA **************");
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Owner of all level data in memory: every category and, per category, its levels in
+// ascending seq, read from the level database at start. Answers lookups by level id
+// and by (category id, index), records passed levels and raised progress, and tells
+// its observers. Records are never destroyed: a reload builds new ones and keeps the
+// old ones alive for pages that still hold them.
+#include <vector>
+
+#include "data/DralCategory.h"
+#include "data/DralLevel.h"
+#include "data/LevelManagerObserver.h"
+
+class LevelManager {
+public:
+    static LevelManager* sharedManager();
+    // Tests only: the next sharedManager() is a new, empty manager. The old one and its
+    // records stay alive, since pages of the test may still point into them.
+    static void resetSharedForTesting();
+
+    void initial();
+    void updateAllData();
+    void loadCategoryList();
+    void loadLevelList();
+    void loadLevelMap() { loadLevelList(); }
+
+    void addCategory(int catid, const char* name, int progress);
+    int getCategoryIndexFromID(int catid);
+    void addLevel(DralLevel* level);
+
+    std::vector<DralLevel*>* getLevelListForCategory(int catid);
+    DralLevel* getLevelWithIndex(int catid, int index);
+    DralLevel* getLevelWithID(int level_id);
+    bool hasNextLevel(int catid, int index);
+
+    int createNewLevel();
+    int getMaxLevelID();
+    void setCurrentCategory(int catid) { m_currentCategory = catid; }
+    void updateLevelSeq(int level_id, int seq);
+    void setLevelPassed(int catid, int index);
+
+    void registerObserver(LevelManagerObserver* observer);
+    void removeObserver(LevelManagerObserver* observer);
+
+    void printAllData();
+
+    static int categoryListResponsed(void* context, int columns, char** values, char** names);
+    static int levelResponsed(void* context, int columns, char** values, char** names);
+    static int maxLevelIDResponsed(void* context, int columns, char** values, char** names);
+
+    std::vector<DralCategory*> m_categories;
+    std::vector<std::vector<DralLevel*>*> m_levelLists;
+    int m_maxLevelID = 0;
+    int m_currentCategory = 0;
+    std::vector<LevelManagerObserver*> m_observers;
+
+private:
+    LevelManager() = default;
+    // Records of earlier loads, kept so that references into them stay valid.
+    std::vector<DralCategory*> m_oldCategories;
+    std::vector<std::vector<DralLevel*>*> m_oldLevelLists;
+};
