@@ -14,8 +14,9 @@ namespace {
 // to its end is finished.
 constexpr double kTimeEpsilon = 1e-6;
 
+// Exact at the end; an easing may take t past 1 on purpose (overshoot).
 float lerp(float from, float to, float t) {
-    return t >= 1 ? to : from + (to - from) * t;
+    return t == 1 ? to : from + (to - from) * t;
 }
 
 template <typename T>

@@ -34,8 +34,7 @@ void Director::reset() {
         m_stack.back()->onExitTransitionDidStart();
         m_stack.back()->onExit();
     }
-    for (Scene* scene : m_stack) scene->autorelease();
-    m_stack.clear();
+    releaseStack();
     m_touchDispatcher->removeAllDelegates();
     m_touchDispatcher->setDispatchEvents(true);
     m_keypadDispatcher->removeAllDelegates();
@@ -264,10 +263,15 @@ void Director::finishTransition(TransitionScene* transition) {
     in->onEnterTransitionDidFinish();
 }
 
+// Top first, so scenes go in the order they would have been popped.
+void Director::releaseStack() {
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) (*it)->autorelease();
+    m_stack.clear();
+}
+
 void Director::endNow() {
     if (!m_stack.empty()) exitTop(false);
-    for (Scene* scene : m_stack) scene->autorelease();
-    m_stack.clear();
+    releaseStack();
     m_touchDispatcher->setDispatchEvents(true);
     m_ended = true;
 }

@@ -119,6 +119,7 @@ private:
     void advanceTransition(float dt);
     void finishTransition(TransitionScene* transition);
     void endNow();
+    void releaseStack();
 
     View* m_view = nullptr;
     ImageLoader* m_imageLoader = nullptr;
