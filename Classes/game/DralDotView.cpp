@@ -1,0 +1,215 @@
+#include "game/DralDotView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/DralDot.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/TextureCache.h"
+#include "engine/platform/Log.h"
+#include "game/DralLayout.h"
+#include "game/DralLineView.h"
+#include "services/QZTipLabel.h"
+#if __has_include("editor/DralEditPage.h")
+#include "editor/DralEditPage.h"
+#endif
+
+namespace {
+
+const char* const kDotGrayImage = "a/game_page/gp_dot_gray.png";
+const char* const kDotRoseImage = "a/game_page/gp_dot_roseo.png";
+const char* const kDotStarImage = "a/game_page/gp_dot_star.png";
+const char* const kDeleteImage = "a/game_page/gp_ripple.png";
+const char* const kPosFont = "Arial";
+constexpr float kPosFontSize = 18;
+const engine::Color3B kPosColor(255, 255, 0);
+constexpr float kStarTurnSeconds = 1.36f;
+
+// Editor only: tapping delete on a dot that still has lines is refused with this.
+const char* const kDotHasLinesTip = "请先删除所有与圆点关联的线";
+
+}  // namespace
+
+DralDotView* DralDotView::create(DralDot* dot, engine::Node* fatherPage)
+{
+    if (!dot) {
+        engine::log("dot view: no dot given");
+        return nullptr;
+    }
+    DralDotView* view = new DralDotView(dot, fatherPage);
+    if (!view->initWithFile(kDotGrayImage)) {
+        engine::log("dot view: cannot load %s, dot %d not shown", kDotGrayImage, dot->id);
+        delete view;
+        return nullptr;
+    }
+    view->setName("dot:" + std::to_string(dot->id));
+    view->autorelease();
+    return view;
+}
+
+DralDotView::DralDotView(DralDot* dot, engine::Node* fatherPage) : m_dot(dot), m_fatherPage(fatherPage)
+{
+}
+
+DralDotView::~DralDotView() = default;
+
+bool DralDotView::initWithFile(const std::string& /*file*/)
+{
+    if (!engine::Sprite::initWithFile(kDotGrayImage)) {
+        return false;
+    }
+    const engine::Size content = getContentSize();
+    m_dotSize = content * AREA_SCALE;
+    engine::log("dot view size old:%.2f,%.2f new:%.2f,%.2f", content.width, content.height, m_dotSize.width,
+                m_dotSize.height);
+    setScale(AREA_SCALE);
+
+    m_posLabel = engine::LabelTTF::create("121,32", kPosFont, kPosFontSize);
+    if (m_posLabel) {
+        m_posLabel->setColor(kPosColor);
+        m_posLabel->setPosition(m_dotSize.width / 2, m_dotSize.height / 2);
+        addChild(m_posLabel);
+    }
+
+    engine::MenuItemImage* del =
+        engine::MenuItemImage::create(kDeleteImage, kDeleteImage, [this](engine::Ref* s) { del_dot_toggled(s); });
+    if (del) {
+        m_delMenu = engine::Menu::createWithItem(del);
+        addChild(m_delMenu);
+        m_delMenu->setVisible(false);
+    } else {
+        engine::log("dot view: missing image %s, no delete button", kDeleteImage);
+    }
+
+    setPos(m_dot->position);
+    showPos(false);
+    return true;
+}
+
+void DralDotView::setPos(const engine::Vec2& p)
+{
+    const float s = AREA_SCALE;
+    const float w = engine::Director::getInstance()->getVisibleSize().width;
+    // Centres the narrower-scaled figure on wider screens.
+    const engine::Vec2 q(p.x * s + (w / kDralDesignWidth - s) * w * 0.5f * 0.4f, p.y * s);
+    engine::log("dv pos old:%.2f,%.2f new:%.2f,%.2f", p.x, p.y, q.x, q.y);
+    setPosition(q);
+
+    if (m_posLabel) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d,%d", static_cast<int>(p.x), static_cast<int>(p.y));
+        m_posLabel->setString(text);
+    }
+    // A line may detach itself while we re-lay, so walk a copy.
+    const std::vector<DralLineView*> lines = m_lineViews;
+    for (DralLineView* line : lines) {
+        line->updateView();
+    }
+
+    const engine::Size content = getContentSize();
+    engine::log("set pos dot size:%.2f,%.2f", content.width, content.height);
+    if (m_delMenu) {
+        m_delMenu->setPosition(content.width / 2, content.height / 2);
+    }
+    m_dot->position = p;
+}
+
+void DralDotView::showPos(bool show)
+{
+    if (m_posLabel) {
+        m_posLabel->setVisible(show);
+    }
+}
+
+void DralDotView::addLine(DralLineView* line)
+{
+    m_lineViews.push_back(line);
+}
+
+void DralDotView::delLine(DralLineView* line)
+{
+    auto it = std::find(m_lineViews.begin(), m_lineViews.end(), line);
+    if (it != m_lineViews.end()) {
+        m_lineViews.erase(it);
+    }
+}
+
+void DralDotView::showDelMenu()
+{
+    if (m_delMenu) {
+        m_delMenu->setVisible(true);
+    }
+}
+
+void DralDotView::hideDelMenu()
+{
+    if (m_delMenu) {
+        m_delMenu->setVisible(false);
+    }
+}
+
+void DralDotView::setDotState(DralDotState state)
+{
+    if (state == m_dotState) {
+        return;
+    }
+    m_dotState = state;
+    const char* path = state == kDralDotStateTouched ? kDotRoseImage : kDotGrayImage;
+    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(path);
+    if (texture) {
+        setTexture(texture);
+    } else {
+        engine::log("dot view: missing image %s, dot %d keeps its look", path, getDotID());
+    }
+}
+
+void DralDotView::startRipple()
+{
+    engine::Sprite* star = engine::Sprite::create(kDotStarImage);
+    if (!star) {
+        engine::log("dot view: missing image %s, no star", kDotStarImage);
+        return;
+    }
+    const engine::Size content = getContentSize();
+    star->setPosition(content.width / 2, content.height / 2);
+    addChild(star);
+    m_ripple = star;
+    star->runAction(engine::RepeatForever::create(engine::RotateBy::create(kStarTurnSeconds, 360)));
+}
+
+void DralDotView::stopRipple()
+{
+    if (m_ripple) {
+        m_ripple->removeFromParent();
+        m_ripple = nullptr;
+    }
+}
+
+int DralDotView::getDotID() const
+{
+    return m_dot->id;
+}
+
+void DralDotView::del_dot_toggled(engine::Ref* /*sender*/)
+{
+    engine::log(" -- del dot toggled -- ");
+    if (!m_lineViews.empty()) {
+        QZTipLabel::showText(kDotHasLinesTip, nullptr);
+        return;
+    }
+    deleteFromEditPage();
+}
+
+void DralDotView::deleteFromEditPage()
+{
+#if __has_include("editor/DralEditPage.h")
+    // Only the editor shows the delete button; any other page is left alone.
+    if (auto* page = dynamic_cast<DralEditPage*>(m_fatherPage)) {
+        page->delDot(this);
+    }
+#endif
+}

@@ -1,0 +1,71 @@
+#pragma once
+// One dot of a level on screen, for the game page and the level editor alike.
+// It places itself at its level position mapped onto the drawing area, shows grey
+// or rose for off or on the stroke, carries the spinning star while it is the
+// stroke's end, and keeps the line views that end at it so that moving it drags
+// them along and deleting it can be refused while any are attached.
+//
+// The position label and the delete button are the editor's; the game keeps them
+// hidden. Children are laid out in the dot's own, unscaled coordinates.
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+
+namespace engine {
+class LabelTTF;
+class Menu;
+}
+struct DralDot;
+class DralLineView;
+
+enum DralDotState {
+    kDralDotStateNormal = 0,   // grey
+    kDralDotStateTouched = 1,  // rose: on the stroke
+};
+
+class DralDotView : public engine::Sprite {
+public:
+    // Null when the dot image cannot be loaded.
+    static DralDotView* create(DralDot* dot, engine::Node* fatherPage);
+    virtual ~DralDotView();
+
+    // Always loads the grey dot, whatever file is asked for.
+    bool initWithFile(const std::string& file) override;
+
+    void setPos(const engine::Vec2& p);
+    void showPos(bool show);
+
+    void addLine(DralLineView* line);
+    void delLine(DralLineView* line);
+    const std::vector<DralLineView*>& getLineViews() const { return m_lineViews; }
+
+    void showDelMenu();
+    void hideDelMenu();
+    void del_dot_toggled(engine::Ref* sender);
+
+    void setDotState(DralDotState state);
+    DralDotState getDotState() const { return m_dotState; }
+
+    void startRipple();
+    void stopRipple();
+    bool hasRipple() const { return m_ripple != nullptr; }
+
+    int getDotID() const;
+    DralDot* getDot() const { return m_dot; }
+    // Displayed size: the image's size times the area scale; the game's hit box.
+    const engine::Size& getDotSize() const { return m_dotSize; }
+
+private:
+    DralDotView(DralDot* dot, engine::Node* fatherPage);
+    void deleteFromEditPage();
+
+    DralDot* m_dot = nullptr;                   // not owned; the level owns it
+    engine::Node* m_fatherPage = nullptr;       // game or edit page; not owned
+    engine::Size m_dotSize;
+    engine::LabelTTF* m_posLabel = nullptr;     // child; null if it could not be made
+    std::vector<DralLineView*> m_lineViews;     // not owned, in attach order
+    engine::Menu* m_delMenu = nullptr;          // child; null if its image is missing
+    DralDotState m_dotState = kDralDotStateNormal;
+    engine::Sprite* m_ripple = nullptr;         // child while the star spins, else null
+};

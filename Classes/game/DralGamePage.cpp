@@ -1,0 +1,509 @@
+#include "game/DralGamePage.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/DralLevel.h"
+#include "data/LevelManager.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/Transition.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "game/DralCurLineView.h"
+#include "game/DralDotView.h"
+#include "game/DralLayout.h"
+#include "game/DralLineView.h"
+#include "game/DralPassPage.h"
+#include "services/DralMusic.h"
+
+namespace {
+
+const char* const kAreaImage = "a/game_page/gp_edit_area.png";
+const char* const kTitleZh = "一笔画出下面的图形";
+const char* const kTitleEn = "Draw the shape below with one touch!";
+const char* const kLabelFont = "Arial";
+const engine::Color3B kLabelColor(175, 12, 132);
+constexpr float kTitleFontSize = 28;
+constexpr float kLevelFontSize = 24;
+
+// The figure appears from its upper left to its lower right, lines just after
+// the dots near them.
+constexpr float kFadeSpread = 0.6f;
+constexpr float kLineLag = 0.12f;
+constexpr float kFadeSeconds = 0.18f;
+
+constexpr float kNextLevelFadeSeconds = 0.6f;
+
+bool isChinese()
+{
+    return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
+}
+
+// A button alone in its menu, the menu at the button's centre; null (and a log
+// line) when its image is missing.
+engine::MenuItemImage* makeButton(const char* normal, const char* pressed, engine::MenuCallback callback)
+{
+    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, std::move(callback));
+    if (!item) {
+        engine::log("game page: missing image %s, button left out", normal);
+        return nullptr;
+    }
+    item->setScale(dralWidthScale());
+    return item;
+}
+
+engine::Size scaledSize(engine::Node* item)
+{
+    return item ? item->getContentSize() * dralWidthScale() : engine::Size();
+}
+
+void placeInMenu(engine::Node* page, engine::MenuItemImage* item, float x, float y)
+{
+    if (!item) {
+        return;
+    }
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    item->setPosition(0, 0);
+    menu->setPosition(x, y);
+    page->addChild(menu);
+}
+
+void fadeInAfter(engine::Node* node, float delay)
+{
+    node->setOpacity(0);
+    node->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeIn::create(kFadeSeconds)}));
+}
+
+}  // namespace
+
+engine::Scene* DralGamePage::scene(int categoryId, int index)
+{
+    engine::Scene* scene = engine::Scene::create();
+    DralGamePage* page = create(categoryId, index);
+    if (page) {
+        scene->addChild(page);
+    }
+    return scene;
+}
+
+DralGamePage* DralGamePage::create(int categoryId, int index)
+{
+    DralGamePage* page = new DralGamePage(categoryId, index);
+    if (!page->init()) {
+        delete page;
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId), m_levelIndex(index)
+{
+    DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(categoryId, index);
+    if (level) {
+        m_hasLevelId = true;
+        m_levelId = level->level_id;
+    }
+}
+
+DralGamePage::~DralGamePage() = default;
+
+bool DralGamePage::init()
+{
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setTouchEnabled(true);
+    m_visibleSize = engine::Director::getInstance()->getVisibleSize();
+    m_areaSize = engine::Size(m_visibleSize.width, m_visibleSize.width);
+
+    const float bh = addButtons();
+    const float y1 = m_visibleSize.height - bh;
+    addTitle(y1);
+    const float th = m_titleLabel ? m_titleLabel->getContentSize().height : 0;
+    addArea(y1 - th / 2);
+
+    engine::log("game page _ get level id:%d", m_levelId);
+    m_level = m_hasLevelId ? LevelManager::sharedManager()->getLevelWithID(m_levelId) : nullptr;
+    if (!m_level) {
+        engine::log("DRAL GAME PAGE GET LEVEL DATA FAILED!!!");
+        return true;
+    }
+    buildFigure();
+    addLevelLabel();
+    return true;
+}
+
+// Back on the left, undo and restart on the right, all centred on one row at the
+// top; returns the back button's height, which sets the row.
+float DralGamePage::addButtons()
+{
+    using engine::Ref;
+    engine::MenuItemImage* back = makeButton("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
+                                             [this](Ref* s) { back_toggled(s); });
+    engine::MenuItemImage* undo = makeButton("a/game_page/gp_btn_undo.png", "a/game_page/gp_btn_undo_p.png",
+                                             [this](Ref* s) { cancel_toggled(s); });
+    engine::MenuItemImage* restart = makeButton("a/game_page/gp_btn_restart.png",
+                                                "a/game_page/gp_btn_restart_p.png",
+                                                [this](Ref* s) { restart_toggled(s); });
+    const engine::Size b = scaledSize(back);
+    const engine::Size u = scaledSize(undo);
+    const engine::Size r = scaledSize(restart);
+    const float w = m_visibleSize.width;
+    const float y0 = m_visibleSize.height - b.height / 2;
+    placeInMenu(this, back, b.width / 2, y0);
+    placeInMenu(this, undo, w - u.width - r.width, y0);
+    placeInMenu(this, restart, w - r.width, y0);
+    return b.height;
+}
+
+void DralGamePage::addTitle(float y1)
+{
+    m_titleLabel =
+        engine::LabelTTF::create(isChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
+    if (!m_titleLabel) {
+        engine::log("game page: title label could not be made");
+        return;
+    }
+    m_titleLabel->setColor(kLabelColor);
+    m_titleLabel->setPosition(m_visibleSize.width / 2, y1);
+    addChild(m_titleLabel);
+}
+
+// The square drawing area under the title: its picture's bottom at the layer's
+// origin and its top a gap g below the title. Lines, rubber band and dots share
+// the layer's coordinates, drawn in that order so dots cover lines.
+void DralGamePage::addArea(float y2)
+{
+    const float w = m_visibleSize.width;
+    engine::Sprite* picture = engine::Sprite::create(kAreaImage);
+    float ah = w;  // without the picture the area is taken as square
+    if (picture) {
+        picture->setScale(AREA_SCALE);
+        ah = picture->getContentSize().height * AREA_SCALE;
+        picture->setPosition(w / 2, ah / 2);
+    } else {
+        engine::log("game page: missing image %s, area drawn without it", kAreaImage);
+    }
+    const float g = std::trunc((y2 - ah) / 8);
+
+    m_areaLayer = engine::LayerColor::create(engine::Color4B(100, 100, 0, 0), m_areaSize.width, m_areaSize.height);
+    m_areaLayer->setPosition(0, y2 - ah - g);
+    addChild(m_areaLayer);
+    if (picture) {
+        m_areaLayer->addChild(picture);
+    }
+
+    m_lineLayer = engine::Layer::create();
+    m_lineLayer->setPosition(0, 0);
+    m_areaLayer->addChild(m_lineLayer);
+
+    m_curLineView = DralCurLineView::create();
+    if (m_curLineView) {
+        m_curLineView->setVisible(false);
+        m_areaLayer->addChild(m_curLineView);
+    }
+
+    m_dotLayer = engine::Layer::create();
+    m_dotLayer->setPosition(0, 0);
+    m_areaLayer->addChild(m_dotLayer);
+}
+
+void DralGamePage::buildFigure()
+{
+    for (auto& entry : m_level->dotmap) {
+        addDotView(entry.second);
+    }
+    for (auto& entry : m_level->linemap) {
+        addLineView(entry.second);
+    }
+}
+
+void DralGamePage::addDotView(DralDot* dot)
+{
+    DralDotView* view = DralDotView::create(dot, this);
+    if (!view) {
+        return;  // logged by the view; its lines are skipped with it
+    }
+    m_dotViews[dot->id] = view;
+    const float w = m_visibleSize.width;
+    fadeInAfter(view, (w - dot->position.y + dot->position.x) / w * kFadeSpread);
+    m_dotLayer->addChild(view);
+}
+
+// A line naming a dot the page does not show cannot be traced; it is left out and
+// so does not count towards completion.
+void DralGamePage::addLineView(DralLine* line)
+{
+    auto first = m_dotViews.find(line->d1);
+    auto second = m_dotViews.find(line->d2);
+    if (first == m_dotViews.end() || second == m_dotViews.end()) {
+        engine::log("game page: line %d joins dot %d and dot %d, one of which is not shown; line skipped",
+                    line->id, line->d1, line->d2);
+        return;
+    }
+    DralLineView* view = DralLineView::create(first->second, second->second, this, line);
+    if (!view) {
+        return;  // logged by the view
+    }
+    m_lineViews[line->id] = view;
+    const float w = m_visibleSize.width;
+    const engine::Vec2 p = view->getPosition();
+    fadeInAfter(view, (w - p.y + p.x) / w * kFadeSpread + kLineLag);
+    m_lineLayer->addChild(view);
+}
+
+void DralGamePage::addLevelLabel()
+{
+    char text[64];
+    if (isChinese()) {
+        std::snprintf(text, sizeof text, "第%d关", m_levelIndex + 1);
+    } else {
+        std::snprintf(text, sizeof text, "LEVEL-%2d", m_levelIndex + 1);
+    }
+    m_levelLabel = engine::LabelTTF::create(text, kLabelFont, dralWidthScale() * kLevelFontSize);
+    if (!m_levelLabel) {
+        engine::log("game page: level label could not be made");
+        return;
+    }
+    m_levelLabel->setColor(kLabelColor);
+    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getContentSize().height);
+    addChild(m_levelLabel);
+}
+
+void DralGamePage::onEnter()
+{
+    engine::Layer::onEnter();
+}
+
+void DralGamePage::onExit()
+{
+    engine::Layer::onExit();
+}
+
+void DralGamePage::onExitTransitionDidStart()
+{
+    engine::Layer::onExitTransitionDidStart();
+}
+
+void DralGamePage::registerWithTouchDispatcher()
+{
+    engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(this, 0);
+}
+
+void DralGamePage::onTouchesBegan(const std::vector<engine::Touch*>& touches)
+{
+    followTouch(touches);
+}
+
+void DralGamePage::onTouchesMoved(const std::vector<engine::Touch*>& touches)
+{
+    followTouch(touches);
+}
+
+void DralGamePage::followTouch(const std::vector<engine::Touch*>& touches)
+{
+    if (touches.empty() || !m_areaLayer) {
+        return;
+    }
+    const engine::Vec2 p = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    DralDotView* dot = touchedDot(p);
+    if (dot && !isSameWithLastDot(dot)) {
+        extendStroke(dot);
+    }
+    if (!m_touchedDots.empty() && m_curLineView) {
+        m_curLineView->setVisible(true);
+        m_curLineView->updateView(m_touchedDots.back()->getPosition(), p);
+    }
+}
+
+void DralGamePage::extendStroke(DralDotView* dot)
+{
+    if (m_touchedDots.empty()) {
+        DralMusic::sharedMusic()->playDotTouchedMusic();
+        dot->setDotState(kDralDotStateTouched);
+        dot->startRipple();
+        m_touchedDots.push_back(dot);
+        return;
+    }
+    DralDotView* last = m_touchedDots.back();
+    DralLineView* line = touchedLine(last, dot);
+    if (!line || isLineAdded(line)) {
+        return;
+    }
+    DralMusic::sharedMusic()->playDotTouchedMusic();
+    dot->setDotState(kDralDotStateTouched);
+    line->setLineState(kDralLineStateTouched);
+    m_addedLines.push_back(line);
+    m_touchedDots.push_back(dot);
+    last->stopRipple();
+    dot->startRipple();
+}
+
+void DralGamePage::onTouchesEnded(const std::vector<engine::Touch*>& /*touches*/)
+{
+    // Without a level there is nothing to complete.
+    if (!m_level || m_passPageShown || !isGameFinished()) {
+        return;
+    }
+    levelPassed();
+}
+
+void DralGamePage::levelPassed()
+{
+    std::vector<int> answer;
+    answer.reserve(m_touchedDots.size());
+    for (DralDotView* dot : m_touchedDots) {
+        answer.push_back(dot->getDotID());
+    }
+    m_level->saveAnswerToDB(answer);
+    hideCurLine();
+    LevelManager* manager = LevelManager::sharedManager();
+    manager->setLevelPassed(m_categoryId, m_levelIndex);
+    const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
+    m_passPageShown = true;
+    DralPassPage::showWithDelegate(this, hasNext);
+}
+
+void DralGamePage::onTouchesCancelled(const std::vector<engine::Touch*>& /*touches*/)
+{
+}
+
+DralDotView* DralGamePage::touchedDot(const engine::Vec2& p) const
+{
+    for (const auto& entry : m_dotViews) {
+        DralDotView* dot = entry.second;
+        const engine::Size size = dot->getDotSize();
+        const engine::Vec2 c = dot->getPosition();
+        const engine::Rect box(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height);
+        if (box.containsPoint(p)) {
+            return dot;
+        }
+    }
+    return nullptr;
+}
+
+bool DralGamePage::isTouchedDotExisted(const DralDotView* dot) const
+{
+    for (DralDotView* d : m_touchedDots) {
+        if (d == dot) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DralGamePage::isSameWithLastDot(const DralDotView* dot) const
+{
+    return !m_touchedDots.empty() && m_touchedDots.back() == dot;
+}
+
+DralLineView* DralGamePage::touchedLine(const DralDotView* a, const DralDotView* b) const
+{
+    for (const auto& entry : m_lineViews) {
+        if (entry.second->dotExistAtLine(a, b)) {
+            return entry.second;
+        }
+    }
+    return nullptr;
+}
+
+bool DralGamePage::isLineAdded(const DralLineView* line) const
+{
+    for (DralLineView* l : m_addedLines) {
+        if (l == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DralGamePage::isGameFinished() const
+{
+    return m_addedLines.size() >= m_lineViews.size();
+}
+
+void DralGamePage::hideCurLine()
+{
+    if (m_curLineView) {
+        m_curLineView->setVisible(false);
+    }
+}
+
+void DralGamePage::resetGameView()
+{
+    hideCurLine();
+    for (DralLineView* line : m_addedLines) {
+        line->setLineState(kDralLineStateNormal);
+    }
+    for (DralDotView* dot : m_touchedDots) {
+        dot->setDotState(kDralDotStateNormal);
+        dot->stopRipple();
+    }
+    m_addedLines.clear();
+    m_touchedDots.clear();
+}
+
+void DralGamePage::back_toggled(engine::Ref* /*sender*/)
+{
+    engine::log(" == back toggled == ");
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    engine::Director::getInstance()->popScene();
+}
+
+void DralGamePage::cancel_toggled(engine::Ref* /*sender*/)
+{
+    engine::log("cancel _ toggled ");
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    if (m_touchedDots.empty()) {
+        return;
+    }
+    DralDotView* last = m_touchedDots.back();
+    last->stopRipple();
+    last->setDotState(kDralDotStateNormal);
+    m_touchedDots.pop_back();
+    hideCurLine();
+    if (!m_addedLines.empty()) {
+        m_addedLines.back()->setLineState(kDralLineStateNormal);
+        m_addedLines.pop_back();
+    }
+}
+
+void DralGamePage::restart_toggled(engine::Ref* /*sender*/)
+{
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    resetGameView();
+}
+
+void DralGamePage::mainPageButtonToggled()
+{
+    engine::log(" main page button toggeld");
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    engine::Director::getInstance()->popScene();
+}
+
+void DralGamePage::replayButtonToggled()
+{
+    engine::log(" replay button toggeld");
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    resetGameView();
+    m_passPageShown = false;
+}
+
+void DralGamePage::nextLevelButtonToggled()
+{
+    engine::log(" next level button toggeld");
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    engine::Scene* next = scene(m_categoryId, m_levelIndex + 1);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kNextLevelFadeSeconds, next, engine::Color3B(0, 0, 0)));
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The page on which one level is played. The figure (dot and line views) sits in
+// a square drawing area under the title; touches grow one continuous stroke: it
+// starts on a touched dot and grows by a line each time the finger reaches a dot
+// joined to the stroke's end by a line not yet traced. Dots may be visited again,
+// lines only once. When a touch ends with every line traced, the stroke is stored
+// as the level's answer, the pass is recorded and the pass overlay is shown.
+// Back, undo (one step) and restart buttons sit in the top row.
+//
+// The page never switches levels: the next level is a new page in a new scene.
+#include <map>
+#include <vector>
+
+#include "engine/Layer.h"
+#include "game/DralPassPageDelegate.h"
+
+namespace engine {
+class LabelTTF;
+class LayerColor;
+class MenuItemImage;
+class Scene;
+}
+struct DralDot;
+struct DralLevel;
+struct DralLine;
+class DralCurLineView;
+class DralDotView;
+class DralLineView;
+
+class DralGamePage : public engine::Layer, public DralPassPageDelegate {
+public:
+    static engine::Scene* scene(int categoryId, int index);
+    static DralGamePage* create(int categoryId, int index);
+    virtual ~DralGamePage();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void onExitTransitionDidStart() override;
+    void registerWithTouchDispatcher() override;
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+
+    void mainPageButtonToggled() override;
+    void replayButtonToggled() override;
+    void nextLevelButtonToggled() override;
+
+    void back_toggled(engine::Ref* sender);
+    void cancel_toggled(engine::Ref* sender);
+    void restart_toggled(engine::Ref* sender);
+
+    // The rules, in the drawing area's coordinates.
+    DralDotView* touchedDot(const engine::Vec2& p) const;
+    bool isTouchedDotExisted(const DralDotView* dot) const;
+    bool isSameWithLastDot(const DralDotView* dot) const;
+    DralLineView* touchedLine(const DralDotView* a, const DralDotView* b) const;
+    bool isLineAdded(const DralLineView* line) const;
+    bool isGameFinished() const;
+    void resetGameView();
+
+    // For tests and tools that look at the page.
+    DralLevel* getLevel() const { return m_level; }
+    const std::map<int, DralDotView*>& getDotViews() const { return m_dotViews; }
+    const std::map<int, DralLineView*>& getLineViews() const { return m_lineViews; }
+    const std::vector<DralDotView*>& getTouchedDots() const { return m_touchedDots; }
+    const std::vector<DralLineView*>& getAddedLines() const { return m_addedLines; }
+    DralCurLineView* getCurLineView() const { return m_curLineView; }
+    engine::LayerColor* getAreaLayer() const { return m_areaLayer; }
+    engine::LabelTTF* getTitleLabel() const { return m_titleLabel; }
+    engine::LabelTTF* getLevelLabel() const { return m_levelLabel; }
+
+private:
+    DralGamePage(int categoryId, int index);
+
+    float addButtons();
+    void addTitle(float y1);
+    void addArea(float y2);
+    void buildFigure();
+    void addDotView(DralDot* dot);
+    void addLineView(DralLine* line);
+    void addLevelLabel();
+    void followTouch(const std::vector<engine::Touch*>& touches);
+    void extendStroke(DralDotView* dot);
+    void levelPassed();
+    void hideCurLine();
+
+    int m_categoryId = 0;
+    int m_levelIndex = 0;
+    bool m_hasLevelId = false;                // a level exists at (category, index)
+    int m_levelId = 0;
+    DralLevel* m_level = nullptr;             // not owned; null without a level
+    engine::Size m_visibleSize;
+    engine::Size m_areaSize;
+    std::map<int, DralDotView*> m_dotViews;   // by dot id; views the level could not show are absent
+    std::map<int, DralLineView*> m_lineViews; // by line id; only lines with both dot views
+    std::vector<DralDotView*> m_touchedDots;  // the stroke; never the same dot twice in a row
+    std::vector<DralLineView*> m_addedLines;  // traced lines; line i joins stroke dots i and i + 1
+    DralCurLineView* m_curLineView = nullptr; // rubber band; null if its image is missing
+    engine::LayerColor* m_areaLayer = nullptr;
+    engine::Layer* m_lineLayer = nullptr;
+    engine::Layer* m_dotLayer = nullptr;
+    engine::LabelTTF* m_titleLabel = nullptr;
+    engine::LabelTTF* m_levelLabel = nullptr;
+    bool m_passPageShown = false;             // a completion is counted once until replay
+};

@@ -1,0 +1,164 @@
+#include "game/DralLineView.h"
+
+#include "data/DralLine.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/SpriteFrame.h"
+#include "engine/platform/Log.h"
+#include "game/DralBar.h"
+#include "game/DralDotView.h"
+#include "game/DralLayout.h"
+#if __has_include("editor/DralEditPage.h")
+#include "editor/DralEditPage.h"
+#endif
+
+namespace {
+const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
+const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
+const char* const kDeleteImage = "a/game_page/gp_ripple.png";
+}  // namespace
+
+DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, engine::Node* fatherPage,
+                                   DralLine* line)
+{
+    if (!first || !second) {
+        engine::log("line view: line %d lacks a dot view, not shown", line ? line->id : -1);
+        return nullptr;
+    }
+    DralLineView* view = new DralLineView(first, second);
+    engine::Size image;
+    bool ok = dralImageSize(kLineGrayImage, image);
+    if (ok) {
+        engine::log("create line size:%.2f,%.2f", image.width, image.height);
+        engine::log("scaled size:%.2f,%.2f", image.width, image.height);
+        ok = view->initWithFile(kLineGrayImage, dralBarRect(image), dralBarCapInsets(image));
+    }
+    if (!ok) {
+        engine::log("line view: cannot load %s, line %d not shown", kLineGrayImage, line ? line->id : -1);
+        // The constructor already told both dots about the view.
+        first->delLine(view);
+        second->delLine(view);
+        delete view;
+        return nullptr;
+    }
+    view->m_line = line;
+    if (line) {
+        view->setName("line:" + std::to_string(line->id));
+    }
+    view->setFatherPage(fatherPage);
+    view->autorelease();
+    return view;
+}
+
+DralLineView::DralLineView(DralDotView* first, DralDotView* second) : m_dotViews{first, second}
+{
+    first->addLine(this);
+    second->addLine(this);
+}
+
+DralLineView::~DralLineView() = default;
+
+bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets)
+{
+    if (!engine::Scale9Sprite::initWithFile(file, rect, capInsets)) {
+        return false;
+    }
+    engine::MenuItemImage* del =
+        engine::MenuItemImage::create(kDeleteImage, kDeleteImage, [this](engine::Ref* s) { del_line_toggled(s); });
+    if (del) {
+        m_delMenu = engine::Menu::createWithItem(del);
+        addChild(m_delMenu);
+        m_delMenu->setVisible(false);
+    } else {
+        engine::log("line view: missing image %s, no delete button", kDeleteImage);
+    }
+
+    m_lineSize = getContentSize();
+    m_lineSize.height *= dralLineThicknessScale();
+    updateView();
+
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    engine::log("AREA_SCALE:%.2f start_x:%.2f winSize[%.2f,%.2f]", AREA_SCALE,
+                (visible.width / kDralDesignWidth - AREA_SCALE) * visible.width * 0.5f, win.width, win.height);
+    return true;
+}
+
+void DralLineView::updateView()
+{
+    const DralBarPlacement bar = dralBarBetween(m_dotViews[0]->getPosition(), m_dotViews[1]->getPosition());
+    setRotation(bar.rotation);
+    setPosition(bar.position);
+    m_lineSize.width = bar.length;
+    engine::log("new line size:%.2f,%.2f", m_lineSize.width, m_lineSize.height);
+    setContentSize(m_lineSize);
+    if (m_delMenu) {
+        m_delMenu->setPosition(m_lineSize.width / 2, m_lineSize.height / 2);
+    }
+}
+
+void DralLineView::setLineState(DralLineState state)
+{
+    if (state == m_lineState) {
+        return;
+    }
+    m_lineState = state;
+    const char* path = state == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage;
+    engine::Size image;
+    engine::SpriteFrame* frame = nullptr;
+    if (dralImageSize(path, image)) {
+        frame = engine::SpriteFrame::create(path, dralBarRect(image));
+    }
+    if (!frame) {
+        engine::log("line view: missing image %s, line keeps its look", path);
+        return;
+    }
+    setSpriteFrame(frame);
+    // A new frame resets the stretched size.
+    setContentSize(m_lineSize);
+}
+
+void DralLineView::showDelMenu()
+{
+    if (m_delMenu) {
+        m_delMenu->setVisible(true);
+    }
+}
+
+void DralLineView::hideDelMenu()
+{
+    if (m_delMenu) {
+        m_delMenu->setVisible(false);
+    }
+}
+
+void DralLineView::del_line_toggled(engine::Ref* /*sender*/)
+{
+    engine::log("del line toggled");
+    if (!m_fatherPage) {
+        return;
+    }
+    m_dotViews[0]->delLine(this);
+    m_dotViews[1]->delLine(this);
+    deleteFromEditPage();
+}
+
+void DralLineView::deleteFromEditPage()
+{
+#if __has_include("editor/DralEditPage.h")
+    if (auto* page = dynamic_cast<DralEditPage*>(m_fatherPage)) {
+        page->delLine(this);
+    }
+#endif
+}
+
+bool DralLineView::dotExistAtLine(const DralDotView* a, const DralDotView* b) const
+{
+    return (m_dotViews[0] == a && m_dotViews[1] == b) || (m_dotViews[0] == b && m_dotViews[1] == a);
+}
+
+std::vector<int> DralLineView::getDotIDList() const
+{
+    return {m_dotViews[0]->getDotID(), m_dotViews[1]->getDotID()};
+}

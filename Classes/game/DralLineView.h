@@ -1,0 +1,58 @@
+#pragma once
+// One line of a level on screen: a nine-slice bar stretched between its two dot
+// views and turned to their direction. Grey until the player traces it, rose after.
+// It registers itself with both dots when constructed so that a moving dot (in the
+// editor) re-lays it. The hidden delete button is the editor's.
+#include <string>
+#include <vector>
+
+#include "engine/Scale9Sprite.h"
+
+namespace engine {
+class Menu;
+}
+struct DralLine;
+class DralDotView;
+
+enum DralLineState {
+    kDralLineStateNormal = 0,   // grey
+    kDralLineStateTouched = 1,  // rose: traced
+};
+
+class DralLineView : public engine::Scale9Sprite {
+public:
+    // Null when either dot view is missing or the bar image cannot be loaded; in
+    // that case neither dot keeps a reference to the discarded view.
+    static DralLineView* create(DralDotView* first, DralDotView* second, engine::Node* fatherPage, DralLine* line);
+    virtual ~DralLineView();
+
+    bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
+
+    void setFatherPage(engine::Node* page) { m_fatherPage = page; }
+    void updateView();
+    void setLineState(DralLineState state);
+    DralLineState getLineState() const { return m_lineState; }
+
+    void showDelMenu();
+    void hideDelMenu();
+    void del_line_toggled(engine::Ref* sender);
+
+    // Whether the line joins a and b, in either direction.
+    bool dotExistAtLine(const DralDotView* a, const DralDotView* b) const;
+    std::vector<int> getDotIDList() const;
+    const std::vector<DralDotView*>& getDotViews() const { return m_dotViews; }
+
+    DralLine* getLine() const { return m_line; }
+    const engine::Size& getLineSize() const { return m_lineSize; }
+
+private:
+    DralLineView(DralDotView* first, DralDotView* second);
+    void deleteFromEditPage();
+
+    DralLine* m_line = nullptr;               // not owned; the level owns it
+    engine::Size m_lineSize;                  // width: segment length (whole pixels); height: thickness
+    std::vector<DralDotView*> m_dotViews;     // first, second; not owned
+    engine::Menu* m_delMenu = nullptr;        // child; null if its image is missing
+    engine::Node* m_fatherPage = nullptr;     // not owned
+    DralLineState m_lineState = kDralLineStateNormal;
+};

@@ -1,0 +1,453 @@
+// Playing levels through injected touches on small databases: the one-stroke rules,
+// undo and restart, completion (answer, pass and progress in the file), the pass
+// overlay, moving on, and the sounds.
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+#include "GameLevels.h"
+#include "data/DralLevel.h"
+#include "data/LevelManager.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "game/DralCurLineView.h"
+#include "game/DralDotView.h"
+#include "game/DralGamePage.h"
+#include "game/DralLineView.h"
+#include "game/DralPassPage.h"
+#include "services/DralMusic.h"
+#include "support/HeadlessGame.h"
+
+using gamelevels::Category;
+using gamelevels::Level;
+
+namespace {
+
+// Category 1 holds, in order: a triangle, a square, a single dot, a figure with a
+// line to a dot it lacks, and two nearly coinciding dots joined twice. Category 2
+// holds one two-dot level, so it has no next level.
+const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}};
+const std::vector<Level> kLevels = {
+    {101, 1, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3}, {3, 3, 1}}},
+    {102, 1, 2, {{1, 100, 600}, {2, 300, 600}, {3, 300, 400}, {4, 100, 400}},
+     {{1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 1}}},
+    {103, 1, 3, {{1, 320, 320}}, {}},
+    {104, 1, 4, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}, {2, 1, 9}}},
+    {105, 1, 5, {{1, 300, 300}, {2, 320, 300}}, {{3, 1, 2}, {4, 2, 1}}},
+    {201, 2, 1, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}}},
+};
+
+enum LevelIndex { kTriangle = 0, kSquare = 1, kNoLines = 2, kBrokenLine = 3, kOverlap = 4 };
+
+class GamePlayTest : public HeadlessGame {
+protected:
+    GameConfig config() const override {
+        GameConfig c;
+        c.database = "none";
+        c.loadLevels = true;
+        return c;
+    }
+
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        useDatabase(makeDatabase(gamelevels::databaseSql(kCategories, kLevels)));
+        // A base scene under the game page, as the level page is in the game.
+        runScene(engine::Scene::create());
+    }
+
+    DralGamePage* open(int catid, int index) {
+        clearSpies();
+        pushScene(DralGamePage::scene(catid, index));
+        advance(1.0f);  // the figure has faded in
+        return page();
+    }
+
+    DralGamePage* page() const { return find<DralGamePage>(); }
+    DralPassPage* overlay() const { return find<DralPassPage>(); }
+
+    // Window pixels of a dot's centre.
+    engine::Vec2 at(int dotId) const {
+        engine::Node* dot = findByName("dot:" + std::to_string(dotId));
+        EXPECT_NE(dot, nullptr) << "dot:" << dotId;
+        return dot ? windowPosition(dot) : engine::Vec2();
+    }
+    void down(int dotId) { touchDown(at(dotId).x, at(dotId).y); }
+    void moveTo(int dotId) { touchMove(at(dotId).x, at(dotId).y); }
+    void up(int dotId) { touchUp(at(dotId).x, at(dotId).y); }
+    void tapDot(int dotId) { tap(at(dotId).x, at(dotId).y); }
+    // Down on the first dot, through the others, up on the last.
+    void trace(const std::vector<int>& dots) {
+        down(dots.front());
+        for (size_t i = 1; i < dots.size(); ++i) moveTo(dots[i]);
+        up(dots.back());
+    }
+
+    std::vector<int> stroke() const {
+        std::vector<int> ids;
+        for (DralDotView* d : page()->getTouchedDots()) ids.push_back(d->getDotID());
+        return ids;
+    }
+    std::vector<int> litLines() const {
+        std::vector<int> ids;
+        for (DralLineView* l : page()->getAddedLines()) ids.push_back(l->getLine()->id);
+        return ids;
+    }
+    int tones() const {
+        int n = 0;
+        for (const AudioCall& c : audioCalls)
+            if (c.op == "playEffect" && c.argument.find("a/music/d") == 0) ++n;
+        return n;
+    }
+    int clicks() const { return audioCount("playEffect", "a/music/btn.wav"); }
+
+    DralDotView* dotView(int id) const { return page()->getDotViews().at(id); }
+    DralLineView* lineView(int id) const { return page()->getLineViews().at(id); }
+
+    std::string column(const std::string& sql) const { return gamelevels::queryValue(databasePath(), sql); }
+
+    // A button of the game page or of the overlay, by its image.
+    engine::Node* button(const std::string& image) const {
+        for (engine::Node* item : findAllByClass("MenuItemImage"))
+            if (item->dumpTexture() == image) return item;
+        return nullptr;
+    }
+    void press(const std::string& image) {
+        engine::Node* b = button(image);
+        ASSERT_NE(b, nullptr) << image;
+        tapNode(b);
+    }
+};
+
+const char* const kUndo = "a/game_page/gp_btn_undo.png";
+const char* const kRestart = "a/game_page/gp_btn_restart.png";
+const char* const kBack = "a/level_page/level_btn_back.png";
+const char* const kMainMenu = "a/pass_page/pp_btn_menu.png";
+const char* const kReplay = "a/pass_page/pp_btn_replay.png";
+const char* const kNext = "a/pass_page/pp_btn_next.png";
+
+TEST_F(GamePlayTest, TriangleTracedToThePassOverlay) {
+    open(1, kTriangle);
+    down(1);
+    EXPECT_EQ(stroke(), (std::vector<int>{1}));
+    EXPECT_TRUE(dotView(1)->hasRipple());
+    moveTo(2);
+    moveTo(3);
+    EXPECT_EQ(litLines(), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(dotView(1)->hasRipple());
+    EXPECT_FALSE(dotView(2)->hasRipple());
+    EXPECT_TRUE(dotView(3)->hasRipple());
+    moveTo(1);
+    EXPECT_EQ(litLines(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(lineView(3)->getLineState(), kDralLineStateTouched);
+    EXPECT_EQ(overlay(), nullptr) << "the last line lit with the finger down shows nothing yet";
+    EXPECT_EQ(column("select answer from drallevel where level_id = 101"), "<null>");
+
+    up(1);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 1}));
+    EXPECT_FALSE(page()->getCurLineView()->isVisible());
+    EXPECT_EQ(tones(), 4);
+
+    Json::Value answer;
+    Json::Reader().parse(column("select answer from drallevel where level_id = 101"), answer);
+    ASSERT_TRUE(answer.isArray());
+    std::vector<int> ids;
+    for (const Json::Value& entry : answer) ids.push_back(entry["id"].asInt());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 1}));
+    EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "1");
+    EXPECT_EQ(column("select progress from dralcat where catid = 1"), "2");
+    EXPECT_EQ(column("select progress from dralcat where catid = 2"), "1");
+}
+
+// Each case plays its touches on the square (1-2-3-4-1) and ends with the finger
+// down or lifted; the stroke and the tones heard are checked.
+struct RefusalCase {
+    const char* name;
+    std::vector<std::pair<char, int>> touches;  // 'd' down, 'm' move, 'u' up, 't' tap; dot id
+    std::vector<int> stroke;
+    int tones;
+};
+
+TEST_F(GamePlayTest, RefusedTouchesLeaveTheStrokeAlone) {
+    const std::vector<RefusalCase> cases = {
+        {"dot not joined to the end", {{'d', 1}, {'m', 3}}, {1}, 1},
+        {"back along a traced line", {{'d', 1}, {'m', 2}, {'m', 1}}, {1, 2}, 2},
+        {"second stroke elsewhere", {{'d', 1}, {'m', 2}, {'u', 2}, {'t', 4}, {'t', 1}}, {1, 2}, 2},
+        {"last dot again", {{'d', 1}, {'m', 2}, {'u', 2}, {'t', 2}}, {1, 2}, 2},
+        {"tap extends without a drag", {{'t', 1}, {'t', 2}, {'t', 3}}, {1, 2, 3}, 3},
+        {"another way round to a visited dot", {{'d', 1}, {'m', 2}, {'m', 3}, {'m', 4}, {'m', 1}, {'m', 2}},
+         {1, 2, 3, 4, 1}, 5},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(1, kSquare);
+        for (auto [kind, id] : c.touches) {
+            if (kind == 'd') down(id);
+            if (kind == 'm') moveTo(id);
+            if (kind == 'u') up(id);
+            if (kind == 't') tapDot(id);
+        }
+        EXPECT_EQ(stroke(), c.stroke);
+        EXPECT_EQ(tones(), c.tones);
+        EXPECT_EQ(page()->getAddedLines().size(), c.stroke.size() - 1);
+        touchCancel(0, 0);
+        director()->popScene();
+        step();
+    }
+}
+
+TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot) {
+    DralGamePage* p = open(1, kSquare);
+    DralCurLineView* band = p->getCurLineView();
+    touchDown(20, 700);
+    EXPECT_FALSE(band->isVisible()) << "no stroke, no band";
+    touchUp(20, 700);
+
+    trace({1, 2});
+    const engine::Vec2 last = dotView(2)->getPosition();
+    // A touch that starts away from any dot stretches the band from dot 2.
+    engine::Vec2 finger = at(2) + engine::Vec2(-150, 100);
+    touchDown(finger.x, finger.y);
+    EXPECT_TRUE(band->isVisible());
+    const engine::Vec2 fingerInArea = p->getAreaLayer()->convertToNodeSpace(
+        engine::Vec2(finger.x, static_cast<float>(height()) - finger.y));
+    EXPECT_NEAR(band->getPositionX(), (last.x + fingerInArea.x) / 2, 1e-3);
+    EXPECT_NEAR(band->getPositionY(), (last.y + fingerInArea.y) / 2, 1e-3);
+    EXPECT_FLOAT_EQ(band->getContentSize().width, std::trunc((last - fingerInArea).length()));
+    touchUp(finger.x, finger.y);
+    EXPECT_TRUE(band->isVisible()) << "lifting leaves the band where the last move put it";
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(GamePlayTest, OnlySampledPointsCount) {
+    open(1, kSquare);
+    // One move from dot 1 to well past dot 2: dot 2's box is never sampled.
+    const engine::Vec2 a = at(1), b = at(2);
+    touchDown(a.x, a.y);
+    touchMove(b.x + 100, b.y);
+    EXPECT_EQ(stroke(), (std::vector<int>{1}));
+    touchMove(b.x + 31, b.y + 31);  // just inside the box's corner
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(GamePlayTest, UndoStepsBackAndRestartClears) {
+    open(1, kSquare);
+    press(kUndo);
+    EXPECT_EQ(clicks(), 1) << "undo on an empty stroke still clicks";
+    EXPECT_TRUE(stroke().empty());
+
+    trace({1, 2, 3});
+    press(kUndo);
+    EXPECT_TRUE(logContains("cancel _ toggled "));
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(litLines(), (std::vector<int>{1}));
+    EXPECT_EQ(lineView(2)->getLineState(), kDralLineStateNormal);
+    EXPECT_EQ(dotView(3)->getDotState(), kDralDotStateNormal);
+    EXPECT_FALSE(dotView(3)->hasRipple());
+    EXPECT_EQ(dotView(2)->getDotState(), kDralDotStateTouched);
+    EXPECT_FALSE(dotView(2)->hasRipple()) << "the new end gets no star after an undo";
+    EXPECT_FALSE(page()->getCurLineView()->isVisible());
+
+    tapDot(3);
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(dotView(3)->hasRipple());
+
+    press(kRestart);
+    EXPECT_TRUE(stroke().empty());
+    EXPECT_TRUE(page()->getAddedLines().empty());
+    for (auto& [id, dot] : page()->getDotViews()) {
+        EXPECT_EQ(dot->getDotState(), kDralDotStateNormal) << id;
+        EXPECT_FALSE(dot->hasRipple()) << id;
+    }
+    for (auto& [id, line] : page()->getLineViews()) EXPECT_EQ(line->getLineState(), kDralLineStateNormal) << id;
+    EXPECT_EQ(clicks(), 3);
+
+    tapDot(4);
+    press(kUndo);
+    EXPECT_TRUE(stroke().empty()) << "undo of a one-dot stroke empties it";
+    EXPECT_EQ(dotView(4)->getDotState(), kDralDotStateNormal);
+}
+
+TEST_F(GamePlayTest, UndoOfARevisitedDotGreysIt) {
+    open(1, kSquare);
+    down(1);
+    moveTo(2);
+    moveTo(3);
+    moveTo(4);
+    moveTo(1);
+    touchCancel(0, 0);  // keeps the stroke without ending it
+    press(kUndo);
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(dotView(1)->getDotState(), kDralDotStateNormal) << "grey although it starts the stroke";
+}
+
+TEST_F(GamePlayTest, LevelWithoutLinesPassesAtTheFirstTouchEnd) {
+    open(1, kNoLines);
+    touchDown(20, 700);  // in the drawing area, on no dot
+    EXPECT_EQ(overlay(), nullptr);
+    touchUp(20, 700);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(column("select answer from drallevel where level_id = 103"), "<null>") << "an empty stroke is not stored";
+    EXPECT_EQ(column("select passed from drallevel where level_id = 103"), "1");
+    EXPECT_EQ(column("select progress from dralcat where catid = 1"), "4");
+}
+
+TEST_F(GamePlayTest, LineToAMissingDotIsSkipped) {
+    open(1, kBrokenLine);
+    EXPECT_EQ(page()->getLineViews().size(), 1u);
+    EXPECT_EQ(findByName("line:2"), nullptr);
+    EXPECT_TRUE(logContains("line 2 joins dot 1 and dot 9"));
+    trace({1, 2});
+    ASSERT_NE(overlay(), nullptr) << "the skipped line does not block completion";
+    EXPECT_EQ(column("select passed from drallevel where level_id = 104"), "1");
+}
+
+TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines) {
+    open(1, kOverlap);
+    // Dots 20 pixels apart: their boxes overlap between them.
+    const engine::Vec2 a = at(1), b = at(2);
+    tap((a.x + b.x) / 2, a.y);
+    EXPECT_EQ(stroke(), (std::vector<int>{1}));
+    tap(b.x + 25, b.y);
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(litLines(), (std::vector<int>{3})) << "the smaller line id is the one traced";
+    tap((a.x + b.x) / 2, a.y);  // the smaller id wins again: dot 1 over line 3, already traced
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(overlay(), nullptr) << "the doubled line can never be traced";
+}
+
+TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork) {
+    open(1, kTriangle);
+    trace({1, 2, 3, 1});
+    ASSERT_NE(overlay(), nullptr);
+    advance(1.0f);
+    clearSpies();
+
+    press(kUndo);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3}));
+    tapDot(1);
+    trace({3, 1});
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3})) << "the drawing area is covered";
+    EXPECT_EQ(tones(), 0);
+    EXPECT_EQ(findAllByClass("DralPassPage").size(), 1u);
+
+    press(kReplay);
+    step();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(logContains(" replay button toggeld"));
+    EXPECT_TRUE(stroke().empty());
+    EXPECT_FALSE(page()->getCurLineView()->isVisible());
+    EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "1") << "the pass stays";
+
+    trace({1, 2, 3, 1});
+    EXPECT_EQ(findAllByClass("DralPassPage").size(), 1u) << "the level can be passed again";
+}
+
+TEST_F(GamePlayTest, NextLevelReplacesThePage) {
+    open(1, kTriangle);
+    engine::Scene* first = runningScene();
+    trace({1, 2, 3, 1});
+    advance(1.0f);
+    clearSpies();
+    press(kNext);
+    EXPECT_TRUE(logContains(" next level button toggeld"));
+    EXPECT_EQ(clicks(), 1);
+    advance(0.7f);
+    EXPECT_NE(runningScene(), first);
+    EXPECT_EQ(director()->getSceneCount(), 2u) << "replaced, not pushed";
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->getLevel()->level_id, 102);
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(GamePlayTest, LastLevelOffersNoNextButton) {
+    open(2, 0);
+    trace({1, 2});
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(button(kNext), nullptr);
+    EXPECT_NE(button(kMainMenu), nullptr);
+    EXPECT_NE(button(kReplay), nullptr);
+}
+
+TEST_F(GamePlayTest, MainMenuAndBackReturnToTheScenesBelow) {
+    open(1, kTriangle);
+    trace({1, 2, 3, 1});
+    advance(1.0f);
+    clearSpies();
+    press(kMainMenu);
+    step();
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_TRUE(logContains(" main page button toggeld"));
+    EXPECT_EQ(clicks(), 1);
+
+    open(1, kSquare);
+    press(kBack);
+    step();
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_TRUE(logContains(" == back toggled == "));
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(GamePlayTest, SoundOffPlaysNothing) {
+    DralMusic::sharedMusic()->setMusicOn(false);
+    open(1, kTriangle);
+    tapDot(1);
+    press(kUndo);
+    press(kRestart);
+    trace({1, 2, 3, 1});
+    press(kReplay);
+    DralMusic::sharedMusic()->setMusicOn(true);
+    EXPECT_EQ(audioCount("playEffect"), 0);
+    EXPECT_TRUE(logContains(" replay button toggeld"));
+}
+
+TEST_F(GamePlayTest, MissingLevelShowsAnEmptyArea) {
+    DralGamePage* p = open(1, 99);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(logContains("DRAL GAME PAGE GET LEVEL DATA FAILED!!!"));
+    EXPECT_EQ(p->getLevelLabel(), nullptr);
+    EXPECT_NE(p->getTitleLabel(), nullptr);
+    EXPECT_TRUE(p->getDotViews().empty());
+    tap(320, 600);
+    step();
+    EXPECT_EQ(overlay(), nullptr) << "without a level nothing completes";
+    EXPECT_NE(button(kBack), nullptr);
+}
+
+// Texts in both languages.
+class GameTextsTest : public GamePlayTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    GameConfig config() const override {
+        GameConfig c = GamePlayTest::config();
+        c.lang = GetParam();
+        return c;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameTextsTest, ::testing::Values("zh", "en"));
+
+TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts) {
+    const bool zh = std::string(GetParam()) == "zh";
+    DralGamePage* p = open(1, kTriangle);
+    EXPECT_EQ(p->getTitleLabel()->getString(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
+    EXPECT_EQ(p->getLevelLabel()->getString(), zh ? "第1关" : "LEVEL- 1");
+    trace({1, 2, 3, 1});
+    bool found = false;
+    for (engine::Node* n : findAllByClass("LabelTTF", overlay()))
+        found = found || n->dumpText() == (zh ? "过关成功" : "Well done!");
+    EXPECT_TRUE(found);
+
+    director()->popScene();
+    step();
+    std::vector<Level> many;
+    for (int i = 0; i < 10; ++i) many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
+    useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
+    EXPECT_EQ(open(1, 9)->getLevelLabel()->getString(), zh ? "第10关" : "LEVEL-10");
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// Dot, line and rubber-band views on their own: placement on the two usual widths,
+// state images, the star, line bookkeeping and what happens when images are missing.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/DralDot.h"
+#include "data/DralLine.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "game/DralCurLineView.h"
+#include "game/DralDotView.h"
+#include "game/DralLineView.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+class ViewsAtWidth : public HeadlessGame, public ::testing::WithParamInterface<int> {
+protected:
+    GameConfig config() const override {
+        GameConfig c;
+        c.width = GetParam();
+        c.height = GetParam() == 640 ? 1136 : 1280;
+        c.database = "none";
+        c.loadLevels = false;
+        return c;
+    }
+
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        runScene(engine::Scene::create());
+        m_page = engine::Layer::create();
+        runningScene()->addChild(m_page);
+    }
+
+    float areaScale() const { return (GetParam() / 640.0f - 1) * 0.72f + 1; }
+
+    DralDot* dot(int id, float x, float y) {
+        m_dots.push_back(std::make_unique<DralDot>());
+        DralDot* d = m_dots.back().get();
+        d->id = id;
+        d->position = engine::Vec2(x, y);
+        return d;
+    }
+
+    DralDotView* dotView(int id, float x, float y) {
+        DralDotView* view = DralDotView::create(dot(id, x, y), nullptr);
+        if (view) m_page->addChild(view);
+        return view;
+    }
+
+    // A dot view whose screen position is (x, y) whatever the width.
+    DralDotView* dotViewAtScreen(int id, float x, float y) {
+        DralDotView* view = dotView(id, 0, 0);
+        view->setPosition(x, y);
+        return view;
+    }
+
+    DralLineView* lineView(DralDotView* a, DralDotView* b, int id = 1) {
+        m_lines.push_back(std::make_unique<DralLine>(a->getDotID(), b->getDotID()));
+        m_lines.back()->id = id;
+        DralLineView* view = DralLineView::create(a, b, nullptr, m_lines.back().get());
+        if (view) m_page->addChild(view);
+        return view;
+    }
+
+    static std::string texturePath(const engine::Node* node) { return node->dumpTexture(); }
+
+    engine::LabelTTF* posLabel(DralDotView* view) {
+        for (engine::Node* child : view->getChildren()) {
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) return label;
+        }
+        return nullptr;
+    }
+
+    engine::Layer* m_page = nullptr;
+    std::vector<std::unique_ptr<DralDot>> m_dots;
+    std::vector<std::unique_ptr<DralLine>> m_lines;
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, ViewsAtWidth, ::testing::Values(640, 720));
+
+TEST_P(ViewsAtWidth, DotIsPlacedAndScaledByTheAreaScale) {
+    const float a = areaScale();
+    const float w = static_cast<float>(GetParam());
+    struct Case {
+        float x, y;
+    };
+    for (Case c : {Case{100, 100}, Case{0, 0}, Case{320, 600}}) {
+        DralDotView* view = dotView(1, c.x, c.y);
+        ASSERT_NE(view, nullptr);
+        EXPECT_NEAR(view->getPositionX(), c.x * a + (w / 640 - a) * w * 0.2f, 1e-3);
+        EXPECT_NEAR(view->getPositionY(), c.y * a, 1e-3);
+        EXPECT_FLOAT_EQ(view->getScale(), a);
+        EXPECT_FLOAT_EQ(view->getDotSize().width, 64 * a);
+    }
+    // The worked example of the two widths.
+    DralDotView* view = dotView(2, 100, 100);
+    if (GetParam() == 640) {
+        EXPECT_EQ(view->getPosition(), engine::Vec2(100, 100));
+    } else {
+        EXPECT_NEAR(view->getPositionX(), 114.04, 1e-3);
+        EXPECT_NEAR(view->getPositionY(), 109, 1e-3);
+    }
+    EXPECT_EQ(view->getName(), "dot:2");
+}
+
+TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel) {
+    DralDotView* view = dotView(7, 10, 10);
+    engine::LabelTTF* label = posLabel(view);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible());
+
+    view->setPos(engine::Vec2(100.7f, 50.2f));
+    EXPECT_EQ(label->getString(), "100,50");
+    EXPECT_EQ(view->getDot()->position, engine::Vec2(100.7f, 50.2f));
+    view->setPos(engine::Vec2(-3.7f, 12.9f));
+    EXPECT_EQ(label->getString(), "-3,12");
+    view->showPos(true);
+    EXPECT_TRUE(label->isVisible());
+}
+
+TEST_P(ViewsAtWidth, DotStateSwapsTheImageOnlyOnChange) {
+    DralDotView* view = dotView(1, 50, 50);
+    engine::Texture2D* grey = view->getTexture();
+    EXPECT_EQ(texturePath(view), "a/game_page/gp_dot_gray.png");
+
+    view->setDotState(kDralDotStateNormal);
+    EXPECT_EQ(view->getTexture(), grey);
+    view->setDotState(kDralDotStateTouched);
+    EXPECT_EQ(texturePath(view), "a/game_page/gp_dot_roseo.png");
+    EXPECT_FLOAT_EQ(view->getScale(), areaScale()) << "the swap keeps the scale";
+    view->setDotState(static_cast<DralDotState>(2));
+    EXPECT_EQ(view->getTexture(), grey) << "any state but 1 is grey";
+}
+
+TEST_P(ViewsAtWidth, StarSpinsOnTheDotCentreUntilStopped) {
+    DralDotView* view = dotView(1, 50, 50);
+    view->stopRipple();  // nothing to stop
+    view->startRipple();
+    ASSERT_TRUE(view->hasRipple());
+    engine::Node* star = nullptr;
+    for (engine::Node* child : view->getChildren()) {
+        if (texturePath(child) == "a/game_page/gp_dot_star.png") star = child;
+    }
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->getPosition(), engine::Vec2(32, 32));
+    EXPECT_EQ(view->getChildren().back(), star) << "drawn above label and delete button";
+    step(17);  // a quarter turn of 1.36 s at 60 steps a second is 20.4 steps
+    EXPECT_NEAR(star->getRotation(), 360 * (17 / 60.0) / 1.36, 0.01);
+    step(81);  // a full turn later, bar the rounding of 81.6 steps
+    EXPECT_NEAR(star->getRotation(), 360 * (98 / 60.0) / 1.36, 0.01);
+
+    view->stopRipple();
+    EXPECT_FALSE(view->hasRipple());
+    for (engine::Node* child : view->getChildren()) EXPECT_NE(texturePath(child), "a/game_page/gp_dot_star.png");
+}
+
+TEST_P(ViewsAtWidth, LineListKeepsAttachOrderAndRemovesFirstMatchOnly) {
+    DralDotView* a = dotView(1, 10, 10);
+    DralDotView* b = dotView(2, 200, 10);
+    DralLineView* l1 = lineView(a, b, 1);
+    DralLineView* l2 = lineView(a, b, 2);
+    ASSERT_NE(l1, nullptr);
+    ASSERT_NE(l2, nullptr);
+    EXPECT_EQ(a->getLineViews(), (std::vector<DralLineView*>{l1, l2}));
+
+    a->addLine(l1);
+    a->delLine(l1);
+    EXPECT_EQ(a->getLineViews(), (std::vector<DralLineView*>{l2, l1}));
+    DralDotView* c = dotView(3, 0, 0);
+    c->delLine(l1);
+    EXPECT_TRUE(c->getLineViews().empty());
+}
+
+TEST_P(ViewsAtWidth, DeleteWithoutEditorPage) {
+    DralDotView* lone = dotView(1, 10, 10);
+    lone->del_dot_toggled(nullptr);
+    EXPECT_TRUE(logContains(" -- del dot toggled -- "));
+    EXPECT_TRUE(findAllByClass("QZTipLabel").empty());
+    EXPECT_EQ(lone->getParent(), m_page);
+
+    DralDotView* a = dotView(2, 10, 10);
+    DralDotView* b = dotView(3, 100, 10);
+    DralLineView* line = lineView(a, b);
+    a->del_dot_toggled(nullptr);
+    ASSERT_EQ(findAllByClass("QZTipLabel").size(), 1u);
+    EXPECT_EQ(findByClass("QZTipLabel")->dumpText(), "请先删除所有与圆点关联的线");
+
+    line->del_line_toggled(nullptr);
+    EXPECT_TRUE(logContains("del line toggled"));
+    EXPECT_EQ(a->getLineViews().size(), 1u) << "with no page the line stays attached";
+    EXPECT_EQ(line->getParent(), m_page);
+}
+
+TEST_P(ViewsAtWidth, LineIsLaidBetweenItsDots) {
+    struct Case {
+        engine::Vec2 p0, p1;
+        float width, rotation;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0}, {3, 4}, 5, 126.8699f},
+        {{0, 0}, {99.9f, 0}, 99, -180},
+        {{50, 50}, {50, 50}, 0, 0},
+        {{10, 300}, {10, 100}, 200, -90},
+    };
+    const float thickness = 22 * ((areaScale() - 1) * 0.8f + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p1.x) + "," + std::to_string(c.p1.y));
+        DralDotView* a = dotViewAtScreen(1, c.p0.x, c.p0.y);
+        DralDotView* b = dotViewAtScreen(2, c.p1.x, c.p1.y);
+        DralLineView* line = lineView(a, b);
+        ASSERT_NE(line, nullptr);
+        EXPECT_FLOAT_EQ(line->getContentSize().width, c.width);
+        EXPECT_NEAR(line->getContentSize().height, thickness, 1e-4);
+        EXPECT_NEAR(line->getRotation(), c.rotation, 1e-3);
+        EXPECT_EQ(line->getPosition(), (c.p0 + c.p1) * 0.5f);
+        EXPECT_EQ(line->getName(), "line:1");
+    }
+    if (GetParam() == 720) {
+        EXPECT_NEAR(thickness, 22 * 1.072, 1e-4);
+    }
+}
+
+TEST_P(ViewsAtWidth, MovingADotReLaysItsLines) {
+    DralDotView* a = dotView(1, 0, 0);
+    DralDotView* b = dotView(2, 100, 0);
+    DralLineView* line = lineView(a, b);
+    b->setPos(engine::Vec2(0, 100));
+    const float a720 = areaScale();
+    EXPECT_NEAR(line->getContentSize().width, std::trunc(100 * a720), 1e-3);
+    EXPECT_NEAR(line->getRotation(), 90, 1e-3);
+}
+
+TEST_P(ViewsAtWidth, LineStateSwapsImageAndKeepsItsSize) {
+    DralDotView* a = dotViewAtScreen(1, 0, 0);
+    DralDotView* b = dotViewAtScreen(2, 120, 0);
+    DralLineView* line = lineView(a, b);
+    const engine::Size laid = line->getContentSize();
+    line->setLineState(kDralLineStateTouched);
+    EXPECT_EQ(texturePath(line), "a/game_page/gp_line_roseo.png");
+    EXPECT_EQ(line->getContentSize(), laid);
+    line->setLineState(kDralLineStateTouched);
+    line->setLineState(kDralLineStateNormal);
+    EXPECT_EQ(texturePath(line), "a/game_page/gp_line_gray.png");
+    EXPECT_EQ(line->getContentSize(), laid);
+}
+
+TEST_P(ViewsAtWidth, LineKnowsItsDotsInEitherDirection) {
+    DralDotView* a = dotView(4, 0, 0);
+    DralDotView* b = dotView(9, 10, 0);
+    DralDotView* c = dotView(5, 20, 0);
+    DralLineView* line = lineView(a, b);
+    EXPECT_TRUE(line->dotExistAtLine(a, b));
+    EXPECT_TRUE(line->dotExistAtLine(b, a));
+    EXPECT_FALSE(line->dotExistAtLine(a, a));
+    EXPECT_FALSE(line->dotExistAtLine(a, c));
+    EXPECT_EQ(line->getDotIDList(), (std::vector<int>{4, 9}));
+    DralLineView* loop = lineView(c, c);
+    EXPECT_TRUE(loop->dotExistAtLine(c, c));
+}
+
+TEST_P(ViewsAtWidth, RubberBandIsThickerByTheWidthScale) {
+    DralCurLineView* band = DralCurLineView::create();
+    ASSERT_NE(band, nullptr);
+    m_page->addChild(band);
+    band->updateView(engine::Vec2(0, 0), engine::Vec2(3, 4));
+    EXPECT_FLOAT_EQ(band->getContentSize().width, 5);
+    EXPECT_NEAR(band->getContentSize().height, 22 * GetParam() / 640.0f, 1e-4);
+    EXPECT_NEAR(band->getRotation(), 126.8699, 1e-3);
+    EXPECT_EQ(band->getPosition(), engine::Vec2(1.5f, 2));
+}
+
+TEST_P(ViewsAtWidth, MissingImagesGiveNoViewAndNoDanglingLine) {
+    DralDotView* a = dotView(1, 0, 0);
+    DralDotView* b = dotView(2, 50, 0);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({dataDir()});
+    director()->getTextureCache()->removeAllTextures();
+
+    EXPECT_EQ(DralDotView::create(dot(3, 0, 0), nullptr), nullptr);
+    EXPECT_EQ(lineView(a, b), nullptr);
+    EXPECT_TRUE(a->getLineViews().empty());
+    EXPECT_TRUE(b->getLineViews().empty());
+    EXPECT_EQ(DralCurLineView::create(), nullptr);
+    EXPECT_TRUE(logContains("dot view: cannot load a/game_page/gp_dot_gray.png"));
+    EXPECT_TRUE(logContains("line view: cannot load a/game_page/gp_line_gray.png"));
+
+    a->setDotState(kDralDotStateTouched);
+    EXPECT_EQ(a->getDotState(), kDralDotStateTouched);
+    EXPECT_EQ(texturePath(a), "a/game_page/gp_dot_gray.png") << "keeps its image";
+    files->setSearchPaths(saved);
+}
+
+}  // namespace

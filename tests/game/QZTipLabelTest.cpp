@@ -1,0 +1,128 @@
+// Tips: where they appear, how long they stay, how two overlap; and the spinner's
+// start and stop.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "services/QZProgressIndicator.h"
+#include "services/QZTipLabel.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+class QZTipLabelTest : public HeadlessGame {
+protected:
+    GameConfig config() const override {
+        GameConfig c;
+        c.width = 720;
+        c.height = 1280;
+        c.database = "none";
+        c.loadLevels = false;
+        return c;
+    }
+
+    std::vector<QZTipLabel*> tips() const {
+        std::vector<QZTipLabel*> out;
+        for (engine::Node* n : findAllByClass("QZTipLabel")) out.push_back(static_cast<QZTipLabel*>(n));
+        return out;
+    }
+};
+
+TEST_F(QZTipLabelTest, ShowsCentredFadesAndRemovesItself) {
+    runScene(engine::Scene::create());
+    QZTipLabel::showText("请先删除所有与圆点关联的线", nullptr);
+    ASSERT_EQ(tips().size(), 1u);
+    QZTipLabel* tip = tips()[0];
+    EXPECT_EQ(tip->getParent(), runningScene());
+    EXPECT_EQ(tip->getPosition(), engine::Vec2(360, 640));
+    EXPECT_EQ(tip->getString(), "请先删除所有与圆点关联的线");
+    EXPECT_EQ(tip->getFontSize(), 36);
+    EXPECT_EQ(tip->getFontName(), "Helvetica");
+    EXPECT_TRUE(tip->getColor() == engine::Color3B(255, 255, 0));
+    EXPECT_EQ(tip->getOpacity(), 0);
+
+    advance(0.6f);
+    EXPECT_EQ(tip->getOpacity(), 255);
+    advance(1.5f);
+    EXPECT_EQ(tip->getOpacity(), 255);
+    advance(0.3f);
+    EXPECT_GT(tip->getOpacity(), 0);
+    EXPECT_LT(tip->getOpacity(), 255);
+    advance(0.35f);
+    EXPECT_TRUE(tips().empty());
+}
+
+TEST_F(QZTipLabelTest, TwoTipsOverlapAndLeaveInTurn) {
+    runScene(engine::Scene::create());
+    QZTipLabel::showText("first", nullptr);
+    advance(1.0f);
+    QZTipLabel::showText("second", nullptr);
+    EXPECT_EQ(tips().size(), 2u);
+    advance(1.75f);  // 2.75 s after the first
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_EQ(tips()[0]->getString(), "second");
+    advance(1.0f);
+    EXPECT_TRUE(tips().empty());
+}
+
+TEST_F(QZTipLabelTest, GivenLayerHoldsTheTipAtItsOrigin) {
+    runScene(engine::Scene::create());
+    engine::Layer* layer = engine::Layer::create();
+    layer->setPosition(40, 50);
+    runningScene()->addChild(layer);
+    QZTipLabel::showText("", layer);
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_EQ(tips()[0]->getParent(), layer);
+    EXPECT_EQ(tips()[0]->getPosition(), engine::Vec2(0, 0));
+    advance(2.8f);
+    EXPECT_TRUE(tips().empty()) << "an empty tip still goes";
+}
+
+TEST_F(QZTipLabelTest, NoRunningSceneIsNoCrash) {
+    QZTipLabel::showText("nobody sees this", nullptr);
+    step();
+    EXPECT_TRUE(logContains("tip label: no running scene"));
+}
+
+TEST_F(QZTipLabelTest, SpinnerStopsHidesAndRestartsFromItsAngle) {
+    runScene(engine::Scene::create());
+    QZProgressIndicator* indicator = QZProgressIndicator::create();
+    ASSERT_NE(indicator, nullptr);
+    runningScene()->addChild(indicator);
+    engine::Sprite* spinner = nullptr;
+    engine::LabelTTF* caption = nullptr;
+    for (engine::Node* child : indicator->getChildren()) {
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) caption = label;
+        else if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) spinner = sprite;
+    }
+    ASSERT_NE(spinner, nullptr) << "progress_indicator/progress_indicator.png should be packaged";
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "加载中");
+    const float h = spinner->getTextureRect().size.height;
+    const float ch = caption->getTextureRect().size.height;
+    EXPECT_FLOAT_EQ(caption->getPositionY(), -h - ch / 2);
+
+    advance(0.68f);
+    EXPECT_NEAR(spinner->getRotation(), 180, 1);
+    indicator->stopAnimating();
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_FALSE(caption->isVisible());
+    advance(0.5f);
+    EXPECT_NEAR(spinner->getRotation(), 180, 1);
+
+    indicator->startAnimating();
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(caption->isVisible());
+    advance(0.34f);
+    EXPECT_NEAR(std::fmod(spinner->getRotation(), 360.0f), 270, 1);
+
+    indicator->setText("saving");
+    EXPECT_EQ(caption->getString(), "saving");
+}
+
+}  // namespace
