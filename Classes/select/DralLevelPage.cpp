@@ -1,0 +1,213 @@
+#include "select/DralLevelPage.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "engine/Transition.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "game/DralGamePage.h"
+#include "game/DralLayout.h"
+#include "select/DralLevelButton.h"
+#include "select/GVPageView.h"
+#include "select/QZPageIndicator.h"
+#include "services/DralMusic.h"
+#include "services/QZTipLabel.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kButtonsPerPage = 20;
+constexpr int kColumns = 4;
+constexpr int kRows = 5;
+const Color3B kTitleColor(216, 15, 162);
+const char* const kLockedImage = "a/level_page/level_btn_locked.png";
+const char* const kLockedPressedImage = "a/level_page/level_btn_locked_p.png";
+const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
+const char* const kUnlockedPressedImage = "a/level_page/level_btn_unlocked_p.png";
+
+bool isChinese() { return getCurrentLanguage() == LanguageType::Chinese; }
+
+}  // namespace
+
+Scene* DralLevelPage::scene(int catid)
+{
+    Scene* scene = Scene::create();
+    if (DralLevelPage* page = create(catid)) scene->addChild(page);
+    return scene;
+}
+
+DralLevelPage* DralLevelPage::create(int catid)
+{
+    auto* page = new DralLevelPage(catid);
+    if (!page->init()) {
+        delete page;
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+DralLevelPage::DralLevelPage(int catid) : m_catid(catid)
+{
+    LevelManager::sharedManager()->registerObserver(this);
+}
+
+DralLevelPage::~DralLevelPage()
+{
+    LevelManager::sharedManager()->removeObserver(this);
+}
+
+int DralLevelPage::currentProgress() const
+{
+    for (DralCategory* category : LevelManager::sharedManager()->m_categories) {
+        if (category && category->catid == m_catid) return category->progress;
+    }
+    return 0;
+}
+
+bool DralLevelPage::init()
+{
+    if (!Layer::init()) return false;
+    m_visibleSize = Director::getInstance()->getVisibleSize();
+    const float W = m_visibleSize.width, H = m_visibleSize.height;
+
+    float backHeight = 0;
+    addBackMenu(backHeight);
+    addTitle(backHeight);
+
+    Texture2D* locked = Director::getInstance()->getTextureCache()->addImage(kLockedImage);
+    Size button = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE;
+    Size pageSize(W, kRows * button.height);
+
+    std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(m_catid);
+    if (!levels || levels->empty()) return true;
+
+    GVPageView* pageView = buildPages(*levels, pageSize, button.width, button.height);
+    if (!pageView) return true;
+    pageView->setPosition(0, (H - backHeight) * 7 / 12);
+    pageView->setTarget(this, [this](GVPageView* view) { onPageViewChanged(view); });
+    addChild(pageView);
+
+    m_indicator = QZPageIndicator::create(pageView->getPageCount());
+    Size indicator = m_indicator->getContentSize();
+    m_indicator->setPosition((W - indicator.width) / 2, indicator.height);
+    m_indicator->setPageSelected(0);
+    addChild(m_indicator);
+
+    int startPage = currentProgress() / kButtonsPerPage;
+    pageView->setSelectedPage(startPage);
+    m_indicator->setPageSelected(startPage);
+    return true;
+}
+
+void DralLevelPage::addBackMenu(float& backHeight)
+{
+    const float k = dralWidthScale();
+    const float H = m_visibleSize.height;
+    auto* item = MenuItemImage::create("a/level_page/level_btn_back.png",
+                                       "a/level_page/level_btn_back_p.png",
+                                       [this](Ref* sender) { back_toggled(sender); });
+    Size back = item ? item->getContentSize() * k : Size();
+    backHeight = back.height;
+    Menu* menu = Menu::create();
+    if (item) {
+        item->setScale(k);
+        item->setPosition(0, 0);
+        menu->addChild(item);
+    }
+    menu->setPosition(back.width / 2, H - back.height / 2);
+    addChild(menu);
+}
+
+void DralLevelPage::addTitle(float backHeight)
+{
+    const float k = dralWidthScale();
+    auto* title = LabelTTF::create(isChinese() ? "关卡" : "LEVELS", "Arial", k * 60);
+    title->setColor(kTitleColor);
+    title->setPosition(m_visibleSize.width / 2, m_visibleSize.height - backHeight / 2);
+    addChild(title);
+}
+
+GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, const Size& pageSize,
+                                      float buttonWidth, float buttonHeight)
+{
+    const int count = static_cast<int>(levels.size());
+    const int pages = (count + kButtonsPerPage - 1) / kButtonsPerPage;
+    log("level num:%d %d", count, pages);
+
+    GVPageView* pageView = GVPageView::create(pageSize);
+    if (!pageView) return nullptr;
+    const int progress = currentProgress();
+    const float margin = std::trunc((m_visibleSize.width - kColumns * buttonWidth) / 2);
+    for (int i = 0; i < pages; ++i) {
+        auto* page = LayerColor::create(Color4B(0, 0, 0, 0), pageSize.width, pageSize.height);
+        for (int j = 0; j < kButtonsPerPage; ++j) {
+            int index = kButtonsPerPage * i + j;
+            if (index >= count) break;
+            int row = j / kColumns, column = j % kColumns;
+            float x = std::trunc(margin + (column + 0.5f) * buttonWidth);
+            float y = kRows * buttonHeight - std::trunc((row + 0.5f) * buttonHeight);
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", index + 1);
+            bool open = index < progress;
+            DralLevelButton* button =
+                DralLevelButton::create(open ? kUnlockedImage : kLockedImage,
+                                        open ? kUnlockedPressedImage : kLockedPressedImage, text);
+            button->setPosition(x, y);
+            button->setTag(index);
+            button->setTarget(this, [this](DralLevelButton* b) { onOptionButtonSelected(b); });
+            page->addChild(button);
+            m_buttons.push_back(button);
+        }
+        pageView->addPage(page);
+    }
+    return pageView;
+}
+
+void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
+{
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    int index = button->getTag();
+    log(" option button selected %d ", index);
+    DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(m_catid, index);
+    if (level && index < currentProgress()) {
+        Scene* game = DralGamePage::scene(m_catid, index);
+        if (game) {
+            Director::getInstance()->pushScene(TransitionFade::create(0.6f, game, Color3B(0, 0, 0)));
+        } else {
+            log("game page for level %d,%d could not be made", m_catid, index);
+        }
+        return;
+    }
+    QZTipLabel::showText(isChinese() ? "请先完成前面的关卡" : "Please pass the front levels first!",
+                         nullptr);
+}
+
+void DralLevelPage::back_toggled(Ref*)
+{
+    log(" == back toggled == ");
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    Director::getInstance()->popScene();
+}
+
+void DralLevelPage::onPageViewChanged(GVPageView* view)
+{
+    log(" -- on page view changed -- ");
+    if (m_indicator) m_indicator->setPageSelected(view->getCurrentPage());
+}
+
+void DralLevelPage::levelPassed(DralLevel*, int catid, int index)
+{
+    unsigned next = static_cast<unsigned>(index + 1);
+    if (next >= m_buttons.size()) return;
+    m_buttons[next]->setState(kTextButtonStateUnlocked);
+    log(" level passed:%d,%d", catid, index);
+}

@@ -1,0 +1,214 @@
+#include "select/DralMenuPage.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+#include "engine/Transition.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "game/DralLayout.h"
+#include "select/DralLevelPage.h"
+#include "services/DralMusic.h"
+
+#if __has_include("editor/DralListPage.h")
+#include "editor/DralListPage.h"
+#define DRAL_HAS_DESIGN_MODE 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+const char* const kRainFile = "a/particle/rain_12.plist";
+constexpr int kRainCapacity = 500;
+constexpr float kFadeSeconds = 0.6f;
+
+// Plain name in Chinese, the "_en" variant otherwise: "a/b.png" → "a/b_en.png".
+std::string localized(const std::string& stem, const char* suffix = "")
+{
+    bool chinese = getCurrentLanguage() == LanguageType::Chinese;
+    return stem + (chinese ? "" : "_en") + suffix + ".png";
+}
+
+MenuItemImage* categoryItem(const std::string& stem, MenuCallback callback)
+{
+    return MenuItemImage::create(localized(stem), localized(stem, "_p"), std::move(callback));
+}
+
+void pushFaded(Scene* scene)
+{
+    if (!scene) return;
+    Director::getInstance()->pushScene(TransitionFade::create(kFadeSeconds, scene, Color3B(0, 0, 0)));
+}
+
+}  // namespace
+
+Scene* DralMenuPage::scene()
+{
+    Scene* scene = Scene::create();
+    if (DralMenuPage* page = create()) scene->addChild(page);
+    return scene;
+}
+
+DralMenuPage* DralMenuPage::create()
+{
+    auto* page = new DralMenuPage();
+    if (!page->init()) {
+        delete page;
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+DralMenuPage::~DralMenuPage()
+{
+    if (m_particleBatch) {
+        m_particleBatch->removeAllParticles();
+        m_particleBatch->removeFromParent();
+        m_particleBatch = nullptr;
+    }
+}
+
+bool DralMenuPage::init()
+{
+    if (!Layer::init()) return false;
+    m_visibleSize = Director::getInstance()->getVisibleSize();
+    setKeypadEnabled(true);
+
+    float y = m_visibleSize.height - 0.08f * m_visibleSize.height;
+    addTitle(y);
+    addCategoryMenu(y);
+    addSoundSwitch();
+    addRain();
+    return true;
+}
+
+void DralMenuPage::addTitle(float& y)
+{
+    const float k = dralWidthScale();
+    Sprite* title = Sprite::create(localized("a/menu_page/mp_title"));
+    if (!title) {
+        y -= 0.03f * m_visibleSize.height;
+        return;
+    }
+    title->setScale(k);
+    float height = title->getContentSize().height * k;
+    title->setPosition(m_visibleSize.width / 2, y - height / 2);
+    addChild(title);
+    y = y - height - 0.03f * m_visibleSize.height;
+}
+
+void DralMenuPage::addCategoryMenu(float y)
+{
+    const float k = dralWidthScale();
+    MenuItemImage* items[3] = {
+        categoryItem("a/menu_page/mp_btn_classic", [this](Ref* s) { classic_toggled(s); }),
+        categoryItem("a/menu_page/mp_btn_normal", [this](Ref* s) { normal_toggled(s); }),
+        categoryItem("a/menu_page/mp_btn_hard", [this](Ref* s) { hard_toggled(s); }),
+    };
+    float heights[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        if (!items[i]) continue;
+        items[i]->setScale(k);
+        heights[i] = items[i]->getContentSize().height * k;
+    }
+    const float gap = std::trunc((y - heights[0] - heights[1] - heights[2]) / 8);
+    Menu* menu = Menu::create();
+    for (int i = 0; i < 3; ++i) {
+        y -= gap;
+        if (items[i]) {
+            items[i]->setPosition(m_visibleSize.width / 2, y - heights[i] / 2);
+            menu->addChild(items[i]);
+        }
+        y -= heights[i];
+    }
+    menu->setPosition(0, 0);
+    addChild(menu);
+}
+
+void DralMenuPage::addSoundSwitch()
+{
+    const float k = dralWidthScale();
+    auto* on = MenuItemImage::create("a/menu_page/mp_btn_voice_on.png",
+                                     "a/menu_page/mp_btn_voice_on_p.png", nullptr);
+    auto* off = MenuItemImage::create("a/menu_page/mp_btn_voice_off.png",
+                                      "a/menu_page/mp_btn_voice_off_p.png", nullptr);
+    if (!on || !off) {
+        log("sound switch images are missing; the main menu shows no sound switch");
+        return;
+    }
+    on->setScale(k);
+    off->setScale(k);
+    auto* toggle = MenuItemToggle::createWithCallback([this](Ref* s) { voice_toggled(s); }, {on, off});
+    toggle->setSelectedIndex(DralMusic::sharedMusic()->m_isMusicOn ? 0 : 1);
+    Size size = on->getContentSize() * k;
+    Menu* menu = Menu::create();
+    menu->addChild(toggle);
+    menu->setPosition(size.width / 2, size.height / 2);
+    addChild(menu);
+}
+
+void DralMenuPage::addRain()
+{
+    // The first system only lends its texture to the batch; the second one rains.
+    ParticleSystemQuad* sample = ParticleSystemQuad::create(kRainFile);
+    m_particleBatch = ParticleBatchNode::createWithTexture(sample ? sample->getTexture() : nullptr,
+                                                           kRainCapacity);
+    ParticleSystemQuad* rain = ParticleSystemQuad::create(kRainFile);
+    if (rain) {
+        rain->setPosition(m_visibleSize.width / 2, -10);
+        m_particleBatch->addChild(rain);
+    }
+    m_particleBatch->setScale(m_visibleSize.height / 1136);
+    addChild(m_particleBatch);
+}
+
+void DralMenuPage::openCategory(int catid)
+{
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    pushFaded(DralLevelPage::scene(catid));
+}
+
+void DralMenuPage::classic_toggled(Ref*) { openCategory(1); }
+
+void DralMenuPage::normal_toggled(Ref*) { openCategory(2); }
+
+void DralMenuPage::hard_toggled(Ref*) { openCategory(4); }
+
+void DralMenuPage::design_toggled(Ref*)
+{
+    DralMusic::sharedMusic()->playPressButtonMusic();
+#ifdef DRAL_HAS_DESIGN_MODE
+    pushFaded(DralListPage::scene());
+#else
+    log("design mode is not in this build");
+#endif
+}
+
+void DralMenuPage::voice_toggled(Ref*)
+{
+    DralMusic* music = DralMusic::sharedMusic();
+    music->setMusicOn(!music->m_isMusicOn);
+    music->playPressButtonMusic();
+}
+
+void DralMenuPage::menuCloseCallBack(Ref*)
+{
+    Director::getInstance()->end();
+    std::exit(0);
+}
+
+void DralMenuPage::keyBackClicked()
+{
+    // Leaves at once, as the platform's back key does on the first screen.
+    std::exit(0);
+}
+
+void DralMenuPage::keyMenuClicked() {}

@@ -1,0 +1,43 @@
+#pragma once
+// The first scene and the bottom of the scene stack: the title, the three category
+// buttons (classic, normal, hard → category ids 1, 2, 4), the sound switch in the
+// lower-left corner and the rain drawn over it all. The device's back key ends the
+// process at once. design_toggled opens design mode's level list where the build has
+// one; no item is bound to it.
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Types.h"
+
+namespace engine {
+class ParticleBatchNode;
+}
+
+class DralMenuPage : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static DralMenuPage* create();
+    ~DralMenuPage() override;
+    bool init() override;
+
+    void classic_toggled(engine::Ref* sender);
+    void normal_toggled(engine::Ref* sender);
+    void hard_toggled(engine::Ref* sender);
+    void design_toggled(engine::Ref* sender);
+    void voice_toggled(engine::Ref* sender);
+    void menuCloseCallBack(engine::Ref* sender);
+
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+
+    engine::ParticleBatchNode* getParticleBatch() const { return m_particleBatch; }
+
+private:
+    void addTitle(float& y);
+    void addCategoryMenu(float y);
+    void addSoundSwitch();
+    void addRain();
+    void openCategory(int catid);
+
+    engine::Size m_visibleSize;  // read at initialisation
+    engine::ParticleBatchNode* m_particleBatch = nullptr;  // child; cleared on destruction
+};
