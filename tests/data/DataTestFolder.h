@@ -1,0 +1,127 @@
+#pragma once
+// Fixture for the level-data tests: a fresh temporary folder that is both the
+// writable folder and the only resource search path ("package"), a capture of the
+// engine log, fresh database and manager singletons, and helpers that build real
+// SQLite files with the game's schema.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/LevelManager.h"
+#include "data/LevelSchema.h"
+#include "data/SqliteDB.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+class DataTestFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/onestroke-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        m_package = m_root + "/package";
+        m_data = m_root + "/data/";
+        std::filesystem::create_directories(m_package);
+        std::filesystem::create_directories(m_data);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        m_savedSearchPaths = files->getSearchPaths();
+        files->setSearchPaths({m_package});
+        files->setWritablePath(m_data);
+        m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
+        engine::setLogToStderr(false);
+        LevelManager::resetSharedForTesting();
+        SqliteDB::resetSharedForTesting();
+    }
+
+    void TearDown() override {
+        LevelManager::resetSharedForTesting();
+        SqliteDB::resetSharedForTesting();
+        engine::removeLogSink(m_sink);
+        engine::setLogToStderr(true);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setSearchPaths(m_savedSearchPaths);
+        files->setWritablePath("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    // Runs SQL on a database file, creating it; the test fails on an SQL error.
+    static void runSql(const std::string& path, const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    static void writeFile(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string packagedDb() const { return m_package + "/dral_0_2.db"; }
+    std::string playerDb() const { return m_data + "dral_0_2.db"; }
+
+    // The player's copy with the schema and the given rows, as if copied at an earlier start.
+    void makePlayerDb(const std::string& rows) { runSql(playerDb(), std::string(kLevelSchemaSql) + rows); }
+
+    // First column of the first row of a query on the player's copy; "<null>" for SQL
+    // NULL, "<none>" for no row.
+    std::string queryValue(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        std::string result = "<none>";
+        if (sqlite3_open_v2(playerDb().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(st, 0);
+                result = text ? reinterpret_cast<const char*>(text) : "<null>";
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return result;
+    }
+
+    bool logged(const std::string& line) const {
+        for (const std::string& l : m_log) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    bool loggedContaining(const std::string& part) const {
+        for (const std::string& l : m_log) {
+            if (l.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    int countLogged(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : m_log) n += l == line;
+        return n;
+    }
+
+    std::string m_root, m_package, m_data;
+    std::vector<std::string> m_log;
+
+private:
+    std::vector<std::string> m_savedSearchPaths;
+    int m_sink = -1;
+};
+
+// A level JSON text of the form the game writes, for rows in test databases.
+inline std::string levelRow(int levelId, int catid, int seq, const std::string& data, const char* passed = "NULL") {
+    return "insert into drallevel(level_id,catid,data,seq,passed) values(" + std::to_string(levelId) + "," +
+           std::to_string(catid) + "," + data + "," + std::to_string(seq) + "," + passed + ");\n";
+}
