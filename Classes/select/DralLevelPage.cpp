@@ -149,6 +149,8 @@ GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, con
     const float margin = std::trunc((m_visibleSize.width - kColumns * buttonWidth) / 2);
     for (int i = 0; i < pages; ++i) {
         auto* page = LayerColor::create(Color4B(0, 0, 0, 0), pageSize.width, pageSize.height);
+        // The page itself is invisible; its buttons must not inherit that.
+        page->setCascadeOpacityEnabled(false);
         for (int j = 0; j < kButtonsPerPage; ++j) {
             int index = kButtonsPerPage * i + j;
             if (index >= count) break;

@@ -3,6 +3,8 @@
 // unlock notice from a pass under the page, and leaving it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "data/LevelManager.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -127,6 +129,26 @@ TEST_F(LevelPageTest, ButtonsFillRowsFromTheTopLeftOfEachPage)
     auto* number = dynamic_cast<ControlButton*>(b[20]->getChildren().back());
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getTitle(), "21");
+}
+
+TEST_F(LevelPageTest, TilesAndNumbersAreDrawnOnTheirPage)
+{
+    DralLevelPage* page = open(60, 1);
+    advance(0.1f);
+    Color4B empty = pixelAt(320, 1100);  // below the grid, above the dots
+    auto differs = [&](Color4B c) { return std::abs(c.r - empty.r) + std::abs(c.g - empty.g) + std::abs(c.b - empty.b) > 60; };
+    for (int i : {0, 1, 19}) {
+        SCOPED_TRACE(i);
+        Vec2 centre = windowPosition(page->getButtons()[i]);
+        // The tile beside its number, and the number's stroke colour somewhere on it.
+        EXPECT_TRUE(differs(pixelAt(int(centre.x) - 50, int(centre.y) + 30)));
+        bool numberSeen = false;
+        for (int dx = -20; dx <= 20 && !numberSeen; dx += 2) {
+            Color4B c = pixelAt(int(centre.x) + dx, int(centre.y));
+            numberSeen = c.r > 180 && c.g < 90 && c.b > 110;  // (216, 15, 162)
+        }
+        EXPECT_TRUE(numberSeen);
+    }
 }
 
 TEST_F(LevelPageTest, LockedLevelShowsTheTipAndOpensNothing)
