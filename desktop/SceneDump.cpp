@@ -12,6 +12,7 @@ namespace {
 // Two decimals keep the files readable and stable against float noise.
 double tidy(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
 
+
 }  // namespace
 
 engine::Rect SceneDump::windowBox(const engine::Node* node, float windowHeight) {
@@ -53,6 +54,8 @@ bool SceneDump::write(const engine::Node* root, float windowHeight, const std::s
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
     builder["emitUTF8"] = true;
+    builder["precision"] = 2;
+    builder["precisionType"] = "decimal";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         engine::log("dump: cannot write %s", path.c_str());

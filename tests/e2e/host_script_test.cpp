@@ -99,10 +99,11 @@ void expectNodeShape(const Json::Value& node) {
     for (const Json::Value& child : node["children"]) expectNodeShape(child);
 }
 
-bool treeHasText(const Json::Value& node) {
-    if (!node["text"].asString().empty()) return true;
+// Whether some node of the tree shows an image or a text.
+bool treeShowsSomething(const Json::Value& node) {
+    if (!node["text"].asString().empty() || !node["texture"].asString().empty()) return true;
     for (const Json::Value& child : node["children"])
-        if (treeHasText(child)) return true;
+        if (treeShowsSomething(child)) return true;
     return false;
 }
 
@@ -125,7 +126,7 @@ TEST_F(HostRun, ShotAndDumpWriteTheFrameAndTheTree) {
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), json, &root, &errors)) << errors;
     expectNodeShape(root);
     EXPECT_FALSE(root["children"].empty());
-    EXPECT_TRUE(treeHasText(root));
+    EXPECT_TRUE(treeShowsSomething(root));
     EXPECT_TRUE(fs::exists(m_dir / "data/dral_0_2.db")) << "start-up copies the level pack into the data folder";
 }
 

@@ -1,0 +1,118 @@
+// The application object's start, background and foreground moments, driven on the
+// headless fixture the way the desktop host drives them.
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "shell/AnalyticsPlugin.h"
+#include "shell/AppDelegate.h"
+#include "shell/MyShareResult.h"
+#include "shell/MySocialManager.h"
+#include "support/HeadlessGame.h"
+
+#if __has_include("services/DralMusic.h")
+#include "services/DralMusic.h"
+#define TEST_HAS_MUSIC 1
+#endif
+
+namespace {
+
+class StartUp : public HeadlessGame {
+protected:
+    GameConfig config() const override {
+        GameConfig c;
+        c.width = 720;
+        c.height = 1280;
+        return c;
+    }
+    // Index of the first log line containing text at or after from; -1 if none.
+    int lineIndex(const std::string& text, int from = 0) const {
+        for (size_t i = size_t(from); i < logLines.size(); ++i)
+            if (logLines[i].find(text) != std::string::npos) return int(i);
+        return -1;
+    }
+    int lineCount(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : logLines) n += line.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene) {
+    AppDelegate app;
+    clearSpies();
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    step();
+    ASSERT_NE(runningScene(), nullptr);
+    EXPECT_FALSE(runningScene()->getChildren().empty());
+#if __has_include("select/DralMenuPage.h")
+    EXPECT_NE(findByClass("DralMenuPage"), nullptr);
+#else
+    EXPECT_NE(findByClass("WelcomeLayer"), nullptr);
+#endif
+    EXPECT_EQ(g_AnalyticsInstance, nullptr) << "no analytics plug-in in this build";
+    EXPECT_EQ(s_strAppKey, "");
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    EXPECT_TRUE(director()->isAnimating());
+
+    int at = -1;
+    for (const char* line : {"== start load analytics plugin ==", "== load plugin by name ==",
+                             "== dynamic cast plugin ==", "== end load analytics plugin ==", "SocialWeibo"}) {
+        int next = lineIndex(line, at + 1);
+        EXPECT_GT(next, at) << "\"" << line << "\" missing or out of order";
+        at = next;
+    }
+    EXPECT_EQ(lineIndex("SDK version"), -1) << "no analytics configuration without the plug-in";
+}
+
+TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    step();
+    for (bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn ? "sound on" : "sound off");
+#ifdef TEST_HAS_MUSIC
+        DralMusic::sharedMusic()->setMusicOn(musicOn);
+#endif
+        clearSpies();
+        for (int round = 0; round < 3; ++round) {
+            app.applicationDidEnterBackground();
+            EXPECT_FALSE(director()->isAnimating());
+            app.applicationWillEnterForeground();
+            EXPECT_TRUE(director()->isAnimating());
+        }
+#ifdef TEST_HAS_MUSIC
+        int expected = musicOn ? 3 : 0;
+#else
+        int expected = 0;
+#endif
+        EXPECT_EQ(audioCount("pauseBackgroundMusic"), expected);
+        EXPECT_EQ(audioCount("resumeBackgroundMusic"), expected);
+        EXPECT_EQ(lineCount("## stop session###"), 3);
+        EXPECT_EQ(lineCount("## g start session finished##"), 3);
+        EXPECT_LT(lineIndex("## stop session###"), lineIndex("## g start session finished##"));
+    }
+#ifdef TEST_HAS_MUSIC
+    DralMusic::sharedMusic()->setMusicOn(true);
+#endif
+}
+
+TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce) {
+    MySocialManager* manager = MySocialManager::sharedSocialManager();
+    manager->loadSocialPlugin();
+    MyShareResult* listener = manager->shareResultListener();
+    ASSERT_NE(listener, nullptr);
+    manager->loadSocialPlugin();
+    EXPECT_EQ(manager->shareResultListener(), listener);
+    EXPECT_EQ(manager->socialPlugin(), nullptr);
+    manager->shareByMode({{"text", "hello"}}, 2);  // no plug-in: nothing happens
+
+    listener->onShareResult(0, "posted");
+    listener->onShareResult(-1, "no network");
+    EXPECT_GE(lineIndex("Share Successed"), 0);
+    EXPECT_GE(lineIndex("posted"), 0);
+    EXPECT_GE(lineIndex("Share Failed"), 0);
+    EXPECT_GE(lineIndex("no network"), 0);
+}
