@@ -198,6 +198,8 @@ void DralGamePage::addArea(float y2)
 
     m_areaLayer = engine::LayerColor::create(engine::Color4B(100, 100, 0, 0), m_areaSize.width, m_areaSize.height);
     m_areaLayer->setPosition(0, y2 - ah - g);
+    // The area's colour is fully transparent; that must not hide the figure.
+    m_areaLayer->setCascadeOpacityEnabled(false);
     addChild(m_areaLayer);
     if (picture) {
         m_areaLayer->addChild(picture);

@@ -171,6 +171,31 @@ TEST_P(LayoutAtWidth, FigureFadesInFromTheUpperLeft) {
     EXPECT_EQ(lower->getOpacity(), 255);
 }
 
+// Reads the frame itself: the figure must show through the transparent area
+// layer, grey at first and rose once traced.
+TEST_P(LayoutAtWidth, FigureIsDrawnGreyThenRose) {
+    pushScene(DralGamePage::scene(1, 0));
+    advance(1.5f);
+    DralGamePage* page = find<DralGamePage>();
+    auto windowOf = [&](engine::Node* n) { return windowPosition(n); };
+    const engine::Vec2 dot = windowOf(page->getDotViews().at(1));
+    const engine::Vec2 line = windowOf(page->getLineViews().at(1));
+    auto isGrey = [](engine::Color4B c) { return c.r < 235 && std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 30; };
+    auto isRose = [](engine::Color4B c) { return c.r > c.g + 60 && c.b > c.g; };
+    const engine::Color4B dotBefore = pixelAt(int(dot.x), int(dot.y) + 12);
+    const engine::Color4B lineBefore = pixelAt(int(line.x), int(line.y));
+    EXPECT_TRUE(isGrey(dotBefore)) << int(dotBefore.r) << "," << int(dotBefore.g) << "," << int(dotBefore.b);
+    EXPECT_TRUE(isGrey(lineBefore)) << int(lineBefore.r) << "," << int(lineBefore.g) << "," << int(lineBefore.b);
+
+    const engine::Vec2 second = windowOf(page->getDotViews().at(2));
+    touchDown(dot.x, dot.y);
+    touchMove(second.x, second.y);
+    const engine::Color4B dotAfter = pixelAt(int(dot.x), int(dot.y) + 12);
+    const engine::Color4B lineAfter = pixelAt(int(line.x), int(line.y));
+    EXPECT_TRUE(isRose(dotAfter)) << int(dotAfter.r) << "," << int(dotAfter.g) << "," << int(dotAfter.b);
+    EXPECT_TRUE(isRose(lineAfter)) << int(lineAfter.r) << "," << int(lineAfter.g) << "," << int(lineAfter.b);
+}
+
 class CountingDelegate : public DralPassPageDelegate {
 public:
     void mainPageButtonToggled() override { calls.push_back("main"); }
