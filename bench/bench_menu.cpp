@@ -1,0 +1,106 @@
+// Frame cost of the main menu with its rain: one step of 1/60 s (particles born, aged
+// and moved) plus drawing the frame with the SDL software renderer at 720x1280
+// headless, measured after five seconds of rain so the screen is full. Step and draw
+// are also timed apart. Prints the particles drawn per frame beside the figures.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Director.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "select/DralMenuPage.h"
+
+namespace {
+
+const int kWidth = 720, kHeight = 1280;
+const float kFrame = 1.0f / 60;
+
+struct World {
+    std::unique_ptr<engine::Backend> backend;
+    engine::View view{engine::Size(kWidth, kHeight)};
+};
+
+World& world()
+{
+    static World* w = nullptr;
+    if (w) return *w;
+    engine::setLogToStderr(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Settings go to a throwaway folder, not the player's.
+    std::string data = (std::filesystem::temp_directory_path() / "onestroke-bench-menu").string();
+    std::filesystem::create_directories(data);
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::reset();
+    engine::setLanguageOverride("zh");
+
+    w = new World();
+    w->backend = engine::Backend::createHeadless(kWidth, kHeight);
+    engine::Director* d = engine::Director::getInstance();
+    d->setView(&w->view);
+    d->setImageLoader(w->backend->imageLoader());
+    d->setTextRasterizer(w->backend->textRasterizer());
+    d->setAnimationInterval(kFrame);
+    d->runWithScene(DralMenuPage::scene());
+    for (int i = 0; i < 5 * 60; ++i) d->step(kFrame);  // let the rain fill the screen
+    return *w;
+}
+
+void drawFrame(World& w)
+{
+    engine::Director::getInstance()->drawScene(w.backend->renderer());
+    w.backend->present();
+}
+
+int particlesDrawn()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* page = dynamic_cast<DralMenuPage*>(child)) {
+            return page->getParticleBatch() ? page->getParticleBatch()->getLastDrawnCount() : 0;
+        }
+    }
+    return 0;
+}
+
+void BM_MenuFrame(benchmark::State& state)
+{
+    World& w = world();
+    engine::Director* d = engine::Director::getInstance();
+    for (auto _ : state) {
+        d->step(kFrame);
+        drawFrame(w);
+    }
+    state.counters["particles"] = particlesDrawn();
+    state.counters["fps_cap"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuStepOnly(benchmark::State& state)
+{
+    world();
+    engine::Director* d = engine::Director::getInstance();
+    for (auto _ : state) d->step(kFrame);
+}
+BENCHMARK(BM_MenuStepOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuDrawOnly(benchmark::State& state)
+{
+    World& w = world();
+    for (auto _ : state) drawFrame(w);
+    state.counters["particles"] = particlesDrawn();
+}
+BENCHMARK(BM_MenuDrawOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
