@@ -3,6 +3,7 @@
 // overlay, moving on, and the sounds.
 #include <json/json.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "game/DralGamePage.h"
@@ -417,6 +420,71 @@ TEST_F(GamePlayTest, MissingLevelShowsAnEmptyArea) {
     step();
     EXPECT_EQ(overlay(), nullptr) << "without a level nothing completes";
     EXPECT_NE(button(kBack), nullptr);
+}
+
+TEST_F(GamePlayTest, SecondFingerLiftedAfterThePassCountsNothing) {
+    open(1, kTriangle);
+    touchDown(20, 700, 1);  // a second finger, resting on the area before the pass
+    trace({1, 2, 3, 1});
+    ASSERT_EQ(findAllByClass("DralPassPage").size(), 1u);
+    clearSpies();
+    touchUp(20, 700, 1);
+    step();
+    EXPECT_EQ(findAllByClass("DralPassPage").size(), 1u) << "one overlay, one pass";
+    EXPECT_FALSE(logContains("save anser json"));
+}
+
+// The page is played from a copy of the packaged images with one file left out.
+class MissingImageTest : public GamePlayTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        GamePlayTest::SetUp();
+        namespace fs = std::filesystem;
+        m_saved = engine::FileUtils::getInstance()->getSearchPaths();
+        const std::string copy = dataDir() + "res";
+        fs::copy(ONESTROKE_RESOURCE_DIR, copy, fs::copy_options::recursive);
+        fs::remove(copy + "/" + GetParam());
+        engine::FileUtils::getInstance()->setSearchPaths({copy});
+        director()->getTextureCache()->removeAllTextures();
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance()->setSearchPaths(m_saved);
+        GamePlayTest::TearDown();
+    }
+    std::vector<std::string> m_saved;
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingImageTest,
+                         ::testing::Values("a/game_page/gp_dot_gray.png", "a/game_page/gp_line_gray.png",
+                                           "a/game_page/gp_line_roseo.png", "a/game_page/gp_dot_star.png",
+                                           "a/game_page/gp_edit_area.png", "a/game_page/gp_btn_undo.png",
+                                           "a/pass_page/pass_page_bg.png"));
+
+TEST_P(MissingImageTest, PageStaysPlayable) {
+    const std::string missing = GetParam();
+    DralGamePage* p = open(1, kTriangle);
+    ASSERT_NE(p, nullptr);
+    const bool noDots = missing == "a/game_page/gp_dot_gray.png";
+    const bool noLines = noDots || missing == "a/game_page/gp_line_gray.png";
+    EXPECT_EQ(p->getDotViews().size(), noDots ? 0u : 3u);
+    EXPECT_EQ(p->getLineViews().size(), noLines ? 0u : 3u);
+    if (noDots) {
+        EXPECT_TRUE(logContains("dot view: cannot load " + missing));
+    } else if (noLines) {
+        EXPECT_TRUE(logContains("line view: cannot load " + missing));
+    }
+
+    if (noLines) {
+        // Nothing left to trace: the first lifted finger passes, as in a level without lines.
+        tap(20, 700);
+    } else {
+        trace({1, 2, 3, 1});
+        EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 1}));
+    }
+    ASSERT_NE(overlay(), nullptr);
+    advance(1.0f);
+    drawFrame();
+    EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "1");
 }
 
 // Texts in both languages.
