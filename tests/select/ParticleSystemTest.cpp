@@ -230,8 +230,9 @@ TEST_F(ParticleSystemTest, AFallingStreakIsDrawnUprightAtItsSizeAndColour)
 TEST_F(ParticleSystemTest, BatchDrawsAllItsSystemsInOneCallUpToItsCapacity)
 {
     std::string file = writePlist("many.plist", steadyBody(600, 100, 10));
-    auto* sample = ParticleSystemQuad::create(file);
-    auto* batch = ParticleBatchNode::createWithTexture(sample->getTexture(), 150);
+    // The sample lends its texture and goes with the next step, as on the menu.
+    Texture2D* texture = ParticleSystemQuad::create(file)->getTexture();
+    auto* batch = ParticleBatchNode::createWithTexture(texture, 150);
     auto* a = ParticleSystemQuad::create(file);
     auto* b = ParticleSystemQuad::create(file);
     b->setPosition(200, 0);
@@ -248,7 +249,7 @@ TEST_F(ParticleSystemTest, BatchDrawsAllItsSystemsInOneCallUpToItsCapacity)
     EXPECT_EQ(renderer.calls, 1);
     EXPECT_EQ(renderer.triangles, 2 * 150);
     EXPECT_EQ(batch->getLastDrawnCount(), 150);
-    EXPECT_EQ(renderer.lastTexture, sample->getTexture());
+    EXPECT_EQ(renderer.lastTexture, texture);
 
     // Removing the particles empties the frame; the systems go on raining after.
     batch->removeAllParticles();
