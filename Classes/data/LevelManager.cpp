@@ -195,11 +195,14 @@ void LevelManager::setLevelPassed(int catid, int index) {
     }
 
     engine::log("--- notify observers ---");
-    // Walked by position over the live list, so an observer that goes away while being
-    // told is never called afterwards and the walk never runs past the end.
-    for (size_t i = 0; i < m_observers.size(); ++i) {
+    // Walk a copy, and skip an observer that went away during the walk: one that
+    // removes itself must neither be called again nor make the walk skip the next one.
+    const std::vector<LevelManagerObserver*> observers = m_observers;
+    for (LevelManagerObserver* observer : observers) {
         engine::log("do notify");
-        if (m_observers[i]) m_observers[i]->levelPassed(level, catid, index);
+        if (observer && std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) {
+            observer->levelPassed(level, catid, index);
+        }
     }
 }
 
