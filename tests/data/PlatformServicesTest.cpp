@@ -1,0 +1,241 @@
+// The engine's non-graphical services: log sinks, file lookup and the writable
+// folder, the settings store on disk, and the language from the locale.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataTestFolder.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+using engine::UserDefault;
+
+// Sets environment variables for one test and puts the old values back.
+class EnvGuard {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = getenv(name);
+        m_saved.push_back({name, old ? old : "", old != nullptr});
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->had) setenv(it->name.c_str(), it->value.c_str(), 1);
+            else unsetenv(it->name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<Saved> m_saved;
+};
+
+TEST(LogTest, LinesReachEverySinkUntilRemoved) {
+    std::vector<std::string> a, b;
+    int ia = engine::addLogSink([&](const std::string& l) { a.push_back(l); });
+    int ib = engine::addLogSink([&](const std::string& l) { b.push_back(l); });
+    engine::setLogToStderr(false);
+    ::testing::internal::CaptureStderr();
+    engine::log("dot %d: %.2f,%.2f", 3, 1.5, -2.0);
+    engine::removeLogSink(ia);
+    engine::log("%s", std::string(5000, 'z').c_str());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    engine::removeLogSink(ib);
+    engine::setLogToStderr(true);
+    EXPECT_EQ(a, std::vector<std::string>{"dot 3: 1.50,-2.00"});
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[1].size(), 5000u) << "long lines are not cut";
+    EXPECT_EQ(err, "") << "standard error silenced";
+
+    ::testing::internal::CaptureStderr();
+    engine::log("to stderr %d", 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "to stderr 1\n");
+}
+
+class FileUtilsTest : public DataTestFolder {};
+
+TEST_F(FileUtilsTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string second = m_root + "/second";
+    fs::create_directories(second + "/a");
+    writeFile(m_package + "/both.txt", "first");
+    writeFile(second + "/both.txt", "second");
+    writeFile(second + "/a/only.txt", std::string("x\0y", 3));
+    files->addSearchPath(second + "/");
+
+    EXPECT_EQ(files->fullPathForFilename("both.txt"), m_package + "/both.txt");
+    EXPECT_EQ(files->fullPathForFilename("a/only.txt"), second + "/a/only.txt");
+    EXPECT_EQ(files->fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(files->fullPathForFilename("a"), "") << "a folder is no file";
+    EXPECT_EQ(files->fullPathForFilename(second + "/both.txt"), second + "/both.txt");
+    EXPECT_EQ(files->fullPathForFilename(second + "/none.txt"), "");
+
+    files->addSearchPath(second, true);
+    EXPECT_EQ(files->fullPathForFilename("both.txt"), second + "/both.txt");
+
+    std::string bytes = "junk";
+    EXPECT_TRUE(files->getFileData(files->fullPathForFilename("a/only.txt"), bytes));
+    EXPECT_EQ(bytes, std::string("x\0y", 3)) << "read as bytes, zeros and all";
+    EXPECT_FALSE(files->getFileData(m_root + "/none", bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(files->getStringFromFile(m_package + "/both.txt"), "first");
+}
+
+TEST_F(FileUtilsTest, WritableFolderOverridesAndIsCreatedOnFirstUse) {
+    FileUtils* files = FileUtils::getInstance();
+    EnvGuard env;
+    env.set("ONESTROKE_DATA_DIR", nullptr);
+    env.set("XDG_DATA_HOME", (m_root + "/xdg").c_str());
+    files->setWritablePath("");
+    EXPECT_EQ(files->getWritablePath(), m_root + "/xdg/onestroke/");
+    EXPECT_TRUE(fs::is_directory(m_root + "/xdg/onestroke"));
+
+    env.set("ONESTROKE_DATA_DIR", (m_root + "/env/deep").c_str());
+    EXPECT_EQ(files->getWritablePath(), m_root + "/env/deep/");
+    EXPECT_TRUE(fs::is_directory(m_root + "/env/deep"));
+
+    files->setWritablePath(m_root + "/flag");
+    EXPECT_EQ(files->getWritablePath(), m_root + "/flag/") << "the host's flag wins";
+    EXPECT_TRUE(fs::is_directory(m_root + "/flag"));
+}
+
+TEST(FileUtilsDefaultsTest, GeneratedResourcesComeBeforeCommittedOnes) {
+    const std::vector<std::string>& paths = FileUtils::getInstance()->getSearchPaths();
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(fs::path(paths[0]), fs::path(ONESTROKE_GENERATED_RESOURCE_DIR));
+    EXPECT_EQ(fs::path(paths[1]), fs::path(ONESTROKE_RESOURCE_DIR));
+}
+
+class UserDefaultTest : public DataTestFolder {
+protected:
+    void TearDown() override {
+        UserDefault::reset();
+        DataTestFolder::TearDown();
+    }
+};
+
+TEST_F(UserDefaultTest, ValuesSurviveAFlushAndAReload) {
+    UserDefault::reset();
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_EQ(store->filePath(), m_data + "UserDefault.json");
+    EXPECT_EQ(store->getStringForKey("HLQ_KEY_IS_MUSIC_ON", "<none>"), "<none>");
+    store->setStringForKey("HLQ_KEY_IS_MUSIC_ON", "off");
+    store->setStringForKey("quote", "a \"b\"\n\xe4\xb8\xad");
+    store->setIntegerForKey("QZAD_NUMBER_KEY", -3);
+    ASSERT_TRUE(store->flush());
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_data)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"UserDefault.json"}) << "no temporary file left";
+
+    UserDefault::reset();
+    store = UserDefault::getInstance();
+    EXPECT_EQ(store->getStringForKey("HLQ_KEY_IS_MUSIC_ON"), "off");
+    EXPECT_EQ(store->getStringForKey("quote"), "a \"b\"\n\xe4\xb8\xad");
+    EXPECT_EQ(store->getIntegerForKey("QZAD_NUMBER_KEY", 9), -3);
+    EXPECT_EQ(store->getIntegerForKey("missing", 9), 9);
+
+    store->setIntegerForKey("QZAD_NUMBER_KEY", 4);
+    UserDefault::reset();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("QZAD_NUMBER_KEY"), -3) << "not flushed, not kept";
+}
+
+TEST_F(UserDefaultTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine) {
+    UserDefault::reset();
+    UserDefault::getInstance()->setStringForKey("k", "v");
+    UserDefault::getInstance()->setIntegerForKey("n", 5);
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    const std::string whole = readFile(m_data + "UserDefault.json");
+    const std::string cases[] = {
+        whole.substr(0, whole.size() / 2),  // truncated
+        "\x01\x02garbage\xff",
+        std::string(5000, '['),  // deeper than the JSON library allows
+        "[1,2,3]",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 16));
+        writeFile(m_data + "UserDefault.json", bytes);
+        m_log.clear();
+        UserDefault::reset();
+        EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k", "<none>"), "<none>");
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("n", -1), -1);
+        EXPECT_TRUE(loggedContaining("UserDefault.json")) << "the log names the file";
+    }
+    // The store still works and replaces the broken file.
+    UserDefault::getInstance()->setStringForKey("k", "again");
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    UserDefault::reset();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "again");
+}
+
+TEST_F(UserDefaultTest, ValuesOfTheWrongKindAreSkipped) {
+    writeFile(m_data + "UserDefault.json",
+              R"({"strings":{"a":"yes","b":3,"c":null},"integers":{"n":7,"big":99999999999,"s":"8","r":1.5}})");
+    UserDefault::reset();
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_EQ(store->getStringForKey("a"), "yes");
+    EXPECT_EQ(store->getStringForKey("b", "-"), "-");
+    EXPECT_EQ(store->getIntegerForKey("n"), 7);
+    EXPECT_EQ(store->getIntegerForKey("big", -1), -1);
+    EXPECT_EQ(store->getIntegerForKey("s", -1), -1);
+    EXPECT_EQ(store->getIntegerForKey("r", -1), -1);
+}
+
+TEST(LanguageTest, LocaleVariablesInOrderAndTheOverride) {
+    EnvGuard env;
+    engine::clearLanguageOverride();
+    const struct {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        engine::LanguageType expected;
+    } cases[] = {
+        {nullptr, nullptr, "zh_CN.UTF-8", engine::LanguageType::Chinese},
+        {nullptr, nullptr, "en_GB.UTF-8", engine::LanguageType::English},
+        {nullptr, nullptr, "de_DE.UTF-8", engine::LanguageType::Other},
+        {nullptr, nullptr, "C.UTF-8", engine::LanguageType::English},
+        {nullptr, nullptr, nullptr, engine::LanguageType::English},
+        {nullptr, "zh_TW", "en_US", engine::LanguageType::Chinese},
+        {"fr_FR", "zh_TW", "en_US", engine::LanguageType::Other},
+        {"", "", "zh_HK", engine::LanguageType::Chinese},  // empty values do not count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.all ? c.all : "-") + "/" + (c.messages ? c.messages : "-") + "/" +
+                     (c.lang ? c.lang : "-"));
+        env.set("LC_ALL", c.all);
+        env.set("LC_MESSAGES", c.messages);
+        env.set("LANG", c.lang);
+        EXPECT_EQ(engine::getCurrentLanguage(), c.expected);
+    }
+    env.set("LC_ALL", "zh_CN");
+    engine::setLanguageOverride("en");
+    EXPECT_EQ(engine::getCurrentLanguage(), engine::LanguageType::English);
+    engine::setLanguageOverride("zh");
+    env.set("LC_ALL", "en_US");
+    EXPECT_EQ(engine::getCurrentLanguage(), engine::LanguageType::Chinese);
+    engine::setLanguageOverride("xx");
+    EXPECT_EQ(engine::getCurrentLanguage(), engine::LanguageType::English) << "any other code clears it";
+    engine::clearLanguageOverride();
+}
+
+TEST(ClockTest, CountsProcessorTimeOfThisProcess) {
+    const std::clock_t start = engine::processorTime();
+    volatile double sink = 0;
+    for (int i = 0; i < 20000000; ++i) sink = sink + i * 0.5;
+    EXPECT_GT(engine::processorTime(), start);
+}
+
+}  // namespace
