@@ -1,7 +1,8 @@
 // Frame cost of the main menu with its rain: one step of 1/60 s (particles born, aged
 // and moved) plus drawing the frame with the SDL software renderer at 720x1280
 // headless, measured after five seconds of rain so the screen is full. Step and draw
-// are also timed apart. Prints the particles drawn per frame beside the figures.
+// are also timed apart, and the draw once more without the rain. Prints the particles
+// drawn per frame beside the figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -81,7 +82,7 @@ void BM_MenuFrame(benchmark::State& state)
         drawFrame(w);
     }
     state.counters["particles"] = particlesDrawn();
-    state.counters["fps_cap"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
@@ -100,6 +101,20 @@ void BM_MenuDrawOnly(benchmark::State& state)
     state.counters["particles"] = particlesDrawn();
 }
 BENCHMARK(BM_MenuDrawOnly)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the rain hidden: what the particles add is the difference.
+void BM_MenuDrawWithoutRain(benchmark::State& state)
+{
+    World& w = world();
+    engine::ParticleBatchNode* rain = nullptr;
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+        if (auto* page = dynamic_cast<DralMenuPage*>(child)) rain = page->getParticleBatch();
+    }
+    if (rain) rain->setVisible(false);
+    for (auto _ : state) drawFrame(w);
+    if (rain) rain->setVisible(true);
+}
+BENCHMARK(BM_MenuDrawWithoutRain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
