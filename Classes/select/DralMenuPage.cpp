@@ -161,6 +161,7 @@ void DralMenuPage::addRain()
     ParticleSystemQuad* sample = ParticleSystemQuad::create(kRainFile);
     m_particleBatch = ParticleBatchNode::createWithTexture(sample ? sample->getTexture() : nullptr,
                                                            kRainCapacity);
+    if (!m_particleBatch) return;
     ParticleSystemQuad* rain = ParticleSystemQuad::create(kRainFile);
     if (rain) {
         rain->setPosition(m_visibleSize.width / 2, -10);

@@ -63,7 +63,7 @@ struct Particle {
 
 class ParticleSystemQuad : public Node {
 public:
-    // Never null for a readable file; an unreadable one gives an empty system.
+    // An unreadable file gives an empty system (and a log line), not null.
     static ParticleSystemQuad* create(const std::string& plistFile);
     static ParticleSystemQuad* createWithConfig(const ParticleConfig& config);
     bool initWithFile(const std::string& plistFile);
