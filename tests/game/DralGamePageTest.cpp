@@ -167,16 +167,17 @@ TEST_F(GamePlayTest, TriangleTracedToThePassOverlay) {
 }
 
 // Each case plays its touches on the square (1-2-3-4-1) and ends with the finger
-// down or lifted; the stroke and the tones heard are checked.
-struct RefusalCase {
+// down or lifted; the stroke and the tones heard are checked. Refused steps change
+// nothing and are silent.
+struct StrokeCase {
     const char* name;
     std::vector<std::pair<char, int>> touches;  // 'd' down, 'm' move, 'u' up, 't' tap; dot id
     std::vector<int> stroke;
     int tones;
 };
 
-TEST_F(GamePlayTest, RefusedTouchesLeaveTheStrokeAlone) {
-    const std::vector<RefusalCase> cases = {
+TEST_F(GamePlayTest, StrokeRulesOnTheSquare) {
+    const std::vector<StrokeCase> cases = {
         {"dot not joined to the end", {{'d', 1}, {'m', 3}}, {1}, 1},
         {"back along a traced line", {{'d', 1}, {'m', 2}, {'m', 1}}, {1, 2}, 2},
         {"second stroke elsewhere", {{'d', 1}, {'m', 2}, {'u', 2}, {'t', 4}, {'t', 1}}, {1, 2}, 2},
@@ -185,7 +186,7 @@ TEST_F(GamePlayTest, RefusedTouchesLeaveTheStrokeAlone) {
         {"another way round to a visited dot", {{'d', 1}, {'m', 2}, {'m', 3}, {'m', 4}, {'m', 1}, {'m', 2}},
          {1, 2, 3, 4, 1}, 5},
     };
-    for (const RefusalCase& c : cases) {
+    for (const StrokeCase& c : cases) {
         SCOPED_TRACE(c.name);
         open(1, kSquare);
         for (auto [kind, id] : c.touches) {
