@@ -8,6 +8,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/MyShareResult.h"
 #include "shell/MySocialManager.h"
+#include "shell/WelcomeLayer.h"
 #include "support/HeadlessGame.h"
 
 #if __has_include("services/DralMusic.h")
@@ -115,4 +116,23 @@ TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce) {
     EXPECT_GE(lineIndex("posted"), 0);
     EXPECT_GE(lineIndex("Share Failed"), 0);
     EXPECT_GE(lineIndex("no network"), 0);
+}
+
+TEST_F(StartUp, TheFallbackTitleShowsBothNamesInRose) {
+    runScene(WelcomeLayer::scene());
+    std::vector<engine::Node*> labels = findAllByClass("LabelTTF");
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]->dumpText(), "一笔画");
+    EXPECT_EQ(labels[1]->dumpText(), "One Stroke");
+    ASSERT_TRUE(saveFrame(dataDir() + "welcome.png"));
+    for (engine::Node* label : labels) {
+        engine::Rect box = windowBox(label);
+        int rose = 0;
+        for (int y = int(box.getMinY()); y < int(box.getMaxY()); y += 2)
+            for (int x = int(box.getMinX()); x < int(box.getMaxX()); x += 2) {
+                engine::Color4B c = backend()->readPixel(x, y);
+                rose += c.r > 190 && c.g < 60 && c.b > 130 && c.b < 190;
+            }
+        EXPECT_GT(rose, 40) << label->dumpText();
+    }
 }
