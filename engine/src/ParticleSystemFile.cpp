@@ -4,6 +4,7 @@
 // or unreadable file, or one that is not such a list, gives false and a log line.
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -45,7 +46,8 @@ float number(const ValueMap& m, const char* key, float fallback = 0) {
     if (it == m.end()) return fallback;
     char* end = nullptr;
     float v = std::strtof(it->second.c_str(), &end);
-    return end == it->second.c_str() ? fallback : v;
+    // Text that is no number, or no finite one, keeps the default.
+    return end == it->second.c_str() || !std::isfinite(v) ? fallback : v;
 }
 
 // "r g b a", each 0..1; missing components keep the fallback's.
@@ -86,8 +88,13 @@ bool ParticleConfig::fromValues(const std::map<std::string, std::string>& m,
         return false;
     }
     out.texture = tex->second;
-    int maxParticles = static_cast<int>(number(m, "maxParticles"));
-    out.maxParticles = maxParticles < 0 ? 0 : maxParticles;
+    float maxParticles = number(m, "maxParticles");
+    if (maxParticles > ParticleConfig::kParticleLimit) {
+        log("particle file %s: maxParticles %.0f is more than %d; using %d", file.c_str(),
+            maxParticles, ParticleConfig::kParticleLimit, ParticleConfig::kParticleLimit);
+        maxParticles = ParticleConfig::kParticleLimit;
+    }
+    out.maxParticles = maxParticles < 0 ? 0 : static_cast<int>(maxParticles);
     out.duration = number(m, "duration");
     out.emissionRate = number(m, "emissionRate");
     out.lifespan = number(m, "lifespan");

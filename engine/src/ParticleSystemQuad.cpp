@@ -56,7 +56,8 @@ bool ParticleSystemQuad::initWithConfig(const ParticleConfig& config) {
     if (!Node::init()) return false;
     m_config = config;
     m_particles.clear();
-    m_particles.reserve(static_cast<size_t>(config.maxParticles));
+    m_config.maxParticles = std::max(0, std::min(config.maxParticles, ParticleConfig::kParticleLimit));
+    m_particles.reserve(static_cast<size_t>(std::min(m_config.maxParticles, 1024)));
     if (!config.texture.empty()) {
         m_texture = Director::getInstance()->getTextureCache()->addImage(config.texture);
         if (m_texture) {
@@ -109,7 +110,8 @@ void ParticleSystemQuad::update(float dt) {
         const int room = m_config.maxParticles - getParticleCount();
         if (room > 0) {
             m_emitCounter += dt;
-            int births = std::min(room, static_cast<int>(m_emitCounter / interval));
+            const double due = static_cast<double>(m_emitCounter) / interval;
+            int births = due >= room ? room : static_cast<int>(due);
             m_emitCounter -= births * interval;
             // A full emitter does not save up births for later.
             if (births == room) m_emitCounter = 0;

@@ -107,6 +107,25 @@ TEST_F(ParticleSystemTest, UnreadableFilesGiveAnEmptySystemAndALogLine)
     }
 }
 
+TEST_F(ParticleSystemTest, AbsurdOrNonNumericValuesAreBoundedOrIgnored)
+{
+    std::string file = writePlist(
+        "wild.plist", "<key>texture</key><string>a/particle/rain_drop.png</string>"
+                      "<key>maxParticles</key><integer>99999999999</integer>"
+                      "<key>emissionRate</key><real>1e30</real>"
+                      "<key>lifespan</key><real>nan</real>"
+                      "<key>speed</key><real>fast</real>");
+    ParticleConfig c;
+    ASSERT_TRUE(ParticleConfig::loadFromFile(file, c));
+    EXPECT_EQ(c.maxParticles, ParticleConfig::kParticleLimit);
+    EXPECT_TRUE(logContains("maxParticles"));
+    EXPECT_FLOAT_EQ(c.lifespan, 0);
+    EXPECT_FLOAT_EQ(c.speed, 0);
+    auto* system = ParticleSystemQuad::create(file);
+    system->update(1.0f / 60);  // at most the limit are born; they die at once
+    EXPECT_LE(system->getParticleCount(), ParticleConfig::kParticleLimit);
+}
+
 TEST_F(ParticleSystemTest, ReadsTheShippedRain)
 {
     ParticleConfig c;

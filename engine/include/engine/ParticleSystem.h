@@ -28,6 +28,9 @@ struct ParticleColor {
 
 // Emitter settings. A variance v means uniform in [value - v, value + v].
 struct ParticleConfig {
+    // No file may ask for more particles than this (a broken count would exhaust memory).
+    static constexpr int kParticleLimit = 20000;
+
     std::string texture;        // resource path of the particle image
     int maxParticles = 0;       // most alive at once
     float duration = 0;         // seconds the emitter runs; -1 = forever
