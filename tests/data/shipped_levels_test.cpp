@@ -89,36 +89,45 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-// One data folder holding a copy of the pack, loaded once for all shipped-level tests.
+// One data folder holding a copy of the pack, loaded once for the whole program. The
+// manager is kept by pointer: other tests reset the shared one, and a reset keeps the
+// old manager and its records alive.
 class ShippedPack : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        s_dir = fs::temp_directory_path() / ("onestroke-pack-" + std::to_string(getpid()));
-        fs::remove_all(s_dir);
-        fs::create_directories(s_dir);
-        fs::copy_file(kPack, s_dir / "dral_0_2.db");
-        engine::FileUtils::getInstance()->setWritablePath(s_dir.string());
-        engine::setLogToStderr(false);  // the load logs every level
+        if (s_manager) return;  // this fixture serves more than one suite
+        static TempFolder folder("onestroke-pack-" + std::to_string(getpid()));
+        fs::copy_file(kPack, folder.path / "dral_0_2.db");
+        engine::FileUtils::getInstance()->setWritablePath(folder.path.string());
         SqliteDB::resetSharedForTesting();
         LevelManager::resetSharedForTesting();
-        LevelManager::sharedManager()->initial();
-    }
-    static void TearDownTestSuite() {
+        engine::setLogToStderr(false);  // the load logs every level
+        s_manager = LevelManager::sharedManager();
+        s_manager->initial();
         engine::setLogToStderr(true);
-        fs::remove_all(s_dir);
+        SqliteDB::resetSharedForTesting();  // nothing here writes; let go of the file
     }
 
 protected:
-    static fs::path s_dir;
+    struct TempFolder {
+        explicit TempFolder(const std::string& name) : path(fs::temp_directory_path() / name) {
+            fs::remove_all(path);
+            fs::create_directories(path);
+        }
+        ~TempFolder() { fs::remove_all(path); }
+        fs::path path;
+    };
+
+    static LevelManager* s_manager;
 };
-fs::path ShippedPack::s_dir;
+LevelManager* ShippedPack::s_manager = nullptr;
 
 class ShippedLevelTest : public ShippedPack, public ::testing::WithParamInterface<ShippedLevel> {};
 
 TEST_P(ShippedLevelTest, LoadsAndIsSolvableByTheGamesRules) {
     const ShippedLevel param = GetParam();
     ASSERT_NE(param.levelId, 0) << "no levels in " << kPack;
-    const DralLevel* level = LevelManager::sharedManager()->getLevelWithID(param.levelId);
+    const DralLevel* level = s_manager->getLevelWithID(param.levelId);
     ASSERT_NE(level, nullptr) << "level " << param.levelId << " did not load";
     EXPECT_EQ(level->catid, param.catid) << "level " << param.levelId;
 
@@ -140,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Pack, ShippedLevelTest, ::testing::ValuesIn(shippedLeve
                          });
 
 TEST_F(ShippedPack, CategoriesOpenTheirFirstLevelAndRunByAscendingSeq) {
-    LevelManager* manager = LevelManager::sharedManager();
+    LevelManager* manager = s_manager;
     for (int catid : {1, 2, 4}) {
         const int index = manager->getCategoryIndexFromID(catid);
         ASSERT_GE(index, 0) << "category " << catid;
