@@ -36,6 +36,27 @@ void LevelManager::resetSharedForTesting() {
     s_shared = nullptr;
 }
 
+void LevelManager::destroySharedForTesting() {
+    delete s_shared;
+    s_shared = nullptr;
+}
+
+LevelManager::~LevelManager() {
+    m_oldCategories.insert(m_oldCategories.end(), m_categories.begin(), m_categories.end());
+    m_oldLevelLists.insert(m_oldLevelLists.end(), m_levelLists.begin(), m_levelLists.end());
+    for (DralCategory* category : m_oldCategories) delete category;
+    for (std::vector<DralLevel*>* list : m_oldLevelLists) {
+        if (!list) continue;
+        for (DralLevel* level : *list) {
+            if (!level) continue;
+            for (auto& dot : level->dotmap) delete dot.second;
+            for (auto& line : level->linemap) delete line.second;
+            delete level;
+        }
+        delete list;
+    }
+}
+
 void LevelManager::initial() { updateAllData(); }
 
 void LevelManager::updateAllData() {

@@ -16,6 +16,9 @@ public:
     // Tests only: the next sharedManager() is a new, empty manager. The old one and its
     // records stay alive, since pages of the test may still point into them.
     static void resetSharedForTesting();
+    // Benchmarks only: deletes the shared manager with every record it has made, so a
+    // loop of loads does not pile them up. Nothing may point into them any more.
+    static void destroySharedForTesting();
 
     void initial();
     void updateAllData();
@@ -55,6 +58,7 @@ public:
 
 private:
     LevelManager() = default;
+    ~LevelManager();
     // Records of earlier loads, kept so that references into them stay valid.
     std::vector<DralCategory*> m_oldCategories;
     std::vector<std::vector<DralLevel*>*> m_oldLevelLists;
