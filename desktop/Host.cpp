@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "SceneDump.h"
@@ -53,6 +55,11 @@ bool Host::setUp() {
     if (m_options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!m_options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(m_options.dataDir);
     if (!m_options.lang.empty()) engine::setLanguageOverride(m_options.lang);
+    if (!m_options.scriptFile.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(m_options.screenshotDir, error);
+        if (error) engine::log("onestroke: cannot make %s: %s", m_options.screenshotDir.c_str(), error.message().c_str());
+    }
 
     if (m_options.headless)
         m_backend = engine::Backend::createHeadless(m_options.width ? m_options.width : 720,
