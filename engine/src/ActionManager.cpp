@@ -108,10 +108,11 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    const bool outer = !m_updating;
+    if (m_updating) return;  // an action stepping the manager again gets nothing
     m_updating = true;
-    const std::vector<EntryPtr> snapshot = m_entries;
-    for (const EntryPtr& e : snapshot) {
+    // The walk's copy lives in a member so a frame allocates nothing once warmed up.
+    m_snapshot.assign(m_entries.begin(), m_entries.end());
+    for (const EntryPtr& e : m_snapshot) {
         if (e->removed || m_paused.count(e->target)) continue;
         Action* action = e->action;
         action->retain();
@@ -119,10 +120,9 @@ void ActionManager::update(float dt) {
         if (!e->removed && action->isDone()) removeEntry(e);
         action->release();
     }
-    if (outer) {
-        m_updating = false;
-        compact();
-    }
+    m_snapshot.clear();
+    m_updating = false;
+    compact();
 }
 
 }  // namespace engine

@@ -104,12 +104,15 @@ bool Scheduler::fire(Timer& timer, float dt) {
 
 void Scheduler::update(float dt) {
     runMainThreadFunctions();
-    const std::vector<TimerPtr> snapshot = m_timers;
-    for (const TimerPtr& timer : snapshot) {
+    if (m_updating) return;  // a callback stepping the scheduler again runs no timers
+    m_updating = true;
+    m_snapshot.assign(m_timers.begin(), m_timers.end());  // keeps the callbacks alive too
+    for (const TimerPtr& timer : m_snapshot) {
         if (timer->removed || m_paused.count(timer->target)) continue;
-        const TimerPtr keep = timer;  // the callback may unschedule it
         if (fire(*timer, dt) && !timer->removed) unschedule(timer->key, timer->target);
     }
+    m_snapshot.clear();
+    m_updating = false;
 }
 
 }  // namespace engine

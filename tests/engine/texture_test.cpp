@@ -120,6 +120,18 @@ TEST_F(TextureTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre) {
     EXPECT_FLOAT_EQ(thin.vertices[1].x - thin.vertices[0].x, 4.5f);
     EXPECT_FLOAT_EQ(thin.vertices[2].x, thin.vertices[1].x);
 
+    // A rectangle inside a larger image: the grid's texture coordinates start at it.
+    Scale9Sprite* inner = Scale9Sprite::createWithSpriteFrame(
+        SpriteFrame::create("tile_64.png", Rect(8, 4, 32, 32)), Rect(4, 4, 24, 24));
+    ASSERT_NE(inner, nullptr);
+    inner->setPosition(300, 300);
+    scene->addChild(inner);
+    const auto& offset = drawFrame().back();
+    EXPECT_FLOAT_EQ(offset.vertices[1].u, 12 / 64.f);
+    EXPECT_FLOAT_EQ(offset.vertices[3].u, 40 / 64.f);
+    EXPECT_FLOAT_EQ(offset.vertices[12].v, 4 / 64.f);   // top row: the rectangle's top
+    EXPECT_FLOAT_EQ(offset.vertices[0].v, 36 / 64.f);   // bottom row: its bottom
+
     // A new frame resets the size to the frame's; the insets stay.
     bar->setSpriteFrame(SpriteFrame::create("tile_64.png", Rect(0, 0, 64, 64)));
     EXPECT_EQ(bar->getContentSize(), Size(64, 64));

@@ -45,6 +45,7 @@ private:
     void compact();
 
     std::vector<EntryPtr> m_entries;
+    std::vector<EntryPtr> m_snapshot;  // the walk's copy of m_entries, kept for its capacity
     std::unordered_set<const Node*> m_paused;
     bool m_updating = false;
 };

@@ -60,6 +60,8 @@ private:
     bool fire(Timer& timer, float dt);  // true when the timer is used up
 
     std::vector<TimerPtr> m_timers;
+    std::vector<TimerPtr> m_snapshot;  // the walk's copy, kept for its capacity
+    bool m_updating = false;
     std::unordered_set<const void*> m_paused;
     std::mutex m_functionsMutex;
     std::vector<std::function<void()>> m_functions;
