@@ -82,7 +82,9 @@ std::unique_ptr<Backend> Backend::createHeadless(int width, int height) {
     auto impl = std::make_unique<Impl>();
     impl->width = width;
     impl->height = height;
-    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Opaque, like a real screen: whatever the clear colour's alpha, a frame saved as
+    // PNG shows what a player would see, not a half-transparent picture.
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (impl->surface) impl->sdlRenderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (!impl->sdlRenderer) {
         log("Backend: cannot make the offscreen renderer (%s)", SDL_GetError());
@@ -256,7 +258,7 @@ Color4B Backend::readPixel(int x, int y) {
         SDL_Rect one{x, y, 1, 1};
         SDL_RenderReadPixels(m_impl->sdlRenderer, &one, SDL_PIXELFORMAT_ARGB8888, &value, 4);
     }
-    return Color4B(Uint8(value >> 16), Uint8(value >> 8), Uint8(value), Uint8(value >> 24));
+    return Color4B(Uint8(value >> 16), Uint8(value >> 8), Uint8(value), 255);
 }
 
 }  // namespace engine
