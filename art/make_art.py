@@ -524,7 +524,7 @@ def level_tile(locked, pressed):
     depth = 8
     shape = ("rrect", 6, 5, 124, 118, 30)
     if locked:
-        colors = ("#E7DCE4", "#CBBCC7", "#7D6B79")
+        colors = ("#DDD0D9", "#B9A8B5", "#6E5C6B")
     else:
         colors = (PINK_WHITE, "#F9D2EA", ROSE_SIDE)
 
