@@ -524,25 +524,27 @@ def level_tile(locked, pressed):
     depth = 8
     shape = ("rrect", 6, 5, 124, 118, 30)
     if locked:
-        colors = ("#DDD0D9", "#B9A8B5", "#6E5C6B")
+        # Dim plum: a locked level reads as not yet open, the rose number the game
+        # draws still shows, and the yellow notice that a tap on it brings up (centred
+        # on the screen, over the tiles) stays legible.
+        colors = ("#4E2448", "#3A1835", "#1A0818")
     else:
         colors = (PINK_WHITE, "#F9D2EA", ROSE_SIDE)
 
     def deco(cx, cy, fw, fh, p):
         out = ""
-        ring = "#D9C8D4" if locked else ROSE
         # A soft inner ring frames the number the game draws in the middle.
         out += (f'<rect x="{6 + 7}" y="{5 + 7}" width="{124 - 14}" height="{118 - 14}" rx="24" '
-                f'fill="none" stroke="{ring}" stroke-opacity="{0.35 if locked else 0.22}" '
+                f'fill="none" stroke="{ROSE}" stroke-opacity="{0.18 if locked else 0.22}" '
                 f'stroke-width="2.5"/>')
         if locked:
             # Small and in the top corner: the game draws the number over locked tiles
             # too, in the middle.
-            out += padlock(100, 22, 17, "#8F7C8B", "#E2D6DF")
+            out += padlock(100, 22, 17, "#9A7394", "#3F1B3A")
         return out
     defs, body = candy(shape, colors, pressed, deco, depth)
     body = (body.replace('stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="1.6"',
-                         f'stroke="{ROSE if not locked else "#A8949F"}" stroke-opacity="0.55" '
+                         f'stroke="{ROSE}" stroke-opacity="{0.35 if locked else 0.55}" '
                          'stroke-width="2.5"'))
     return svg_doc(w, h, body, defs)
 
