@@ -115,8 +115,9 @@ def shape_box(shape):
     return x, y, w, h
 
 
-def candy(shape, colors, pressed, icon_fn=None, depth=6, gloss=True):
-    """A button face with its base. icon_fn(cx, cy, face_w, face_h, pressed) -> svg."""
+def candy(shape, colors, pressed, icon_fn=None, depth=6, gloss=0.20):
+    """A button face with its base. icon_fn(cx, cy, face_w, face_h, pressed) -> svg;
+    gloss is the opacity of the highlight across the top of an unpressed face."""
     top, bottom, side = colors
     x, y, w, h = shape_box(shape)
     cx, cy = x + w / 2, y + h / 2
@@ -148,7 +149,7 @@ def candy(shape, colors, pressed, icon_fn=None, depth=6, gloss=True):
         body += shape_el(shape, fill="url(#face)")
         if gloss:
             body += (f'<g clip-path="url(#clip)"><ellipse cx="{cx}" cy="{y + h * 0.16}" '
-                     f'rx="{w * 0.42}" ry="{h * 0.26}" fill="#FFFFFF" fill-opacity="0.20"/>'
+                     f'rx="{w * 0.42}" ry="{h * 0.26}" fill="#FFFFFF" fill-opacity="{gloss}"/>'
                      '</g>')
         body += shape_el(shape, fill="none", stroke="#FFFFFF", stroke_opacity="0.35",
                          stroke_width=1.6)
@@ -379,7 +380,7 @@ def tile_button(w, h, colors, icon, pressed, icon_colour, radius=18, depth=6, ic
     def ic(fx, fy, fw, fh, p):
         return place(fx, fy, size, icon, WHITE if p else icon_colour, stroke_px=4.2,
                      shadow=p)
-    defs, body = candy(shape, colors, pressed, ic, depth, gloss=not pressed)
+    defs, body = candy(shape, colors, pressed, ic, depth, gloss=0 if pressed else 0.20)
     return svg_doc(w, h, body, defs)
 
 
@@ -542,7 +543,7 @@ def level_tile(locked, pressed):
             # too, in the middle.
             out += padlock(100, 22, 17, "#9A7394", "#3F1B3A")
         return out
-    defs, body = candy(shape, colors, pressed, deco, depth)
+    defs, body = candy(shape, colors, pressed, deco, depth, gloss=0.09 if locked else 0.20)
     body = (body.replace('stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="1.6"',
                          f'stroke="{ROSE}" stroke-opacity="{0.35 if locked else 0.55}" '
                          'stroke-width="2.5"'))
