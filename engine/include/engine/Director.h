@@ -20,7 +20,8 @@
 //
 // Backend: the host (or a test) hands over an ImageLoader and a TextRasterizer with
 // setImageLoader / setTextRasterizer before making nodes that show images or text, and
-// sets the window size through setView. drawScene(renderer) calls beginFrame (black),
+// sets the window size through setView. drawScene(renderer) calls beginFrame (with the
+// clear colour, black unless set),
 // visits the running scene (or the transition) and calls endFrame.
 //
 // reset() returns the director to its first state between tests: every scene exited and

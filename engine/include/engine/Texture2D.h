@@ -1,6 +1,7 @@
 #pragma once
 // An image in the backend's memory: wraps the TextureHandle the image loader (or the
-// text rasterizer) made, and gives it back to the image loader when the texture goes.
+// text rasterizer) made, and gives it back to the image loader when the texture goes
+// (label textures too: the backend releases both kinds the same way).
 // getPath() is the resource path it was asked for ("" for label textures).
 #include <string>
 
