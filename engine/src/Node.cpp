@@ -76,9 +76,12 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         log("Node::addChild: %s already has a parent; not added", child->className().c_str());
         return;
     }
-    if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
-        return;
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n == child) {  // a loop in the tree would make every walk endless
+            log("Node::addChild: %s cannot be a child of itself or of its own subtree",
+                child->className().c_str());
+            return;
+        }
     }
     child->retain();
     child->m_parent = this;
