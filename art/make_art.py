@@ -361,9 +361,12 @@ def tool_save(sw, c):
 
 
 # ---------------------------------------------------------------- button helpers
-def round_button(w, h, colors, icon, pressed, icon_size=None, depth=6, icon_colour=WHITE):
-    r = min(w, h - depth) / 2 - 3
-    cx, cy = w / 2, (h - depth) / 2 + 0.5
+def round_button(w, h, colors, icon, pressed, icon_size=None, depth=6, icon_colour=WHITE,
+                 bottom_margin=0):
+    """bottom_margin leaves that much of the canvas empty under the button: the game
+    page centres its instruction text on the bottom edge of its top button row."""
+    r = min(w, h - depth - bottom_margin) / 2 - 3
+    cx, cy = w / 2, (h - depth - bottom_margin) / 2 + 0.5
     size = icon_size or r * 1.25
 
     def ic(fx, fy, fw, fh, p):
@@ -485,7 +488,8 @@ def game_buttons():
             path = f"a/game_page/gp_btn_{name}{'_p' if pressed else ''}.png"
             ASSETS.append((path, 88, 88,
                            lambda icon=icon, pressed=pressed:
-                           round_button(88, 88, ROSE_BTN, icon, pressed)))
+                           round_button(88, 88, ROSE_BTN, icon, pressed,
+                                        bottom_margin=10)))
 
 
 game_buttons()
@@ -494,7 +498,8 @@ game_buttons()
 # ---------------------------------------------------------------- level page
 def back_button(pressed):
     w, h, depth = 96, 88, 6
-    shape = ("rrect", 6, 4, 84, 74, 30)
+    # Kept clear of the canvas bottom, where the game page's instruction text starts.
+    shape = ("rrect", 6, 3, 84, 70, 30)
 
     def ic(cx, cy, fw, fh, p):
         return place(cx, cy, 50, icon_back)
