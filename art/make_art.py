@@ -810,7 +810,7 @@ def spinner():
 def rain_drop():
     # White, so the particle colour tints it; faint tail on top, round head at the bottom
     # (the particle system keeps the image's top-to-bottom axis along the fall).
-    defs = vgrad("streak", [(0, "#FFFFFF", 0), (0.7, "#FFFFFF", 0.55), (1, "#FFFFFF", 1)])
+    defs = vgrad("streak", [(0, "#FFFFFF", 0), (0.6, "#FFFFFF", 0.6), (1, "#FFFFFF", 1)])
     body = '<rect x="1.5" y="0" width="3" height="27.5" rx="1.5" fill="url(#streak)"/>'
     body += '<circle cx="3" cy="25" r="2.4" fill="#FFFFFF"/>'
     return svg_doc(6, 28, body, defs)
