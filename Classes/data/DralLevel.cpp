@@ -1,5 +1,7 @@
 #include "data/DralLevel.h"
 
+#include <set>
+
 #include "data/DralJson.h"
 #include "data/DralText.h"
 #include "data/SqliteDB.h"
@@ -24,6 +26,22 @@ bool readIndex(const Json::Value& root, const char* key, int& out) {
         return true;
     }
     return false;
+}
+
+// A later entry with the same id wins. One this read made itself and now replaces is
+// freed, since nothing else can know it; older records may be held by views.
+template <typename Record>
+void replaceEntry(std::map<int, Record*>& map, int id, Record* record, std::set<Record*>& made) {
+    auto it = map.find(id);
+    if (it == map.end()) {
+        map.emplace(id, record);
+        return;
+    }
+    if (made.count(it->second)) {
+        made.erase(it->second);
+        delete it->second;
+    }
+    it->second = record;
 }
 
 void runLogged(const std::string& sql) {
@@ -95,16 +113,20 @@ void DralLevel::updateLevelData(const Json::Value& root) {
     }
     const Json::Value* dots = DralJson::member(root, "dotmap");
     if (dots && dots->isArray()) {
+        std::set<DralDot*> made;
         for (const Json::Value& element : *dots) {
             DralDot* dot = new DralDot(element);
-            dotmap[dot->id] = dot;
+            made.insert(dot);
+            replaceEntry(dotmap, dot->id, dot, made);
         }
     }
     const Json::Value* lines = DralJson::member(root, "linemap");
     if (lines && lines->isArray()) {
+        std::set<DralLine*> made;
         for (const Json::Value& element : *lines) {
             DralLine* line = new DralLine(element);
-            linemap[line->id] = line;
+            made.insert(line);
+            replaceEntry(linemap, line->id, line, made);
         }
     }
     readIndex(root, "max_dot_index", max_dot_index);

@@ -31,8 +31,9 @@ LevelManager* LevelManager::sharedManager() {
 
 void LevelManager::resetSharedForTesting() {
     // The old manager is kept, not deleted: its records must outlive any page.
-    static std::vector<LevelManager*> retired;
-    if (s_shared) retired.push_back(s_shared);
+    // Allocated once and never freed, so the old managers stay reachable to the end.
+    static std::vector<LevelManager*>* retired = new std::vector<LevelManager*>();
+    if (s_shared) retired->push_back(s_shared);
     s_shared = nullptr;
 }
 
@@ -44,6 +45,7 @@ void LevelManager::destroySharedForTesting() {
 LevelManager::~LevelManager() {
     m_oldCategories.insert(m_oldCategories.end(), m_categories.begin(), m_categories.end());
     m_oldLevelLists.insert(m_oldLevelLists.end(), m_levelLists.begin(), m_levelLists.end());
+    m_oldLevelLists.push_back(new std::vector<DralLevel*>(m_unlisted));
     for (DralCategory* category : m_oldCategories) delete category;
     for (std::vector<DralLevel*>* list : m_oldLevelLists) {
         if (!list) continue;
@@ -136,6 +138,7 @@ void LevelManager::addLevel(DralLevel* level) {
     const int index = getCategoryIndexFromID(level->catid);
     if (index < 0 || size_t(index) >= m_levelLists.size() || !m_levelLists[index]) {
         engine::log("can't find the category index:%d", index);
+        m_unlisted.push_back(level);
         return;
     }
     m_levelLists[index]->push_back(level);
@@ -187,6 +190,8 @@ int LevelManager::createNewLevel() {
     const int index = getCategoryIndexFromID(m_currentCategory);
     if (index >= 0 && size_t(index) < m_levelLists.size() && m_levelLists[index]) {
         m_levelLists[index]->push_back(level);
+    } else {
+        m_unlisted.push_back(level);
     }
     engine::log("finish create new level");
     return id;

@@ -62,4 +62,6 @@ private:
     // Records of earlier loads, kept so that references into them stay valid.
     std::vector<DralCategory*> m_oldCategories;
     std::vector<std::vector<DralLevel*>*> m_oldLevelLists;
+    // Levels that joined no list (no such category), kept for the same reason.
+    std::vector<DralLevel*> m_unlisted;
 };
