@@ -314,11 +314,11 @@ std::string figureText(const Candidate& c, int levelId) {
 
 bool LevelGenerator::styleForKey(const std::string& key, Style& s) {
     if (key == "normal") {
-        s = {"normal", 2, 1, "普通", 2001, 60, 360, 3, 5, 10, 30, 20260201};
+        s = {"normal", 2, 1, "普通", 2001, 60, 360, 3, 5, 10, 30, 0.0, 20260201};
         return true;
     }
     if (key == "hard") {
-        s = {"hard", 4, 1, "困难", 4001, 60, 360, 5, 6, 30, 64, 20260401};
+        s = {"hard", 4, 1, "困难", 4001, 60, 360, 5, 6, 30, 64, 0.15, 20260401};
         return true;
     }
     return false;
@@ -384,9 +384,12 @@ std::string LevelGenerator::generate(const Style& style) {
         << "picture a/game_page/gp_edit_area.png 600 600\n"
         << "picture a/game_page/gp_dot_gray.png 64 64\n"
         << "category " << style.catid << " " << style.progress << " " << style.name << "\n";
-    const int keep = std::min<int>(style.count, int(pool.size()));
+    // Spread the picks evenly over the kept part of the pool, easiest first.
+    const size_t first = std::min(pool.size(), size_t(style.skipEasiest * pool.size()));
+    const size_t span = pool.size() - first;
+    const int keep = std::min<int>(style.count, int(span));
     for (int i = 0; i < keep; ++i) {
-        const size_t pick = keep > 1 ? size_t(std::lround(double(i) * (pool.size() - 1) / (keep - 1))) : 0;
+        const size_t pick = first + (keep > 1 ? size_t(std::lround(double(i) * (span - 1) / (keep - 1))) : 0);
         out << "\n" << figureText(pool[pick], style.firstLevelId + i);
     }
     return out.str();

@@ -24,6 +24,7 @@ public:
         int candidates = 0;    // figures made to choose them from
         int minSide = 0, maxSide = 0;    // lattice points per row and column
         int minLines = 0, maxLines = 0;
+        double skipEasiest = 0;  // share of the easiest candidates left out
         uint64_t seed = 0;
     };
 
