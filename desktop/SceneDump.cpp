@@ -16,18 +16,8 @@ double tidy(float value) { return std::round(static_cast<double>(value) * 100.0)
 }  // namespace
 
 engine::Rect SceneDump::windowBox(const engine::Node* node, float windowHeight) {
-    engine::AffineTransform toWorld = node->getNodeToWorldTransform();
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
-    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (const engine::Vec2& corner : corners) {
-        engine::Vec2 p = toWorld.apply(corner);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return engine::Rect(minX, windowHeight - maxY, maxX - minX, maxY - minY);
+    engine::Rect world = node->getWorldBoundingBox();
+    return engine::Rect(world.getMinX(), windowHeight - world.getMaxY(), world.size.width, world.size.height);
 }
 
 Json::Value SceneDump::nodeToJson(const engine::Node* node, float windowHeight) {

@@ -266,9 +266,11 @@ void Node::setColor(const Color3B& color) {
     m_color = color;
 }
 
-Rect Node::getBoundingBox() const {
-    AffineTransform t = getNodeToParentTransform();
-    const float w = m_contentSize.width, h = m_contentSize.height;
+namespace {
+
+// Axis-aligned bounds of the rectangle (0, 0, w, h) under a transform.
+Rect transformedBounds(const AffineTransform& t, const Size& size) {
+    const float w = size.width, h = size.height;
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
@@ -279,6 +281,12 @@ Rect Node::getBoundingBox() const {
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
+
+}  // namespace
+
+Rect Node::getBoundingBox() const { return transformedBounds(getNodeToParentTransform(), m_contentSize); }
+
+Rect Node::getWorldBoundingBox() const { return transformedBounds(getNodeToWorldTransform(), m_contentSize); }
 
 AffineTransform Node::getNodeToParentTransform() const {
     if (!m_transformDirty) return m_transform;

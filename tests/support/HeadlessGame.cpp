@@ -238,18 +238,8 @@ engine::Vec2 HeadlessGame::windowPosition(const engine::Node* node) const {
 }
 
 engine::Rect HeadlessGame::windowBox(const engine::Node* node) const {
-    engine::AffineTransform toWorld = node->getNodeToWorldTransform();
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
-    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (const engine::Vec2& corner : corners) {
-        engine::Vec2 p = toWorld.apply(corner);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return engine::Rect(minX, float(m_height) - maxY, maxX - minX, maxY - minY);
+    engine::Rect world = node->getWorldBoundingBox();
+    return engine::Rect(world.getMinX(), float(m_height) - world.getMaxY(), world.size.width, world.size.height);
 }
 
 engine::Vec2 HeadlessGame::windowCenter(const engine::Node* node) const {

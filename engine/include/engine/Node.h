@@ -121,6 +121,9 @@ public:
     // The content rectangle (0, 0, w, h) transformed to the parent's space
     // (axis-aligned bounds).
     Rect getBoundingBox() const;
+    // The same rectangle in world space (window pixels, y up): what the node covers on
+    // screen.
+    Rect getWorldBoundingBox() const;
 
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const;
