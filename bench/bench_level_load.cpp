@@ -178,7 +178,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -203,12 +205,15 @@ int main(int argc, char** argv) {
 
     for (const char* pack : {"shipped", "generated"}) {
         const std::string name = pack;
+        if (g_dataDirs[name].empty()) continue;  // said above why
         benchmark::RegisterBenchmark(("LevelManagerInitial/" + name).c_str(),
                                      [name](benchmark::State& s) { BM_LevelManagerInitial(s, name); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(name == "generated" ? 20.0 : 2.0);
         benchmark::RegisterBenchmark(("BareScanAndParse/" + name).c_str(),
                                      [name](benchmark::State& s) { BM_BareScanAndParse(s, name); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(name == "generated" ? 20.0 : 2.0);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

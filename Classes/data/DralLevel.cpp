@@ -1,7 +1,5 @@
 #include "data/DralLevel.h"
 
-#include <set>
-
 #include "data/DralJson.h"
 #include "data/DralText.h"
 #include "data/SqliteDB.h"
@@ -28,19 +26,18 @@ bool readIndex(const Json::Value& root, const char* key, int& out) {
     return false;
 }
 
-// A later entry with the same id wins. One this read made itself and now replaces is
-// freed, since nothing else can know it; older records may be held by views.
+// Puts a record read from JSON under its id; a later entry with the same id wins. A
+// record that this same read made and now replaces is freed, since nothing else can
+// know it; records that were in the map before the read may be held by views.
 template <typename Record>
-void replaceEntry(std::map<int, Record*>& map, int id, Record* record, std::set<Record*>& made) {
-    auto it = map.find(id);
+void putRead(std::map<int, Record*>& map, const std::map<int, Record*>& before, Record* record) {
+    auto it = map.find(record->id);
     if (it == map.end()) {
-        map.emplace(id, record);
+        map.emplace(record->id, record);
         return;
     }
-    if (made.count(it->second)) {
-        made.erase(it->second);
-        delete it->second;
-    }
+    auto old = before.find(record->id);
+    if (old == before.end() || old->second != it->second) delete it->second;
     it->second = record;
 }
 
@@ -113,21 +110,13 @@ void DralLevel::updateLevelData(const Json::Value& root) {
     }
     const Json::Value* dots = DralJson::member(root, "dotmap");
     if (dots && dots->isArray()) {
-        std::set<DralDot*> made;
-        for (const Json::Value& element : *dots) {
-            DralDot* dot = new DralDot(element);
-            made.insert(dot);
-            replaceEntry(dotmap, dot->id, dot, made);
-        }
+        const std::map<int, DralDot*> before = dotmap;  // empty on a new level
+        for (const Json::Value& element : *dots) putRead(dotmap, before, new DralDot(element));
     }
     const Json::Value* lines = DralJson::member(root, "linemap");
     if (lines && lines->isArray()) {
-        std::set<DralLine*> made;
-        for (const Json::Value& element : *lines) {
-            DralLine* line = new DralLine(element);
-            made.insert(line);
-            replaceEntry(linemap, line->id, line, made);
-        }
+        const std::map<int, DralLine*> before = linemap;
+        for (const Json::Value& element : *lines) putRead(linemap, before, new DralLine(element));
     }
     readIndex(root, "max_dot_index", max_dot_index);
     readIndex(root, "max_line_index", max_line_index);
