@@ -21,10 +21,7 @@ namespace {
 class StartUp : public HeadlessGame {
 protected:
     GameConfig config() const override {
-        GameConfig c;
-        c.width = 720;
-        c.height = 1280;
-        return c;
+        return GameConfig().withSize(720, 1280);
     }
     // Index of the first log line containing text at or after from; -1 if none.
     int lineIndex(const std::string& text, int from = 0) const {

@@ -59,12 +59,7 @@ protected:
     static void TearDownTestSuite() { std::remove(s_database.c_str()); }
 
     GameConfig config() const override {
-        GameConfig c;
-        c.width = 720;
-        c.height = 1280;
-        c.lang = "en";
-        c.database = s_database;
-        return c;
+        return GameConfig().withSize(720, 1280).withLang("en").withDatabase(s_database);
     }
     static std::string s_database;
 };

@@ -37,12 +37,7 @@ bool near(const Color4B& c, int r, int g, int b, int tolerance = 12) {
 class SdlFrame : public HeadlessGame {
 protected:
     GameConfig config() const override {
-        GameConfig c;
-        c.width = 320;
-        c.height = 480;
-        c.lang = "en";
-        c.database = "none";
-        return c;
+        return GameConfig().withDatabase("none").withSize(320, 480).withLang("en");
     }
 
     // A 32x32 image: red upper half, blue lower half (shows which way up it is drawn).

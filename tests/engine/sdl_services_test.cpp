@@ -10,11 +10,7 @@ namespace {
 class SdlServices : public HeadlessGame {
 protected:
     GameConfig config() const override {
-        GameConfig c;
-        c.width = 64;
-        c.height = 64;
-        c.database = "none";
-        return c;
+        return GameConfig().withDatabase("none").withSize(64, 64);
     }
 };
 

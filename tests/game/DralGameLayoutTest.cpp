@@ -32,11 +32,7 @@ const std::vector<Level> kLevels = {
 class LayoutAtWidth : public HeadlessGame, public ::testing::WithParamInterface<int> {
 protected:
     GameConfig config() const override {
-        GameConfig c;
-        c.width = GetParam();
-        c.height = GetParam() == 640 ? 1136 : 1280;
-        c.database = "none";
-        return c;
+        return GameConfig().withDatabase("none").atWidth(GetParam());
     }
 
     void SetUp() override {

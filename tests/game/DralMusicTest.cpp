@@ -22,10 +22,7 @@ public:
 class DralMusicTest : public HeadlessGame {
 protected:
     GameConfig config() const override {
-        GameConfig c;
-        c.database = "none";
-        c.loadLevels = false;
-        return c;
+        return GameConfig::engineOnly();
     }
 
     std::unique_ptr<FreshMusic> makeMusic(const char* stored) {

@@ -24,12 +24,7 @@ namespace {
 class ViewsAtWidth : public HeadlessGame, public ::testing::WithParamInterface<int> {
 protected:
     GameConfig config() const override {
-        GameConfig c;
-        c.width = GetParam();
-        c.height = GetParam() == 640 ? 1136 : 1280;
-        c.database = "none";
-        c.loadLevels = false;
-        return c;
+        return GameConfig::engineOnly().atWidth(GetParam());
     }
 
     void SetUp() override {

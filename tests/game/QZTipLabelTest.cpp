@@ -18,12 +18,7 @@ namespace {
 class QZTipLabelTest : public HeadlessGame {
 protected:
     GameConfig config() const override {
-        GameConfig c;
-        c.width = 720;
-        c.height = 1280;
-        c.database = "none";
-        c.loadLevels = false;
-        return c;
+        return GameConfig::engineOnly().withSize(720, 1280);
     }
 
     std::vector<QZTipLabel*> tips() const {

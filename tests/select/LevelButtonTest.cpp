@@ -25,10 +25,7 @@ class LevelButtonTest : public HeadlessGame {
 protected:
     GameConfig config() const override
     {
-        GameConfig c;
-        c.loadLevels = false;
-        c.database = "none";
-        return c;
+        return GameConfig::engineOnly();
     }
 
     DralLevelButton* placeButton(const char* image)

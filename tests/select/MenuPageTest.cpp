@@ -181,11 +181,7 @@ class MenuPageEnglishTest : public MenuPageTest {
 protected:
     GameConfig config() const override
     {
-        GameConfig c;
-        c.width = 720;
-        c.height = 1280;
-        c.lang = "en";
-        return c;
+        return GameConfig().withSize(720, 1280).withLang("en");
     }
 };
 

@@ -22,10 +22,7 @@ class PageViewTest : public HeadlessGame {
 protected:
     GameConfig config() const override
     {
-        GameConfig c;
-        c.loadLevels = false;
-        c.database = "none";
-        return c;
+        return GameConfig::engineOnly();
     }
 
     GVPageView* makeView(int pages)
@@ -259,12 +256,7 @@ class PageIndicatorWideTest : public HeadlessGame {
 protected:
     GameConfig config() const override
     {
-        GameConfig c;
-        c.width = 720;
-        c.height = 1280;
-        c.loadLevels = false;
-        c.database = "none";
-        return c;
+        return GameConfig::engineOnly().withSize(720, 1280);
     }
 };
 

@@ -41,10 +41,7 @@ class ParticleSystemTest : public HeadlessGame {
 protected:
     GameConfig config() const override
     {
-        GameConfig c;
-        c.loadLevels = false;
-        c.database = "none";
-        return c;
+        return GameConfig::engineOnly();
     }
 
     // A property list with the given <key>/<value> lines inside its dict.

@@ -18,10 +18,7 @@ class WidgetTest : public HeadlessGame {
 protected:
     GameConfig config() const override
     {
-        GameConfig c;
-        c.loadLevels = false;
-        c.database = "none";
-        return c;
+        return GameConfig::engineOnly();
     }
     // Window y (top-down) of a scene y.
     float wy(float sceneY) const { return height() - sceneY; }

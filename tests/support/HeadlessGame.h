@@ -53,6 +53,29 @@ struct GameConfig {
     std::string database;
     bool loadLevels = true;    // call LevelManager::sharedManager()->initial()
     bool quietLog = true;      // keep log lines off stderr (the spy still sees them)
+
+    // No database and no level data: for tests of the engine and of single widgets.
+    static GameConfig engineOnly() {
+        GameConfig c;
+        c.database = "none";
+        c.loadLevels = false;
+        return c;
+    }
+    // One of the two usual phone surfaces by width: 640x1136 or 720x1280.
+    GameConfig& atWidth(int w) { return withSize(w, w == 640 ? 1136 : 1280); }
+    GameConfig& withSize(int w, int h) {
+        width = w;
+        height = h;
+        return *this;
+    }
+    GameConfig& withLang(const std::string& code) {
+        lang = code;
+        return *this;
+    }
+    GameConfig& withDatabase(const std::string& path) {
+        database = path;
+        return *this;
+    }
 };
 
 struct AudioCall {
