@@ -173,12 +173,20 @@ void BM_BareScanAndParse(benchmark::State& state, const std::string& pack) {
     sqlite3_close(db);
 }
 
-// Keeps each run's time so the ratios can be printed after the table.
+// The shipped pack loads in milliseconds, the large one in seconds: repeat both, and
+// compare medians, since the machine may be busy with other work.
+void measure(benchmark::internal::Benchmark* b, const std::string& pack) {
+    b->Unit(benchmark::kMillisecond);
+    if (pack == "generated") b->Iterations(1)->Repetitions(5);
+    else b->MinTime(0.5)->Repetitions(9);
+}
+
+// Keeps each run's median time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
@@ -206,16 +214,19 @@ int main(int argc, char** argv) {
     for (const char* pack : {"shipped", "generated"}) {
         const std::string name = pack;
         if (g_dataDirs[name].empty()) continue;  // said above why
-        benchmark::RegisterBenchmark(("LevelManagerInitial/" + name).c_str(),
-                                     [name](benchmark::State& s) { BM_LevelManagerInitial(s, name); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(name == "generated" ? 20.0 : 2.0);
-        benchmark::RegisterBenchmark(("BareScanAndParse/" + name).c_str(),
-                                     [name](benchmark::State& s) { BM_BareScanAndParse(s, name); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(name == "generated" ? 20.0 : 2.0);
+        measure(benchmark::RegisterBenchmark(("LevelManagerInitial/" + name).c_str(),
+                                             [name](benchmark::State& s) { BM_LevelManagerInitial(s, name); }),
+                name);
+        measure(benchmark::RegisterBenchmark(("BareScanAndParse/" + name).c_str(),
+                                             [name](benchmark::State& s) { BM_BareScanAndParse(s, name); }),
+                name);
     }
-    benchmark::Initialize(&argc, argv);
+    // Runs of the load and of the bare work alternate, so a busy spell hits both alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, &interleave[0]);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -225,8 +236,8 @@ int main(int argc, char** argv) {
         auto bare = reporter.times.find("BareScanAndParse/" + name);
         if (load == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) continue;
         const double ratio = load->second / bare->second;
-        std::printf("%s pack: load %.3f ms, bare scan and parse %.3f ms, ratio %.2f (goal <= 1.50: %s)\n", pack,
-                    load->second, bare->second, ratio, ratio <= 1.5 ? "met" : "NOT met");
+        std::printf("%s pack (medians): load %.3f ms, bare scan and parse %.3f ms, ratio %.2f (goal <= 1.50: %s)\n",
+                    pack, load->second, bare->second, ratio, ratio <= 1.5 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     LevelManager::destroySharedForTesting();
