@@ -92,10 +92,14 @@ void GVPageView::onTouchesBegan(const std::vector<Touch*>& touches)
     log(" ==== cc touches begai :%.2f,%.2f==== ", loc.x, loc.y);
     log(" loc :%.2f,%.2f  ", scene.x, scene.y);
     m_touchStart = m_lastTouch = loc;
-    // Catch a slide in flight: the finger takes the row from where it is now.
-    Vec2 now = m_scrollView->getContentOffset();
-    m_scrollView->setContentOffset(now);
-    m_dragOffset = now.x;
+    // Catch a slide in flight: the finger takes the row from where it is now. At rest
+    // the drag offset is left alone, so after a cancelled drag past an end the row
+    // waits until the finger brings the offset back in range.
+    if (m_scrollView->isAnimating()) {
+        Vec2 now = m_scrollView->getContentOffset();
+        m_scrollView->setContentOffset(now);
+        m_dragOffset = now.x;
+    }
 }
 
 void GVPageView::onTouchesMoved(const std::vector<Touch*>& touches)

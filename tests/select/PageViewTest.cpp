@@ -197,6 +197,21 @@ TEST_F(PageViewTest, CancelledTouchLeavesTheContentWhereTheFingerLeftIt)
     EXPECT_FLOAT_EQ(offsetX(view), 0);
 }
 
+TEST_F(PageViewTest, CancelledDragPastTheEndKeepsItsOffsetForTheNextTouch)
+{
+    GVPageView* view = makeView(3);
+    touchDown(100, kRowY);
+    for (float x = 110; x <= 400; x += 10) touchMove(x, kRowY);  // offset +300, content +150
+    touchCancel(400, kRowY);
+    ASSERT_FLOAT_EQ(offsetX(view), 150);
+    // The next finger still carries the +300: the row waits until it is back in range.
+    touchDown(400, kRowY);
+    touchMove(350, kRowY);  // +250
+    EXPECT_FLOAT_EQ(offsetX(view), 150);
+    touchMove(240, kRowY);  // +140
+    EXPECT_FLOAT_EQ(offsetX(view), 140);
+}
+
 // --- page dots -------------------------------------------------------------------------
 
 class PageIndicatorTest : public PageViewTest {};
