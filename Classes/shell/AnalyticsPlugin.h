@@ -11,8 +11,8 @@ public:
     virtual ~AnalyticsPlugin() = default;
     virtual void setDebugMode(bool on) = 0;
     virtual std::string getSDKVersion() = 0;
-    // A named plug-in function with text parameters and integer parameters in order:
-    // startSessionWithParams(key, 0, "ob_74pb") is callFunction(name, {key, "ob_74pb"}, {0}).
+    // A named plug-in function with its parameters in order, as the session start
+    // calls it: callFunction("startSessionWithParams", key, 0, "ob_74pb").
     virtual void callFunction(const std::string& name, const std::string& text1, int number,
                               const std::string& text2) = 0;
     virtual void callFunction(const std::string& name) = 0;
