@@ -342,4 +342,19 @@ TEST_F(PlayThrough, BackKeyOnTheMainMenuEndsTheGameWithCodeZero)
     EXPECT_FALSE(fs::exists(shots / "after.json"));
 }
 
+TEST_F(PlayThrough, BackKeyOnTheLevelPageIsIgnored)
+{
+    // Only the main menu takes the back key; once it is covered, a stray press must not
+    // end the game.
+    Json::Value menu = probe({"wait 1"});
+    const Json::Value* classic = byTexture(menu, "a/menu_page/mp_btn_classic.png");
+    ASSERT_NE(classic, nullptr);
+    fs::path shots = m_dir / "shots";
+    ASSERT_EQ(run({"wait 1", "tap " + at(centre(*classic)), "wait 1.5", "key back", "wait 1", "dump after"},
+                  m_dir / "data", shots),
+              0);
+    ASSERT_TRUE(fs::exists(shots / "after.json")) << "the back key ended the game on the level page";
+    EXPECT_TRUE(hasClass(readDump(shots / "after.json"), "DralLevelPage"));
+}
+
 }  // namespace
