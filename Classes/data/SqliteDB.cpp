@@ -1,11 +1,8 @@
 #include "data/SqliteDB.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,47 +29,6 @@ void say(const char* fmt, ...) {
 bool fileExists(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-// Writes the bytes beside the target, syncs them and renames the file into place, so
-// the target is either absent or whole. The folder is synced too so the rename lasts.
-bool copyIntoPlace(const std::string& bytes, const std::string& target) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    std::string temp = target + ".copy-XXXXXX";
-    int fd = ::mkstemp(&temp[0]);
-    if (fd < 0) {
-        say("cannot create %s: %s\n", temp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) say("cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        say("cannot rename %s: %s\n", temp.c_str(), std::strerror(errno));
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 int countRows(void* context, int, char**, char**) {
@@ -116,7 +72,7 @@ bool SqliteDB::provideCopy(const std::string& name) {
         say("no packaged %s to copy\n", name.c_str());
         return false;
     }
-    return copyIntoPlace(bytes, m_path);
+    return files->writeFileAtomically(m_path, bytes);
 }
 
 void SqliteDB::open() {

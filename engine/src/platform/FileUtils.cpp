@@ -1,6 +1,8 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -31,6 +33,17 @@ bool makeFolders(const std::string& path) {
     }
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 std::string withSlash(std::string path) {
@@ -108,6 +121,42 @@ std::string FileUtils::getStringFromFile(const std::string& path) const {
     std::string data;
     getFileData(path, data);
     return data;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) {
+        log("cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        log("cannot write %s: %s", temp.c_str(), std::strerror(writeErrno));
+    } else if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        log("cannot rename %s to %s: %s", temp.c_str(), path.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // mkstemp makes the file private; the data folder's files are the player's own.
+    ::chmod(path.c_str(), 0644);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 }  // namespace engine

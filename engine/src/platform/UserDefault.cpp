@@ -3,10 +3,7 @@
 // beside it, synced, then renamed over the old one, so a crash never leaves half a file.
 #include "engine/platform/UserDefault.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -23,17 +20,6 @@ namespace engine {
 namespace {
 
 const char* const kFileName = "UserDefault.json";
-
-bool writeWhole(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
 
 bool parseStore(const std::string& text, Json::Value& root, std::string& why) {
     try {
@@ -127,24 +113,8 @@ bool UserDefault::flush() {
     builder["indentation"] = " ";
     const std::string text = Json::writeString(builder, root) + "\n";
 
-    const std::string path = filePath();
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("user defaults: cannot write %s: %s", temp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeWhole(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        log("user defaults: writing %s failed: %s", temp.c_str(), std::strerror(savedErrno));
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        log("user defaults: cannot replace %s: %s", path.c_str(), std::strerror(errno));
-        std::remove(temp.c_str());
+    if (!FileUtils::getInstance()->writeFileAtomically(filePath(), text)) {
+        log("user defaults: cannot save %s", filePath().c_str());
         return false;
     }
     return true;

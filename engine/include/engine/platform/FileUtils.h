@@ -31,6 +31,11 @@ public:
     // The mode is accepted for callers that pass one ("r", "rb"); files are read as bytes.
     bool getFileData(const std::string& path, std::string& out, const char* mode = "rb") const;
     std::string getStringFromFile(const std::string& path) const;
+    // Writes the bytes to a temporary file beside the target, syncs it, renames it into
+    // place and syncs the folder, so the target is either the old file or the whole new
+    // one, never half of it. False (with a log line saying why) on any failure; the
+    // temporary file is removed then.
+    bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
 
 private:
     FileUtils();
