@@ -266,27 +266,13 @@ void Node::setColor(const Color3B& color) {
     m_color = color;
 }
 
-namespace {
-
-// Axis-aligned bounds of the rectangle (0, 0, w, h) under a transform.
-Rect transformedBounds(const AffineTransform& t, const Size& size) {
-    const float w = size.width, h = size.height;
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-}  // namespace
-
-Rect Node::getBoundingBox() const { return transformedBounds(getNodeToParentTransform(), m_contentSize); }
-
-Rect Node::getWorldBoundingBox() const { return transformedBounds(getNodeToWorldTransform(), m_contentSize); }
+Rect Node::getWorldBoundingBox() const {
+    return getNodeToWorldTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     if (!m_transformDirty) return m_transform;

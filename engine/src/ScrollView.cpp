@@ -139,17 +139,7 @@ void ScrollView::onTouchCancelled(Touch*) { m_dragging = false; }
 
 Rect ScrollView::windowRectInPixels(const AffineTransform& toWorld) const
 {
-    const Vec2 corners[4] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(m_viewSize.width, 0)),
-                             toWorld.apply(Vec2(0, m_viewSize.height)),
-                             toWorld.apply(Vec2(m_viewSize.width, m_viewSize.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return toWorld.apply(Rect(0, 0, m_viewSize.width, m_viewSize.height));
 }
 
 void ScrollView::visit(Renderer* renderer, const AffineTransform& parentToWorld,

@@ -20,7 +20,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-struct Spec {
+struct HandlerSetup {
     std::string name;
     bool targeted;
     int priority;
@@ -59,7 +59,7 @@ private:
 class TouchTest : public EngineTest {
 protected:
     TouchDispatcher* dispatcher() { return director()->getTouchDispatcher(); }
-    Recorder* add(const Spec& s) {
+    Recorder* add(const HandlerSetup& s) {
         m_recorders.push_back(std::make_unique<Recorder>(s.name, s.claims, &m_events));
         Recorder* r = m_recorders.back().get();
         if (s.targeted) dispatcher()->addTargetedDelegate(r, s.priority, s.swallows);
@@ -78,7 +78,7 @@ protected:
 TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing) {
     struct Case {
         const char* name;
-        std::vector<Spec> handlers;  // in the order they are added
+        std::vector<HandlerSetup> handlers;  // in the order they are added
         Events expected;
     };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing) {
     for (const Case& c : cases) {
         dispatcher()->removeAllDelegates();
         m_events.clear();
-        for (const Spec& s : c.handlers) add(s);
+        for (const HandlerSetup& s : c.handlers) add(s);
         dragOnce();
         EXPECT_EQ(m_events, c.expected) << c.name;
     }

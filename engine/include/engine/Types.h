@@ -64,6 +64,19 @@ struct Color4B {
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // Axis-aligned bounds of the transformed rectangle.
+    Rect apply(const Rect& r) const {
+        const Vec2 corners[4] = {apply(r.origin), apply({r.getMaxX(), r.getMinY()}),
+                                 apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const Vec2& p : corners) {
+            minX = p.x < minX ? p.x : minX;
+            maxX = p.x > maxX ? p.x : maxX;
+            minY = p.y < minY ? p.y : minY;
+            maxY = p.y > maxY ? p.y : maxY;
+        }
+        return Rect(minX, minY, maxX - minX, maxY - minY);
+    }
     // this applied after t: (this * t)(p) = this(t(p))
     AffineTransform concat(const AffineTransform& t) const {
         return {a * t.a + c * t.b, b * t.a + d * t.b, a * t.c + c * t.d, b * t.c + d * t.d,
