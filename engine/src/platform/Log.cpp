@@ -41,7 +41,9 @@ void log(const char* format, ...) {
     va_end(args);
 
     if (g_toStderr) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        // Lines whose text already ends in a line feed (a JSON text, say) get no second one.
+        std::fputs(line.c_str(), stderr);
+        if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
     }
     std::vector<SinkEntry> snapshot;
     {
