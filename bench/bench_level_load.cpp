@@ -29,20 +29,23 @@ namespace {
 
 const int kGeneratedLevels = 100000;
 
-std::string g_root;                     // temporary folder of this run
+std::string g_root;                             // temporary folder of this run
 std::map<std::string, std::string> g_dataDirs;  // pack name → writable folder holding its copy
 
-bool exec(sqlite3* db, const std::string& sql) {
+bool exec(sqlite3* db, const std::string& sql)
+{
     char* error = nullptr;
     bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok) std::fprintf(stderr, "bench: %s: %s\n", sql.substr(0, 60).c_str(), error ? error : "?");
+    if (!ok)
+        std::fprintf(stderr, "bench: %s: %s\n", sql.substr(0, 60).c_str(), error ? error : "?");
     sqlite3_free(error);
     return ok;
 }
 
 // A figure like the shipped normal and hard levels: 6–30 dots on the 600 × 600 area, a
 // path through all of them and some chords.
-std::string generatedLevelJson(std::mt19937& rng) {
+std::string generatedLevelJson(std::mt19937& rng)
+{
     std::uniform_int_distribution<int> dotCount(6, 30), coord(40, 600);
     const int n = dotCount(rng);
     std::vector<DralDot> dots(static_cast<size_t>(n));
@@ -53,16 +56,21 @@ std::string generatedLevelJson(std::mt19937& rng) {
         d.position = {float(coord(rng)), float(coord(rng))};
         level.addDot(&d);
     }
-    for (int i = 0; i + 1 < n; ++i) lines.emplace_back(i, i + 1);
+    for (int i = 0; i + 1 < n; ++i)
+        lines.emplace_back(i, i + 1);
     std::uniform_int_distribution<int> pick(0, n - 1);
-    for (int k = 0; k < n / 2; ++k) lines.emplace_back(pick(rng), pick(rng));
-    for (DralLine& l : lines) level.addLine(&l);
+    for (int k = 0; k < n / 2; ++k)
+        lines.emplace_back(pick(rng), pick(rng));
+    for (DralLine& l : lines)
+        level.addLine(&l);
     return level.jsonString();
 }
 
-bool makeGeneratedPack(const std::string& path) {
+bool makeGeneratedPack(const std::string& path)
+{
     sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        return false;
     bool ok = exec(db, LevelSchema::kCreateAll) && exec(db, "begin;") &&
               exec(db, "insert into dralcat values(1,'classic',1),(2,'normal',1),(4,'hard',1);");
     sqlite3_stmt* insert = nullptr;
@@ -87,7 +95,8 @@ bool makeGeneratedPack(const std::string& path) {
 }
 
 // A writable folder holding a copy of the pack, so the loads never copy anything.
-std::string prepareDataDir(const std::string& name, const std::string& pack) {
+std::string prepareDataDir(const std::string& name, const std::string& pack)
+{
     const std::string dir = g_root + "/" + name + "/";
     fs::create_directories(dir);
     std::error_code error;
@@ -95,14 +104,16 @@ std::string prepareDataDir(const std::string& name, const std::string& pack) {
     return error ? "" : dir;
 }
 
-void useDataDir(const std::string& dir) {
+void useDataDir(const std::string& dir)
+{
     LevelManager::destroySharedForTesting();
     SqliteDB::resetSharedForTesting();
     engine::FileUtils::getInstance()->setWritablePath(dir);
     SqliteDB::sharedDB();
 }
 
-void BM_LevelManagerInitial(benchmark::State& state, const std::string& pack) {
+void BM_LevelManagerInitial(benchmark::State& state, const std::string& pack)
+{
     auto it = g_dataDirs.find(pack);
     if (it == g_dataDirs.end() || it->second.empty()) {
         state.SkipWithError(("no " + pack + " pack (build leveltool's pack first)").c_str());
@@ -113,7 +124,8 @@ void BM_LevelManagerInitial(benchmark::State& state, const std::string& pack) {
     for (auto _ : state) {
         LevelManager::sharedManager()->initial();
         levels = 0;
-        for (auto* list : LevelManager::sharedManager()->m_levelLists) levels += list->size();
+        for (auto* list : LevelManager::sharedManager()->m_levelLists)
+            levels += list->size();
         state.PauseTiming();
         LevelManager::destroySharedForTesting();
         state.ResumeTiming();
@@ -127,7 +139,8 @@ struct BareCounts {
     size_t values = 0;
 };
 
-int bareLevelRow(void* context, int, char** values, char**) {
+int bareLevelRow(void* context, int, char** values, char**)
+{
     static thread_local std::unique_ptr<Json::CharReader> reader = [] {
         Json::CharReaderBuilder builder;
         builder["allowComments"] = true;
@@ -139,17 +152,20 @@ int bareLevelRow(void* context, int, char** values, char**) {
         Json::Value root;
         std::string errors;
         const char* text = values[2];
-        if (reader->parse(text, text + std::strlen(text), &root, &errors)) counts->values += root.size();
+        if (reader->parse(text, text + std::strlen(text), &root, &errors))
+            counts->values += root.size();
     }
     return 0;
 }
 
-int bareCategoryRow(void* context, int, char** values, char**) {
+int bareCategoryRow(void* context, int, char** values, char**)
+{
     static_cast<std::vector<int>*>(context)->push_back(values[0] ? std::atoi(values[0]) : 0);
     return 0;
 }
 
-void BM_BareScanAndParse(benchmark::State& state, const std::string& pack) {
+void BM_BareScanAndParse(benchmark::State& state, const std::string& pack)
+{
     auto it = g_dataDirs.find(pack);
     if (it == g_dataDirs.end() || it->second.empty()) {
         state.SkipWithError(("no " + pack + " pack (build leveltool's pack first)").c_str());
@@ -163,8 +179,9 @@ void BM_BareScanAndParse(benchmark::State& state, const std::string& pack) {
         std::vector<int> categories;
         sqlite3_exec(db, "select catid, catname, progress from dralcat;", bareCategoryRow, &categories, nullptr);
         for (int catid : categories) {
-            const std::string sql = "select level_id,passed,data,catid,seq from drallevel where catid = " +
-                                    std::to_string(catid) + " order by seq asc;";
+            const std::string sql =
+                "select level_id,passed,data,catid,seq from drallevel where catid = " + std::to_string(catid) +
+                " order by seq asc;";
             sqlite3_exec(db, sql.c_str(), bareLevelRow, &counts, nullptr);
         }
         benchmark::DoNotOptimize(counts);
@@ -175,16 +192,20 @@ void BM_BareScanAndParse(benchmark::State& state, const std::string& pack) {
 
 // The shipped pack loads in milliseconds, the large one in seconds: repeat both, and
 // compare medians, since the machine may be busy with other work.
-void measure(benchmark::internal::Benchmark* b, const std::string& pack) {
+void measure(benchmark::internal::Benchmark* b, const std::string& pack)
+{
     b->Unit(benchmark::kMillisecond);
-    if (pack == "generated") b->Iterations(1)->Repetitions(5);
-    else b->MinTime(0.5)->Repetitions(9);
+    if (pack == "generated")
+        b->Iterations(1)->Repetitions(5);
+    else
+        b->MinTime(0.5)->Repetitions(9);
 }
 
 // Keeps each run's median time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         for (const Run& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
@@ -197,23 +218,30 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     engine::setLogToStderr(false);
     char pattern[] = "/tmp/onestroke-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
+    if (!mkdtemp(pattern))
+        return 1;
     g_root = pattern;
 
     const std::string shipped = std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
-    if (fs::exists(shipped)) g_dataDirs["shipped"] = prepareDataDir("shipped", shipped);
-    else std::printf("skipping the shipped pack: %s is not built yet\n", shipped.c_str());
+    if (fs::exists(shipped))
+        g_dataDirs["shipped"] = prepareDataDir("shipped", shipped);
+    else
+        std::printf("skipping the shipped pack: %s is not built yet\n", shipped.c_str());
 
     const std::string generated = g_root + "/generated.db";
-    if (makeGeneratedPack(generated)) g_dataDirs["generated"] = prepareDataDir("generated", generated);
-    else std::printf("could not generate the pack of %d levels\n", kGeneratedLevels);
+    if (makeGeneratedPack(generated))
+        g_dataDirs["generated"] = prepareDataDir("generated", generated);
+    else
+        std::printf("could not generate the pack of %d levels\n", kGeneratedLevels);
 
     for (const char* pack : {"shipped", "generated"}) {
         const std::string name = pack;
-        if (g_dataDirs[name].empty()) continue;  // said above why
+        if (g_dataDirs[name].empty())
+            continue;  // said above why
         measure(benchmark::RegisterBenchmark(("LevelManagerInitial/" + name).c_str(),
                                              [name](benchmark::State& s) { BM_LevelManagerInitial(s, name); }),
                 name);
@@ -234,7 +262,8 @@ int main(int argc, char** argv) {
         const std::string name = pack;
         auto load = reporter.times.find("LevelManagerInitial/" + name);
         auto bare = reporter.times.find("BareScanAndParse/" + name);
-        if (load == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) continue;
+        if (load == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0)
+            continue;
         const double ratio = load->second / bare->second;
         std::printf("%s pack (medians): load %.3f ms, bare scan and parse %.3f ms, ratio %.2f (goal <= 1.50: %s)\n",
                     pack, load->second, bare->second, ratio, ratio <= 1.5 ? "met" : "NOT met");

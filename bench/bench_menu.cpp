@@ -34,7 +34,8 @@ struct World {
 World& world()
 {
     static World* w = nullptr;
-    if (w) return *w;
+    if (w)
+        return *w;
     engine::setLogToStderr(false);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Settings go to a throwaway folder, not the player's.
@@ -52,7 +53,8 @@ World& world()
     d->setTextRasterizer(w->backend->textRasterizer());
     d->setAnimationInterval(kFrame);
     d->runWithScene(DralMenuPage::scene());
-    for (int i = 0; i < 5 * 60; ++i) d->step(kFrame);  // let the rain fill the screen
+    for (int i = 0; i < 5 * 60; ++i)
+        d->step(kFrame);  // let the rain fill the screen
     return *w;
 }
 
@@ -90,14 +92,16 @@ void BM_MenuStepOnly(benchmark::State& state)
 {
     world();
     engine::Director* d = engine::Director::getInstance();
-    for (auto _ : state) d->step(kFrame);
+    for (auto _ : state)
+        d->step(kFrame);
 }
 BENCHMARK(BM_MenuStepOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuDrawOnly(benchmark::State& state)
 {
     World& w = world();
-    for (auto _ : state) drawFrame(w);
+    for (auto _ : state)
+        drawFrame(w);
     state.counters["particles"] = particlesDrawn();
 }
 BENCHMARK(BM_MenuDrawOnly)->Unit(benchmark::kMicrosecond);
@@ -108,11 +112,15 @@ void BM_MenuDrawWithoutRain(benchmark::State& state)
     World& w = world();
     engine::ParticleBatchNode* rain = nullptr;
     for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
-        if (auto* page = dynamic_cast<DralMenuPage*>(child)) rain = page->getParticleBatch();
+        if (auto* page = dynamic_cast<DralMenuPage*>(child))
+            rain = page->getParticleBatch();
     }
-    if (rain) rain->setVisible(false);
-    for (auto _ : state) drawFrame(w);
-    if (rain) rain->setVisible(true);
+    if (rain)
+        rain->setVisible(false);
+    for (auto _ : state)
+        drawFrame(w);
+    if (rain)
+        rain->setVisible(true);
 }
 BENCHMARK(BM_MenuDrawWithoutRain)->Unit(benchmark::kMicrosecond);
 

@@ -42,14 +42,17 @@ public:
     explicit Recorder(std::vector<World::Run>& runs) : m_runs(runs) {}
     void beginFrame(const engine::Color4B&) override { m_runs.clear(); }
     void drawTriangles(engine::Texture2D* texture, const engine::Vertex* v, int count, const int* indices,
-                       int indexCount) override {
+                       int indexCount) override
+    {
         SDL_Texture* native = texture ? static_cast<SDL_Texture*>(texture->handle().native) : nullptr;
-        if (m_runs.empty() || m_runs.back().texture != native) m_runs.push_back({native, {}, {}});
+        if (m_runs.empty() || m_runs.back().texture != native)
+            m_runs.push_back({native, {}, {}});
         World::Run& run = m_runs.back();
         int base = int(run.vertices.size());
         for (int i = 0; i < count; ++i)
             run.vertices.push_back({{v[i].x, kHeight - v[i].y}, {v[i].r, v[i].g, v[i].b, v[i].a}, {v[i].u, v[i].v}});
-        for (int i = 0; i < indexCount; ++i) run.indices.push_back(base + indices[i]);
+        for (int i = 0; i < indexCount; ++i)
+            run.indices.push_back(base + indices[i]);
     }
     void pushClip(const engine::Rect&) override {}
     void popClip() override {}
@@ -59,9 +62,11 @@ private:
     std::vector<World::Run>& m_runs;
 };
 
-World& world() {
+World& world()
+{
     static World* w = nullptr;
-    if (w) return *w;
+    if (w)
+        return *w;
     engine::setLogToStderr(false);
     w = new World();
     w->backend = engine::Backend::createHeadless(kWidth, kHeight);
@@ -77,7 +82,8 @@ World& world() {
                             "a/game_page/gp_line_gray.png", "a/level_page/level_btn_unlocked.png"};
     for (int i = 0; i < 300; ++i) {
         engine::Sprite* s = engine::Sprite::create(images[(i / 25) % 4]);  // runs of 25 share an image
-        if (!s) continue;
+        if (!s)
+            continue;
         s->setPosition(float(30 + (i * 37) % 660), float(40 + (i * 53) % 1200));
         s->setRotation(float(i % 7) * 10);
         layer->addChild(s);
@@ -90,7 +96,8 @@ World& world() {
     }
     for (int i = 0; i < 500; ++i) {
         engine::Sprite* p = engine::Sprite::create("a/game_page/gp_ripple.png");
-        if (!p) continue;
+        if (!p)
+            continue;
         p->setScale(8.0f / std::max(1.0f, p->getContentSize().width));  // 8 pixels across
         p->setOpacity(static_cast<uint8_t>(80 + i % 150));
         p->setPosition(float((i * 97) % kWidth), float((i * 131) % kHeight));
@@ -103,7 +110,8 @@ World& world() {
     return *w;
 }
 
-void BM_FrameThroughTree(benchmark::State& state) {
+void BM_FrameThroughTree(benchmark::State& state)
+{
     World& w = world();
     engine::Director* d = engine::Director::getInstance();
     SDL_Renderer* sdl = static_cast<SDL_Renderer*>(w.backend->nativeRenderer());
@@ -113,11 +121,13 @@ void BM_FrameThroughTree(benchmark::State& state) {
     }
 }
 
-void BM_FrameDirectSdl(benchmark::State& state) {
+void BM_FrameDirectSdl(benchmark::State& state)
+{
     World& w = world();
     SDL_Renderer* sdl = static_cast<SDL_Renderer*>(w.backend->nativeRenderer());
     size_t triangles = 0;
-    for (const World::Run& run : w.runs) triangles += run.indices.size() / 3;
+    for (const World::Run& run : w.runs)
+        triangles += run.indices.size() / 3;
     for (auto _ : state) {
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -138,7 +148,8 @@ BENCHMARK(BM_FrameDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Keeps each benchmark's time per iteration so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -149,14 +160,17 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double tree = 0, direct = 0;
     for (const auto& entry : reporter.m_seconds) {
-        if (entry.first.rfind("BM_FrameThroughTree", 0) == 0) tree = entry.second;
-        if (entry.first.rfind("BM_FrameDirectSdl", 0) == 0) direct = entry.second;
+        if (entry.first.rfind("BM_FrameThroughTree", 0) == 0)
+            tree = entry.second;
+        if (entry.first.rfind("BM_FrameDirectSdl", 0) == 0)
+            direct = entry.second;
     }
     if (tree > 0 && direct > 0)
         std::printf("tree / direct SDL = %.3f (goal: at most 1.30)\n", tree / direct);

@@ -33,15 +33,22 @@ namespace {
 
 const float kFrameTime = 1.0f / 60;
 
-engine::Director* director() { return engine::Director::getInstance(); }
+engine::Director* director()
+{
+    return engine::Director::getInstance();
+}
 
 // The running scene's first node of class T, or null.
 template <class T>
-T* findInTree(engine::Node* node) {
-    if (!node) return nullptr;
-    if (T* found = dynamic_cast<T*>(node)) return found;
+T* findInTree(engine::Node* node)
+{
+    if (!node)
+        return nullptr;
+    if (T* found = dynamic_cast<T*>(node))
+        return found;
     for (engine::Node* child : node->getChildren())
-        if (T* found = findInTree<T>(child)) return found;
+        if (T* found = findInTree<T>(child))
+            return found;
     return nullptr;
 }
 
@@ -49,16 +56,24 @@ T* findInTree(engine::Node* node) {
 
 Host::Host(const HostOptions& options) : m_options(options) {}
 
-Host::~Host() { tearDown(); }
+Host::~Host()
+{
+    tearDown();
+}
 
-bool Host::setUp() {
-    if (m_options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!m_options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(m_options.dataDir);
-    if (!m_options.lang.empty()) engine::setLanguageOverride(m_options.lang);
+bool Host::setUp()
+{
+    if (m_options.headless)
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!m_options.dataDir.empty())
+        engine::FileUtils::getInstance()->setWritablePath(m_options.dataDir);
+    if (!m_options.lang.empty())
+        engine::setLanguageOverride(m_options.lang);
     if (!m_options.scriptFile.empty()) {
         std::error_code error;
         std::filesystem::create_directories(m_options.screenshotDir, error);
-        if (error) engine::log("onestroke: cannot make %s: %s", m_options.screenshotDir.c_str(), error.message().c_str());
+        if (error)
+            engine::log("onestroke: cannot make %s: %s", m_options.screenshotDir.c_str(), error.message().c_str());
     }
 
     if (m_options.headless)
@@ -66,7 +81,8 @@ bool Host::setUp() {
                                                     m_options.height ? m_options.height : 1280);
     else
         m_backend = engine::Backend::createWindow(m_options.width, m_options.height, "一笔画 One Stroke");
-    if (!m_backend) return false;
+    if (!m_backend)
+        return false;
 
     m_view.reset(new engine::View(engine::Size(float(m_backend->width()), float(m_backend->height()))));
     director()->setView(m_view.get());
@@ -74,21 +90,26 @@ bool Host::setUp() {
     director()->setTextRasterizer(m_backend->textRasterizer());
 
     m_app.reset(new AppDelegate(m_view.get()));
-    if (!m_app->applicationDidFinishLaunching()) return false;
+    if (!m_app->applicationDidFinishLaunching())
+        return false;
     // The start seeds the random generator from the clock; a headless run replaces
     // that seed so the same script gives the same frames.
-    if (m_options.headless) srand48(0);
+    if (m_options.headless)
+        srand48(0);
     openExtraScenes();
     return true;
 }
 
-void Host::openExtraScenes() {
+void Host::openExtraScenes()
+{
     if (m_options.design) {
         director()->step(0);  // put the first scene on stage so its handler can be reached
 #ifdef HOST_HAS_MENU_PAGE
         DralMenuPage* menu = findInTree<DralMenuPage>(director()->getRunningScene());
-        if (menu) menu->design_toggled(nullptr);
-        else engine::log("onestroke: --design: the first scene is not the main menu");
+        if (menu)
+            menu->design_toggled(nullptr);
+        else
+            engine::log("onestroke: --design: the first scene is not the main menu");
 #else
         engine::log("onestroke: --design: this build has no main menu page");
 #endif
@@ -96,46 +117,73 @@ void Host::openExtraScenes() {
     if (m_options.hasLevel) {
 #ifdef HOST_HAS_GAME_PAGE
         engine::Scene* scene = DralGamePage::scene(m_options.levelCatid, m_options.levelIndex);
-        if (scene) director()->pushScene(scene);
-        else engine::log("onestroke: --level %d:%d: no such level", m_options.levelCatid, m_options.levelIndex);
+        if (scene)
+            director()->pushScene(scene);
+        else
+            engine::log("onestroke: --level %d:%d: no such level", m_options.levelCatid, m_options.levelIndex);
 #else
         engine::log("onestroke: --level: this build has no game page");
 #endif
     }
 }
 
-void Host::dispatch(const engine::InputEvent& event) {
+void Host::dispatch(const engine::InputEvent& event)
+{
     using engine::InputEventType;
     switch (event.type) {
-    case InputEventType::TouchBegan: m_view->handleTouchBegan(event.id, event.x, event.y); break;
-    case InputEventType::TouchMoved: m_view->handleTouchMoved(event.id, event.x, event.y); break;
-    case InputEventType::TouchEnded: m_view->handleTouchEnded(event.id, event.x, event.y); break;
-    case InputEventType::TouchCancelled: m_view->handleTouchCancelled(event.id, event.x, event.y); break;
-    case InputEventType::KeyBack: director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back); break;
-    case InputEventType::KeyMenu: director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu); break;
-    case InputEventType::Background: m_app->applicationDidEnterBackground(); break;
-    case InputEventType::Foreground: m_app->applicationWillEnterForeground(); break;
-    case InputEventType::Quit: m_quit = true; break;
+        case InputEventType::TouchBegan:
+            m_view->handleTouchBegan(event.id, event.x, event.y);
+            break;
+        case InputEventType::TouchMoved:
+            m_view->handleTouchMoved(event.id, event.x, event.y);
+            break;
+        case InputEventType::TouchEnded:
+            m_view->handleTouchEnded(event.id, event.x, event.y);
+            break;
+        case InputEventType::TouchCancelled:
+            m_view->handleTouchCancelled(event.id, event.x, event.y);
+            break;
+        case InputEventType::KeyBack:
+            director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+            break;
+        case InputEventType::KeyMenu:
+            director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
+            break;
+        case InputEventType::Background:
+            m_app->applicationDidEnterBackground();
+            break;
+        case InputEventType::Foreground:
+            m_app->applicationWillEnterForeground();
+            break;
+        case InputEventType::Quit:
+            m_quit = true;
+            break;
     }
 }
 
-void Host::draw() {
+void Host::draw()
+{
     director()->drawScene(m_backend->renderer());
     m_drawn = true;
 }
 
-void Host::pace() {
-    if (m_backend->isHeadless()) return;
+void Host::pace()
+{
+    if (m_backend->isHeadless())
+        return;
     const unsigned long long frameMs = 1000 / 60;
     unsigned long long now = SDL_GetTicks64();
-    if (m_nextFrameAt > now) SDL_Delay(static_cast<Uint32>(m_nextFrameAt - now));
+    if (m_nextFrameAt > now)
+        SDL_Delay(static_cast<Uint32>(m_nextFrameAt - now));
     m_nextFrameAt = (m_nextFrameAt > now ? m_nextFrameAt : now) + frameMs;
 }
 
-void Host::frame() {
+void Host::frame()
+{
     std::vector<engine::InputEvent> events;
     m_backend->pollEvents(events);
-    for (const engine::InputEvent& event : events) dispatch(event);
+    for (const engine::InputEvent& event : events)
+        dispatch(event);
     if (director()->isAnimating() && !director()->hasEnded()) {
         director()->step(kFrameTime);
         if (!director()->hasEnded()) {
@@ -146,47 +194,65 @@ void Host::frame() {
     pace();
 }
 
-bool Host::execute(const ScriptCommand& c) {
+bool Host::execute(const ScriptCommand& c)
+{
     using engine::InputEvent;
     using engine::InputEventType;
     switch (c.kind) {
-    case ScriptCommand::Wait:
-        for (int i = 0; i < c.steps && !m_quit && !director()->hasEnded(); ++i) frame();
-        return true;
-    case ScriptCommand::Tap:
-        dispatch({InputEventType::TouchBegan, 0, c.numbers[0], c.numbers[1]});
-        dispatch({InputEventType::TouchEnded, 0, c.numbers[0], c.numbers[1]});
-        return true;
-    case ScriptCommand::Down: dispatch({InputEventType::TouchBegan, 0, c.numbers[0], c.numbers[1]}); return true;
-    case ScriptCommand::Move: dispatch({InputEventType::TouchMoved, 0, c.numbers[0], c.numbers[1]}); return true;
-    case ScriptCommand::Up: dispatch({InputEventType::TouchEnded, 0, c.numbers[0], c.numbers[1]}); return true;
-    case ScriptCommand::Drag: {
-        float x1 = c.numbers[0], y1 = c.numbers[1], x2 = c.numbers[2], y2 = c.numbers[3];
-        dispatch({InputEventType::TouchBegan, 0, x1, y1});
-        for (int i = 1; i <= c.steps; ++i) {
-            float t = float(i) / float(c.steps);
-            dispatch({InputEventType::TouchMoved, 0, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+        case ScriptCommand::Wait:
+            for (int i = 0; i < c.steps && !m_quit && !director()->hasEnded(); ++i)
+                frame();
+            return true;
+        case ScriptCommand::Tap:
+            dispatch({InputEventType::TouchBegan, 0, c.numbers[0], c.numbers[1]});
+            dispatch({InputEventType::TouchEnded, 0, c.numbers[0], c.numbers[1]});
+            return true;
+        case ScriptCommand::Down:
+            dispatch({InputEventType::TouchBegan, 0, c.numbers[0], c.numbers[1]});
+            return true;
+        case ScriptCommand::Move:
+            dispatch({InputEventType::TouchMoved, 0, c.numbers[0], c.numbers[1]});
+            return true;
+        case ScriptCommand::Up:
+            dispatch({InputEventType::TouchEnded, 0, c.numbers[0], c.numbers[1]});
+            return true;
+        case ScriptCommand::Drag: {
+            float x1 = c.numbers[0], y1 = c.numbers[1], x2 = c.numbers[2], y2 = c.numbers[3];
+            dispatch({InputEventType::TouchBegan, 0, x1, y1});
+            for (int i = 1; i <= c.steps; ++i) {
+                float t = float(i) / float(c.steps);
+                dispatch({InputEventType::TouchMoved, 0, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+            }
+            dispatch({InputEventType::TouchEnded, 0, x2, y2});
+            return true;
         }
-        dispatch({InputEventType::TouchEnded, 0, x2, y2});
-        return true;
-    }
-    case ScriptCommand::KeyBack: dispatch({InputEventType::KeyBack, 0, 0, 0}); return true;
-    case ScriptCommand::KeyMenu: dispatch({InputEventType::KeyMenu, 0, 0, 0}); return true;
-    case ScriptCommand::Background: dispatch({InputEventType::Background, 0, 0, 0}); return true;
-    case ScriptCommand::Foreground: dispatch({InputEventType::Foreground, 0, 0, 0}); return true;
-    case ScriptCommand::Shot: {
-        // While drawing runs the shot shows the current state; while stopped, the last frame.
-        if ((director()->isAnimating() && !director()->hasEnded()) || !m_drawn) draw();
-        return m_backend->saveFrame(m_options.screenshotDir + "/" + c.name + ".png");
-    }
-    case ScriptCommand::Dump:
-        return SceneDump::write(director()->getRunningScene(), float(m_backend->height()),
-                                m_options.screenshotDir + "/" + c.name + ".json");
+        case ScriptCommand::KeyBack:
+            dispatch({InputEventType::KeyBack, 0, 0, 0});
+            return true;
+        case ScriptCommand::KeyMenu:
+            dispatch({InputEventType::KeyMenu, 0, 0, 0});
+            return true;
+        case ScriptCommand::Background:
+            dispatch({InputEventType::Background, 0, 0, 0});
+            return true;
+        case ScriptCommand::Foreground:
+            dispatch({InputEventType::Foreground, 0, 0, 0});
+            return true;
+        case ScriptCommand::Shot: {
+            // While drawing runs the shot shows the current state; while stopped, the last frame.
+            if ((director()->isAnimating() && !director()->hasEnded()) || !m_drawn)
+                draw();
+            return m_backend->saveFrame(m_options.screenshotDir + "/" + c.name + ".png");
+        }
+        case ScriptCommand::Dump:
+            return SceneDump::write(director()->getRunningScene(), float(m_backend->height()),
+                                    m_options.screenshotDir + "/" + c.name + ".json");
     }
     return false;
 }
 
-int Host::run() {
+int Host::run()
+{
     std::string error;
     if (!m_options.scriptFile.empty() && !m_script.load(m_options.scriptFile, error)) {
         std::fprintf(stderr, "onestroke: %s: %s\n", m_options.scriptFile.c_str(), error.c_str());
@@ -198,7 +264,8 @@ int Host::run() {
     }
     if (!m_options.scriptFile.empty()) {
         for (const ScriptCommand& command : m_script.commands()) {
-            if (m_quit || director()->hasEnded()) break;
+            if (m_quit || director()->hasEnded())
+                break;
             if (!execute(command)) {
                 std::fprintf(stderr, "onestroke: %s: line %d: %s: failed\n", m_options.scriptFile.c_str(),
                              command.lineNumber, command.lineText.c_str());
@@ -211,11 +278,13 @@ int Host::run() {
         frame();
         return 0;
     }
-    while (!m_quit && !director()->hasEnded()) frame();
+    while (!m_quit && !director()->hasEnded())
+        frame();
     return 0;
 }
 
-void Host::tearDown() {
+void Host::tearDown()
+{
     // Scenes and textures go while the backend that made them is still there.
     director()->reset();
     director()->setImageLoader(nullptr);

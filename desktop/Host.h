@@ -41,6 +41,6 @@ private:
     std::unique_ptr<engine::View> m_view;
     std::unique_ptr<AppDelegate> m_app;
     bool m_quit = false;
-    bool m_drawn = false;          // a frame is on the surface
+    bool m_drawn = false;                  // a frame is on the surface
     unsigned long long m_nextFrameAt = 0;  // window mode pacing, SDL ticks
 };

@@ -3,11 +3,11 @@
 #include <string>
 
 struct HostOptions {
-    int width = 0, height = 0;    // 0: pick a window that fits the display (headless: 720x1280)
-    std::string lang;             // "zh", "en" or "" (system locale)
-    std::string dataDir;          // "" : the default writable folder
+    int width = 0, height = 0;  // 0: pick a window that fits the display (headless: 720x1280)
+    std::string lang;           // "zh", "en" or "" (system locale)
+    std::string dataDir;        // "" : the default writable folder
     bool headless = false;
-    std::string scriptFile;       // "" : no script
+    std::string scriptFile;  // "" : no script
     std::string screenshotDir = ".";
     bool hasLevel = false;
     int levelCatid = 0, levelIndex = 0;

@@ -7,27 +7,34 @@
 
 namespace {
 
-bool toNumber(const std::string& word, float& out) {
-    if (word.empty()) return false;
+bool toNumber(const std::string& word, float& out)
+{
+    if (word.empty())
+        return false;
     char* end = nullptr;
     double value = std::strtod(word.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e6) return false;
+    if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e6)
+        return false;
     out = static_cast<float>(value);
     return true;
 }
 
 // Output names stay inside the screenshot folder: letters, digits, '_', '-', '.', no leading dot.
-bool safeName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+bool safeName(const std::string& name)
+{
+    if (name.empty() || name.size() > 128 || name[0] == '.')
+        return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-' || c == '.';
-        if (!ok) return false;
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                  c == '.';
+        if (!ok)
+            return false;
     }
     return true;
 }
 
-bool numbers(const std::vector<std::string>& words, size_t count, ScriptCommand& out, std::string& why) {
+bool numbers(const std::vector<std::string>& words, size_t count, ScriptCommand& out, std::string& why)
+{
     if (words.size() != count + 1) {
         why = "expects " + std::to_string(count) + " numbers";
         return false;
@@ -43,27 +50,36 @@ bool numbers(const std::vector<std::string>& words, size_t count, ScriptCommand&
 
 }  // namespace
 
-bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::string& why) {
+bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::string& why)
+{
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     const std::string& verb = words[0];
     if (verb == "wait") {
-        if (!numbers(words, 1, out, why)) return false;
-        if (out.numbers[0] < 0) { why = "time cannot be negative"; return false; }
+        if (!numbers(words, 1, out, why))
+            return false;
+        if (out.numbers[0] < 0) {
+            why = "time cannot be negative";
+            return false;
+        }
         out.kind = ScriptCommand::Wait;
         out.steps = static_cast<int>(std::lround(out.numbers[0] * 60.0));
         return true;
     }
     if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
-        out.kind = verb == "tap" ? ScriptCommand::Tap : verb == "down" ? ScriptCommand::Down
-                 : verb == "move" ? ScriptCommand::Move : ScriptCommand::Up;
+        out.kind = verb == "tap"    ? ScriptCommand::Tap
+                   : verb == "down" ? ScriptCommand::Down
+                   : verb == "move" ? ScriptCommand::Move
+                                    : ScriptCommand::Up;
         return numbers(words, 2, out, why);
     }
     if (verb == "drag") {
         std::vector<std::string> head(words.begin(), words.end() - (words.size() > 5 ? 1 : 0));
         if (words.size() != 6 || !numbers(head, 4, out, why)) {
-            if (why.empty()) why = "expects X1 Y1 X2 Y2 STEPS";
+            if (why.empty())
+                why = "expects X1 Y1 X2 Y2 STEPS";
             return false;
         }
         float steps = 0;
@@ -76,13 +92,22 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
         return true;
     }
     if (verb == "key") {
-        if (words.size() == 2 && words[1] == "back") { out.kind = ScriptCommand::KeyBack; return true; }
-        if (words.size() == 2 && words[1] == "menu") { out.kind = ScriptCommand::KeyMenu; return true; }
+        if (words.size() == 2 && words[1] == "back") {
+            out.kind = ScriptCommand::KeyBack;
+            return true;
+        }
+        if (words.size() == 2 && words[1] == "menu") {
+            out.kind = ScriptCommand::KeyMenu;
+            return true;
+        }
         why = "expects key back or key menu";
         return false;
     }
     if (verb == "background" || verb == "foreground") {
-        if (words.size() != 1) { why = "takes no arguments"; return false; }
+        if (words.size() != 1) {
+            why = "takes no arguments";
+            return false;
+        }
         out.kind = verb == "background" ? ScriptCommand::Background : ScriptCommand::Foreground;
         return true;
     }
@@ -99,14 +124,17 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
     return false;
 }
 
-bool HostScript::parse(const std::string& text, std::string& error) {
+bool HostScript::parse(const std::string& text, std::string& error)
+{
     m_commands.clear();
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         std::string body = line.substr(0, line.find('#'));
-        if (body.find_first_not_of(" \t") == std::string::npos) continue;
+        if (body.find_first_not_of(" \t") == std::string::npos)
+            continue;
         ScriptCommand command;
         std::string why;
         if (!parseLine(body, command, why)) {
@@ -120,7 +148,8 @@ bool HostScript::parse(const std::string& text, std::string& error) {
     return true;
 }
 
-bool HostScript::load(const std::string& path, std::string& error) {
+bool HostScript::load(const std::string& path, std::string& error)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read script " + path;

@@ -10,17 +10,21 @@
 namespace {
 
 // Two decimals keep the files readable and stable against float noise.
-double tidy(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
-
+double tidy(float value)
+{
+    return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
 
 }  // namespace
 
-engine::Rect SceneDump::windowBox(const engine::Node* node, float windowHeight) {
+engine::Rect SceneDump::windowBox(const engine::Node* node, float windowHeight)
+{
     engine::Rect world = node->getWorldBoundingBox();
     return engine::Rect(world.getMinX(), windowHeight - world.getMaxY(), world.size.width, world.size.height);
 }
 
-Json::Value SceneDump::nodeToJson(const engine::Node* node, float windowHeight) {
+Json::Value SceneDump::nodeToJson(const engine::Node* node, float windowHeight)
+{
     Json::Value out(Json::objectValue);
     out["class"] = node->className();
     out["tag"] = node->getTag();
@@ -31,15 +35,18 @@ Json::Value SceneDump::nodeToJson(const engine::Node* node, float windowHeight) 
     out["opacity"] = static_cast<int>(node->getOpacity());
     engine::Rect box = windowBox(node, windowHeight);
     Json::Value boxValue(Json::arrayValue);
-    for (float v : {box.origin.x, box.origin.y, box.size.width, box.size.height}) boxValue.append(tidy(v));
+    for (float v : {box.origin.x, box.origin.y, box.size.width, box.size.height})
+        boxValue.append(tidy(v));
     out["box"] = boxValue;
     Json::Value children(Json::arrayValue);
-    for (const engine::Node* child : node->getChildren()) children.append(nodeToJson(child, windowHeight));
+    for (const engine::Node* child : node->getChildren())
+        children.append(nodeToJson(child, windowHeight));
     out["children"] = children;
     return out;
 }
 
-bool SceneDump::write(const engine::Node* root, float windowHeight, const std::string& path) {
+bool SceneDump::write(const engine::Node* root, float windowHeight, const std::string& path)
+{
     Json::Value tree = root ? nodeToJson(root, windowHeight) : Json::Value(Json::objectValue);
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";

@@ -6,7 +6,8 @@
 #include "Host.h"
 #include "HostOptions.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     HostOptions options;
     std::string error;
     if (!HostOptions::parse(argc, argv, options, error)) {

@@ -6,26 +6,33 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
-bool DralJson::isInteger(const Json::Value& value) {
+bool DralJson::isInteger(const Json::Value& value)
+{
     const Json::ValueType type = value.type();
     return (type == Json::intValue || type == Json::uintValue) && value.isInt();
 }
 
-const Json::Value* DralJson::member(const Json::Value& object, const char* key) {
-    if (!object.isObject()) return nullptr;
+const Json::Value* DralJson::member(const Json::Value& object, const char* key)
+{
+    if (!object.isObject())
+        return nullptr;
     return object.find(key, key + std::char_traits<char>::length(key));
 }
 
-bool DralJson::intMember(const Json::Value& object, const char* key, int& out) {
+bool DralJson::intMember(const Json::Value& object, const char* key, int& out)
+{
     const Json::Value* member = DralJson::member(object, key);
-    if (!member || !isInteger(*member)) return false;
+    if (!member || !isInteger(*member))
+        return false;
     out = member->asInt();
     return true;
 }
 
-bool DralJson::flagMember(const Json::Value& object, const char* key, bool& out) {
+bool DralJson::flagMember(const Json::Value& object, const char* key, bool& out)
+{
     const Json::Value* member = DralJson::member(object, key);
-    if (!member) return false;
+    if (!member)
+        return false;
     if (member->isBool()) {
         out = member->asBool();
         return true;
@@ -37,7 +44,8 @@ bool DralJson::flagMember(const Json::Value& object, const char* key, bool& out)
     return false;
 }
 
-std::string DralJson::compactText(const Json::Value& value) {
+std::string DralJson::compactText(const Json::Value& value)
+{
     // An empty indentation gives the compact form: no spaces, no line breaks. Object
     // members come out in key order because the value keeps them sorted.
     Json::StreamWriterBuilder builder;
@@ -46,7 +54,8 @@ std::string DralJson::compactText(const Json::Value& value) {
     return Json::writeString(builder, value) + "\n";
 }
 
-bool DralJson::parse(const char* begin, const char* end, Json::Value& root, std::string* why) {
+bool DralJson::parse(const char* begin, const char* end, Json::Value& root, std::string* why)
+{
     std::string errors;
     bool ok = false;
     try {
@@ -62,11 +71,14 @@ bool DralJson::parse(const char* begin, const char* end, Json::Value& root, std:
         errors = e.what();
         ok = false;
     }
-    if (!ok) root = Json::Value();
-    if (why) *why = errors;
+    if (!ok)
+        root = Json::Value();
+    if (why)
+        *why = errors;
     return ok;
 }
 
-bool DralJson::parse(const std::string& text, Json::Value& root, std::string* why) {
+bool DralJson::parse(const std::string& text, Json::Value& root, std::string* why)
+{
     return parse(text.data(), text.data() + text.size(), root, why);
 }

@@ -12,9 +12,11 @@ public:
     // The member of an object, or null (also for a value that is no object).
     static const Json::Value* member(const Json::Value& object, const char* key);
     // Whether the member name [name, end) is exactly key.
-    static bool keyIs(const char* name, const char* end, const char* key) {
+    static bool keyIs(const char* name, const char* end, const char* key)
+    {
         for (; name != end; ++name, ++key) {
-            if (*key == '\0' || *name != *key) return false;
+            if (*key == '\0' || *name != *key)
+                return false;
         }
         return *key == '\0';
     }

@@ -6,17 +6,25 @@
 #include <climits>
 #include <cmath>
 
-inline int dralAtoi(const char* text) {
-    if (!text) return 0;
+inline int dralAtoi(const char* text)
+{
+    if (!text)
+        return 0;
     long long value = std::strtoll(text, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
     return int(value);
 }
 
-inline int dralTruncate(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return INT_MAX;
-    if (value <= -2147483648.0f) return INT_MIN;
+inline int dralTruncate(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return INT_MAX;
+    if (value <= -2147483648.0f)
+        return INT_MIN;
     return int(value);
 }

@@ -11,7 +11,8 @@
 namespace {
 
 const char* const kCategoriesSql = "select catid, catname, progress from dralcat;";
-const char* const kLevelsSql = "select level_id,passed,data,catid,seq from drallevel where catid = %d order by seq asc;";
+const char* const kLevelsSql =
+    "select level_id,passed,data,catid,seq from drallevel where catid = %d order by seq asc;";
 const char* const kMaxLevelIdSql = "select max(level_id) from drallevel;";
 const char* const kNewLevelSql = "insert into drallevel(level_id,catid,data,seq) values(%d,%d,'%q',%d);";
 const char* const kLevelSeqSql = "update drallevel set seq = %d where level_id = %d;";
@@ -20,48 +21,66 @@ const char* const kProgressSql = "update dralcat set progress = %d where catid =
 
 LevelManager* s_shared = nullptr;
 
-const char* column(int columns, char** values, int i) { return i < columns && values ? values[i] : nullptr; }
+const char* column(int columns, char** values, int i)
+{
+    return i < columns && values ? values[i] : nullptr;
+}
 
 }  // namespace
 
-LevelManager* LevelManager::sharedManager() {
-    if (!s_shared) s_shared = new LevelManager();
+LevelManager* LevelManager::sharedManager()
+{
+    if (!s_shared)
+        s_shared = new LevelManager();
     return s_shared;
 }
 
-void LevelManager::resetSharedForTesting() {
+void LevelManager::resetSharedForTesting()
+{
     // The old manager is kept, not deleted: its records must outlive any page.
     // Allocated once and never freed, so the old managers stay reachable to the end.
     static std::vector<LevelManager*>* retired = new std::vector<LevelManager*>();
-    if (s_shared) retired->push_back(s_shared);
+    if (s_shared)
+        retired->push_back(s_shared);
     s_shared = nullptr;
 }
 
-void LevelManager::destroySharedForTesting() {
+void LevelManager::destroySharedForTesting()
+{
     delete s_shared;
     s_shared = nullptr;
 }
 
-LevelManager::~LevelManager() {
+LevelManager::~LevelManager()
+{
     m_oldCategories.insert(m_oldCategories.end(), m_categories.begin(), m_categories.end());
     m_oldLevelLists.insert(m_oldLevelLists.end(), m_levelLists.begin(), m_levelLists.end());
     m_oldLevelLists.push_back(new std::vector<DralLevel*>(m_unlisted));
-    for (DralCategory* category : m_oldCategories) delete category;
+    for (DralCategory* category : m_oldCategories)
+        delete category;
     for (std::vector<DralLevel*>* list : m_oldLevelLists) {
-        if (!list) continue;
+        if (!list)
+            continue;
         for (DralLevel* level : *list) {
-            if (!level) continue;
-            for (auto& dot : level->dotmap) delete dot.second;
-            for (auto& line : level->linemap) delete line.second;
+            if (!level)
+                continue;
+            for (auto& dot : level->dotmap)
+                delete dot.second;
+            for (auto& line : level->linemap)
+                delete line.second;
             delete level;
         }
         delete list;
     }
 }
 
-void LevelManager::initial() { updateAllData(); }
+void LevelManager::initial()
+{
+    updateAllData();
+}
 
-void LevelManager::updateAllData() {
+void LevelManager::updateAllData()
+{
     m_oldCategories.insert(m_oldCategories.end(), m_categories.begin(), m_categories.end());
     m_oldLevelLists.insert(m_oldLevelLists.end(), m_levelLists.begin(), m_levelLists.end());
     m_categories.clear();
@@ -71,14 +90,16 @@ void LevelManager::updateAllData() {
     printAllData();
 }
 
-void LevelManager::loadCategoryList() {
+void LevelManager::loadCategoryList()
+{
     SqliteDB* db = SqliteDB::sharedDB();
     if (db->getRecords(kCategoriesSql, categoryListResponsed, nullptr) != 0) {
         engine::log("load categories failed: %s", db->errorText().c_str());
     }
 }
 
-void LevelManager::loadLevelList() {
+void LevelManager::loadLevelList()
+{
     SqliteDB* db = SqliteDB::sharedDB();
     // Copied first: the row callback appends to the lists, never to the categories,
     // but the walk should not depend on that.
@@ -91,13 +112,15 @@ void LevelManager::loadLevelList() {
     }
 }
 
-int LevelManager::categoryListResponsed(void*, int columns, char** values, char**) {
+int LevelManager::categoryListResponsed(void*, int columns, char** values, char**)
+{
     sharedManager()->addCategory(dralAtoi(column(columns, values, 0)), column(columns, values, 1),
                                  dralAtoi(column(columns, values, 2)));
     return 0;
 }
 
-int LevelManager::levelResponsed(void*, int columns, char** values, char**) {
+int LevelManager::levelResponsed(void*, int columns, char** values, char**)
+{
     DralLevel* level = new DralLevel();
     level->level_id = dralAtoi(column(columns, values, 0));
     level->passed = dralAtoi(column(columns, values, 1));
@@ -116,25 +139,32 @@ int LevelManager::levelResponsed(void*, int columns, char** values, char**) {
     return 0;
 }
 
-int LevelManager::maxLevelIDResponsed(void*, int columns, char** values, char**) {
-    if (const char* value = column(columns, values, 0)) sharedManager()->m_maxLevelID = dralAtoi(value);
+int LevelManager::maxLevelIDResponsed(void*, int columns, char** values, char**)
+{
+    if (const char* value = column(columns, values, 0))
+        sharedManager()->m_maxLevelID = dralAtoi(value);
     return 0;
 }
 
-void LevelManager::addCategory(int catid, const char* name, int progress) {
+void LevelManager::addCategory(int catid, const char* name, int progress)
+{
     m_categories.push_back(new DralCategory(catid, name, progress));
     m_levelLists.push_back(new std::vector<DralLevel*>());
 }
 
-int LevelManager::getCategoryIndexFromID(int catid) {
+int LevelManager::getCategoryIndexFromID(int catid)
+{
     for (size_t i = 0; i < m_categories.size(); ++i) {
-        if (m_categories[i] && m_categories[i]->catid == catid) return int(i);
+        if (m_categories[i] && m_categories[i]->catid == catid)
+            return int(i);
     }
     return -1;
 }
 
-void LevelManager::addLevel(DralLevel* level) {
-    if (!level) return;
+void LevelManager::addLevel(DralLevel* level)
+{
+    if (!level)
+        return;
     const int index = getCategoryIndexFromID(level->catid);
     if (index < 0 || size_t(index) >= m_levelLists.size() || !m_levelLists[index]) {
         engine::log("can't find the category index:%d", index);
@@ -144,39 +174,49 @@ void LevelManager::addLevel(DralLevel* level) {
     m_levelLists[index]->push_back(level);
 }
 
-std::vector<DralLevel*>* LevelManager::getLevelListForCategory(int catid) {
+std::vector<DralLevel*>* LevelManager::getLevelListForCategory(int catid)
+{
     const int index = getCategoryIndexFromID(catid);
-    if (index < 0 || size_t(index) >= m_levelLists.size()) return nullptr;
+    if (index < 0 || size_t(index) >= m_levelLists.size())
+        return nullptr;
     return m_levelLists[index];
 }
 
-DralLevel* LevelManager::getLevelWithIndex(int catid, int index) {
+DralLevel* LevelManager::getLevelWithIndex(int catid, int index)
+{
     std::vector<DralLevel*>* list = getLevelListForCategory(catid);
-    if (!list || index < 0 || size_t(index) >= list->size()) return nullptr;
+    if (!list || index < 0 || size_t(index) >= list->size())
+        return nullptr;
     return (*list)[index];
 }
 
-DralLevel* LevelManager::getLevelWithID(int level_id) {
+DralLevel* LevelManager::getLevelWithID(int level_id)
+{
     for (std::vector<DralLevel*>* list : m_levelLists) {
-        if (!list) continue;
+        if (!list)
+            continue;
         for (DralLevel* level : *list) {
-            if (level && level->level_id == level_id) return level;
+            if (level && level->level_id == level_id)
+                return level;
         }
     }
     return nullptr;
 }
 
-bool LevelManager::hasNextLevel(int catid, int index) {
+bool LevelManager::hasNextLevel(int catid, int index)
+{
     std::vector<DralLevel*>* list = getLevelListForCategory(catid);
     return list && index >= 0 && size_t(index) + 1 < list->size();
 }
 
-int LevelManager::getMaxLevelID() {
+int LevelManager::getMaxLevelID()
+{
     SqliteDB::sharedDB()->getRecords(kMaxLevelIdSql, maxLevelIDResponsed, nullptr);
     return m_maxLevelID;
 }
 
-int LevelManager::createNewLevel() {
+int LevelManager::createNewLevel()
+{
     const int id = getMaxLevelID() + 1;
     DralLevel* level = new DralLevel();
     level->level_id = id;
@@ -197,14 +237,17 @@ int LevelManager::createNewLevel() {
     return id;
 }
 
-void LevelManager::updateLevelSeq(int level_id, int seq) {
+void LevelManager::updateLevelSeq(int level_id, int seq)
+{
     SqliteDB::sharedDB()->execute(SqliteDB::format(kLevelSeqSql, seq, level_id));
     updateAllData();
 }
 
-void LevelManager::setLevelPassed(int catid, int index) {
+void LevelManager::setLevelPassed(int catid, int index)
+{
     DralLevel* level = getLevelWithIndex(catid, index);
-    if (!level) return;
+    if (!level)
+        return;
     SqliteDB* db = SqliteDB::sharedDB();
     level->passed = 1;
     db->execute(SqliteDB::format(kLevelPassedSql, level->level_id));
@@ -215,7 +258,8 @@ void LevelManager::setLevelPassed(int catid, int index) {
         // Passing level i opens level i + 1; progress never falls. Computed wide so the
         // last possible index cannot overflow.
         const long long opened = static_cast<long long>(index) + 2;
-        const int progress = category->progress < opened ? int(std::min<long long>(opened, INT_MAX)) : category->progress;
+        const int progress =
+            category->progress < opened ? int(std::min<long long>(opened, INT_MAX)) : category->progress;
         db->execute(SqliteDB::format(kProgressSql, progress, catid));
         category->progress = progress;
     }
@@ -232,21 +276,29 @@ void LevelManager::setLevelPassed(int catid, int index) {
     }
 }
 
-void LevelManager::registerObserver(LevelManagerObserver* observer) { m_observers.push_back(observer); }
+void LevelManager::registerObserver(LevelManagerObserver* observer)
+{
+    m_observers.push_back(observer);
+}
 
-void LevelManager::removeObserver(LevelManagerObserver* observer) {
+void LevelManager::removeObserver(LevelManagerObserver* observer)
+{
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
-void LevelManager::printAllData() {
+void LevelManager::printAllData()
+{
     engine::log("************** PRINT ALL DATA **************");
     engine::log("cat num:%ld", static_cast<long>(m_levelLists.size()));
     for (size_t i = 0; i < m_levelLists.size(); ++i) {
-        if (!m_levelLists[i]) continue;
+        if (!m_levelLists[i])
+            continue;
         const std::vector<DralLevel*>& list = *m_levelLists[i];
         for (size_t j = 0; j < list.size(); ++j) {
-            if (list[j]) engine::log("[level:%d cat:%d seq:%d]", list[j]->level_id, list[j]->catid, list[j]->seq);
-            else engine::log("level %d,%d is null", int(i), int(j));
+            if (list[j])
+                engine::log("[level:%d cat:%d seq:%d]", list[j]->level_id, list[j]->catid, list[j]->seq);
+            else
+                engine::log("level %d,%d is null", int(i), int(j));
         }
     }
     engine::log("************** END PRINT DATA **************");

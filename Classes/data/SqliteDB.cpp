@@ -18,7 +18,8 @@ SqliteDB* s_shared = nullptr;
 // Messages of the database go to standard output, flushed at once so they interleave
 // with the log in order.
 void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void say(const char* fmt, ...) {
+void say(const char* fmt, ...)
+{
     va_list args;
     va_start(args, fmt);
     std::vprintf(fmt, args);
@@ -26,29 +27,35 @@ void say(const char* fmt, ...) {
     std::fflush(stdout);
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const std::string& path)
+{
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
 }
 
-int countRows(void* context, int, char**, char**) {
+int countRows(void* context, int, char**, char**)
+{
     ++*static_cast<int*>(context);
     return 0;
 }
 
 }  // namespace
 
-SqliteDB* SqliteDB::sharedDB() {
-    if (!s_shared) s_shared = new SqliteDB(kDatabaseName);
+SqliteDB* SqliteDB::sharedDB()
+{
+    if (!s_shared)
+        s_shared = new SqliteDB(kDatabaseName);
     return s_shared;
 }
 
-void SqliteDB::resetSharedForTesting() {
+void SqliteDB::resetSharedForTesting()
+{
     delete s_shared;
     s_shared = nullptr;
 }
 
-SqliteDB::SqliteDB(const char* name) {
+SqliteDB::SqliteDB(const char* name)
+{
     if (!name) {
         say("sqlite db name cannot be null\n");
         return;
@@ -56,15 +63,21 @@ SqliteDB::SqliteDB(const char* name) {
     m_path = engine::FileUtils::getInstance()->getWritablePath() + name;
     if (!fileExists(m_path)) {
         say("db file not exist in documents directory\n");
-        if (provideCopy(name) && fileExists(m_path)) say("DB EXIST AT:%s\n", m_path.c_str());
-        else say("COPY FAILED\n");
+        if (provideCopy(name) && fileExists(m_path))
+            say("DB EXIST AT:%s\n", m_path.c_str());
+        else
+            say("COPY FAILED\n");
     }
     open();
 }
 
-SqliteDB::~SqliteDB() { closeDB(); }
+SqliteDB::~SqliteDB()
+{
+    closeDB();
+}
 
-bool SqliteDB::provideCopy(const std::string& name) {
+bool SqliteDB::provideCopy(const std::string& name)
+{
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string packaged = files->fullPathForFilename(name);
     std::string bytes;
@@ -75,7 +88,8 @@ bool SqliteDB::provideCopy(const std::string& name) {
     return files->writeFileAtomically(m_path, bytes);
 }
 
-void SqliteDB::open() {
+void SqliteDB::open()
+{
     // Never create the file: an empty database in its place would stop the next start
     // from copying the packaged one.
     if (!fileExists(m_path)) {
@@ -95,45 +109,56 @@ void SqliteDB::open() {
     m_db = db;
     // SQLite opens anything lazily; say at once when the file is no level database.
     int tables = 0;
-    const int rc = getRecords(
-        "select name from sqlite_master where type = 'table' and name in ('dralcat', 'drallevel');", countRows,
-        &tables);
-    if (rc != SQLITE_OK) say("db file %s is not usable: %s\n", m_path.c_str(), m_errorText.c_str());
-    else if (tables < 2) say("db file %s lacks the level tables\n", m_path.c_str());
+    const int rc =
+        getRecords("select name from sqlite_master where type = 'table' and name in ('dralcat', 'drallevel');",
+                   countRows, &tables);
+    if (rc != SQLITE_OK)
+        say("db file %s is not usable: %s\n", m_path.c_str(), m_errorText.c_str());
+    else if (tables < 2)
+        say("db file %s lacks the level tables\n", m_path.c_str());
 }
 
-void SqliteDB::execute(const std::string& sql) {
+void SqliteDB::execute(const std::string& sql)
+{
     char* error = nullptr;
     if (!m_db) {
         m_lastResult = SQLITE_MISUSE;
         m_errorText = "no open database";
     } else {
         m_lastResult = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error);
-        if (error) m_errorText = error;
-        else if (m_lastResult != SQLITE_OK) m_errorText = sqlite3_errmsg(m_db);
+        if (error)
+            m_errorText = error;
+        else if (m_lastResult != SQLITE_OK)
+            m_errorText = sqlite3_errmsg(m_db);
         sqlite3_free(error);
     }
-    if (m_lastResult != SQLITE_OK) say(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
+    if (m_lastResult != SQLITE_OK)
+        say(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
 }
 
-int SqliteDB::getRecords(const std::string& sql, RowCallback callback, void* context) {
+int SqliteDB::getRecords(const std::string& sql, RowCallback callback, void* context)
+{
     if (!m_db) {
         m_errorText = "no open database";
         return SQLITE_MISUSE;
     }
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), callback, context, &error);
-    if (error) m_errorText = error;
+    if (error)
+        m_errorText = error;
     sqlite3_free(error);
     return rc;
 }
 
-void SqliteDB::closeDB() {
-    if (m_db) sqlite3_close(m_db);
+void SqliteDB::closeDB()
+{
+    if (m_db)
+        sqlite3_close(m_db);
     m_db = nullptr;
 }
 
-std::string SqliteDB::format(const char* fmt, ...) {
+std::string SqliteDB::format(const char* fmt, ...)
+{
     va_list args;
     va_start(args, fmt);
     char* text = sqlite3_vmprintf(fmt, args);

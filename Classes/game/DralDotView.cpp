@@ -51,9 +51,7 @@ DralDotView* DralDotView::create(DralDot* dot, engine::Node* fatherPage)
     return view;
 }
 
-DralDotView::DralDotView(DralDot* dot, engine::Node* fatherPage) : m_dot(dot), m_fatherPage(fatherPage)
-{
-}
+DralDotView::DralDotView(DralDot* dot, engine::Node* fatherPage) : m_dot(dot), m_fatherPage(fatherPage) {}
 
 DralDotView::~DralDotView() = default;
 

@@ -15,7 +15,7 @@
 namespace engine {
 class LabelTTF;
 class Menu;
-}
+}  // namespace engine
 struct DralDot;
 class DralLineView;
 
@@ -60,12 +60,12 @@ private:
     DralDotView(DralDot* dot, engine::Node* fatherPage);
     void deleteFromEditPage();
 
-    DralDot* m_dot = nullptr;                   // not owned; the level owns it
-    engine::Node* m_fatherPage = nullptr;       // game or edit page; not owned
+    DralDot* m_dot = nullptr;              // not owned; the level owns it
+    engine::Node* m_fatherPage = nullptr;  // game or edit page; not owned
     engine::Size m_dotSize;
-    engine::LabelTTF* m_posLabel = nullptr;     // child; null if it could not be made
-    std::vector<DralLineView*> m_lineViews;     // not owned, in attach order
-    engine::Menu* m_delMenu = nullptr;          // child; null if its image is missing
+    engine::LabelTTF* m_posLabel = nullptr;  // child; null if it could not be made
+    std::vector<DralLineView*> m_lineViews;  // not owned, in attach order
+    engine::Menu* m_delMenu = nullptr;       // child; null if its image is missing
     DralDotState m_dotState = kDralDotStateNormal;
-    engine::Sprite* m_ripple = nullptr;         // child while the star spins, else null
+    engine::Sprite* m_ripple = nullptr;  // child while the star spins, else null
 };

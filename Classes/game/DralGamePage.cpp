@@ -152,8 +152,7 @@ float DralGamePage::addButtons()
                                              [this](Ref* s) { back_toggled(s); });
     engine::MenuItemImage* undo = makeButton("a/game_page/gp_btn_undo.png", "a/game_page/gp_btn_undo_p.png",
                                              [this](Ref* s) { cancel_toggled(s); });
-    engine::MenuItemImage* restart = makeButton("a/game_page/gp_btn_restart.png",
-                                                "a/game_page/gp_btn_restart_p.png",
+    engine::MenuItemImage* restart = makeButton("a/game_page/gp_btn_restart.png", "a/game_page/gp_btn_restart_p.png",
                                                 [this](Ref* s) { restart_toggled(s); });
     const engine::Size b = scaledSize(back);
     const engine::Size u = scaledSize(undo);
@@ -249,8 +248,8 @@ void DralGamePage::addLineView(DralLine* line)
     auto first = m_dotViews.find(line->d1);
     auto second = m_dotViews.find(line->d2);
     if (first == m_dotViews.end() || second == m_dotViews.end()) {
-        engine::log("game page: line %d joins dot %d and dot %d, one of which is not shown; line skipped",
-                    line->id, line->d1, line->d2);
+        engine::log("game page: line %d joins dot %d and dot %d, one of which is not shown; line skipped", line->id,
+                    line->d1, line->d2);
         return;
     }
     DralLineView* view = DralLineView::create(first->second, second->second, this, line);
@@ -376,9 +375,7 @@ void DralGamePage::levelPassed()
     DralPassPage::showWithDelegate(this, hasNext);
 }
 
-void DralGamePage::onTouchesCancelled(const std::vector<engine::Touch*>& /*touches*/)
-{
-}
+void DralGamePage::onTouchesCancelled(const std::vector<engine::Touch*>& /*touches*/) {}
 
 DralDotView* DralGamePage::touchedDot(const engine::Vec2& p) const
 {

@@ -19,7 +19,7 @@ class LabelTTF;
 class LayerColor;
 class MenuItemImage;
 class Scene;
-}
+}  // namespace engine
 struct DralDot;
 struct DralLevel;
 struct DralLine;
@@ -89,20 +89,20 @@ private:
 
     int m_categoryId = 0;
     int m_levelIndex = 0;
-    bool m_hasLevelId = false;                // a level exists at (category, index)
+    bool m_hasLevelId = false;  // a level exists at (category, index)
     int m_levelId = 0;
-    DralLevel* m_level = nullptr;             // not owned; null without a level
+    DralLevel* m_level = nullptr;  // not owned; null without a level
     engine::Size m_visibleSize;
     engine::Size m_areaSize;
-    std::map<int, DralDotView*> m_dotViews;   // by dot id; views the level could not show are absent
-    std::map<int, DralLineView*> m_lineViews; // by line id; only lines with both dot views
-    std::vector<DralDotView*> m_touchedDots;  // the stroke; never the same dot twice in a row
-    std::vector<DralLineView*> m_addedLines;  // traced lines; line i joins stroke dots i and i + 1
-    DralCurLineView* m_curLineView = nullptr; // rubber band; null if its image is missing
+    std::map<int, DralDotView*> m_dotViews;    // by dot id; views the level could not show are absent
+    std::map<int, DralLineView*> m_lineViews;  // by line id; only lines with both dot views
+    std::vector<DralDotView*> m_touchedDots;   // the stroke; never the same dot twice in a row
+    std::vector<DralLineView*> m_addedLines;   // traced lines; line i joins stroke dots i and i + 1
+    DralCurLineView* m_curLineView = nullptr;  // rubber band; null if its image is missing
     engine::LayerColor* m_areaLayer = nullptr;
     engine::Layer* m_lineLayer = nullptr;
     engine::Layer* m_dotLayer = nullptr;
     engine::LabelTTF* m_titleLabel = nullptr;
     engine::LabelTTF* m_levelLabel = nullptr;
-    bool m_passPageShown = false;             // a completion is counted once until replay
+    bool m_passPageShown = false;  // a completion is counted once until replay
 };

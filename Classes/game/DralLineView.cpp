@@ -19,8 +19,7 @@ const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
 }  // namespace
 
-DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, engine::Node* fatherPage,
-                                   DralLine* line)
+DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, engine::Node* fatherPage, DralLine* line)
 {
     if (!first || !second) {
         engine::log("line view: line %d lacks a dot view, not shown", line ? line->id : -1);

@@ -49,10 +49,10 @@ private:
     DralLineView(DralDotView* first, DralDotView* second);
     void deleteFromEditPage();
 
-    DralLine* m_line = nullptr;               // not owned; the level owns it
-    engine::Size m_lineSize;                  // width: segment length (whole pixels); height: thickness
-    std::vector<DralDotView*> m_dotViews;     // first, second; not owned
-    engine::Menu* m_delMenu = nullptr;        // child; null if its image is missing
-    engine::Node* m_fatherPage = nullptr;     // not owned
+    DralLine* m_line = nullptr;            // not owned; the level owns it
+    engine::Size m_lineSize;               // width: segment length (whole pixels); height: thickness
+    std::vector<DralDotView*> m_dotViews;  // first, second; not owned
+    engine::Menu* m_delMenu = nullptr;     // child; null if its image is missing
+    engine::Node* m_fatherPage = nullptr;  // not owned
     DralLineState m_lineState = kDralLineStateNormal;
 };

@@ -123,8 +123,8 @@ void DralPassPage::addButtons(float panelWidth, float panelHeight)
     for (size_t i = 0; i < buttons.size(); ++i) {
         const Button& b = buttons[i];
         auto callback = b.callback;
-        engine::MenuItemImage* item =
-            engine::MenuItemImage::create(b.normal, b.pressed, [this, callback](engine::Ref* s) { (this->*callback)(s); });
+        engine::MenuItemImage* item = engine::MenuItemImage::create(
+            b.normal, b.pressed, [this, callback](engine::Ref* s) { (this->*callback)(s); });
         if (!item) {
             engine::log("pass page: missing image %s, button left out", b.normal);
             continue;

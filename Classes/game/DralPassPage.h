@@ -11,7 +11,7 @@ class LayerColor;
 class LabelTTF;
 class Menu;
 class Sprite;
-}
+}  // namespace engine
 class DralPassPageDelegate;
 
 class DralPassPage : public engine::Layer {
@@ -40,7 +40,7 @@ private:
     DralPassPageDelegate* m_delegate = nullptr;  // not owned; null until shown
     bool m_hasNextLevel = false;
     engine::LayerColor* m_maskLayer = nullptr;
-    engine::Sprite* m_bgSprite = nullptr;        // null if its image is missing
+    engine::Sprite* m_bgSprite = nullptr;  // null if its image is missing
     engine::LabelTTF* m_titleLabel = nullptr;
     engine::Menu* m_menu = nullptr;
 };

@@ -18,8 +18,8 @@ const Color3B kNumberPressedColor(255, 255, 255);
 
 }  // namespace
 
-DralLevelButton* DralLevelButton::create(const std::string& normalImage,
-                                         const std::string& pressedImage, const std::string& text)
+DralLevelButton* DralLevelButton::create(const std::string& normalImage, const std::string& pressedImage,
+                                         const std::string& text)
 {
     auto* button = new DralLevelButton();
     // A failed build leaves an empty button rather than no button: the page's grid
@@ -29,14 +29,15 @@ DralLevelButton* DralLevelButton::create(const std::string& normalImage,
     return button;
 }
 
-bool DralLevelButton::initWithImage(const std::string& normalImage, const std::string&,
-                                    const std::string& text)
+bool DralLevelButton::initWithImage(const std::string& normalImage, const std::string&, const std::string& text)
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     const float scale = AREA_SCALE;
 
     m_picture = Sprite::create(normalImage);
-    if (!m_picture) m_picture = Sprite::create();
+    if (!m_picture)
+        m_picture = Sprite::create();
     setContentSize(m_picture->getContentSize() * scale);
     m_picture->setScale(scale);
     m_picture->setPosition(0, 0);
@@ -48,8 +49,7 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
     number->setTitleColorForState(kNumberPressedColor, ControlState::Highlighted);
     number->setPosition(0, 0);
     number->addTargetWithActionForControlEvents(
-        this, [this](Ref* sender, ControlEvent event) { buttonCallback(sender, event); },
-        ControlEvent::TouchUpInside);
+        this, [this](Ref* sender, ControlEvent event) { buttonCallback(sender, event); }, ControlEvent::TouchUpInside);
     addChild(number);
     return true;
 }
@@ -63,11 +63,15 @@ void DralLevelButton::setTarget(Node* target, DralLevelButtonCallback callback)
 void DralLevelButton::setState(TextButtonState state)
 {
     const char* image = nullptr;
-    if (state == kTextButtonStateUnlocked) image = kUnlockedImage;
-    else if (state == kTextButtonStateLocked) image = kLockedImage;
-    if (!image || !m_picture) return;
+    if (state == kTextButtonStateUnlocked)
+        image = kUnlockedImage;
+    else if (state == kTextButtonStateLocked)
+        image = kLockedImage;
+    if (!image || !m_picture)
+        return;
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image);
-    if (!texture) return;
+    if (!texture)
+        return;
     m_picture->setTexture(texture);
     Size size = texture->getContentSize();
     m_picture->setTextureRect(Rect(0, 0, size.width, size.height));
@@ -75,5 +79,6 @@ void DralLevelButton::setState(TextButtonState state)
 
 void DralLevelButton::buttonCallback(Ref*, ControlEvent)
 {
-    if (m_target && m_callback) m_callback(this);
+    if (m_target && m_callback)
+        m_callback(this);
 }

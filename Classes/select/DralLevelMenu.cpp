@@ -36,8 +36,7 @@ DralLevelMenu* DralLevelMenu::create(MenuItem* item)
 
 void DralLevelMenu::registerWithTouchDispatcher()
 {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kLevelMenuPriority,
-                                                                       false);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kLevelMenuPriority, false);
 }
 
 bool DralLevelMenu::onTouchBegan(Touch* touch)
@@ -70,7 +69,8 @@ void DralLevelMenu::onTouchCancelled(Touch*)
 
 void DralLevelMenu::stopTracking()
 {
-    if (m_selectedItem) m_selectedItem->unselected();
+    if (m_selectedItem)
+        m_selectedItem->unselected();
     m_selectedItem = nullptr;
     m_state = State::Waiting;
     m_moved = false;

@@ -33,14 +33,18 @@ const char* const kLockedPressedImage = "a/level_page/level_btn_locked_p.png";
 const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
 const char* const kUnlockedPressedImage = "a/level_page/level_btn_unlocked_p.png";
 
-bool isChinese() { return getCurrentLanguage() == LanguageType::Chinese; }
+bool isChinese()
+{
+    return getCurrentLanguage() == LanguageType::Chinese;
+}
 
 }  // namespace
 
 Scene* DralLevelPage::scene(int catid)
 {
     Scene* scene = Scene::create();
-    if (DralLevelPage* page = create(catid)) scene->addChild(page);
+    if (DralLevelPage* page = create(catid))
+        scene->addChild(page);
     return scene;
 }
 
@@ -68,14 +72,16 @@ DralLevelPage::~DralLevelPage()
 int DralLevelPage::currentProgress() const
 {
     for (DralCategory* category : LevelManager::sharedManager()->m_categories) {
-        if (category && category->catid == m_catid) return category->progress;
+        if (category && category->catid == m_catid)
+            return category->progress;
     }
     return 0;
 }
 
 bool DralLevelPage::init()
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     m_visibleSize = Director::getInstance()->getVisibleSize();
     const float W = m_visibleSize.width, H = m_visibleSize.height;
 
@@ -88,10 +94,12 @@ bool DralLevelPage::init()
     Size pageSize(W, kRows * button.height);
 
     std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(m_catid);
-    if (!levels || levels->empty()) return true;
+    if (!levels || levels->empty())
+        return true;
 
     GVPageView* pageView = buildPages(*levels, pageSize, button.width, button.height);
-    if (!pageView) return true;
+    if (!pageView)
+        return true;
     pageView->setPosition(0, (H - backHeight) * 7 / 12);
     pageView->setTarget(this, [this](GVPageView* view) { onPageViewChanged(view); });
     addChild(pageView);
@@ -112,8 +120,7 @@ void DralLevelPage::addBackMenu(float& backHeight)
 {
     const float k = dralWidthScale();
     const float H = m_visibleSize.height;
-    auto* item = MenuItemImage::create("a/level_page/level_btn_back.png",
-                                       "a/level_page/level_btn_back_p.png",
+    auto* item = MenuItemImage::create("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
                                        [this](Ref* sender) { back_toggled(sender); });
     Size back = item ? item->getContentSize() * k : Size();
     backHeight = back.height;
@@ -136,15 +143,16 @@ void DralLevelPage::addTitle(float backHeight)
     addChild(title);
 }
 
-GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, const Size& pageSize,
-                                      float buttonWidth, float buttonHeight)
+GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, const Size& pageSize, float buttonWidth,
+                                      float buttonHeight)
 {
     const int count = static_cast<int>(levels.size());
     const int pages = (count + kButtonsPerPage - 1) / kButtonsPerPage;
     log("level num:%d %d", count, pages);
 
     GVPageView* pageView = GVPageView::create(pageSize);
-    if (!pageView) return nullptr;
+    if (!pageView)
+        return nullptr;
     const int progress = currentProgress();
     const float margin = std::trunc((m_visibleSize.width - kColumns * buttonWidth) / 2);
     for (int i = 0; i < pages; ++i) {
@@ -153,16 +161,16 @@ GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, con
         page->setCascadeOpacityEnabled(false);
         for (int j = 0; j < kButtonsPerPage; ++j) {
             int index = kButtonsPerPage * i + j;
-            if (index >= count) break;
+            if (index >= count)
+                break;
             int row = j / kColumns, column = j % kColumns;
             float x = std::trunc(margin + (column + 0.5f) * buttonWidth);
             float y = kRows * buttonHeight - std::trunc((row + 0.5f) * buttonHeight);
             char text[16];
             std::snprintf(text, sizeof text, "%d", index + 1);
             bool open = index < progress;
-            DralLevelButton* button =
-                DralLevelButton::create(open ? kUnlockedImage : kLockedImage,
-                                        open ? kUnlockedPressedImage : kLockedPressedImage, text);
+            DralLevelButton* button = DralLevelButton::create(open ? kUnlockedImage : kLockedImage,
+                                                              open ? kUnlockedPressedImage : kLockedPressedImage, text);
             button->setPosition(x, y);
             button->setTag(index);
             button->setTarget(this, [this](DralLevelButton* b) { onOptionButtonSelected(b); });
@@ -189,8 +197,7 @@ void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
         }
         return;
     }
-    QZTipLabel::showText(isChinese() ? "请先完成前面的关卡" : "Please pass the front levels first!",
-                         nullptr);
+    QZTipLabel::showText(isChinese() ? "请先完成前面的关卡" : "Please pass the front levels first!", nullptr);
 }
 
 void DralLevelPage::back_toggled(Ref*)
@@ -203,13 +210,15 @@ void DralLevelPage::back_toggled(Ref*)
 void DralLevelPage::onPageViewChanged(GVPageView* view)
 {
     log(" -- on page view changed -- ");
-    if (m_indicator) m_indicator->setPageSelected(view->getCurrentPage());
+    if (m_indicator)
+        m_indicator->setPageSelected(view->getCurrentPage());
 }
 
 void DralLevelPage::levelPassed(DralLevel*, int catid, int index)
 {
     unsigned next = static_cast<unsigned>(index + 1);
-    if (next >= m_buttons.size()) return;
+    if (next >= m_buttons.size())
+        return;
     m_buttons[next]->setState(kTextButtonStateUnlocked);
     log(" level passed:%d,%d", catid, index);
 }

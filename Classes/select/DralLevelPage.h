@@ -35,8 +35,8 @@ private:
     int currentProgress() const;
     void addBackMenu(float& backHeight);
     void addTitle(float backHeight);
-    GVPageView* buildPages(const std::vector<DralLevel*>& levels, const engine::Size& pageSize,
-                           float buttonWidth, float buttonHeight);
+    GVPageView* buildPages(const std::vector<DralLevel*>& levels, const engine::Size& pageSize, float buttonWidth,
+                           float buttonHeight);
 
     engine::Size m_visibleSize;
     QZPageIndicator* m_indicator = nullptr;  // child; null when the category is empty

@@ -43,7 +43,8 @@ MenuItemImage* categoryItem(const std::string& stem, MenuCallback callback)
 
 void pushFaded(Scene* scene)
 {
-    if (!scene) return;
+    if (!scene)
+        return;
     Director::getInstance()->pushScene(TransitionFade::create(kFadeSeconds, scene, Color3B(0, 0, 0)));
 }
 
@@ -52,7 +53,8 @@ void pushFaded(Scene* scene)
 Scene* DralMenuPage::scene()
 {
     Scene* scene = Scene::create();
-    if (DralMenuPage* page = create()) scene->addChild(page);
+    if (DralMenuPage* page = create())
+        scene->addChild(page);
     return scene;
 }
 
@@ -78,7 +80,8 @@ DralMenuPage::~DralMenuPage()
 
 bool DralMenuPage::init()
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     m_visibleSize = Director::getInstance()->getVisibleSize();
     setKeypadEnabled(true);
 
@@ -115,7 +118,8 @@ void DralMenuPage::addCategoryMenu(float y)
     };
     float heights[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        if (!items[i]) continue;
+        if (!items[i])
+            continue;
         items[i]->setScale(k);
         heights[i] = items[i]->getContentSize().height * k;
     }
@@ -136,10 +140,9 @@ void DralMenuPage::addCategoryMenu(float y)
 void DralMenuPage::addSoundSwitch()
 {
     const float k = dralWidthScale();
-    auto* on = MenuItemImage::create("a/menu_page/mp_btn_voice_on.png",
-                                     "a/menu_page/mp_btn_voice_on_p.png", nullptr);
-    auto* off = MenuItemImage::create("a/menu_page/mp_btn_voice_off.png",
-                                      "a/menu_page/mp_btn_voice_off_p.png", nullptr);
+    auto* on = MenuItemImage::create("a/menu_page/mp_btn_voice_on.png", "a/menu_page/mp_btn_voice_on_p.png", nullptr);
+    auto* off =
+        MenuItemImage::create("a/menu_page/mp_btn_voice_off.png", "a/menu_page/mp_btn_voice_off_p.png", nullptr);
     if (!on || !off) {
         log("sound switch images are missing; the main menu shows no sound switch");
         return;
@@ -159,9 +162,9 @@ void DralMenuPage::addRain()
 {
     // The first system only lends its texture to the batch; the second one rains.
     ParticleSystemQuad* sample = ParticleSystemQuad::create(kRainFile);
-    m_particleBatch = ParticleBatchNode::createWithTexture(sample ? sample->getTexture() : nullptr,
-                                                           kRainCapacity);
-    if (!m_particleBatch) return;
+    m_particleBatch = ParticleBatchNode::createWithTexture(sample ? sample->getTexture() : nullptr, kRainCapacity);
+    if (!m_particleBatch)
+        return;
     ParticleSystemQuad* rain = ParticleSystemQuad::create(kRainFile);
     if (rain) {
         rain->setPosition(m_visibleSize.width / 2, -10);
@@ -177,11 +180,20 @@ void DralMenuPage::openCategory(int catid)
     pushFaded(DralLevelPage::scene(catid));
 }
 
-void DralMenuPage::classic_toggled(Ref*) { openCategory(1); }
+void DralMenuPage::classic_toggled(Ref*)
+{
+    openCategory(1);
+}
 
-void DralMenuPage::normal_toggled(Ref*) { openCategory(2); }
+void DralMenuPage::normal_toggled(Ref*)
+{
+    openCategory(2);
+}
 
-void DralMenuPage::hard_toggled(Ref*) { openCategory(4); }
+void DralMenuPage::hard_toggled(Ref*)
+{
+    openCategory(4);
+}
 
 void DralMenuPage::design_toggled(Ref*)
 {

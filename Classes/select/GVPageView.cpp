@@ -31,7 +31,8 @@ GVPageView* GVPageView::create(const Size& pageSize)
 
 bool GVPageView::initWithPageSize(const Size& pageSize)
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     m_pageSize = pageSize;
     setTouchEnabled(true);
     setTouchMode(TouchMode::AllAtOnce);
@@ -59,7 +60,8 @@ void GVPageView::addPage(Node* page)
 
 void GVPageView::setSelectedPage(int page)
 {
-    if (page < 0 || page >= m_pageCount) return;
+    if (page < 0 || page >= m_pageCount)
+        return;
     m_currentPage = page;
     m_dragOffset = -m_pageSize.width * page;
     m_scrollView->setContentOffset(Vec2(m_dragOffset, 0));
@@ -85,7 +87,8 @@ void GVPageView::onExit()
 
 void GVPageView::onTouchesBegan(const std::vector<Touch*>& touches)
 {
-    if (!m_active || touches.empty()) return;
+    if (!m_active || touches.empty())
+        return;
     Touch* touch = touches.front();
     Vec2 loc = touch->getLocationInView();
     Vec2 scene = touch->getLocation();
@@ -104,7 +107,8 @@ void GVPageView::onTouchesBegan(const std::vector<Touch*>& touches)
 
 void GVPageView::onTouchesMoved(const std::vector<Touch*>& touches)
 {
-    if (!m_active || touches.empty()) return;
+    if (!m_active || touches.empty())
+        return;
     Vec2 loc = touches.front()->getLocationInView();
     m_dragOffset += loc.x - m_lastTouch.x;
     log(" ==== cc touches moved :%.2f,%.2f offset_x:%.2f==== ", loc.x, loc.y, m_dragOffset);
@@ -117,15 +121,15 @@ void GVPageView::onTouchesMoved(const std::vector<Touch*>& touches)
 
 void GVPageView::onTouchesEnded(const std::vector<Touch*>& touches)
 {
-    if (!m_active || touches.empty()) return;
+    if (!m_active || touches.empty())
+        return;
     Vec2 loc = touches.front()->getLocationInView();
     float step = loc.x - m_lastTouch.x;
     m_dragOffset += step;
     float totalDrag = loc.x - m_touchStart.x;
     float moveRate = std::fabs(std::trunc(totalDrag)) / m_pageSize.width;
     log("move rate:%.2f  all_offset:%.2f", moveRate, totalDrag);
-    log(" ==== c ended :%.2f,%.2f, offset:%.2f cur:%d tp:%d==== ", loc.x, loc.y, step,
-        m_currentPage, m_pageCount);
+    log(" ==== c ended :%.2f,%.2f, offset:%.2f cur:%d tp:%d==== ", loc.x, loc.y, step, m_currentPage, m_pageCount);
     log("content offset:%.2f", m_scrollView->getContentOffset().x);
 
     if (moveRate > kTurnRate && totalDrag < 0 && m_currentPage + 1 < m_pageCount) {
@@ -171,5 +175,6 @@ void GVPageView::slideToCurPage()
 
 void GVPageView::notifyTarget()
 {
-    if (m_target && m_callback) m_callback(this);
+    if (m_target && m_callback)
+        m_callback(this);
 }

@@ -48,14 +48,14 @@ private:
     void slideTo(int page);
     void notifyTarget();
 
-    engine::Size m_pageSize;           // every page and the visible window
+    engine::Size m_pageSize;  // every page and the visible window
     int m_pageCount = 0;
     int m_currentPage = 0;             // the page the view rests on (or slides to)
     engine::Node* m_target = nullptr;  // not owned
     GVPageViewCallback m_callback;
-    engine::Vec2 m_touchStart;         // where the current touch began
-    engine::Vec2 m_lastTouch;          // the touch at the previous event
-    float m_dragOffset = 0;            // -page * width at rest; follows the finger
+    engine::Vec2 m_touchStart;                   // where the current touch began
+    engine::Vec2 m_lastTouch;                    // the touch at the previous event
+    float m_dragOffset = 0;                      // -page * width at rest; follows the finger
     engine::ScrollView* m_scrollView = nullptr;  // child; its container holds the pages
-    bool m_active = false;             // on stage; touches are ignored otherwise
+    bool m_active = false;                       // on stage; touches are ignored otherwise
 };

@@ -27,13 +27,15 @@ QZPageIndicator* QZPageIndicator::create(int pageCount)
 
 bool QZPageIndicator::initWithPageNumber(int pageCount)
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     m_pageCount = pageCount;
     const float k = dralWidthScale();
     Size dot(0, 0);
     for (int i = 0; i < pageCount; ++i) {
         Sprite* sprite = Sprite::create(kGrayDot);
-        if (!sprite) sprite = Sprite::create();  // a missing image still keeps the count
+        if (!sprite)
+            sprite = Sprite::create();  // a missing image still keeps the count
         dot = sprite->getContentSize() * k;
         sprite->setScale(k);
         sprite->setPosition(i * dot.width, 0);
@@ -47,12 +49,15 @@ bool QZPageIndicator::initWithPageNumber(int pageCount)
 
 void QZPageIndicator::setPageSelected(int page)
 {
-    if (static_cast<unsigned>(page) >= m_dots.size()) return;
+    if (static_cast<unsigned>(page) >= m_dots.size())
+        return;
     TextureCache* cache = Director::getInstance()->getTextureCache();
     Texture2D* gray = cache->addImage(kGrayDot);
     Texture2D* red = cache->addImage(kRedDot);
     for (Sprite* dot : m_dots) {
-        if (gray) dot->setTexture(gray);
+        if (gray)
+            dot->setTexture(gray);
     }
-    if (red) m_dots[page]->setTexture(red);
+    if (red)
+        m_dots[page]->setTexture(red);
 }

@@ -81,18 +81,14 @@ void DralMusic::playDotTouchedMusic()
     engine::AudioEngine::getInstance()->playEffect(kDotTones[n]);
 }
 
-void DralMusic::playBgMusic()
-{
-}
+void DralMusic::playBgMusic() {}
 
 void DralMusic::stopBgMusic()
 {
     engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
 }
 
-void DralMusic::playCountDownMusic()
-{
-}
+void DralMusic::playCountDownMusic() {}
 
 void DralMusic::pauseCountDownMusic()
 {

@@ -32,6 +32,5 @@ protected:
     DralMusic();
 
 private:
-
     unsigned int m_countDownEffectId = 0;  // 0: no count-down effect is playing
 };

@@ -12,29 +12,41 @@ LocalizedString* s_shared = nullptr;
 
 }  // namespace
 
-LocalizedString* LocalizedString::sharedInstance() {
-    if (!s_shared) s_shared = new LocalizedString();
+LocalizedString* LocalizedString::sharedInstance()
+{
+    if (!s_shared)
+        s_shared = new LocalizedString();
     return s_shared;
 }
 
-void LocalizedString::resetSharedForTesting() {
+void LocalizedString::resetSharedForTesting()
+{
     delete s_shared;
     s_shared = nullptr;
 }
 
-LocalizedString::LocalizedString() : m_document(true, tinyxml2::PRESERVE_WHITESPACE) { load(); }
+LocalizedString::LocalizedString() : m_document(true, tinyxml2::PRESERVE_WHITESPACE)
+{
+    load();
+}
 
-std::string LocalizedString::languageSuffix() {
+std::string LocalizedString::languageSuffix()
+{
     return engine::getCurrentLanguage() == engine::LanguageType::Chinese ? "cn" : "en";
 }
 
-void LocalizedString::saveAttrToPair(const char* name, const char* value, StringPair* pair) {
-    if (!name || !pair) return;
-    if (std::strcmp(name, "key") == 0) pair->key = value ? value : "";
-    else if (std::strcmp(name, "value") == 0) pair->value = value ? value : "";
+void LocalizedString::saveAttrToPair(const char* name, const char* value, StringPair* pair)
+{
+    if (!name || !pair)
+        return;
+    if (std::strcmp(name, "key") == 0)
+        pair->key = value ? value : "";
+    else if (std::strcmp(name, "value") == 0)
+        pair->value = value ? value : "";
 }
 
-void LocalizedString::load() {
+void LocalizedString::load()
+{
     const std::string path = std::string("Localization/Localization") + "_" + languageSuffix() + ".xml";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string bytes;
@@ -58,20 +70,25 @@ void LocalizedString::load() {
     }
 }
 
-std::string LocalizedString::getLocString(const std::string& key) const {
+std::string LocalizedString::getLocString(const std::string& key) const
+{
     for (const auto& pair : m_pairs) {
-        if (pair->key == key) return pair->value;
+        if (pair->key == key)
+            return pair->value;
     }
     return key;
 }
 
-std::string LocalizedString::getLocalizedString(const char* key, ...) const {
+std::string LocalizedString::getLocalizedString(const char* key, ...) const
+{
     return getLocString(key ? key : "");
 }
 
-std::string LocalizedString::getLocalizedString(const char* key, int n) const {
+std::string LocalizedString::getLocalizedString(const char* key, int n) const
+{
     std::string text = getLocString(key ? key : "");
     const size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(n));
     return text;
 }

@@ -9,7 +9,7 @@
 namespace engine {
 class LabelTTF;
 class Sprite;
-}
+}  // namespace engine
 
 class QZProgressIndicator : public engine::Layer {
 public:

@@ -7,14 +7,17 @@
 
 namespace {
 
-bool validEvent(int eventId) {
-    if (eventId >= 0 && eventId < EVENT_ID_AMOUNT) return true;
+bool validEvent(int eventId)
+{
+    if (eventId >= 0 && eventId < EVENT_ID_AMOUNT)
+        return true;
     std::printf("event id is too large, enlarge EVENT_ID_AMOUNT in TimeUtility\n");
     std::fflush(stdout);
     return false;
 }
 
-std::tm localNow() {
+std::tm localNow()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -23,18 +26,23 @@ std::tm localNow() {
 
 }  // namespace
 
-TimeUtility* TimeUtility::sharedUtility() {
+TimeUtility* TimeUtility::sharedUtility()
+{
     static TimeUtility* instance = new TimeUtility();
     return instance;
 }
 
-void TimeUtility::startTiming(int eventId) {
-    if (!validEvent(eventId)) return;
+void TimeUtility::startTiming(int eventId)
+{
+    if (!validEvent(eventId))
+        return;
     m_starts[eventId] = engine::processorTime();
 }
 
-int TimeUtility::stopTime(int eventId) {
-    if (!validEvent(eventId)) return -1;
+int TimeUtility::stopTime(int eventId)
+{
+    if (!validEvent(eventId))
+        return -1;
     const std::clock_t now = engine::processorTime();
     const double elapsedMs = double(now - m_starts[eventId]) * 1000 / 1000000;
     const float elapsed = float(elapsedMs);
@@ -42,25 +50,34 @@ int TimeUtility::stopTime(int eventId) {
     return int(elapsed);
 }
 
-std::string TimeUtility::time_stamp_string(const std::tm& t) {
+std::string TimeUtility::time_stamp_string(const std::tm& t)
+{
     char text[96];
     std::snprintf(text, sizeof text, "%d-%02d-%02d-%02d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     return text;
 }
 
-std::string TimeUtility::time_stamp_string2(const std::tm& t) {
+std::string TimeUtility::time_stamp_string2(const std::tm& t)
+{
     char text[96];
-    std::snprintf(text, sizeof text, "%d%d%d%d%d%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                  t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%d%d%d%d%d%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                  t.tm_sec);
     return text;
 }
 
-std::string TimeUtility::time_stamp_string() { return time_stamp_string(localNow()); }
+std::string TimeUtility::time_stamp_string()
+{
+    return time_stamp_string(localNow());
+}
 
-std::string TimeUtility::time_stamp_string2() { return time_stamp_string2(localNow()); }
+std::string TimeUtility::time_stamp_string2()
+{
+    return time_stamp_string2(localNow());
+}
 
-void TimeUtility::test1() {
+void TimeUtility::test1()
+{
     std::printf("%s\n%s\n", time_stamp_string().c_str(), time_stamp_string2().c_str());
     std::fflush(stdout);
 }

@@ -29,7 +29,8 @@
 
 namespace {
 
-bool isMusicOn() {
+bool isMusicOn()
+{
 #ifdef APP_HAS_MUSIC
     return DralMusic::sharedMusic()->m_isMusicOn;
 #else
@@ -37,7 +38,8 @@ bool isMusicOn() {
 #endif
 }
 
-engine::Scene* firstScene() {
+engine::Scene* firstScene()
+{
 #ifdef APP_HAS_MENU
     return DralMenuPage::scene();
 #else
@@ -45,7 +47,8 @@ engine::Scene* firstScene() {
 #endif
 }
 
-void configureAnalytics() {
+void configureAnalytics()
+{
     AnalyticsPlugin* analytics = g_AnalyticsInstance;
     analytics->setDebugMode(true);
     analytics->callFunction("startSessionWithParams", s_strAppKey, 0, "ob_74pb");
@@ -61,7 +64,8 @@ AppDelegate::AppDelegate(engine::View* view) : m_view(view) {}
 
 AppDelegate::~AppDelegate() = default;
 
-bool AppDelegate::applicationDidFinishLaunching() {
+bool AppDelegate::applicationDidFinishLaunching()
+{
     loadAnalyticsPlugin();
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
 #ifdef APP_HAS_LEVEL_DATA
@@ -70,30 +74,40 @@ bool AppDelegate::applicationDidFinishLaunching() {
 #else
     engine::log("AppDelegate: this build has no level data");
 #endif
-    if (g_AnalyticsInstance) configureAnalytics();
+    if (g_AnalyticsInstance)
+        configureAnalytics();
     srand48(static_cast<long>(std::time(nullptr)));
 
     engine::Director* director = engine::Director::getInstance();
-    if (m_view) director->setView(m_view);
+    if (m_view)
+        director->setView(m_view);
     director->setAnimationInterval(1.0 / 60);
     director->setClearColor(engine::Color4B(0, 0, 0, 0));
 
     engine::Scene* scene = firstScene();
-    if (scene) director->runWithScene(scene);
-    else engine::log("AppDelegate: the first scene could not be made");
+    if (scene)
+        director->runWithScene(scene);
+    else
+        engine::log("AppDelegate: the first scene could not be made");
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void AppDelegate::applicationDidEnterBackground()
+{
     engine::Director::getInstance()->stopAnimation();
-    if (isMusicOn()) engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    if (isMusicOn())
+        engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     engine::log("## stop session###");
-    if (g_AnalyticsInstance) g_AnalyticsInstance->stopSession();
+    if (g_AnalyticsInstance)
+        g_AnalyticsInstance->stopSession();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void AppDelegate::applicationWillEnterForeground()
+{
     engine::Director::getInstance()->startAnimation();
-    if (isMusicOn()) engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-    if (g_AnalyticsInstance) g_AnalyticsInstance->startSession(s_strAppKey);
+    if (isMusicOn())
+        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    if (g_AnalyticsInstance)
+        g_AnalyticsInstance->startSession(s_strAppKey);
     engine::log("## g start session finished##");
 }

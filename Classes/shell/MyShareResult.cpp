@@ -5,7 +5,8 @@
 
 #include "engine/MessageBox.h"
 
-void MyShareResult::onShareResult(int code, const std::string& text) {
+void MyShareResult::onShareResult(int code, const std::string& text)
+{
     char title[1024];
     std::memset(title, 0, sizeof(title));
     std::snprintf(title, sizeof(title), "Share %s", code == 0 ? "Successed" : "Failed");

@@ -27,6 +27,6 @@ public:
 
 private:
     MySocialManager() = default;
-    SocialPlugin* m_pSocial = nullptr;      // null when the plug-in is not loaded
-    MyShareResult* m_pListener = nullptr;   // owned; made by the first loadSocialPlugin
+    SocialPlugin* m_pSocial = nullptr;     // null when the plug-in is not loaded
+    MyShareResult* m_pListener = nullptr;  // owned; made by the first loadSocialPlugin
 };

@@ -4,7 +4,8 @@
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
 
-WelcomeLayer* WelcomeLayer::create() {
+WelcomeLayer* WelcomeLayer::create()
+{
     WelcomeLayer* layer = new WelcomeLayer();
     if (!layer->init()) {
         delete layer;
@@ -14,14 +15,17 @@ WelcomeLayer* WelcomeLayer::create() {
     return layer;
 }
 
-engine::Scene* WelcomeLayer::scene() {
+engine::Scene* WelcomeLayer::scene()
+{
     engine::Scene* scene = engine::Scene::create();
     WelcomeLayer* layer = create();
-    if (scene && layer) scene->addChild(layer);
+    if (scene && layer)
+        scene->addChild(layer);
     return scene;
 }
 
-bool WelcomeLayer::init() {
+bool WelcomeLayer::init()
+{
     engine::Size size = engine::Director::getInstance()->getVisibleSize();
     if (!engine::LayerColor::initWithColor(engine::Color4B(255, 255, 255, 255), size.width, size.height))
         return false;
@@ -29,7 +33,8 @@ bool WelcomeLayer::init() {
     const engine::Color3B rose(216, 15, 162);
     engine::LabelTTF* chinese = engine::LabelTTF::create("一笔画", "Arial", 96 * k);
     engine::LabelTTF* english = engine::LabelTTF::create("One Stroke", "Arial", 56 * k);
-    if (!chinese || !english) return false;
+    if (!chinese || !english)
+        return false;
     chinese->setColor(rose);
     english->setColor(rose);
     chinese->setPosition(size.width / 2, size.height * 0.58f);

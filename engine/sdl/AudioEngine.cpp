@@ -11,19 +11,27 @@
 
 namespace engine {
 
-AudioEngine* AudioEngine::getInstance() {
+AudioEngine* AudioEngine::getInstance()
+{
     static AudioEngine* s_instance = new AudioEngine();
     return s_instance;
 }
 
-void AudioEngine::setObserver(Observer observer) { m_observer = std::move(observer); }
-
-void AudioEngine::notify(const char* op, const std::string& argument) {
-    if (m_observer) m_observer(op, argument);
+void AudioEngine::setObserver(Observer observer)
+{
+    m_observer = std::move(observer);
 }
 
-bool AudioEngine::ensureDevice() {
-    if (m_triedOpen) return m_deviceOpen;
+void AudioEngine::notify(const char* op, const std::string& argument)
+{
+    if (m_observer)
+        m_observer(op, argument);
+}
+
+bool AudioEngine::ensureDevice()
+{
+    if (m_triedOpen)
+        return m_deviceOpen;
     m_triedOpen = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("AudioEngine: no audio (%s); the game goes on silently", SDL_GetError());
@@ -31,8 +39,7 @@ bool AudioEngine::ensureDevice() {
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AudioEngine: cannot open the audio device (%s); the game goes on silently",
-            Mix_GetError());
+        log("AudioEngine: cannot open the audio device (%s); the game goes on silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -41,74 +48,94 @@ bool AudioEngine::ensureDevice() {
     return true;
 }
 
-void* AudioEngine::chunkFor(const std::string& path) {
+void* AudioEngine::chunkFor(const std::string& path)
+{
     auto found = m_chunks.find(path);
-    if (found != m_chunks.end()) return found->second;
+    if (found != m_chunks.end())
+        return found->second;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     Mix_Chunk* chunk = nullptr;
     if (full.empty()) {
         log("AudioEngine: sound file not found: %s", path.c_str());
     } else if (m_deviceOpen) {
         chunk = Mix_LoadWAV(full.c_str());
-        if (!chunk) log("AudioEngine: cannot read sound %s (%s)", full.c_str(), Mix_GetError());
+        if (!chunk)
+            log("AudioEngine: cannot read sound %s (%s)", full.c_str(), Mix_GetError());
     }
     // Without a device a found file counts as loaded, so ids keep coming.
     void* entry = chunk ? static_cast<void*>(chunk) : nullptr;
-    if (!m_deviceOpen && !full.empty()) entry = this;  // marker: present, not decoded
+    if (!m_deviceOpen && !full.empty())
+        entry = this;  // marker: present, not decoded
     m_chunks[path] = entry;
     return entry;
 }
 
-void AudioEngine::preloadEffect(const std::string& path) {
+void AudioEngine::preloadEffect(const std::string& path)
+{
     notify("preloadEffect", path);
     ensureDevice();
     chunkFor(path);
 }
 
-unsigned int AudioEngine::playEffect(const std::string& path) {
+unsigned int AudioEngine::playEffect(const std::string& path)
+{
     notify("playEffect", path);
     ensureDevice();
     void* entry = chunkFor(path);
-    if (!entry) return 0;
+    if (!entry)
+        return 0;
     unsigned int id = m_nextId++;
-    if (!m_deviceOpen) return id;
+    if (!m_deviceOpen)
+        return id;
     int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(entry), 0);
-    if (channel < 0) return id;  // every channel busy: the effect is dropped, as on a phone
+    if (channel < 0)
+        return id;  // every channel busy: the effect is dropped, as on a phone
     m_channels[id] = channel;
     m_channelOwner[channel] = id;
     return id;
 }
 
-int AudioEngine::channelOf(unsigned int id) const {
+int AudioEngine::channelOf(unsigned int id) const
+{
     auto found = m_channels.find(id);
-    if (found == m_channels.end()) return -1;
+    if (found == m_channels.end())
+        return -1;
     auto owner = m_channelOwner.find(found->second);
-    if (owner == m_channelOwner.end() || owner->second != id) return -1;
+    if (owner == m_channelOwner.end() || owner->second != id)
+        return -1;
     return found->second;
 }
 
-void AudioEngine::pauseEffect(unsigned int id) {
+void AudioEngine::pauseEffect(unsigned int id)
+{
     notify("pauseEffect", std::to_string(id));
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel >= 0)
+        Mix_Pause(channel);
 }
 
-void AudioEngine::resumeEffect(unsigned int id) {
+void AudioEngine::resumeEffect(unsigned int id)
+{
     notify("resumeEffect", std::to_string(id));
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel >= 0)
+        Mix_Resume(channel);
 }
 
-void AudioEngine::stopEffect(unsigned int id) {
+void AudioEngine::stopEffect(unsigned int id)
+{
     notify("stopEffect", std::to_string(id));
     int channel = channelOf(id);
-    if (channel >= 0) Mix_HaltChannel(channel);
+    if (channel >= 0)
+        Mix_HaltChannel(channel);
     m_channels.erase(id);
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop)
+{
     notify("playBackgroundMusic", path);
-    if (!ensureDevice()) return;
+    if (!ensureDevice())
+        return;
     if (m_music && m_musicPath != path) {
         Mix_HaltMusic();
         Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
@@ -126,19 +153,25 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     Mix_PlayMusic(static_cast<Mix_Music*>(m_music), loop ? -1 : 1);
 }
 
-void AudioEngine::pauseBackgroundMusic() {
+void AudioEngine::pauseBackgroundMusic()
+{
     notify("pauseBackgroundMusic", "");
-    if (m_deviceOpen) Mix_PauseMusic();
+    if (m_deviceOpen)
+        Mix_PauseMusic();
 }
 
-void AudioEngine::resumeBackgroundMusic() {
+void AudioEngine::resumeBackgroundMusic()
+{
     notify("resumeBackgroundMusic", "");
-    if (m_deviceOpen) Mix_ResumeMusic();
+    if (m_deviceOpen)
+        Mix_ResumeMusic();
 }
 
-void AudioEngine::stopBackgroundMusic(bool release) {
+void AudioEngine::stopBackgroundMusic(bool release)
+{
     notify("stopBackgroundMusic", release ? "release" : "keep");
-    if (!m_deviceOpen) return;
+    if (!m_deviceOpen)
+        return;
     Mix_HaltMusic();
     if (release && m_music) {
         Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
@@ -147,13 +180,16 @@ void AudioEngine::stopBackgroundMusic(bool release) {
     }
 }
 
-void AudioEngine::shutdown() {
+void AudioEngine::shutdown()
+{
     if (m_deviceOpen) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& entry : m_chunks)
-            if (entry.second && entry.second != this) Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
-        if (m_music) Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
+            if (entry.second && entry.second != this)
+                Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
+        if (m_music)
+            Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

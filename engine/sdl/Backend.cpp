@@ -33,15 +33,20 @@ struct Backend::Impl {
     std::map<SDL_FingerID, int> fingers;  // SDL finger → engine touch id (1..)
     int nextFinger = 1;
 
-    ~Impl() {
+    ~Impl()
+    {
         text.reset();
         images.reset();
         renderer.reset();
-        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
-        if (surface) SDL_FreeSurface(surface);
-        if (window) SDL_DestroyWindow(window);
+        if (sdlRenderer)
+            SDL_DestroyRenderer(sdlRenderer);
+        if (surface)
+            SDL_FreeSurface(surface);
+        if (window)
+            SDL_DestroyWindow(window);
     }
-    void makeLoaders() {
+    void makeLoaders()
+    {
         renderer.reset(new SdlRenderer(sdlRenderer));
         images.reset(new SdlImageLoader(sdlRenderer));
         text.reset(new SdlTextRasterizer(sdlRenderer));
@@ -51,7 +56,8 @@ struct Backend::Impl {
     void translateFinger(const SDL_TouchFingerEvent& e, std::vector<InputEvent>& out);
 };
 
-static bool initLibraries(Uint32 sdlFlags) {
+static bool initLibraries(Uint32 sdlFlags)
+{
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_InitSubSystem(sdlFlags) != 0) {
         log("Backend: SDL_Init failed (%s)", SDL_GetError());
@@ -65,27 +71,38 @@ static bool initLibraries(Uint32 sdlFlags) {
     return true;
 }
 
-Backend::Backend(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) { s_current = this; }
-
-Backend::~Backend() {
-    if (s_current == this) s_current = nullptr;
+Backend::Backend(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
+{
+    s_current = this;
 }
 
-Backend* Backend::current() { return s_current; }
+Backend::~Backend()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
 
-std::unique_ptr<Backend> Backend::createHeadless(int width, int height) {
+Backend* Backend::current()
+{
+    return s_current;
+}
+
+std::unique_ptr<Backend> Backend::createHeadless(int width, int height)
+{
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         log("Backend: bad surface size %dx%d", width, height);
         return nullptr;
     }
-    if (!initLibraries(0)) return nullptr;
+    if (!initLibraries(0))
+        return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->width = width;
     impl->height = height;
     // Opaque, like a real screen: whatever the clear colour's alpha, a frame saved as
     // PNG shows what a player would see, not a half-transparent picture.
     impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (impl->surface) impl->sdlRenderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (impl->surface)
+        impl->sdlRenderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (!impl->sdlRenderer) {
         log("Backend: cannot make the offscreen renderer (%s)", SDL_GetError());
         return nullptr;
@@ -95,9 +112,11 @@ std::unique_ptr<Backend> Backend::createHeadless(int width, int height) {
 }
 
 // A 9:16 window as tall as the display allows, leaving room for title bar and panels.
-static void fitWindow(int& width, int& height) {
+static void fitWindow(int& width, int& height)
+{
     SDL_Rect usable{0, 0, 720, 1280};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        SDL_GetDisplayBounds(0, &usable);
     height = std::max(160, usable.h * 9 / 10);
     width = height * 9 / 16;
     if (width > usable.w * 9 / 10) {
@@ -106,19 +125,22 @@ static void fitWindow(int& width, int& height) {
     }
 }
 
-std::unique_ptr<Backend> Backend::createWindow(int width, int height, const std::string& title) {
-    if (!initLibraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return nullptr;
-    if (width <= 0 || height <= 0) fitWindow(width, height);
+std::unique_ptr<Backend> Backend::createWindow(int width, int height, const std::string& title)
+{
+    if (!initLibraries(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
+        return nullptr;
+    if (width <= 0 || height <= 0)
+        fitWindow(width, height);
     auto impl = std::make_unique<Impl>();
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, SDL_WINDOW_SHOWN);
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_SHOWN);
     if (!impl->window) {
         log("Backend: cannot open a window (%s)", SDL_GetError());
         return nullptr;
     }
-    impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->sdlRenderer)
+        impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->sdlRenderer) {
         log("Backend: cannot make a renderer (%s)", SDL_GetError());
         return nullptr;
@@ -128,16 +150,41 @@ std::unique_ptr<Backend> Backend::createWindow(int width, int height, const std:
     return std::unique_ptr<Backend>(new Backend(std::move(impl)));
 }
 
-int Backend::width() const { return m_impl->width; }
-int Backend::height() const { return m_impl->height; }
-bool Backend::isHeadless() const { return m_impl->window == nullptr; }
-Renderer* Backend::renderer() { return m_impl->renderer.get(); }
-ImageLoader* Backend::imageLoader() { return m_impl->images.get(); }
-TextRasterizer* Backend::textRasterizer() { return m_impl->text.get(); }
-void* Backend::nativeWindow() const { return m_impl->window; }
-void* Backend::nativeRenderer() const { return m_impl->sdlRenderer; }
+int Backend::width() const
+{
+    return m_impl->width;
+}
+int Backend::height() const
+{
+    return m_impl->height;
+}
+bool Backend::isHeadless() const
+{
+    return m_impl->window == nullptr;
+}
+Renderer* Backend::renderer()
+{
+    return m_impl->renderer.get();
+}
+ImageLoader* Backend::imageLoader()
+{
+    return m_impl->images.get();
+}
+TextRasterizer* Backend::textRasterizer()
+{
+    return m_impl->text.get();
+}
+void* Backend::nativeWindow() const
+{
+    return m_impl->window;
+}
+void* Backend::nativeRenderer() const
+{
+    return m_impl->sdlRenderer;
+}
 
-void Backend::Impl::translateWindow(const SDL_WindowEvent& e, std::vector<InputEvent>& out) {
+void Backend::Impl::translateWindow(const SDL_WindowEvent& e, std::vector<InputEvent>& out)
+{
     if (e.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
         minimised = true;
         out.push_back({InputEventType::Background, 0, 0, 0});
@@ -147,7 +194,8 @@ void Backend::Impl::translateWindow(const SDL_WindowEvent& e, std::vector<InputE
     }
 }
 
-void Backend::Impl::translateFinger(const SDL_TouchFingerEvent& e, std::vector<InputEvent>& out) {
+void Backend::Impl::translateFinger(const SDL_TouchFingerEvent& e, std::vector<InputEvent>& out)
+{
     InputEvent ev;
     if (e.type == SDL_FINGERDOWN) {
         fingers[e.fingerId] = nextFinger++;
@@ -158,67 +206,88 @@ void Backend::Impl::translateFinger(const SDL_TouchFingerEvent& e, std::vector<I
         ev.type = InputEventType::TouchEnded;
     }
     auto found = fingers.find(e.fingerId);
-    if (found == fingers.end()) return;  // a finger that went down before we looked
+    if (found == fingers.end())
+        return;  // a finger that went down before we looked
     ev.id = found->second;
     ev.x = e.x * width;
     ev.y = e.y * height;
-    if (e.type == SDL_FINGERUP) fingers.erase(found);
+    if (e.type == SDL_FINGERUP)
+        fingers.erase(found);
     out.push_back(ev);
 }
 
-void Backend::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+void Backend::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out)
+{
     switch (e.type) {
-    case SDL_QUIT: out.push_back({InputEventType::Quit, 0, 0, 0}); break;
-    case SDL_WINDOWEVENT: translateWindow(e.window, out); break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        if (!minimised) out.push_back({InputEventType::Background, 0, 0, 0});
-        minimised = true;
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        if (minimised) out.push_back({InputEventType::Foreground, 0, 0, 0});
-        minimised = false;
-        break;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-            out.push_back({InputEventType::KeyBack, 0, 0, 0});
-        else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F1)
-            out.push_back({InputEventType::KeyMenu, 0, 0, 0});
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown = true;
-        out.push_back({InputEventType::TouchBegan, 0, float(e.button.x), float(e.button.y)});
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-        out.push_back({InputEventType::TouchMoved, 0, float(e.motion.x), float(e.motion.y)});
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
-        mouseDown = false;
-        out.push_back({InputEventType::TouchEnded, 0, float(e.button.x), float(e.button.y)});
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: translateFinger(e.tfinger, out); break;
-    default: break;
+        case SDL_QUIT:
+            out.push_back({InputEventType::Quit, 0, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            translateWindow(e.window, out);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!minimised)
+                out.push_back({InputEventType::Background, 0, 0, 0});
+            minimised = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (minimised)
+                out.push_back({InputEventType::Foreground, 0, 0, 0});
+            minimised = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat)
+                break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                out.push_back({InputEventType::KeyBack, 0, 0, 0});
+            else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F1)
+                out.push_back({InputEventType::KeyMenu, 0, 0, 0});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
+            mouseDown = true;
+            out.push_back({InputEventType::TouchBegan, 0, float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown)
+                break;
+            out.push_back({InputEventType::TouchMoved, 0, float(e.motion.x), float(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
+                break;
+            mouseDown = false;
+            out.push_back({InputEventType::TouchEnded, 0, float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            translateFinger(e.tfinger, out);
+            break;
+        default:
+            break;
     }
 }
 
-void Backend::pollEvents(std::vector<InputEvent>& out) {
-    if (!m_impl->window) return;
+void Backend::pollEvents(std::vector<InputEvent>& out)
+{
+    if (!m_impl->window)
+        return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) m_impl->translate(e, out);
+    while (SDL_PollEvent(&e))
+        m_impl->translate(e, out);
 }
 
-void Backend::present() {
+void Backend::present()
+{
     m_impl->renderer->flush();
     SDL_RenderPresent(m_impl->sdlRenderer);
 }
 
 // The frame as a fresh ARGB surface (window mode reads the back buffer).
-static SDL_Surface* grabFrame(Backend::Impl& impl) {
+static SDL_Surface* grabFrame(Backend::Impl& impl)
+{
     impl.renderer->flush();
     SDL_RenderFlush(impl.sdlRenderer);
     if (impl.surface) {
@@ -226,7 +295,8 @@ static SDL_Surface* grabFrame(Backend::Impl& impl) {
         return impl.surface;
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, impl.width, impl.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return nullptr;
+    if (!shot)
+        return nullptr;
     if (SDL_RenderReadPixels(impl.sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
         SDL_FreeSurface(shot);
         return nullptr;
@@ -234,20 +304,24 @@ static SDL_Surface* grabFrame(Backend::Impl& impl) {
     return shot;
 }
 
-bool Backend::saveFrame(const std::string& path) {
+bool Backend::saveFrame(const std::string& path)
+{
     SDL_Surface* frame = grabFrame(*m_impl);
     if (!frame) {
         log("Backend: cannot read the frame (%s)", SDL_GetError());
         return false;
     }
     bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!ok) log("Backend: cannot write %s (%s)", path.c_str(), IMG_GetError());
+    if (!ok)
+        log("Backend: cannot write %s (%s)", path.c_str(), IMG_GetError());
     SDL_FreeSurface(frame);
     return ok;
 }
 
-Color4B Backend::readPixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height) return Color4B(0, 0, 0, 0);
+Color4B Backend::readPixel(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height)
+        return Color4B(0, 0, 0, 0);
     Uint32 value = 0;
     m_impl->renderer->flush();
     SDL_RenderFlush(m_impl->sdlRenderer);

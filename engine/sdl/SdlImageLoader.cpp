@@ -6,8 +6,8 @@
 
 namespace engine {
 
-bool SdlImageLoader::textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
-                                        TextureHandle& out) {
+bool SdlImageLoader::textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, TextureHandle& out)
+{
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!texture) {
@@ -21,7 +21,8 @@ bool SdlImageLoader::textureFromSurface(SDL_Renderer* renderer, SDL_Surface* sur
     return true;
 }
 
-bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out) {
+bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out)
+{
     out = TextureHandle{};
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {
@@ -40,8 +41,10 @@ bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out) 
     return ok;
 }
 
-void SdlImageLoader::releaseTexture(TextureHandle& handle) {
-    if (handle.native) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle.native));
+void SdlImageLoader::releaseTexture(TextureHandle& handle)
+{
+    if (handle.native)
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(handle.native));
     handle = TextureHandle{};
 }
 

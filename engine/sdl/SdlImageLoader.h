@@ -14,8 +14,7 @@ public:
     void releaseTexture(TextureHandle& handle) override;
 
     // A texture of the renderer from a surface (the surface stays the caller's).
-    static bool textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
-                                   TextureHandle& out);
+    static bool textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, TextureHandle& out);
 
 private:
     SDL_Renderer* m_renderer;

@@ -7,18 +7,21 @@
 
 namespace engine {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer)
+{
     m_vertices.reserve(4096);
     m_indices.reserve(6144);
 }
 
-int SdlRenderer::outputHeight() const {
+int SdlRenderer::outputHeight() const
+{
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return h;
 }
 
-void SdlRenderer::beginFrame(const Color4B& clear) {
+void SdlRenderer::beginFrame(const Color4B& clear)
+{
     m_height = outputHeight();
     m_drawCalls = 0;
     m_vertices.clear();
@@ -32,12 +35,16 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
-                                const int* indices, int indexCount) {
-    if (vertexCount <= 0 || indexCount <= 0) return;
+void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount)
+{
+    if (vertexCount <= 0 || indexCount <= 0)
+        return;
     SDL_Texture* native = texture ? static_cast<SDL_Texture*>(texture->handle().native) : nullptr;
-    if (texture && !native) return;  // a texture whose pixels failed to load draws nothing
-    if (native != m_batchTexture && !m_indices.empty()) flush();
+    if (texture && !native)
+        return;  // a texture whose pixels failed to load draws nothing
+    if (native != m_batchTexture && !m_indices.empty())
+        flush();
     m_batchTexture = native;
     int base = static_cast<int>(m_vertices.size());
     float h = static_cast<float>(m_height);
@@ -51,22 +58,25 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     }
     for (int i = 0; i < indexCount; ++i) {
         int index = indices[i];
-        if (index < 0 || index >= vertexCount) index = 0;  // never let a bad index read past the run
+        if (index < 0 || index >= vertexCount)
+            index = 0;  // never let a bad index read past the run
         m_indices.push_back(base + index);
     }
 }
 
-void SdlRenderer::flush() {
-    if (m_indices.empty()) return;
-    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(),
-                       static_cast<int>(m_vertices.size()), m_indices.data(),
-                       static_cast<int>(m_indices.size()));
+void SdlRenderer::flush()
+{
+    if (m_indices.empty())
+        return;
+    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       m_indices.data(), static_cast<int>(m_indices.size()));
     ++m_drawCalls;
     m_vertices.clear();
     m_indices.clear();
 }
 
-void SdlRenderer::pushClip(const Rect& rect) {
+void SdlRenderer::pushClip(const Rect& rect)
+{
     flush();
     // Round outwards so a clip on fractional edges keeps its border pixels.
     int x0 = static_cast<int>(std::floor(rect.getMinX()));
@@ -76,20 +86,24 @@ void SdlRenderer::pushClip(const Rect& rect) {
     SDL_Rect clip{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
     if (!m_clips.empty()) {
         SDL_Rect both;
-        if (!SDL_IntersectRect(&clip, &m_clips.back(), &both)) both = {clip.x, clip.y, 0, 0};
+        if (!SDL_IntersectRect(&clip, &m_clips.back(), &both))
+            both = {clip.x, clip.y, 0, 0};
         clip = both;
     }
     m_clips.push_back(clip);
     applyClip();
 }
 
-void SdlRenderer::popClip() {
+void SdlRenderer::popClip()
+{
     flush();
-    if (!m_clips.empty()) m_clips.pop_back();
+    if (!m_clips.empty())
+        m_clips.pop_back();
     applyClip();
 }
 
-void SdlRenderer::applyClip() {
+void SdlRenderer::applyClip()
+{
     if (m_clips.empty()) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
@@ -104,7 +118,8 @@ void SdlRenderer::applyClip() {
     SDL_RenderSetClipRect(m_renderer, &clip);
 }
 
-void SdlRenderer::endFrame() {
+void SdlRenderer::endFrame()
+{
     flush();
     m_clips.clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);

@@ -17,8 +17,8 @@ public:
     explicit SdlRenderer(SDL_Renderer* renderer);
 
     void beginFrame(const Color4B& clear) override;
-    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
-                       const int* indices, int indexCount) override;
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
     void pushClip(const Rect& rect) override;
     void popClip() override;
     void endFrame() override;
@@ -36,8 +36,8 @@ private:
     SDL_Texture* m_batchTexture = nullptr;  // texture of the gathered run; null: colour only
     std::vector<SDL_Vertex> m_vertices;     // gathered run, already flipped
     std::vector<int> m_indices;
-    std::vector<SDL_Rect> m_clips;          // SDL clip rectangles (y down), innermost last
-    int m_height = 0;                       // output height, read at beginFrame
+    std::vector<SDL_Rect> m_clips;  // SDL clip rectangles (y down), innermost last
+    int m_height = 0;               // output height, read at beginFrame
     int m_drawCalls = 0;
 };
 

@@ -32,8 +32,7 @@ public:
 private:
     TTF_Font* fontFor(const std::string& fontName, float size);
     std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int width) const;
-    void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width,
-                       std::vector<std::string>& lines) const;
+    void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, std::vector<std::string>& lines) const;
     int textWidth(TTF_Font* font, const std::string& text) const;
 
     SDL_Renderer* m_renderer;

@@ -7,12 +7,15 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() {
+ActionManager::~ActionManager()
+{
     removeAllActions();
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target)
+        return;
     for (const EntryPtr& e : m_entries) {
         if (!e->removed && e->action == action) {
             log("ActionManager: an action can run on one node at a time; not started again");
@@ -24,26 +27,32 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     entry->action = action;
     entry->target = target;
     m_entries.push_back(entry);
-    if (paused) m_paused.insert(target);
-    else m_paused.erase(target);
+    if (paused)
+        m_paused.insert(target);
+    else
+        m_paused.erase(target);
     action->startWithTarget(target);
 }
 
-void ActionManager::removeEntry(const EntryPtr& entry) {
-    if (entry->removed) return;
+void ActionManager::removeEntry(const EntryPtr& entry)
+{
+    if (entry->removed)
+        return;
     entry->removed = true;
     entry->action->stop();
     entry->action->autorelease();  // it may be the action whose step is running
 }
 
-void ActionManager::compact() {
-    if (m_updating) return;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const EntryPtr& e) { return e->removed; }),
+void ActionManager::compact()
+{
+    if (m_updating)
+        return;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const EntryPtr& e) { return e->removed; }),
                     m_entries.end());
 }
 
-void ActionManager::removeAction(Action* action) {
+void ActionManager::removeAction(Action* action)
+{
     for (const EntryPtr& e : m_entries) {
         if (!e->removed && e->action == action) {
             removeEntry(e);
@@ -53,7 +62,8 @@ void ActionManager::removeAction(Action* action) {
     compact();
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
     for (const EntryPtr& e : m_entries) {
         if (!e->removed && e->target == target && e->action->getTag() == tag) {
             removeEntry(e);
@@ -63,61 +73,75 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     compact();
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
     const std::vector<EntryPtr> entries = m_entries;
     for (const EntryPtr& e : entries)
-        if (e->target == target) removeEntry(e);
+        if (e->target == target)
+            removeEntry(e);
     m_paused.erase(target);
     compact();
 }
 
-void ActionManager::removeAllActions() {
+void ActionManager::removeAllActions()
+{
     const std::vector<EntryPtr> entries = m_entries;
-    for (const EntryPtr& e : entries) removeEntry(e);
+    for (const EntryPtr& e : entries)
+        removeEntry(e);
     m_paused.clear();
     compact();
 }
 
-Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
     for (const EntryPtr& e : m_entries)
-        if (!e->removed && e->target == target && e->action->getTag() == tag) return e->action;
+        if (!e->removed && e->target == target && e->action->getTag() == tag)
+            return e->action;
     return nullptr;
 }
 
-int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [target](const EntryPtr& e) {
-        return !e->removed && e->target == target;
-    }));
+int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
+{
+    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                          [target](const EntryPtr& e) { return !e->removed && e->target == target; }));
 }
 
-std::size_t ActionManager::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_entries.begin(), m_entries.end(), [](const EntryPtr& e) { return !e->removed; }));
+std::size_t ActionManager::size() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const EntryPtr& e) { return !e->removed; }));
 }
 
-void ActionManager::pauseTarget(Node* target) {
+void ActionManager::pauseTarget(Node* target)
+{
     m_paused.insert(target);
 }
 
-void ActionManager::resumeTarget(Node* target) {
+void ActionManager::resumeTarget(Node* target)
+{
     m_paused.erase(target);
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
+bool ActionManager::isTargetPaused(const Node* target) const
+{
     return m_paused.count(target) != 0;
 }
 
-void ActionManager::update(float dt) {
-    if (m_updating) return;  // an action stepping the manager again gets nothing
+void ActionManager::update(float dt)
+{
+    if (m_updating)
+        return;  // an action stepping the manager again gets nothing
     m_updating = true;
     // The walk's copy lives in a member so a frame allocates nothing once warmed up.
     m_snapshot.assign(m_entries.begin(), m_entries.end());
     for (const EntryPtr& e : m_snapshot) {
-        if (e->removed || m_paused.count(e->target)) continue;
+        if (e->removed || m_paused.count(e->target))
+            continue;
         Action* action = e->action;
         action->retain();
         action->step(dt);
-        if (!e->removed && action->isDone()) removeEntry(e);
+        if (!e->removed && action->isDone())
+            removeEntry(e);
         action->release();
     }
     m_snapshot.clear();

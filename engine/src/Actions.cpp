@@ -15,12 +15,14 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 // Exact at the end; an easing may take t past 1 on purpose (overshoot).
-float lerp(float from, float to, float t) {
+float lerp(float from, float to, float t)
+{
     return t == 1 ? to : from + (to - from) * t;
 }
 
 template <typename T>
-T* adopt(T* action) {
+T* adopt(T* action)
+{
     action->autorelease();
     return action;
 }
@@ -29,41 +31,50 @@ T* adopt(T* action) {
 
 // --- base classes -------------------------------------------------------------------
 
-void Action::startWithTarget(Node* target) {
+void Action::startWithTarget(Node* target)
+{
     m_target = target;
 }
 
-void Action::stop() {
+void Action::stop()
+{
     m_target = nullptr;
 }
 
-bool ActionInterval::initWithDuration(float duration) {
+bool ActionInterval::initWithDuration(float duration)
+{
     m_duration = duration > 0 ? duration : 0;
     return true;
 }
 
-void ActionInterval::startWithTarget(Node* target) {
+void ActionInterval::startWithTarget(Node* target)
+{
     Action::startWithTarget(target);
     m_elapsed = 0;
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::step(float dt)
+{
     m_elapsed += dt;
     float t = 1;
-    if (!isDone() && m_duration > 0) t = static_cast<float>(std::min(1.0, m_elapsed / m_duration));
+    if (!isDone() && m_duration > 0)
+        t = static_cast<float>(std::min(1.0, m_elapsed / m_duration));
     update(t);
 }
 
-bool ActionInterval::isDone() const {
+bool ActionInterval::isDone() const
+{
     return m_elapsed >= m_duration - kTimeEpsilon;
 }
 
-void ActionInstant::startWithTarget(Node* target) {
+void ActionInstant::startWithTarget(Node* target)
+{
     Action::startWithTarget(target);
     m_done = false;
 }
 
-void ActionInstant::step(float dt) {
+void ActionInstant::step(float dt)
+{
     (void)dt;
     update(1);
     m_done = true;
@@ -71,31 +82,37 @@ void ActionInstant::step(float dt) {
 
 // --- interval actions ---------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration) {
+DelayTime* DelayTime::create(float duration)
+{
     auto* action = new DelayTime();
     action->initWithDuration(duration);
     return adopt(action);
 }
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+FadeTo* FadeTo::create(float duration, uint8_t opacity)
+{
     auto* action = new FadeTo();
     action->initWithDuration(duration);
     action->m_to = opacity;
     return adopt(action);
 }
 
-void FadeTo::startWithTarget(Node* target) {
+void FadeTo::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_from = target->getOpacity();
 }
 
-void FadeTo::update(float t) {
-    if (!m_target) return;
+void FadeTo::update(float t)
+{
+    if (!m_target)
+        return;
     const float value = lerp(m_from, m_to, t);
     m_target->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f))));
 }
 
-FadeIn* FadeIn::create(float duration) {
+FadeIn* FadeIn::create(float duration)
+{
     auto* action = new FadeIn();
     action->initWithDuration(duration);
     action->m_to = 255;
@@ -103,30 +120,35 @@ FadeIn* FadeIn::create(float duration) {
 }
 
 // A fade-in always starts from transparent, and shows so at once.
-void FadeIn::startWithTarget(Node* target) {
+void FadeIn::startWithTarget(Node* target)
+{
     FadeTo::startWithTarget(target);
     m_from = 0;
     update(0);
 }
 
-FadeOut* FadeOut::create(float duration) {
+FadeOut* FadeOut::create(float duration)
+{
     auto* action = new FadeOut();
     action->initWithDuration(duration);
     action->m_to = 0;
     return adopt(action);
 }
 
-void FadeOut::startWithTarget(Node* target) {
+void FadeOut::startWithTarget(Node* target)
+{
     FadeTo::startWithTarget(target);
     m_from = 255;
     update(0);
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) {
+ScaleTo* ScaleTo::create(float duration, float scale)
+{
     return create(duration, scale, scale);
 }
 
-ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
+{
     auto* action = new ScaleTo();
     action->initWithDuration(duration);
     action->m_endX = scaleX;
@@ -134,87 +156,108 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return adopt(action);
 }
 
-void ScaleTo::startWithTarget(Node* target) {
+void ScaleTo::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_startX = target->getScaleX();
     m_startY = target->getScaleY();
 }
 
-void ScaleTo::update(float t) {
-    if (m_target) m_target->setScale(lerp(m_startX, m_endX, t), lerp(m_startY, m_endY, t));
+void ScaleTo::update(float t)
+{
+    if (m_target)
+        m_target->setScale(lerp(m_startX, m_endX, t), lerp(m_startY, m_endY, t));
 }
 
-RotateBy* RotateBy::create(float duration, float deltaDegrees) {
+RotateBy* RotateBy::create(float duration, float deltaDegrees)
+{
     auto* action = new RotateBy();
     action->initWithDuration(duration);
     action->m_delta = deltaDegrees;
     return adopt(action);
 }
 
-void RotateBy::startWithTarget(Node* target) {
+void RotateBy::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_start = target->getRotation();
 }
 
-void RotateBy::update(float t) {
-    if (m_target) m_target->setRotation(m_start + m_delta * t);
+void RotateBy::update(float t)
+{
+    if (m_target)
+        m_target->setRotation(m_start + m_delta * t);
 }
 
-RotateTo* RotateTo::create(float duration, float degrees) {
+RotateTo* RotateTo::create(float duration, float degrees)
+{
     auto* action = new RotateTo();
     action->initWithDuration(duration);
     action->m_end = degrees;
     return adopt(action);
 }
 
-void RotateTo::startWithTarget(Node* target) {
+void RotateTo::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_start = target->getRotation();
 }
 
-void RotateTo::update(float t) {
-    if (m_target) m_target->setRotation(lerp(m_start, m_end, t));
+void RotateTo::update(float t)
+{
+    if (m_target)
+        m_target->setRotation(lerp(m_start, m_end, t));
 }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
+MoveTo* MoveTo::create(float duration, const Vec2& position)
+{
     auto* action = new MoveTo();
     action->initWithDuration(duration);
     action->m_end = position;
     return adopt(action);
 }
 
-void MoveTo::startWithTarget(Node* target) {
+void MoveTo::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_start = target->getPosition();
 }
 
-void MoveTo::update(float t) {
-    if (m_target) m_target->setPosition(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t));
+void MoveTo::update(float t)
+{
+    if (m_target)
+        m_target->setPosition(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t));
 }
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+MoveBy* MoveBy::create(float duration, const Vec2& delta)
+{
     auto* action = new MoveBy();
     action->initWithDuration(duration);
     action->m_delta = delta;
     return adopt(action);
 }
 
-void MoveBy::startWithTarget(Node* target) {
+void MoveBy::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_start = target->getPosition();
 }
 
-void MoveBy::update(float t) {
-    if (m_target) m_target->setPosition(m_start + m_delta * t);
+void MoveBy::update(float t)
+{
+    if (m_target)
+        m_target->setPosition(m_start + m_delta * t);
 }
 
 // --- Sequence -----------------------------------------------------------------------
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
+{
     return create(std::vector<FiniteTimeAction*>(actions));
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+{
     auto* sequence = new Sequence();
     float total = 0;
     for (FiniteTimeAction* action : actions) {
@@ -231,31 +274,38 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return adopt(sequence);
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : m_actions) action->release();
+Sequence::~Sequence()
+{
+    for (FiniteTimeAction* action : m_actions)
+        action->release();
 }
 
-void Sequence::startWithTarget(Node* target) {
+void Sequence::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_next = 0;
     m_current = false;
 }
 
-void Sequence::stop() {
-    if (m_current && m_next < m_actions.size()) m_actions[m_next]->stop();
+void Sequence::stop()
+{
+    if (m_current && m_next < m_actions.size())
+        m_actions[m_next]->stop();
     m_current = false;
     ActionInterval::stop();
 }
 
 // Runs every action whose start the sequence's time has reached; the ones whose end it
 // has passed finish at exactly their end value, and the rest of the time goes on.
-void Sequence::update(float t) {
+void Sequence::update(float t)
+{
     const bool finishAll = t >= 1;
     const double time = static_cast<double>(t) * m_duration;
     while (m_next < m_actions.size() && m_target) {
         FiniteTimeAction* action = m_actions[m_next];
         const double start = m_starts[m_next];
-        if (!finishAll && time < start - kTimeEpsilon) break;
+        if (!finishAll && time < start - kTimeEpsilon)
+            break;
         if (!m_current) {
             action->startWithTarget(m_target);
             m_current = true;
@@ -263,7 +313,8 @@ void Sequence::update(float t) {
         const double duration = action->getDuration();
         if (finishAll || time >= start + duration - kTimeEpsilon) {
             action->update(1);
-            if (!m_current) break;  // the sequence was stopped by that action
+            if (!m_current)
+                break;  // the sequence was stopped by that action
             action->stop();
             m_current = false;
             ++m_next;
@@ -276,11 +327,13 @@ void Sequence::update(float t) {
 
 // --- Spawn --------------------------------------------------------------------------
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
+{
     auto* spawn = new Spawn();
     float longest = 0;
     for (FiniteTimeAction* action : actions) {
-        if (!action) continue;
+        if (!action)
+            continue;
         action->retain();
         spawn->m_actions.push_back(action);
         longest = std::max(longest, action->getDuration());
@@ -289,38 +342,50 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return adopt(spawn);
 }
 
-Spawn::~Spawn() {
-    for (FiniteTimeAction* action : m_actions) action->release();
+Spawn::~Spawn()
+{
+    for (FiniteTimeAction* action : m_actions)
+        action->release();
 }
 
-void Spawn::startWithTarget(Node* target) {
+void Spawn::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_finished.assign(m_actions.size(), false);
-    for (FiniteTimeAction* action : m_actions) action->startWithTarget(target);
+    for (FiniteTimeAction* action : m_actions)
+        action->startWithTarget(target);
 }
 
-void Spawn::stop() {
+void Spawn::stop()
+{
     for (std::size_t i = 0; i < m_actions.size(); ++i)
-        if (!m_finished[i]) m_actions[i]->stop();
+        if (!m_finished[i])
+            m_actions[i]->stop();
     ActionInterval::stop();
 }
 
-void Spawn::update(float t) {
+void Spawn::update(float t)
+{
     const double time = static_cast<double>(t) * m_duration;
     for (std::size_t i = 0; i < m_actions.size() && m_target; ++i) {
-        if (m_finished[i]) continue;
+        if (m_finished[i])
+            continue;
         const double d = m_actions[i]->getDuration();
         float local = 1;
-        if (t < 1 && d > 0 && time < d - kTimeEpsilon) local = static_cast<float>(time / d);
+        if (t < 1 && d > 0 && time < d - kTimeEpsilon)
+            local = static_cast<float>(time / d);
         m_actions[i]->update(local);
-        if (local >= 1) m_finished[i] = true;
+        if (local >= 1)
+            m_finished[i] = true;
     }
 }
 
 // --- Repeat -------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    if (!action) return nullptr;
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times)
+{
+    if (!action)
+        return nullptr;
     auto* repeat = new Repeat();
     action->retain();
     repeat->m_inner = action;
@@ -329,22 +394,29 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     return adopt(repeat);
 }
 
-Repeat::~Repeat() {
-    if (m_inner) m_inner->release();
+Repeat::~Repeat()
+{
+    if (m_inner)
+        m_inner->release();
 }
 
-void Repeat::startWithTarget(Node* target) {
+void Repeat::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_completed = 0;
-    if (m_times > 0) m_inner->startWithTarget(target);
+    if (m_times > 0)
+        m_inner->startWithTarget(target);
 }
 
-void Repeat::stop() {
-    if (m_completed < m_times) m_inner->stop();
+void Repeat::stop()
+{
+    if (m_completed < m_times)
+        m_inner->stop();
     ActionInterval::stop();
 }
 
-void Repeat::update(float t) {
+void Repeat::update(float t)
+{
     const double d = m_inner->getDuration();
     const double time = static_cast<double>(t) * m_duration;
     while (m_completed < m_times && m_target) {
@@ -352,7 +424,8 @@ void Repeat::update(float t) {
         if (t >= 1 || time >= start + d - kTimeEpsilon) {
             m_inner->update(1);
             ++m_completed;
-            if (m_completed < m_times && m_target) m_inner->startWithTarget(m_target);
+            if (m_completed < m_times && m_target)
+                m_inner->startWithTarget(m_target);
             continue;
         }
         m_inner->update(static_cast<float>(d > 0 ? (time - start) / d : 1));
@@ -362,7 +435,8 @@ void Repeat::update(float t) {
 
 // --- RepeatForever ------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(ActionInterval* action) {
+RepeatForever* RepeatForever::create(ActionInterval* action)
+{
     if (!action) {
         log("RepeatForever: no action to repeat");
         return nullptr;
@@ -373,56 +447,69 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return adopt(repeat);
 }
 
-RepeatForever::~RepeatForever() {
-    if (m_inner) m_inner->release();
+RepeatForever::~RepeatForever()
+{
+    if (m_inner)
+        m_inner->release();
 }
 
-void RepeatForever::startWithTarget(Node* target) {
+void RepeatForever::startWithTarget(Node* target)
+{
     Action::startWithTarget(target);
     m_inner->startWithTarget(target);
 }
 
-void RepeatForever::stop() {
+void RepeatForever::stop()
+{
     m_inner->stop();
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
+void RepeatForever::step(float dt)
+{
     m_inner->step(dt);
     // Start the next round with the time the finished one did not use; a round that
     // takes no time runs once a step.
     for (int rounds = 0; m_target && m_inner->isDone() && rounds < 1000; ++rounds) {
         const double over = m_inner->getElapsed() - m_inner->getDuration();
         m_inner->startWithTarget(m_target);
-        if (m_inner->getDuration() <= 0 || over <= 0) break;
+        if (m_inner->getDuration() <= 0 || over <= 0)
+            break;
         m_inner->step(static_cast<float>(over));
     }
 }
 
 // --- easing -------------------------------------------------------------------------
 
-bool ActionEase::initWithAction(ActionInterval* action) {
-    if (!action) return false;
+bool ActionEase::initWithAction(ActionInterval* action)
+{
+    if (!action)
+        return false;
     action->retain();
     m_inner = action;
     return initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase() {
-    if (m_inner) m_inner->release();
+ActionEase::~ActionEase()
+{
+    if (m_inner)
+        m_inner->release();
 }
 
-void ActionEase::startWithTarget(Node* target) {
+void ActionEase::startWithTarget(Node* target)
+{
     ActionInterval::startWithTarget(target);
     m_inner->startWithTarget(target);
 }
 
-void ActionEase::stop() {
+void ActionEase::stop()
+{
     m_inner->stop();
     ActionInterval::stop();
 }
 
-EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period)
+{
     auto* ease = new EaseElasticOut();
     if (!ease->initWithAction(action)) {
         log("EaseElasticOut: no action to ease");
@@ -433,67 +520,86 @@ EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     return adopt(ease);
 }
 
-float EaseElasticOut::ease(float t, float period) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
+float EaseElasticOut::ease(float t, float period)
+{
+    if (t <= 0)
+        return 0;
+    if (t >= 1)
+        return 1;
     const double s = period / 4.0;
     const double twoPi = 2 * M_PI;
     return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - s) * twoPi / period) + 1);
 }
 
-void EaseElasticOut::update(float t) {
+void EaseElasticOut::update(float t)
+{
     m_inner->update(ease(t, m_period));
 }
 
 // --- instant actions ----------------------------------------------------------------
 
-CallFunc* CallFunc::create(const std::function<void()>& function) {
+CallFunc* CallFunc::create(const std::function<void()>& function)
+{
     auto* action = new CallFunc();
     action->m_function = function;
     return adopt(action);
 }
 
-void CallFunc::update(float t) {
+void CallFunc::update(float t)
+{
     (void)t;
-    if (m_function) m_function();
+    if (m_function)
+        m_function();
 }
 
-CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function) {
+CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function)
+{
     auto* action = new CallFuncN();
     action->m_function = function;
     return adopt(action);
 }
 
-void CallFuncN::update(float t) {
+void CallFuncN::update(float t)
+{
     (void)t;
-    if (m_function && m_target) m_function(m_target);
+    if (m_function && m_target)
+        m_function(m_target);
 }
 
-Show* Show::create() {
+Show* Show::create()
+{
     return adopt(new Show());
 }
 
-void Show::update(float t) {
+void Show::update(float t)
+{
     (void)t;
-    if (m_target) m_target->setVisible(true);
+    if (m_target)
+        m_target->setVisible(true);
 }
 
-Hide* Hide::create() {
+Hide* Hide::create()
+{
     return adopt(new Hide());
 }
 
-void Hide::update(float t) {
+void Hide::update(float t)
+{
     (void)t;
-    if (m_target) m_target->setVisible(false);
+    if (m_target)
+        m_target->setVisible(false);
 }
 
-RemoveSelf* RemoveSelf::create() {
+RemoveSelf* RemoveSelf::create()
+{
     return adopt(new RemoveSelf());
 }
 
-void RemoveSelf::update(float t) {
+void RemoveSelf::update(float t)
+{
     (void)t;
-    if (m_target) m_target->removeFromParentAndCleanup(true);
+    if (m_target)
+        m_target->removeFromParentAndCleanup(true);
 }
 
 }  // namespace engine

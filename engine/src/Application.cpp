@@ -8,16 +8,21 @@ namespace {
 Application* g_application = nullptr;
 }
 
-Application::Application() {
-    if (g_application) log("Application: a second application object replaces the first");
+Application::Application()
+{
+    if (g_application)
+        log("Application: a second application object replaces the first");
     g_application = this;
 }
 
-Application::~Application() {
-    if (g_application == this) g_application = nullptr;
+Application::~Application()
+{
+    if (g_application == this)
+        g_application = nullptr;
 }
 
-Application* Application::getInstance() {
+Application* Application::getInstance()
+{
     return g_application;
 }
 

@@ -6,29 +6,36 @@
 
 namespace engine {
 
-AutoreleasePool* AutoreleasePool::getInstance() {
+AutoreleasePool* AutoreleasePool::getInstance()
+{
     static AutoreleasePool* pool = new AutoreleasePool();  // lives as long as the process
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) {
-    if (object) m_objects.push_back(object);
+void AutoreleasePool::addObject(Ref* object)
+{
+    if (object)
+        m_objects.push_back(object);
 }
 
-void AutoreleasePool::drain() {
-    if (m_draining) return;
+void AutoreleasePool::drain()
+{
+    if (m_draining)
+        return;
     m_draining = true;
     // Releasing may autorelease more objects (a destructor letting go of children):
     // take the list in rounds until it stays empty.
     while (!m_objects.empty()) {
         std::vector<Ref*> round;
         round.swap(m_objects);
-        for (Ref* object : round) object->release();
+        for (Ref* object : round)
+            object->release();
     }
     m_draining = false;
 }
 
-bool AutoreleasePool::contains(const Ref* object) const {
+bool AutoreleasePool::contains(const Ref* object) const
+{
     return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
 }
 

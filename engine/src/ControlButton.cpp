@@ -24,8 +24,7 @@ ControlButton* ControlButton::create(LabelTTF* title, Scale9Sprite* background)
     return button;
 }
 
-ControlButton* ControlButton::create(const std::string& title, const std::string& fontName,
-                                     float fontSize)
+ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize)
 {
     return create(LabelTTF::create(title, fontName, fontSize), nullptr);
 }
@@ -36,14 +35,16 @@ bool ControlButton::initWithLabelAndBackgroundSprite(LabelTTF* title, Scale9Spri
         log("ControlButton: a button needs a title label");
         return false;
     }
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     ignoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     m_titleColors[static_cast<int>(ControlState::Normal)] = title->getColor();
     m_titleColors[static_cast<int>(ControlState::Highlighted)] = title->getColor();
     m_titleColors[static_cast<int>(ControlState::Disabled)] = Color3B(126, 126, 126);
     m_background = background;
-    if (m_background) addChild(m_background, -1);
+    if (m_background)
+        addChild(m_background, -1);
     m_titleLabel = title;
     addChild(m_titleLabel, 1);
     setTouchMode(TouchMode::OneByOne);
@@ -76,7 +77,10 @@ void ControlButton::setTitle(const std::string& text)
     needsLayout();
 }
 
-const std::string& ControlButton::getTitle() const { return m_titleLabel->getString(); }
+const std::string& ControlButton::getTitle() const
+{
+    return m_titleLabel->getString();
+}
 
 void ControlButton::setTitleColorForState(const Color3B& color, ControlState state)
 {
@@ -98,7 +102,8 @@ void ControlButton::setMargins(float horizontal, float vertical)
 
 ControlState ControlButton::getState() const
 {
-    if (!m_enabled) return ControlState::Disabled;
+    if (!m_enabled)
+        return ControlState::Disabled;
     return m_highlighted ? ControlState::Highlighted : ControlState::Normal;
 }
 
@@ -110,7 +115,8 @@ void ControlButton::applyTitleColor()
 void ControlButton::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    if (!enabled) m_highlighted = false;
+    if (!enabled)
+        m_highlighted = false;
     applyTitleColor();
 }
 
@@ -120,10 +126,10 @@ void ControlButton::setHighlighted(bool highlighted)
     applyTitleColor();
 }
 
-void ControlButton::addTargetWithActionForControlEvents(Ref* target, const ControlHandler& handler,
-                                                        ControlEvent events)
+void ControlButton::addTargetWithActionForControlEvents(Ref* target, const ControlHandler& handler, ControlEvent events)
 {
-    if (!handler) return;
+    if (!handler)
+        return;
     m_bindings.push_back(Binding{target, handler, events});
 }
 
@@ -134,8 +140,10 @@ void ControlButton::removeTargetWithActionForControlEvents(Ref* target, ControlE
         if (it->target == target) {
             it->events = static_cast<ControlEvent>(static_cast<unsigned>(it->events) & ~drop);
         }
-        if (static_cast<unsigned>(it->events) == 0) it = m_bindings.erase(it);
-        else ++it;
+        if (static_cast<unsigned>(it->events) == 0)
+            it = m_bindings.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -146,9 +154,11 @@ void ControlButton::sendActionsForControlEvents(ControlEvent events)
     retain();
     for (unsigned bit = 1; bit <= static_cast<unsigned>(ControlEvent::TouchCancel); bit <<= 1) {
         ControlEvent event = static_cast<ControlEvent>(bit);
-        if (!hasControlEvent(events, event)) continue;
+        if (!hasControlEvent(events, event))
+            continue;
         for (const Binding& b : bindings) {
-            if (hasControlEvent(b.events, event)) b.handler(this, event);
+            if (hasControlEvent(b.events, event))
+                b.handler(this, event);
         }
     }
     release();
@@ -164,20 +174,21 @@ bool ControlButton::isTouchInside(const Touch* touch) const
 bool ControlButton::isShownOnScreen() const
 {
     for (const Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
+        if (!n->isVisible())
+            return false;
     }
     return isRunning();
 }
 
 void ControlButton::registerWithTouchDispatcher()
 {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
-                                                                       isSwallowsTouches());
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), isSwallowsTouches());
 }
 
 bool ControlButton::onTouchBegan(Touch* touch)
 {
-    if (m_tracking || !m_enabled || !isShownOnScreen() || !isTouchInside(touch)) return false;
+    if (m_tracking || !m_enabled || !isShownOnScreen() || !isTouchInside(touch))
+        return false;
     m_tracking = true;
     setHighlighted(true);
     sendActionsForControlEvents(ControlEvent::TouchDown);
@@ -186,7 +197,8 @@ bool ControlButton::onTouchBegan(Touch* touch)
 
 void ControlButton::onTouchMoved(Touch* touch)
 {
-    if (!m_tracking) return;
+    if (!m_tracking)
+        return;
     bool inside = m_enabled && isTouchInside(touch);
     if (inside && !m_highlighted) {
         setHighlighted(true);
@@ -203,7 +215,8 @@ void ControlButton::onTouchMoved(Touch* touch)
 
 void ControlButton::onTouchEnded(Touch* touch)
 {
-    if (!m_tracking) return;
+    if (!m_tracking)
+        return;
     m_tracking = false;
     setHighlighted(false);
     bool inside = m_enabled && isTouchInside(touch);
@@ -212,7 +225,8 @@ void ControlButton::onTouchEnded(Touch* touch)
 
 void ControlButton::onTouchCancelled(Touch*)
 {
-    if (!m_tracking) return;
+    if (!m_tracking)
+        return;
     m_tracking = false;
     setHighlighted(false);
     sendActionsForControlEvents(ControlEvent::TouchCancel);
@@ -225,6 +239,9 @@ void ControlButton::onExit()
     Layer::onExit();
 }
 
-std::string ControlButton::dumpText() const { return m_titleLabel->getString(); }
+std::string ControlButton::dumpText() const
+{
+    return m_titleLabel->getString();
+}
 
 }  // namespace engine

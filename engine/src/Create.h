@@ -4,7 +4,8 @@
 namespace engine {
 
 template <typename T>
-T* adoptOrDelete(T* object, bool initialised) {
+T* adoptOrDelete(T* object, bool initialised)
+{
     if (initialised) {
         object->autorelease();
         return object;

@@ -14,7 +14,8 @@
 
 namespace engine {
 
-Director* Director::getInstance() {
+Director* Director::getInstance()
+{
     static Director* director = new Director();  // lives as long as the process
     return director;
 }
@@ -24,11 +25,14 @@ Director::Director()
       m_actionManager(new ActionManager()),
       m_touchDispatcher(new TouchDispatcher()),
       m_keypadDispatcher(new KeypadDispatcher()),
-      m_textureCache(new TextureCache()) {}
+      m_textureCache(new TextureCache())
+{}
 
-void Director::reset() {
+void Director::reset()
+{
     for (Change& change : m_pending)
-        if (change.scene) change.scene->release();
+        if (change.scene)
+            change.scene->release();
     m_pending.clear();
     if (!m_stack.empty() && m_stack.back()->isRunning()) {
         m_stack.back()->onExitTransitionDidStart();
@@ -53,24 +57,29 @@ void Director::reset() {
     m_clearColor = Color4B(0, 0, 0, 255);
 }
 
-void Director::setView(View* view) {
+void Director::setView(View* view)
+{
     m_view = view;
 }
 
-Size Director::getWinSize() const {
+Size Director::getWinSize() const
+{
     return m_view ? m_view->getFrameSize() : Size();
 }
 
 // Textures hold handles of the loader that made them; a new loader starts afresh.
-void Director::setImageLoader(ImageLoader* loader) {
-    if (loader == m_imageLoader) return;
+void Director::setImageLoader(ImageLoader* loader)
+{
+    if (loader == m_imageLoader)
+        return;
     m_textureCache->removeAllTextures();
     m_imageLoader = loader;
 }
 
 // --- loop ---------------------------------------------------------------------------
 
-void Director::step(float dt) {
+void Director::step(float dt)
+{
     m_inStep = true;
     m_totalTime += dt;
     ++m_frames;
@@ -82,29 +91,37 @@ void Director::step(float dt) {
     AutoreleasePool::getInstance()->drain();
 }
 
-void Director::drawScene(Renderer* renderer) {
-    if (!renderer) return;
+void Director::drawScene(Renderer* renderer)
+{
+    if (!renderer)
+        return;
     renderer->beginFrame(m_clearColor);
-    if (Scene* scene = getRunningScene()) scene->visit(renderer, AffineTransform(), 255);
+    if (Scene* scene = getRunningScene())
+        scene->visit(renderer, AffineTransform(), 255);
     renderer->endFrame();
 }
 
 // --- scenes -------------------------------------------------------------------------
 
-Scene* Director::getRunningScene() const {
+Scene* Director::getRunningScene() const
+{
     return m_stack.empty() ? nullptr : m_stack.back();
 }
 
-bool Director::isInTransition() const {
+bool Director::isInTransition() const
+{
     return !m_stack.empty() && dynamic_cast<TransitionScene*>(m_stack.back()) != nullptr;
 }
 
-void Director::queue(ChangeKind kind, Scene* scene) {
-    if (scene) scene->retain();
+void Director::queue(ChangeKind kind, Scene* scene)
+{
+    if (scene)
+        scene->retain();
     m_pending.push_back(Change{kind, scene});
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Scene* scene)
+{
     if (!scene) {
         log("Director::runWithScene: no scene");
         return;
@@ -112,7 +129,8 @@ void Director::runWithScene(Scene* scene) {
     queue(m_stack.empty() ? ChangeKind::Push : ChangeKind::Replace, scene);
 }
 
-void Director::pushScene(Scene* scene) {
+void Director::pushScene(Scene* scene)
+{
     if (!scene) {
         log("Director::pushScene: no scene");
         return;
@@ -120,15 +138,18 @@ void Director::pushScene(Scene* scene) {
     queue(ChangeKind::Push, scene);
 }
 
-void Director::popScene() {
+void Director::popScene()
+{
     queue(ChangeKind::Pop, nullptr);
 }
 
-void Director::popToRootScene() {
+void Director::popToRootScene()
+{
     queue(ChangeKind::PopToRoot, nullptr);
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Scene* scene)
+{
     if (!scene) {
         log("Director::replaceScene: no scene");
         return;
@@ -136,11 +157,13 @@ void Director::replaceScene(Scene* scene) {
     queue(ChangeKind::Replace, scene);
 }
 
-void Director::end() {
+void Director::end()
+{
     queue(ChangeKind::End, nullptr);
 }
 
-void Director::applyPendingChanges() {
+void Director::applyPendingChanges()
+{
     // Changes asked for while these are applied (from onEnter, say) wait for the next step.
     std::size_t count = m_pending.size();
     while (count > 0 && !m_pending.empty() && !isInTransition()) {
@@ -148,13 +171,16 @@ void Director::applyPendingChanges() {
         m_pending.erase(m_pending.begin());
         --count;
         apply(change);
-        if (change.scene) change.scene->release();
+        if (change.scene)
+            change.scene->release();
     }
 }
 
-void Director::apply(const Change& change) {
+void Director::apply(const Change& change)
+{
     if (m_ended && change.kind != ChangeKind::End) {
-        if (!m_stack.empty() || change.kind == ChangeKind::Pop) return;
+        if (!m_stack.empty() || change.kind == ChangeKind::Pop)
+            return;
         m_ended = false;  // a new first scene after end()
     }
     switch (change.kind) {
@@ -183,7 +209,8 @@ void Director::apply(const Change& change) {
             m_stack.back()->onEnterTransitionDidFinish();
             break;
         case ChangeKind::PopToRoot:
-            if (m_stack.size() <= 1) return;
+            if (m_stack.size() <= 1)
+                return;
             exitTop(true);
             while (m_stack.size() > 1) {  // covered scenes are off stage already
                 m_stack.back()->autorelease();
@@ -199,12 +226,14 @@ void Director::apply(const Change& change) {
 }
 
 // Shows `scene`; `replaced` is the top scene it takes the place of (null for a push).
-void Director::enterScene(Scene* scene, Scene* replaced) {
+void Director::enterScene(Scene* scene, Scene* replaced)
+{
     Scene* outgoing = getRunningScene();
     auto* transition = dynamic_cast<TransitionScene*>(scene);
     if (transition) {
         transition->start(outgoing);
-        if (outgoing) outgoing->onExitTransitionDidStart();
+        if (outgoing)
+            outgoing->onExitTransitionDidStart();
         scene->retain();
         if (replaced) {
             m_stack.back()->autorelease();  // the transition holds it until it finishes
@@ -231,7 +260,8 @@ void Director::enterScene(Scene* scene, Scene* replaced) {
     scene->onEnterTransitionDidFinish();
 }
 
-void Director::exitTop(bool release) {
+void Director::exitTop(bool release)
+{
     Scene* top = m_stack.back();
     if (top->isRunning()) {
         top->onExitTransitionDidStart();
@@ -243,17 +273,22 @@ void Director::exitTop(bool release) {
     }
 }
 
-void Director::advanceTransition(float dt) {
-    if (!isInTransition()) return;
+void Director::advanceTransition(float dt)
+{
+    if (!isInTransition())
+        return;
     auto* transition = static_cast<TransitionScene*>(m_stack.back());
     transition->advance(dt);
-    if (transition->isFinished()) finishTransition(transition);
+    if (transition->isFinished())
+        finishTransition(transition);
 }
 
-void Director::finishTransition(TransitionScene* transition) {
+void Director::finishTransition(TransitionScene* transition)
+{
     Scene* in = transition->getInScene();
     Scene* out = transition->getOutScene();
-    if (out && out->isRunning()) out->onExit();
+    if (out && out->isRunning())
+        out->onExit();
     in->retain();
     m_stack.back() = in;
     transition->detachScenes();
@@ -264,13 +299,17 @@ void Director::finishTransition(TransitionScene* transition) {
 }
 
 // Top first, so scenes go in the order they would have been popped.
-void Director::releaseStack() {
-    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) (*it)->autorelease();
+void Director::releaseStack()
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+        (*it)->autorelease();
     m_stack.clear();
 }
 
-void Director::endNow() {
-    if (!m_stack.empty()) exitTop(false);
+void Director::endNow()
+{
+    if (!m_stack.empty())
+        exitTop(false);
     releaseStack();
     m_touchDispatcher->setDispatchEvents(true);
     m_ended = true;

@@ -4,14 +4,17 @@
 
 namespace engine {
 
-void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
-    if (!delegate || isRegistered(delegate)) return;
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate)
+{
+    if (!delegate || isRegistered(delegate))
+        return;
     auto entry = std::make_shared<Entry>();
     entry->delegate = delegate;
     m_delegates.push_back(entry);
 }
 
-void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate)
+{
     for (auto it = m_delegates.begin(); it != m_delegates.end(); ++it) {
         if ((*it)->delegate == delegate) {
             (*it)->removed = true;
@@ -21,24 +24,31 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
     }
 }
 
-void KeypadDispatcher::removeAllDelegates() {
-    for (auto& entry : m_delegates) entry->removed = true;
+void KeypadDispatcher::removeAllDelegates()
+{
+    for (auto& entry : m_delegates)
+        entry->removed = true;
     m_delegates.clear();
 }
 
-bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
+bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const
+{
     return std::any_of(m_delegates.begin(), m_delegates.end(),
                        [delegate](const auto& e) { return e->delegate == delegate; });
 }
 
-bool KeypadDispatcher::dispatchKey(Key key) {
+bool KeypadDispatcher::dispatchKey(Key key)
+{
     const std::vector<std::shared_ptr<Entry>> snapshot(m_delegates.rbegin(), m_delegates.rend());
     bool delivered = false;
     for (const auto& entry : snapshot) {
-        if (entry->removed) continue;
+        if (entry->removed)
+            continue;
         delivered = true;
-        if (key == Key::Back) entry->delegate->keyBackClicked();
-        else entry->delegate->keyMenuClicked();
+        if (key == Key::Back)
+            entry->delegate->keyBackClicked();
+        else
+            entry->delegate->keyMenuClicked();
     }
     return delivered;
 }

@@ -6,18 +6,21 @@
 
 namespace engine {
 
-Layer::Layer() {
+Layer::Layer()
+{
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Layer::~Layer() {
+Layer::~Layer()
+{
     // Normally gone on exit already; a layer deleted while registered must not stay.
     Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
 }
 
-Layer* Layer::create() {
+Layer* Layer::create()
+{
     Layer* layer = new Layer();
     if (layer->init()) {
         layer->autorelease();
@@ -27,21 +30,29 @@ Layer* Layer::create() {
     return nullptr;
 }
 
-bool Layer::init() {
+bool Layer::init()
+{
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
 
-void Layer::setTouchEnabled(bool enabled) {
-    if (m_touchEnabled == enabled) return;
+void Layer::setTouchEnabled(bool enabled)
+{
+    if (m_touchEnabled == enabled)
+        return;
     m_touchEnabled = enabled;
-    if (!m_running) return;
-    if (enabled) registerWithTouchDispatcher();
-    else unregisterTouches();
+    if (!m_running)
+        return;
+    if (enabled)
+        registerWithTouchDispatcher();
+    else
+        unregisterTouches();
 }
 
-void Layer::setTouchMode(TouchMode mode) {
-    if (m_touchMode == mode) return;
+void Layer::setTouchMode(TouchMode mode)
+{
+    if (m_touchMode == mode)
+        return;
     m_touchMode = mode;
     if (m_touchEnabled && m_running) {
         unregisterTouches();
@@ -49,8 +60,10 @@ void Layer::setTouchMode(TouchMode mode) {
     }
 }
 
-void Layer::setTouchPriority(int priority) {
-    if (m_touchPriority == priority) return;
+void Layer::setTouchPriority(int priority)
+{
+    if (m_touchPriority == priority)
+        return;
     m_touchPriority = priority;
     if (m_touchEnabled && m_running) {
         unregisterTouches();
@@ -58,8 +71,10 @@ void Layer::setTouchPriority(int priority) {
     }
 }
 
-void Layer::setSwallowsTouches(bool swallows) {
-    if (m_swallowsTouches == swallows) return;
+void Layer::setSwallowsTouches(bool swallows)
+{
+    if (m_swallowsTouches == swallows)
+        return;
     m_swallowsTouches = swallows;
     if (m_touchEnabled && m_running && m_touchMode == TouchMode::OneByOne) {
         unregisterTouches();
@@ -67,7 +82,8 @@ void Layer::setSwallowsTouches(bool swallows) {
     }
 }
 
-void Layer::registerWithTouchDispatcher() {
+void Layer::registerWithTouchDispatcher()
+{
     TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
     if (m_touchMode == TouchMode::AllAtOnce) {
         dispatcher->addStandardDelegate(this, m_touchPriority);
@@ -76,28 +92,40 @@ void Layer::registerWithTouchDispatcher() {
     }
 }
 
-void Layer::unregisterTouches() {
+void Layer::unregisterTouches()
+{
     Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
 }
 
-void Layer::setKeypadEnabled(bool enabled) {
-    if (m_keypadEnabled == enabled) return;
+void Layer::setKeypadEnabled(bool enabled)
+{
+    if (m_keypadEnabled == enabled)
+        return;
     m_keypadEnabled = enabled;
-    if (!m_running) return;
+    if (!m_running)
+        return;
     KeypadDispatcher* keys = Director::getInstance()->getKeypadDispatcher();
-    if (enabled) keys->addDelegate(this);
-    else keys->removeDelegate(this);
+    if (enabled)
+        keys->addDelegate(this);
+    else
+        keys->removeDelegate(this);
 }
 
-void Layer::onEnter() {
+void Layer::onEnter()
+{
     Node::onEnter();
-    if (m_touchEnabled) registerWithTouchDispatcher();
-    if (m_keypadEnabled) Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
+    if (m_touchEnabled)
+        registerWithTouchDispatcher();
+    if (m_keypadEnabled)
+        Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
 }
 
-void Layer::onExit() {
-    if (m_touchEnabled) unregisterTouches();
-    if (m_keypadEnabled) Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
+void Layer::onExit()
+{
+    if (m_touchEnabled)
+        unregisterTouches();
+    if (m_keypadEnabled)
+        Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
     Node::onExit();
 }
 
@@ -105,7 +133,8 @@ void Layer::onExit() {
 
 LayerColor::LayerColor() = default;
 
-LayerColor* LayerColor::create() {
+LayerColor* LayerColor::create()
+{
     LayerColor* layer = new LayerColor();
     if (layer->init()) {
         layer->autorelease();
@@ -115,7 +144,8 @@ LayerColor* LayerColor::create() {
     return nullptr;
 }
 
-LayerColor* LayerColor::create(const Color4B& color) {
+LayerColor* LayerColor::create(const Color4B& color)
+{
     LayerColor* layer = new LayerColor();
     if (layer->initWithColor(color)) {
         layer->autorelease();
@@ -125,7 +155,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
     return nullptr;
 }
 
-LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+LayerColor* LayerColor::create(const Color4B& color, float width, float height)
+{
     LayerColor* layer = new LayerColor();
     if (layer->initWithColor(color, width, height)) {
         layer->autorelease();
@@ -135,38 +166,46 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return nullptr;
 }
 
-bool LayerColor::init() {
+bool LayerColor::init()
+{
     return initWithColor(Color4B(0, 0, 0, 0));
 }
 
-bool LayerColor::initWithColor(const Color4B& color) {
+bool LayerColor::initWithColor(const Color4B& color)
+{
     const Size win = Director::getInstance()->getWinSize();
     return initWithColor(color, win.width, win.height);
 }
 
-bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-    if (!Layer::init()) return false;
+bool LayerColor::initWithColor(const Color4B& color, float width, float height)
+{
+    if (!Layer::init())
+        return false;
     m_color = Color3B(color.r, color.g, color.b);
     m_opacity = color.a;
     setContentSize(Size(width, height));
     return true;
 }
 
-void LayerColor::changeWidth(float width) {
+void LayerColor::changeWidth(float width)
+{
     setContentSize(Size(width, m_contentSize.height));
 }
 
-void LayerColor::changeHeight(float height) {
+void LayerColor::changeHeight(float height)
+{
     setContentSize(Size(m_contentSize.width, height));
 }
 
-void LayerColor::changeWidthAndHeight(float width, float height) {
+void LayerColor::changeWidthAndHeight(float width, float height)
+{
     setContentSize(Size(width, height));
 }
 
-void LayerColor::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-                      uint8_t displayedOpacity) {
-    if (displayedOpacity == 0 || m_contentSize.width <= 0 || m_contentSize.height <= 0) return;
+void LayerColor::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+{
+    if (displayedOpacity == 0 || m_contentSize.width <= 0 || m_contentSize.height <= 0)
+        return;
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     const float w = m_contentSize.width, h = m_contentSize.height;
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};

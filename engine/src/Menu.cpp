@@ -14,115 +14,148 @@ const float kDefaultPadding = 5;
 
 Menu::Menu() = default;
 
-Menu* Menu::create() {
+Menu* Menu::create()
+{
     return createWithArray({});
 }
 
-Menu* Menu::createWithItem(MenuItem* item) {
+Menu* Menu::createWithItem(MenuItem* item)
+{
     return createWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
 }
 
-Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
+{
     Menu* menu = new Menu();
     return adoptOrDelete(menu, menu->initWithArray(items));
 }
 
-bool Menu::init() {
+bool Menu::init()
+{
     return initWithArray({});
 }
 
-bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
-    if (!Layer::init()) return false;
+bool Menu::initWithArray(const std::vector<MenuItem*>& items)
+{
+    if (!Layer::init())
+        return false;
     const Size win = Director::getInstance()->getWinSize();
     setPosition(win.width / 2, win.height / 2);
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kMenuHandlerPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    for (MenuItem* item : items) addChild(item);
+    for (MenuItem* item : items)
+        addChild(item);
     return true;
 }
 
-void Menu::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
-                                                                      isSwallowsTouches());
+void Menu::registerWithTouchDispatcher()
+{
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), isSwallowsTouches());
 }
 
-bool Menu::isShownOnScreen() const {
+bool Menu::isShownOnScreen() const
+{
     for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
+        if (!n->isVisible())
+            return false;
     return true;
 }
 
-MenuItem* Menu::getItemForTouch(Touch* touch) const {
+MenuItem* Menu::getItemForTouch(Touch* touch) const
+{
     const std::vector<Node*>& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
         const Vec2 local = item->convertTouchToNodeSpace(touch);
         const Size size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(local)) return item;
+        if (Rect(0, 0, size.width, size.height).containsPoint(local))
+            return item;
     }
     return nullptr;
 }
 
-bool Menu::onTouchBegan(Touch* touch) {
-    if (m_state != State::Waiting || !m_enabled || !isShownOnScreen()) return false;
+bool Menu::onTouchBegan(Touch* touch)
+{
+    if (m_state != State::Waiting || !m_enabled || !isShownOnScreen())
+        return false;
     MenuItem* item = getItemForTouch(touch);
-    if (!item) return false;
+    if (!item)
+        return false;
     m_state = State::TrackingTouch;
     m_selectedItem = item;
     item->selected();
     return true;
 }
 
-void Menu::onTouchMoved(Touch* touch) {
-    if (m_state != State::TrackingTouch) return;
+void Menu::onTouchMoved(Touch* touch)
+{
+    if (m_state != State::TrackingTouch)
+        return;
     MenuItem* item = getItemForTouch(touch);
-    if (item == m_selectedItem) return;
-    if (m_selectedItem) m_selectedItem->unselected();
+    if (item == m_selectedItem)
+        return;
+    if (m_selectedItem)
+        m_selectedItem->unselected();
     m_selectedItem = item;
-    if (item) item->selected();
+    if (item)
+        item->selected();
 }
 
-void Menu::onTouchEnded(Touch* touch) {
-    if (m_state != State::TrackingTouch) return;
+void Menu::onTouchEnded(Touch* touch)
+{
+    if (m_state != State::TrackingTouch)
+        return;
     MenuItem* item = m_selectedItem;
     m_state = State::Waiting;
     m_selectedItem = nullptr;
-    if (!item) return;
+    if (!item)
+        return;
     item->unselected();
     // The finger may have left the item without a move event reporting it.
-    if (getItemForTouch(touch) == item) item->activate();
+    if (getItemForTouch(touch) == item)
+        item->activate();
 }
 
-void Menu::onTouchCancelled(Touch* touch) {
+void Menu::onTouchCancelled(Touch* touch)
+{
     (void)touch;
-    if (m_selectedItem) m_selectedItem->unselected();
+    if (m_selectedItem)
+        m_selectedItem->unselected();
     m_selectedItem = nullptr;
     m_state = State::Waiting;
 }
 
-void Menu::onExit() {
-    if (m_selectedItem) m_selectedItem->unselected();
+void Menu::onExit()
+{
+    if (m_selectedItem)
+        m_selectedItem->unselected();
     m_selectedItem = nullptr;
     m_state = State::Waiting;
     Layer::onExit();
 }
 
-void Menu::removeChild(Node* child, bool cleanup) {
-    if (child && child == m_selectedItem) m_selectedItem = nullptr;
+void Menu::removeChild(Node* child, bool cleanup)
+{
+    if (child && child == m_selectedItem)
+        m_selectedItem = nullptr;
     Layer::removeChild(child, cleanup);
 }
 
-void Menu::alignItemsVertically() {
+void Menu::alignItemsVertically()
+{
     alignItemsVerticallyWithPadding(kDefaultPadding);
 }
 
-void Menu::alignItemsVerticallyWithPadding(float padding) {
+void Menu::alignItemsVerticallyWithPadding(float padding)
+{
     const std::vector<Node*>& children = getChildren();
     float height = -padding;
-    for (Node* child : children) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (Node* child : children)
+        height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2;
     for (Node* child : children) {
         const float h = child->getContentSize().height * child->getScaleY();
@@ -131,14 +164,17 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
     }
 }
 
-void Menu::alignItemsHorizontally() {
+void Menu::alignItemsHorizontally()
+{
     alignItemsHorizontallyWithPadding(kDefaultPadding);
 }
 
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
+void Menu::alignItemsHorizontallyWithPadding(float padding)
+{
     const std::vector<Node*>& children = getChildren();
     float width = -padding;
-    for (Node* child : children) width += child->getContentSize().width * child->getScaleX() + padding;
+    for (Node* child : children)
+        width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2;
     for (Node* child : children) {
         const float w = child->getContentSize().width * child->getScaleX();

@@ -21,17 +21,19 @@ namespace {
 unsigned long g_nextOrderOfArrival = 1;
 const char* const kUpdateKey = "__update";
 
-uint8_t cascade(uint8_t own, uint8_t parentDisplayed) {
+uint8_t cascade(uint8_t own, uint8_t parentDisplayed)
+{
     return static_cast<uint8_t>(static_cast<unsigned>(own) * parentDisplayed / 255u);
 }
 
 }  // namespace
 
 Node::Node()
-    : m_scheduler(Director::getInstance()->getScheduler()),
-      m_actionManager(Director::getInstance()->getActionManager()) {}
+    : m_scheduler(Director::getInstance()->getScheduler()), m_actionManager(Director::getInstance()->getActionManager())
+{}
 
-Node::~Node() {
+Node::~Node()
+{
     m_actionManager->removeAllActionsFromTarget(this);
     m_scheduler->unscheduleAllForTarget(this);
     std::vector<Node*> children;
@@ -42,7 +44,8 @@ Node::~Node() {
     }
 }
 
-Node* Node::create() {
+Node* Node::create()
+{
     Node* node = new Node();
     if (node->init()) {
         node->autorelease();
@@ -52,22 +55,28 @@ Node* Node::create() {
     return nullptr;
 }
 
-bool Node::init() {
+bool Node::init()
+{
     return true;
 }
 
 // --- children -----------------------------------------------------------------------
 
-void Node::addChild(Node* child) {
-    if (child) addChild(child, child->m_localZOrder, child->m_tag);
-    else addChild(child, 0, -1);
+void Node::addChild(Node* child)
+{
+    if (child)
+        addChild(child, child->m_localZOrder, child->m_tag);
+    else
+        addChild(child, 0, -1);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
+void Node::addChild(Node* child, int localZOrder)
+{
     addChild(child, localZOrder, child ? child->m_tag : -1);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
+void Node::addChild(Node* child, int localZOrder, int tag)
+{
     if (!child) {
         log("Node::addChild: null child ignored (parent %s)", className().c_str());
         return;
@@ -78,8 +87,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     }
     for (const Node* n = this; n; n = n->m_parent) {
         if (n == child) {  // a loop in the tree would make every walk endless
-            log("Node::addChild: %s cannot be a child of itself or of its own subtree",
-                child->className().c_str());
+            log("Node::addChild: %s cannot be a child of itself or of its own subtree", child->className().c_str());
             return;
         }
     }
@@ -93,7 +101,8 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     }
 }
 
-void Node::insertChild(Node* child, int z) {
+void Node::insertChild(Node* child, int z)
+{
     child->m_localZOrder = z;
     child->m_orderOfArrival = g_nextOrderOfArrival++;
     // The newest child goes after every sibling of lower or equal z.
@@ -106,23 +115,29 @@ void Node::insertChild(Node* child, int z) {
     }
 }
 
-void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (!child)
+        return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    if (it == m_children.end())
+        return;
     detachChild(child, static_cast<std::size_t>(it - m_children.begin()), cleanup);
 }
 
-void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+void Node::detachChild(Node* child, std::size_t index, bool cleanup)
+{
     if (child->m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     // onExit may have changed the list: look the child up again.
     if (index >= m_children.size() || m_children[index] != child) {
         auto it = std::find(m_children.begin(), m_children.end(), child);
-        if (it == m_children.end()) return;
+        if (it == m_children.end())
+            return;
         index = static_cast<std::size_t>(it - m_children.begin());
     }
     m_children.erase(m_children.begin() + static_cast<long>(index));
@@ -130,64 +145,81 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     child->autorelease();  // lives to the end of the step (see Ref.h)
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) {
+void Node::removeChildByTag(int tag, bool cleanup)
+{
     removeChild(getChildByTag(tag), cleanup);
 }
 
-void Node::removeFromParent() {
+void Node::removeFromParent()
+{
     removeFromParentAndCleanup(true);
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (m_parent) m_parent->removeChild(this, cleanup);
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (m_parent)
+        m_parent->removeChild(this, cleanup);
 }
 
-void Node::removeAllChildren() {
+void Node::removeAllChildren()
+{
     removeAllChildrenWithCleanup(true);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
     while (!m_children.empty()) {
         Node* child = m_children.back();
         detachChild(child, m_children.size() - 1, cleanup);
     }
 }
 
-void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->m_parent != this) return;
+void Node::reorderChild(Node* child, int localZOrder)
+{
+    if (!child || child->m_parent != this)
+        return;
     child->m_localZOrder = localZOrder;
     m_childrenDirty = true;
 }
 
-Node* Node::getChildByTag(int tag) const {
+Node* Node::getChildByTag(int tag) const
+{
     sortChildrenIfNeeded();
     for (Node* child : m_children)
-        if (child->m_tag == tag) return child;
+        if (child->m_tag == tag)
+            return child;
     return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(const std::string& name) const
+{
     sortChildrenIfNeeded();
     for (Node* child : m_children)
-        if (child->m_name == name) return child;
+        if (child->m_name == name)
+            return child;
     return nullptr;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const std::vector<Node*>& Node::getChildren() const
+{
     sortChildrenIfNeeded();
     return m_children;
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!m_childrenDirty) return;
+void Node::sortChildrenIfNeeded() const
+{
+    if (!m_childrenDirty)
+        return;
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
-        if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
+        if (a->m_localZOrder != b->m_localZOrder)
+            return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
     });
     m_childrenDirty = false;
 }
 
-void Node::setLocalZOrder(int z) {
+void Node::setLocalZOrder(int z)
+{
     if (m_parent) {
         m_parent->reorderChild(this, z);
     } else {
@@ -197,85 +229,105 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry -----------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) {
+void Node::setPosition(const Vec2& position)
+{
     m_position = position;
     m_transformDirty = true;
 }
 
-void Node::setAnchorPoint(const Vec2& anchor) {
+void Node::setAnchorPoint(const Vec2& anchor)
+{
     m_anchorPoint = anchor;
     m_transformDirty = true;
 }
 
-Vec2 Node::getAnchorPointInPoints() const {
-    if (m_ignoreAnchorPointForPosition) return Vec2(0, 0);
+Vec2 Node::getAnchorPointInPoints() const
+{
+    if (m_ignoreAnchorPointForPosition)
+        return Vec2(0, 0);
     return Vec2(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
 }
 
-void Node::ignoreAnchorPointForPosition(bool ignore) {
+void Node::ignoreAnchorPointForPosition(bool ignore)
+{
     m_ignoreAnchorPointForPosition = ignore;
     m_transformDirty = true;
 }
 
-void Node::setContentSize(const Size& size) {
+void Node::setContentSize(const Size& size)
+{
     m_contentSize = size;
     m_transformDirty = true;
 }
 
-void Node::setScale(float scale) {
+void Node::setScale(float scale)
+{
     m_scaleX = m_scaleY = scale;
     m_transformDirty = true;
 }
 
-void Node::setScale(float scaleX, float scaleY) {
+void Node::setScale(float scaleX, float scaleY)
+{
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     m_transformDirty = true;
 }
 
-void Node::setScaleX(float scaleX) {
+void Node::setScaleX(float scaleX)
+{
     m_scaleX = scaleX;
     m_transformDirty = true;
 }
 
-void Node::setScaleY(float scaleY) {
+void Node::setScaleY(float scaleY)
+{
     m_scaleY = scaleY;
     m_transformDirty = true;
 }
 
-void Node::setRotation(float degrees) {
+void Node::setRotation(float degrees)
+{
     m_rotation = degrees;
     m_transformDirty = true;
 }
 
-void Node::setVisible(bool visible) {
+void Node::setVisible(bool visible)
+{
     m_visible = visible;
 }
 
-void Node::setOpacity(uint8_t opacity) {
+void Node::setOpacity(uint8_t opacity)
+{
     m_opacity = opacity;
 }
 
-uint8_t Node::getDisplayedOpacity() const {
+uint8_t Node::getDisplayedOpacity() const
+{
     uint8_t parentDisplayed = 255;
-    if (m_parent && m_parent->m_cascadeOpacity) parentDisplayed = m_parent->getDisplayedOpacity();
+    if (m_parent && m_parent->m_cascadeOpacity)
+        parentDisplayed = m_parent->getDisplayedOpacity();
     return cascade(m_opacity, parentDisplayed);
 }
 
-void Node::setColor(const Color3B& color) {
+void Node::setColor(const Color3B& color)
+{
     m_color = color;
 }
 
-Rect Node::getBoundingBox() const {
+Rect Node::getBoundingBox() const
+{
     return getNodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-Rect Node::getWorldBoundingBox() const {
+Rect Node::getWorldBoundingBox() const
+{
     return getNodeToWorldTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    if (!m_transformDirty) return m_transform;
+AffineTransform Node::getNodeToParentTransform() const
+{
+    if (!m_transformDirty)
+        return m_transform;
     // translate(position) · rotate(clockwise) · scale · translate(−anchor)
     float c = 1, s = 0;
     if (m_rotation != 0) {
@@ -296,47 +348,58 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const {
+AffineTransform Node::getParentToNodeTransform() const
+{
     return getNodeToParentTransform().inverted();
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
+AffineTransform Node::getNodeToWorldTransform() const
+{
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const {
+AffineTransform Node::getWorldToNodeTransform() const
+{
     return getNodeToWorldTransform().inverted();
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
     return getWorldToNodeTransform().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
     return getNodeToWorldTransform().apply(nodePoint);
 }
 
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
-Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+{
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const
+{
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
 }
 
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const
+{
     return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2();
 }
 
 // --- actions ------------------------------------------------------------------------
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(Action* action)
+{
     if (!action) {
         log("Node::runAction: null action ignored (%s)", className().c_str());
         return nullptr;
@@ -345,114 +408,139 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() {
+void Node::stopAllActions()
+{
     m_actionManager->removeAllActionsFromTarget(this);
 }
 
-void Node::stopAction(Action* action) {
-    if (action && action->getTarget() == this) m_actionManager->removeAction(action);
+void Node::stopAction(Action* action)
+{
+    if (action && action->getTarget() == this)
+        m_actionManager->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) {
+void Node::stopActionByTag(int tag)
+{
     m_actionManager->removeActionByTag(tag, this);
 }
 
-Action* Node::getActionByTag(int tag) const {
+Action* Node::getActionByTag(int tag) const
+{
     return m_actionManager->getActionByTag(tag, this);
 }
 
-int Node::getNumberOfRunningActions() const {
+int Node::getNumberOfRunningActions() const
+{
     return m_actionManager->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- scheduling ---------------------------------------------------------------------
 
-void Node::schedule(const std::function<void(float)>& callback, const std::string& key,
-                    float interval) {
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key, float interval)
+{
     m_scheduler->schedule(callback, this, key, interval, !m_running);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
-                        const std::string& key) {
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key)
+{
     m_scheduler->schedule(callback, this, key, 0, !m_running, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(const std::string& key)
+{
     m_scheduler->unschedule(key, this);
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(const std::string& key) const
+{
     return m_scheduler->isScheduled(key, this);
 }
 
-void Node::unscheduleAllCallbacks() {
+void Node::unscheduleAllCallbacks()
+{
     m_scheduler->unscheduleAllForTarget(this);
 }
 
-void Node::scheduleUpdate() {
+void Node::scheduleUpdate()
+{
     m_scheduler->schedule([this](float dt) { update(dt); }, this, kUpdateKey, 0, !m_running);
 }
 
-void Node::unscheduleUpdate() {
+void Node::unscheduleUpdate()
+{
     m_scheduler->unschedule(kUpdateKey, this);
 }
 
-void Node::update(float dt) {
+void Node::update(float dt)
+{
     (void)dt;
 }
 
 // --- stage --------------------------------------------------------------------------
 
-void Node::onEnter() {
+void Node::onEnter()
+{
     m_running = true;
     resume();
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
-        if (child->m_parent == this && !child->m_running) child->onEnter();
+        if (child->m_parent == this && !child->m_running)
+            child->onEnter();
 }
 
-void Node::onEnterTransitionDidFinish() {
+void Node::onEnterTransitionDidFinish()
+{
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
-        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+        if (child->m_parent == this)
+            child->onEnterTransitionDidFinish();
 }
 
-void Node::onExitTransitionDidStart() {
+void Node::onExitTransitionDidStart()
+{
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
-        if (child->m_parent == this) child->onExitTransitionDidStart();
+        if (child->m_parent == this)
+            child->onExitTransitionDidStart();
 }
 
-void Node::onExit() {
+void Node::onExit()
+{
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
-        if (child->m_parent == this && child->m_running) child->onExit();
+        if (child->m_parent == this && child->m_running)
+            child->onExit();
     pause();
     m_running = false;
 }
 
-void Node::cleanup() {
+void Node::cleanup()
+{
     stopAllActions();
     unscheduleAllCallbacks();
     std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
-void Node::pause() {
+void Node::pause()
+{
     m_scheduler->pauseTarget(this);
     m_actionManager->pauseTarget(this);
 }
 
-void Node::resume() {
+void Node::resume()
+{
     m_scheduler->resumeTarget(this);
     m_actionManager->resumeTarget(this);
 }
 
 // --- drawing ------------------------------------------------------------------------
 
-void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld,
-                 uint8_t parentOpacity) {
-    if (!m_visible) return;
+void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
+{
+    if (!m_visible)
+        return;
     const AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
     const uint8_t displayed = cascade(m_opacity, parentOpacity);
     const uint8_t passed = m_cascadeOpacity ? displayed : 255;
@@ -461,11 +549,12 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld,
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
         m_children[i]->visit(renderer, world, passed);
     draw(renderer, world, displayed);
-    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world, passed);
+    for (; i < m_children.size(); ++i)
+        m_children[i]->visit(renderer, world, passed);
 }
 
-void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-                uint8_t displayedOpacity) {
+void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+{
     (void)renderer;
     (void)nodeToWorld;
     (void)displayedOpacity;
@@ -473,7 +562,8 @@ void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
 
 // --- dump ---------------------------------------------------------------------------
 
-std::string Node::className() const {
+std::string Node::className() const
+{
     const char* mangled = typeid(*this).name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -483,11 +573,13 @@ std::string Node::className() const {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string Node::dumpTexture() const {
+std::string Node::dumpTexture() const
+{
     return "";
 }
 
-std::string Node::dumpText() const {
+std::string Node::dumpText() const
+{
     return "";
 }
 

@@ -20,9 +20,11 @@ ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, int 
 
 bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity)
 {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     m_texture = texture;
-    if (m_texture) m_texture->retain();
+    if (m_texture)
+        m_texture->retain();
     m_capacity = capacity < 0 ? 0 : capacity;
     m_vertices.reserve(static_cast<size_t>(m_capacity) * 4);
     m_indices.reserve(static_cast<size_t>(m_capacity) * 6);
@@ -31,10 +33,14 @@ bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity)
 
 ParticleBatchNode::~ParticleBatchNode()
 {
-    if (m_texture) m_texture->release();
+    if (m_texture)
+        m_texture->release();
 }
 
-void ParticleBatchNode::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+void ParticleBatchNode::addChild(Node* child)
+{
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void ParticleBatchNode::addChild(Node* child, int localZOrder)
 {
@@ -57,22 +63,24 @@ void ParticleBatchNode::addChild(Node* child, int localZOrder, int tag)
 
 void ParticleBatchNode::removeChild(Node* child, bool cleanup)
 {
-    if (auto* system = dynamic_cast<ParticleSystemQuad*>(child)) system->m_inBatch = false;
+    if (auto* system = dynamic_cast<ParticleSystemQuad*>(child))
+        system->m_inBatch = false;
     Node::removeChild(child, cleanup);
 }
 
 void ParticleBatchNode::removeAllParticles()
 {
     for (Node* child : getChildren()) {
-        if (auto* system = dynamic_cast<ParticleSystemQuad*>(child)) system->removeAllParticles();
+        if (auto* system = dynamic_cast<ParticleSystemQuad*>(child))
+            system->removeAllParticles();
     }
 }
 
-void ParticleBatchNode::visit(Renderer* renderer, const AffineTransform& parentToWorld,
-                              uint8_t parentOpacity)
+void ParticleBatchNode::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
 {
     m_lastDrawn = 0;
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
     const uint8_t opacity = static_cast<uint8_t>(getOpacity() * parentOpacity / 255);
     const uint8_t childParent = isCascadeOpacityEnabled() ? opacity : 255;
@@ -80,16 +88,16 @@ void ParticleBatchNode::visit(Renderer* renderer, const AffineTransform& parentT
     m_indices.clear();
     for (Node* child : getChildren()) {
         auto* system = dynamic_cast<ParticleSystemQuad*>(child);
-        if (!system || !system->isVisible()) continue;
+        if (!system || !system->isVisible())
+            continue;
         const AffineTransform systemToWorld = toWorld.concat(system->getNodeToParentTransform());
-        const uint8_t systemOpacity =
-            static_cast<uint8_t>(system->getOpacity() * childParent / 255);
-        m_lastDrawn += system->appendQuads(systemToWorld, systemOpacity, m_vertices, m_indices,
-                                           m_capacity - m_lastDrawn);
+        const uint8_t systemOpacity = static_cast<uint8_t>(system->getOpacity() * childParent / 255);
+        m_lastDrawn +=
+            system->appendQuads(systemToWorld, systemOpacity, m_vertices, m_indices, m_capacity - m_lastDrawn);
     }
     if (m_texture && !m_indices.empty()) {
-        renderer->drawTriangles(m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                                m_indices.data(), static_cast<int>(m_indices.size()));
+        renderer->drawTriangles(m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
+                                static_cast<int>(m_indices.size()));
     }
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 using ValueMap = std::map<std::string, std::string>;
 
-bool readValueMap(const std::string& bytes, const std::string& file, ValueMap& out) {
+bool readValueMap(const std::string& bytes, const std::string& file, ValueMap& out)
+{
     tinyxml2::XMLDocument doc;
     if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
         log("particle file %s: not valid XML (%s)", file.c_str(), doc.ErrorStr());
@@ -32,18 +33,20 @@ bool readValueMap(const std::string& bytes, const std::string& file, ValueMap& o
         log("particle file %s: no <plist><dict> at its root", file.c_str());
         return false;
     }
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
-         key = key->NextSiblingElement("key")) {
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const tinyxml2::XMLElement* value = key->NextSiblingElement();
-        if (!value || std::strcmp(value->Name(), "key") == 0 || !key->GetText()) continue;
+        if (!value || std::strcmp(value->Name(), "key") == 0 || !key->GetText())
+            continue;
         out[key->GetText()] = value->GetText() ? value->GetText() : "";
     }
     return true;
 }
 
-float number(const ValueMap& m, const char* key, float fallback = 0) {
+float number(const ValueMap& m, const char* key, float fallback = 0)
+{
     auto it = m.find(key);
-    if (it == m.end()) return fallback;
+    if (it == m.end())
+        return fallback;
     char* end = nullptr;
     float v = std::strtof(it->second.c_str(), &end);
     // Text that is no number, or no finite one, keeps the default.
@@ -51,14 +54,17 @@ float number(const ValueMap& m, const char* key, float fallback = 0) {
 }
 
 // "r g b a", each 0..1; missing components keep the fallback's.
-ParticleColor color(const ValueMap& m, const char* key, ParticleColor fallback) {
+ParticleColor color(const ValueMap& m, const char* key, ParticleColor fallback)
+{
     auto it = m.find(key);
-    if (it == m.end()) return fallback;
+    if (it == m.end())
+        return fallback;
     std::istringstream in(it->second);
     float c[4] = {fallback.r, fallback.g, fallback.b, fallback.a};
     for (float& v : c) {
         float read;
-        if (!(in >> read)) break;
+        if (!(in >> read))
+            break;
         v = read;
     }
     return {c[0], c[1], c[2], c[3]};
@@ -66,7 +72,8 @@ ParticleColor color(const ValueMap& m, const char* key, ParticleColor fallback) 
 
 }  // namespace
 
-bool ParticleConfig::loadFromFile(const std::string& file, ParticleConfig& out) {
+bool ParticleConfig::loadFromFile(const std::string& file, ParticleConfig& out)
+{
     out = ParticleConfig();
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(file);
@@ -76,12 +83,14 @@ bool ParticleConfig::loadFromFile(const std::string& file, ParticleConfig& out) 
         return false;
     }
     ValueMap m;
-    if (!readValueMap(bytes, file, m)) return false;
+    if (!readValueMap(bytes, file, m))
+        return false;
     return fromValues(m, file, out);
 }
 
-bool ParticleConfig::fromValues(const std::map<std::string, std::string>& m,
-                                const std::string& file, ParticleConfig& out) {
+bool ParticleConfig::fromValues(const std::map<std::string, std::string>& m, const std::string& file,
+                                ParticleConfig& out)
+{
     auto tex = m.find("texture");
     if (tex == m.end() || tex->second.empty()) {
         log("particle file %s: no texture named", file.c_str());
@@ -90,8 +99,8 @@ bool ParticleConfig::fromValues(const std::map<std::string, std::string>& m,
     out.texture = tex->second;
     float maxParticles = number(m, "maxParticles");
     if (maxParticles > ParticleConfig::kParticleLimit) {
-        log("particle file %s: maxParticles %.0f is more than %d; using %d", file.c_str(),
-            maxParticles, ParticleConfig::kParticleLimit, ParticleConfig::kParticleLimit);
+        log("particle file %s: maxParticles %.0f is more than %d; using %d", file.c_str(), maxParticles,
+            ParticleConfig::kParticleLimit, ParticleConfig::kParticleLimit);
         maxParticles = ParticleConfig::kParticleLimit;
     }
     out.maxParticles = maxParticles < 0 ? 0 : static_cast<int>(maxParticles);

@@ -17,13 +17,20 @@ namespace {
 constexpr uint64_t kDefaultSeed = 0x2545F4914F6CDD1DULL;
 constexpr float kPi = 3.14159265358979f;
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+uint8_t toByte(float v)
+{
+    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
-ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile)
+{
     auto* system = new ParticleSystemQuad();
     if (!system->initWithFile(plistFile)) {
         delete system;
@@ -33,7 +40,8 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     return system;
 }
 
-ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config) {
+ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config)
+{
     auto* system = new ParticleSystemQuad();
     if (!system->initWithConfig(config)) {
         delete system;
@@ -43,7 +51,8 @@ ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& c
     return system;
 }
 
-bool ParticleSystemQuad::initWithFile(const std::string& plistFile) {
+bool ParticleSystemQuad::initWithFile(const std::string& plistFile)
+{
     ParticleConfig config;
     if (!ParticleConfig::loadFromFile(plistFile, config)) {
         // An empty system keeps the scene working without the effect.
@@ -52,8 +61,10 @@ bool ParticleSystemQuad::initWithFile(const std::string& plistFile) {
     return initWithConfig(config);
 }
 
-bool ParticleSystemQuad::initWithConfig(const ParticleConfig& config) {
-    if (!Node::init()) return false;
+bool ParticleSystemQuad::initWithConfig(const ParticleConfig& config)
+{
+    if (!Node::init())
+        return false;
     m_config = config;
     m_particles.clear();
     m_config.maxParticles = std::max(0, std::min(config.maxParticles, ParticleConfig::kParticleLimit));
@@ -63,8 +74,7 @@ bool ParticleSystemQuad::initWithConfig(const ParticleConfig& config) {
         if (m_texture) {
             m_texture->retain();
         } else {
-            log("particle texture %s: cannot be loaded; the system draws nothing",
-                config.texture.c_str());
+            log("particle texture %s: cannot be loaded; the system draws nothing", config.texture.c_str());
         }
     }
     setRandomSeed(kDefaultSeed);
@@ -74,13 +84,19 @@ bool ParticleSystemQuad::initWithConfig(const ParticleConfig& config) {
     return true;
 }
 
-ParticleSystemQuad::~ParticleSystemQuad() {
-    if (m_texture) m_texture->release();
+ParticleSystemQuad::~ParticleSystemQuad()
+{
+    if (m_texture)
+        m_texture->release();
 }
 
-void ParticleSystemQuad::setRandomSeed(uint64_t seed) { m_rng = seed ? seed : kDefaultSeed; }
+void ParticleSystemQuad::setRandomSeed(uint64_t seed)
+{
+    m_rng = seed ? seed : kDefaultSeed;
+}
 
-float ParticleSystemQuad::random11() {
+float ParticleSystemQuad::random11()
+{
     // xorshift64*: small, fast and the same on every platform.
     m_rng ^= m_rng >> 12;
     m_rng ^= m_rng << 25;
@@ -89,22 +105,29 @@ float ParticleSystemQuad::random11() {
     return static_cast<float>(r >> 40) / static_cast<float>(1ULL << 24) * 2.0f - 1.0f;
 }
 
-void ParticleSystemQuad::stopSystem() {
+void ParticleSystemQuad::stopSystem()
+{
     m_active = false;
     m_emitCounter = 0;
 }
 
-void ParticleSystemQuad::resetSystem() {
+void ParticleSystemQuad::resetSystem()
+{
     m_particles.clear();
     m_active = true;
     m_elapsed = 0;
     m_emitCounter = 0;
 }
 
-void ParticleSystemQuad::removeAllParticles() { m_particles.clear(); }
+void ParticleSystemQuad::removeAllParticles()
+{
+    m_particles.clear();
+}
 
-void ParticleSystemQuad::update(float dt) {
-    if (dt <= 0) return;
+void ParticleSystemQuad::update(float dt)
+{
+    if (dt <= 0)
+        return;
     if (m_active && m_config.emissionRate > 0) {
         const float interval = 1.0f / m_config.emissionRate;
         const int room = m_config.maxParticles - getParticleCount();
@@ -114,23 +137,27 @@ void ParticleSystemQuad::update(float dt) {
             int births = due >= room ? room : static_cast<int>(due);
             m_emitCounter -= births * interval;
             // A full emitter does not save up births for later.
-            if (births == room) m_emitCounter = 0;
+            if (births == room)
+                m_emitCounter = 0;
             emit(births);
         }
     }
     m_elapsed += dt;
-    if (m_active && m_config.duration >= 0 && m_elapsed > m_config.duration) stopSystem();
+    if (m_active && m_config.duration >= 0 && m_elapsed > m_config.duration)
+        stopSystem();
     age(dt);
 }
 
-void ParticleSystemQuad::emit(int count) {
+void ParticleSystemQuad::emit(int count)
+{
     for (int i = 0; i < count; ++i) {
         m_particles.emplace_back();
         spawn(m_particles.back());
     }
 }
 
-void ParticleSystemQuad::spawn(Particle& p) {
+void ParticleSystemQuad::spawn(Particle& p)
+{
     const ParticleConfig& c = m_config;
     p.timeToLive = std::max(0.0f, c.lifespan + c.lifespanVariance * random11());
     p.position.x = c.source.x + c.sourceVariance.x * random11();
@@ -153,15 +180,15 @@ void ParticleSystemQuad::spawn(Particle& p) {
     // A particle born dead has no time to change over.
     float inv = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
     p.color = start;
-    p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv,
-                    (end.a - start.a) * inv};
+    p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv, (end.a - start.a) * inv};
     p.size = startSize;
     p.deltaSize = (endSize - startSize) * inv;
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) * inv;
 }
 
-void ParticleSystemQuad::age(float dt) {
+void ParticleSystemQuad::age(float dt)
+{
     const Vec2 g = m_config.gravity;
     size_t i = 0;
     while (i < m_particles.size()) {
@@ -185,16 +212,19 @@ void ParticleSystemQuad::age(float dt) {
     }
 }
 
-int ParticleSystemQuad::appendQuads(const AffineTransform& toWorld, uint8_t opacity,
-                                    std::vector<Vertex>& verts, std::vector<int>& indices,
-                                    int room) const {
-    if (!m_texture || room <= 0) return 0;
+int ParticleSystemQuad::appendQuads(const AffineTransform& toWorld, uint8_t opacity, std::vector<Vertex>& verts,
+                                    std::vector<int>& indices, int room) const
+{
+    if (!m_texture || room <= 0)
+        return 0;
     Size tex = m_texture->getContentSize();
     float aspect = tex.width > 0 ? tex.height / tex.width : 1.0f;
     int added = 0;
     for (const Particle& p : m_particles) {
-        if (added >= room) break;
-        if (p.size <= 0) continue;
+        if (added >= room)
+            break;
+        if (p.size <= 0)
+            continue;
         float degrees = p.rotation;
         if (m_config.alignToMotion && (p.velocity.x != 0 || p.velocity.y != 0)) {
             // The image's top-to-bottom axis follows the travel: a streak drawn upright
@@ -215,25 +245,29 @@ int ParticleSystemQuad::appendQuads(const AffineTransform& toWorld, uint8_t opac
             verts.push_back(Vertex{w.x, w.y, r, g, b, a, c[2], c[3]});
         }
         const int quad[6] = {0, 1, 2, 0, 2, 3};
-        for (int q : quad) indices.push_back(base + q);
+        for (int q : quad)
+            indices.push_back(base + q);
         ++added;
     }
     return added;
 }
 
-void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-                              uint8_t displayedOpacity) {
+void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+{
     // Inside a batch node the batch draws us.
-    if (m_inBatch || !m_texture || m_particles.empty()) return;
+    if (m_inBatch || !m_texture || m_particles.empty())
+        return;
     m_vertices.clear();
     m_indices.clear();
     appendQuads(nodeToWorld, displayedOpacity, m_vertices, m_indices, getParticleCount());
-    if (m_indices.empty()) return;
-    renderer->drawTriangles(m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                            m_indices.data(), static_cast<int>(m_indices.size()));
+    if (m_indices.empty())
+        return;
+    renderer->drawTriangles(m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
+                            static_cast<int>(m_indices.size()));
 }
 
-std::string ParticleSystemQuad::dumpTexture() const {
+std::string ParticleSystemQuad::dumpTexture() const
+{
     return m_texture ? m_texture->getPath() : std::string();
 }
 

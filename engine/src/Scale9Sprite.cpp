@@ -15,13 +15,15 @@ namespace {
 // Two triangles for each of the nine cells of the 4×4 vertex grid (rows bottom up).
 struct GridIndices {
     int values[54];
-    GridIndices() {
+    GridIndices()
+    {
         int n = 0;
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
                 const int a = row * 4 + col, b = a + 1, c = a + 4, d = a + 5;
                 const int cell[6] = {a, b, c, c, b, d};
-                for (int v : cell) values[n++] = v;
+                for (int v : cell)
+                    values[n++] = v;
             }
         }
     }
@@ -30,9 +32,11 @@ const GridIndices kGridIndices;
 
 // Splits `length` of the destination like the source's (first, last) caps, shrinking
 // both in proportion when they do not fit.
-void splitSpan(float length, float first, float last, float out[4]) {
+void splitSpan(float length, float first, float last, float out[4])
+{
     float scale = 1;
-    if (first + last > length && first + last > 0) scale = length / (first + last);
+    if (first + last > length && first + last > 0)
+        scale = length / (first + last);
     out[0] = 0;
     out[1] = first * scale;
     out[2] = length - last * scale;
@@ -41,42 +45,51 @@ void splitSpan(float length, float first, float last, float out[4]) {
 
 }  // namespace
 
-Scale9Sprite::Scale9Sprite() {
+Scale9Sprite::Scale9Sprite()
+{
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Scale9Sprite::~Scale9Sprite() {
-    if (m_texture) m_texture->release();
+Scale9Sprite::~Scale9Sprite()
+{
+    if (m_texture)
+        m_texture->release();
 }
 
-Scale9Sprite* Scale9Sprite::create() {
+Scale9Sprite* Scale9Sprite::create()
+{
     Scale9Sprite* s = new Scale9Sprite();
     return adoptOrDelete(s, s->init());
 }
 
-Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect,
-                                   const Rect& capInsets) {
+Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets)
+{
     Scale9Sprite* s = new Scale9Sprite();
     return adoptOrDelete(s, s->initWithFile(file, rect, capInsets));
 }
 
-Scale9Sprite* Scale9Sprite::create(const std::string& file) {
+Scale9Sprite* Scale9Sprite::create(const std::string& file)
+{
     Scale9Sprite* s = new Scale9Sprite();
     return adoptOrDelete(s, s->initWithFile(file, Rect(), Rect()));
 }
 
-Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
+Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets)
+{
     Scale9Sprite* s = new Scale9Sprite();
     return adoptOrDelete(s, s->initWithSpriteFrame(frame, capInsets));
 }
 
-bool Scale9Sprite::init() {
+bool Scale9Sprite::init()
+{
     return Node::init();
 }
 
-bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets) {
+bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets)
+{
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
-    if (!texture || !Node::init()) return false;
+    if (!texture || !Node::init())
+        return false;
     Rect r = rect;
     if (r.size.width <= 0 || r.size.height <= 0) {
         const Size size = texture->getContentSize();
@@ -88,45 +101,55 @@ bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const
     return true;
 }
 
-bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    if (!frame || !Node::init()) return false;
+bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets)
+{
+    if (!frame || !Node::init())
+        return false;
     setImage(frame->getTexture(), frame->getRect());
     m_capInsets = capInsets;
     setContentSize(frame->getRect().size);
     return true;
 }
 
-void Scale9Sprite::setImage(Texture2D* texture, const Rect& rect) {
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
+void Scale9Sprite::setImage(Texture2D* texture, const Rect& rect)
+{
+    if (texture)
+        texture->retain();
+    if (m_texture)
+        m_texture->release();
     m_texture = texture;
     m_rect = rect;
     m_gridDirty = true;
 }
 
-void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+void Scale9Sprite::setSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame)
+        return;
     setImage(frame->getTexture(), frame->getRect());
     setContentSize(frame->getRect().size);
 }
 
-void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+void Scale9Sprite::setCapInsets(const Rect& capInsets)
+{
     m_capInsets = capInsets;
     m_gridDirty = true;
 }
 
-void Scale9Sprite::setContentSize(const Size& size) {
+void Scale9Sprite::setContentSize(const Size& size)
+{
     Node::setContentSize(size);
     m_gridDirty = true;
 }
 
-void Scale9Sprite::layoutGrid() {
+void Scale9Sprite::layoutGrid()
+{
     m_gridDirty = false;
-    if (!m_texture) return;
+    if (!m_texture)
+        return;
     const float w = m_rect.size.width, h = m_rect.size.height;
     float left, top, right, bottom;
-    if (m_capInsets.size.width <= 0 && m_capInsets.size.height <= 0 &&
-        m_capInsets.origin == Vec2()) {
+    if (m_capInsets.size.width <= 0 && m_capInsets.size.height <= 0 && m_capInsets.origin == Vec2()) {
         left = right = w / 3;
         top = bottom = h / 3;
     } else {
@@ -156,22 +179,26 @@ void Scale9Sprite::layoutGrid() {
     }
 }
 
-void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-                        uint8_t displayedOpacity) {
-    if (!m_texture || displayedOpacity == 0) return;
-    if (m_texture->getPixelsWide() <= 0 || m_texture->getPixelsHigh() <= 0) return;
-    if (m_contentSize.width <= 0 || m_contentSize.height <= 0) return;
-    if (m_gridDirty) layoutGrid();
+void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+{
+    if (!m_texture || displayedOpacity == 0)
+        return;
+    if (m_texture->getPixelsWide() <= 0 || m_texture->getPixelsHigh() <= 0)
+        return;
+    if (m_contentSize.width <= 0 || m_contentSize.height <= 0)
+        return;
+    if (m_gridDirty)
+        layoutGrid();
     for (int i = 0; i < 16; ++i) {
         const Vertex& src = m_vertices[i];
         const Vec2 p = nodeToWorld.apply(Vec2(src.x, src.y));
-        m_worldVertices[i] =
-            Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, displayedOpacity, src.u, src.v};
+        m_worldVertices[i] = Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, displayedOpacity, src.u, src.v};
     }
     renderer->drawTriangles(m_texture, m_worldVertices, 16, kGridIndices.values, 54);
 }
 
-std::string Scale9Sprite::dumpTexture() const {
+std::string Scale9Sprite::dumpTexture() const
+{
     return m_texture ? m_texture->getPath() : "";
 }
 

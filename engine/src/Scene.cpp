@@ -4,12 +4,14 @@
 
 namespace engine {
 
-Scene::Scene() {
+Scene::Scene()
+{
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Scene* Scene::create() {
+Scene* Scene::create()
+{
     Scene* scene = new Scene();
     if (scene->init()) {
         scene->autorelease();
@@ -19,7 +21,8 @@ Scene* Scene::create() {
     return nullptr;
 }
 
-bool Scene::init() {
+bool Scene::init()
+{
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }

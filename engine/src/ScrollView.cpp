@@ -27,7 +27,8 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)
 {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     m_container = container ? container : Node::create();
     m_container->ignoreAnchorPointForPosition(true);
     m_container->setPosition(0, 0);
@@ -54,7 +55,10 @@ void ScrollView::setContentSize(const Size& size)
     m_container->setContentSize(size);
 }
 
-Vec2 ScrollView::getContentOffset() const { return m_container->getPosition(); }
+Vec2 ScrollView::getContentOffset() const
+{
+    return m_container->getPosition();
+}
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated)
 {
@@ -82,7 +86,8 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds)
 
 void ScrollView::stopAnimatedScroll()
 {
-    if (!m_animating) return;
+    if (!m_animating)
+        return;
     m_animating = false;
     unschedule(kAnimationKey);
 }
@@ -92,7 +97,8 @@ void ScrollView::stepAnimation(float dt)
     m_animElapsed += dt;
     float t = std::min(1.0f, m_animElapsed / m_animDuration);
     m_container->setPosition(m_animFrom + (m_animTo - m_animFrom) * t);
-    if (t >= 1.0f) stopAnimatedScroll();
+    if (t >= 1.0f)
+        stopAnimatedScroll();
 }
 
 Vec2 ScrollView::minContainerOffset() const
@@ -102,16 +108,22 @@ Vec2 ScrollView::minContainerOffset() const
                 std::min(0.0f, m_viewSize.height - content.height * m_container->getScaleY()));
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
+Vec2 ScrollView::maxContainerOffset() const
+{
+    return Vec2(0, 0);
+}
 
 bool ScrollView::onTouchBegan(Touch* touch)
 {
-    if (!isVisible() || m_dragging) return false;
+    if (!isVisible() || m_dragging)
+        return false;
     for (Node* n = getParent(); n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
+        if (!n->isVisible())
+            return false;
     }
     Vec2 p = convertTouchToNodeSpace(touch);
-    if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(p)) return false;
+    if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(p))
+        return false;
     stopAnimatedScroll();
     m_dragging = true;
     m_lastTouch = p;
@@ -120,12 +132,15 @@ bool ScrollView::onTouchBegan(Touch* touch)
 
 void ScrollView::onTouchMoved(Touch* touch)
 {
-    if (!m_dragging) return;
+    if (!m_dragging)
+        return;
     Vec2 p = convertTouchToNodeSpace(touch);
     Vec2 delta = p - m_lastTouch;
     m_lastTouch = p;
-    if (m_direction == Direction::Horizontal) delta.y = 0;
-    if (m_direction == Direction::Vertical) delta.x = 0;
+    if (m_direction == Direction::Horizontal)
+        delta.y = 0;
+    if (m_direction == Direction::Vertical)
+        delta.x = 0;
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     Vec2 next = getContentOffset() + delta;
     next.x = std::max(lo.x, std::min(hi.x, next.x));
@@ -133,19 +148,25 @@ void ScrollView::onTouchMoved(Touch* touch)
     m_container->setPosition(next);
 }
 
-void ScrollView::onTouchEnded(Touch*) { m_dragging = false; }
+void ScrollView::onTouchEnded(Touch*)
+{
+    m_dragging = false;
+}
 
-void ScrollView::onTouchCancelled(Touch*) { m_dragging = false; }
+void ScrollView::onTouchCancelled(Touch*)
+{
+    m_dragging = false;
+}
 
 Rect ScrollView::windowRectInPixels(const AffineTransform& toWorld) const
 {
     return toWorld.apply(Rect(0, 0, m_viewSize.width, m_viewSize.height));
 }
 
-void ScrollView::visit(Renderer* renderer, const AffineTransform& parentToWorld,
-                       uint8_t parentOpacity)
+void ScrollView::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
 {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     renderer->pushClip(windowRectInPixels(parentToWorld.concat(getNodeToParentTransform())));
     Layer::visit(renderer, parentToWorld, parentOpacity);
     renderer->popClip();

@@ -16,80 +16,101 @@ const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
 }  // namespace
 
-Sprite::Sprite() {
+Sprite::Sprite()
+{
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Sprite::~Sprite() {
-    if (m_texture) m_texture->release();
+Sprite::~Sprite()
+{
+    if (m_texture)
+        m_texture->release();
 }
 
-Sprite* Sprite::create() {
+Sprite* Sprite::create()
+{
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->init());
 }
 
-Sprite* Sprite::create(const std::string& file) {
+Sprite* Sprite::create(const std::string& file)
+{
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->initWithFile(file));
 }
 
-Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+Sprite* Sprite::create(const std::string& file, const Rect& rect)
+{
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->initWithFile(file, rect));
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture) {
+Sprite* Sprite::createWithTexture(Texture2D* texture)
+{
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->initWithTexture(texture));
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect)
+{
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->initWithTexture(texture, rect));
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->initWithSpriteFrame(frame));
 }
 
-bool Sprite::init() {
+bool Sprite::init()
+{
     return Node::init();
 }
 
-bool Sprite::initWithFile(const std::string& file) {
+bool Sprite::initWithFile(const std::string& file)
+{
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
     return texture && initWithTexture(texture);
 }
 
-bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
+bool Sprite::initWithFile(const std::string& file, const Rect& rect)
+{
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
     return texture && initWithTexture(texture, rect);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture) {
-    if (!texture) return false;
+bool Sprite::initWithTexture(Texture2D* texture)
+{
+    if (!texture)
+        return false;
     const Size size = texture->getContentSize();
     return initWithTexture(texture, Rect(0, 0, size.width, size.height));
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
-    if (!texture || !Node::init()) return false;
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect)
+{
+    if (!texture || !Node::init())
+        return false;
     setTexture(texture);
     setTextureRect(rect);
     return true;
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+{
     return frame && initWithTexture(frame->getTexture(), frame->getRect());
 }
 
-void Sprite::setTexture(Texture2D* texture) {
-    if (texture == m_texture) return;
+void Sprite::setTexture(Texture2D* texture)
+{
+    if (texture == m_texture)
+        return;
     const bool hadTexture = m_texture != nullptr;
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
+    if (texture)
+        texture->retain();
+    if (m_texture)
+        m_texture->release();
     m_texture = texture;
     if (!hadTexture && texture && m_rect.size == Size()) {
         const Size size = texture->getContentSize();
@@ -97,43 +118,54 @@ void Sprite::setTexture(Texture2D* texture) {
     }
 }
 
-void Sprite::setTextureRect(const Rect& rect) {
+void Sprite::setTextureRect(const Rect& rect)
+{
     m_rect = rect;
     setContentSize(rect.size);
 }
 
-void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+void Sprite::setSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame)
+        return;
     setTexture(frame->getTexture());
     setTextureRect(frame->getRect());
 }
 
-void Sprite::setFlippedX(bool flipped) {
+void Sprite::setFlippedX(bool flipped)
+{
     m_flippedX = flipped;
 }
 
-void Sprite::setFlippedY(bool flipped) {
+void Sprite::setFlippedY(bool flipped)
+{
     m_flippedY = flipped;
 }
 
-Rect Sprite::quadRect() const {
+Rect Sprite::quadRect() const
+{
     return Rect(0, 0, m_rect.size.width, m_rect.size.height);
 }
 
-void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-                  uint8_t displayedOpacity) {
-    if (!m_texture || displayedOpacity == 0) return;
+void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+{
+    if (!m_texture || displayedOpacity == 0)
+        return;
     const Rect q = quadRect();
-    if (q.size.width <= 0 || q.size.height <= 0) return;
+    if (q.size.width <= 0 || q.size.height <= 0)
+        return;
     const float texW = static_cast<float>(m_texture->getPixelsWide());
     const float texH = static_cast<float>(m_texture->getPixelsHigh());
-    if (texW <= 0 || texH <= 0) return;
+    if (texW <= 0 || texH <= 0)
+        return;
     float u0 = m_rect.getMinX() / texW, u1 = m_rect.getMaxX() / texW;
     float vTop = m_rect.getMinY() / texH, vBottom = m_rect.getMaxY() / texH;
-    if (m_flippedX) std::swap(u0, u1);
-    if (m_flippedY) std::swap(vTop, vBottom);
-    const Vec2 corners[4] = {{q.getMinX(), q.getMinY()}, {q.getMaxX(), q.getMinY()},
-                             {q.getMinX(), q.getMaxY()}, {q.getMaxX(), q.getMaxY()}};
+    if (m_flippedX)
+        std::swap(u0, u1);
+    if (m_flippedY)
+        std::swap(vTop, vBottom);
+    const Vec2 corners[4] = {
+        {q.getMinX(), q.getMinY()}, {q.getMaxX(), q.getMinY()}, {q.getMinX(), q.getMaxY()}, {q.getMaxX(), q.getMaxY()}};
     const float us[4] = {u0, u1, u0, u1};
     const float vs[4] = {vBottom, vBottom, vTop, vTop};
     for (int i = 0; i < 4; ++i) {
@@ -143,7 +175,8 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld,
     renderer->drawTriangles(m_texture, m_quad, 4, kQuadIndices, 6);
 }
 
-std::string Sprite::dumpTexture() const {
+std::string Sprite::dumpTexture() const
+{
     return m_texture ? m_texture->getPath() : "";
 }
 

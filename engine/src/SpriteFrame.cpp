@@ -6,20 +6,25 @@
 
 namespace engine {
 
-SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect) : m_texture(texture), m_rect(rect) {
+SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect) : m_texture(texture), m_rect(rect)
+{
     m_texture->retain();
 }
 
-SpriteFrame::~SpriteFrame() {
+SpriteFrame::~SpriteFrame()
+{
     m_texture->release();
 }
 
-SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
+SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect)
+{
     return createWithTexture(Director::getInstance()->getTextureCache()->addImage(file), rect);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
-    if (!texture) return nullptr;
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect)
+{
+    if (!texture)
+        return nullptr;
     SpriteFrame* frame = new SpriteFrame(texture, rect);
     frame->autorelease();
     return frame;

@@ -3,17 +3,20 @@
 namespace engine {
 
 Texture2D::Texture2D(const TextureHandle& handle, ImageLoader* releaser, const std::string& path)
-    : m_handle(handle), m_releaser(releaser), m_path(path) {}
+    : m_handle(handle), m_releaser(releaser), m_path(path)
+{}
 
-Texture2D* Texture2D::create(const TextureHandle& handle, ImageLoader* releaser,
-                             const std::string& path) {
+Texture2D* Texture2D::create(const TextureHandle& handle, ImageLoader* releaser, const std::string& path)
+{
     Texture2D* texture = new Texture2D(handle, releaser, path);
     texture->autorelease();
     return texture;
 }
 
-Texture2D::~Texture2D() {
-    if (m_releaser && m_handle.native) m_releaser->releaseTexture(m_handle);
+Texture2D::~Texture2D()
+{
+    if (m_releaser && m_handle.native)
+        m_releaser->releaseTexture(m_handle);
 }
 
 }  // namespace engine

@@ -8,18 +8,23 @@
 
 namespace engine {
 
-TextureCache::~TextureCache() {
+TextureCache::~TextureCache()
+{
     removeAllTextures();
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
-    if (path.empty()) return nullptr;
+Texture2D* TextureCache::addImage(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
     auto known = m_fullPaths.find(path);
     if (known != m_fullPaths.end()) {
         auto it = m_textures.find(known->second);
-        if (it != m_textures.end()) return it->second;
+        if (it != m_textures.end())
+            return it->second;
     }
-    if (m_missing.count(path)) return nullptr;
+    if (m_missing.count(path))
+        return nullptr;
 
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (!fullPath.empty()) {
@@ -38,9 +43,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     if (!loaded) {
         m_missing.insert(path);
-        if (!loader) log("TextureCache: cannot load %s (no image loader)", path.c_str());
-        else if (fullPath.empty()) log("TextureCache: cannot load %s (file not found)", path.c_str());
-        else log("TextureCache: cannot load %s (unreadable image)", path.c_str());
+        if (!loader)
+            log("TextureCache: cannot load %s (no image loader)", path.c_str());
+        else if (fullPath.empty())
+            log("TextureCache: cannot load %s (file not found)", path.c_str());
+        else
+            log("TextureCache: cannot load %s (unreadable image)", path.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::create(handle, loader, path);
@@ -50,14 +58,17 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const
+{
     auto known = m_fullPaths.find(path);
-    if (known == m_fullPaths.end()) return nullptr;
+    if (known == m_fullPaths.end())
+        return nullptr;
     auto it = m_textures.find(known->second);
     return it == m_textures.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTexture(Texture2D* texture) {
+void TextureCache::removeTexture(Texture2D* texture)
+{
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
             texture->autorelease();
@@ -67,15 +78,18 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) {
+void TextureCache::removeTextureForKey(const std::string& path)
+{
     removeTexture(getTextureForKey(path));
     m_missing.erase(path);
 }
 
-void TextureCache::removeAllTextures() {
+void TextureCache::removeAllTextures()
+{
     std::map<std::string, Texture2D*> textures;
     textures.swap(m_textures);
-    for (auto& entry : textures) entry.second->release();
+    for (auto& entry : textures)
+        entry.second->release();
     m_fullPaths.clear();
     m_missing.clear();
 }

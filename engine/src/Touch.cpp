@@ -3,13 +3,11 @@
 namespace engine {
 
 Touch::Touch(int id, const Vec2& viewPoint, float windowHeight)
-    : m_id(id),
-      m_point(viewPoint),
-      m_previousPoint(viewPoint),
-      m_startPoint(viewPoint),
-      m_windowHeight(windowHeight) {}
+    : m_id(id), m_point(viewPoint), m_previousPoint(viewPoint), m_startPoint(viewPoint), m_windowHeight(windowHeight)
+{}
 
-void Touch::moveTo(const Vec2& viewPoint) {
+void Touch::moveTo(const Vec2& viewPoint)
+{
     m_previousPoint = m_point;
     m_point = viewPoint;
 }

@@ -23,12 +23,14 @@ struct TouchDispatcher::Handler {
 namespace {
 
 template <typename List>
-bool contains(const List& list, const TouchDelegate* key) {
+bool contains(const List& list, const TouchDelegate* key)
+{
     return std::any_of(list.begin(), list.end(), [key](const auto& h) { return h->key == key; });
 }
 
 template <typename List>
-void eraseKey(List& list, const TouchDelegate* key) {
+void eraseKey(List& list, const TouchDelegate* key)
+{
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->key == key) {
             (*it)->removed = true;
@@ -43,12 +45,16 @@ void eraseKey(List& list, const TouchDelegate* key) {
 
 TouchDispatcher::TouchDispatcher() = default;
 
-TouchDispatcher::~TouchDispatcher() {
-    for (auto& entry : m_touches) entry.second->release();
+TouchDispatcher::~TouchDispatcher()
+{
+    for (auto& entry : m_touches)
+        entry.second->release();
 }
 
-void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
-    if (!delegate || contains(m_standard, delegate)) return;
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority)
+{
+    if (!delegate || contains(m_standard, delegate))
+        return;
     auto h = std::make_shared<Handler>();
     h->key = delegate;
     h->standard = delegate;
@@ -60,9 +66,10 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
     m_standard.insert(pos, h);
 }
 
-void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
-                                          bool swallows) {
-    if (!delegate || contains(m_targeted, delegate)) return;
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows)
+{
+    if (!delegate || contains(m_targeted, delegate))
+        return;
     auto h = std::make_shared<Handler>();
     h->key = delegate;
     h->targeted = delegate;
@@ -75,35 +82,45 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     m_targeted.insert(pos, h);
 }
 
-void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
-    if (!delegate) return;
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate)
+{
+    if (!delegate)
+        return;
     eraseKey(m_targeted, delegate);
     eraseKey(m_standard, delegate);
 }
 
-void TouchDispatcher::removeAllDelegates() {
-    for (auto& h : m_targeted) h->removed = true;
-    for (auto& h : m_standard) h->removed = true;
+void TouchDispatcher::removeAllDelegates()
+{
+    for (auto& h : m_targeted)
+        h->removed = true;
+    for (auto& h : m_standard)
+        h->removed = true;
     m_targeted.clear();
     m_standard.clear();
-    for (auto& entry : m_touches) entry.second->autorelease();
+    for (auto& entry : m_touches)
+        entry.second->autorelease();
     m_touches.clear();
 }
 
-void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
+void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate)
+{
     for (auto& h : m_targeted) {
-        if (h->key != delegate) continue;
+        if (h->key != delegate)
+            continue;
         TargetedTouchDelegate* d = h->targeted;
         bool swallows = h->swallows;
         std::set<int> claimed = h->claimed;
         eraseKey(m_targeted, delegate);
         addTargetedDelegate(d, priority, swallows);
         for (auto& n : m_targeted)
-            if (n->key == delegate) n->claimed = claimed;
+            if (n->key == delegate)
+                n->claimed = claimed;
         break;
     }
     for (auto& h : m_standard) {
-        if (h->key != delegate) continue;
+        if (h->key != delegate)
+            continue;
         StandardTouchDelegate* d = h->standard;
         eraseKey(m_standard, delegate);
         addStandardDelegate(d, priority);
@@ -111,109 +128,146 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
     }
 }
 
-bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
+bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const
+{
     return contains(m_targeted, delegate) || contains(m_standard, delegate);
 }
 
-std::size_t TouchDispatcher::targetedCount() const {
+std::size_t TouchDispatcher::targetedCount() const
+{
     return m_targeted.size();
 }
 
-std::size_t TouchDispatcher::standardCount() const {
+std::size_t TouchDispatcher::standardCount() const
+{
     return m_standard.size();
 }
 
-Touch* TouchDispatcher::findTouch(int id) const {
+Touch* TouchDispatcher::findTouch(int id) const
+{
     auto it = m_touches.find(id);
     return it == m_touches.end() ? nullptr : it->second;
 }
 
-void TouchDispatcher::handleTouchBegan(int id, float x, float y) {
+void TouchDispatcher::handleTouchBegan(int id, float x, float y)
+{
     if (Touch* stale = findTouch(id)) {
         log("TouchDispatcher: touch %d began while still down; the old one is cancelled", id);
-        if (m_dispatchEvents) dispatch(Phase::Cancelled, stale);
+        if (m_dispatchEvents)
+            dispatch(Phase::Cancelled, stale);
         finishTouch(id);
     }
-    if (!m_dispatchEvents) return;
+    if (!m_dispatchEvents)
+        return;
     const float height = Director::getInstance()->getWinSize().height;
     Touch* touch = new Touch(id, Vec2(x, y), height);
     m_touches[id] = touch;
     dispatch(Phase::Began, touch);
 }
 
-void TouchDispatcher::handleTouchMoved(int id, float x, float y) {
+void TouchDispatcher::handleTouchMoved(int id, float x, float y)
+{
     Touch* touch = findTouch(id);
-    if (!touch || !m_dispatchEvents) return;
+    if (!touch || !m_dispatchEvents)
+        return;
     touch->moveTo(Vec2(x, y));
     dispatch(Phase::Moved, touch);
 }
 
-void TouchDispatcher::handleTouchEnded(int id, float x, float y) {
+void TouchDispatcher::handleTouchEnded(int id, float x, float y)
+{
     Touch* touch = findTouch(id);
-    if (!touch) return;
+    if (!touch)
+        return;
     touch->moveTo(Vec2(x, y));
-    if (m_dispatchEvents) dispatch(Phase::Ended, touch);
+    if (m_dispatchEvents)
+        dispatch(Phase::Ended, touch);
     finishTouch(id);
 }
 
-void TouchDispatcher::handleTouchCancelled(int id, float x, float y) {
+void TouchDispatcher::handleTouchCancelled(int id, float x, float y)
+{
     Touch* touch = findTouch(id);
-    if (!touch) return;
+    if (!touch)
+        return;
     touch->moveTo(Vec2(x, y));
-    if (m_dispatchEvents) dispatch(Phase::Cancelled, touch);
+    if (m_dispatchEvents)
+        dispatch(Phase::Cancelled, touch);
     finishTouch(id);
 }
 
-void TouchDispatcher::finishTouch(int id) {
+void TouchDispatcher::finishTouch(int id)
+{
     auto it = m_touches.find(id);
-    if (it == m_touches.end()) return;
+    if (it == m_touches.end())
+        return;
     Touch* touch = it->second;
     m_touches.erase(it);
-    for (auto& h : m_targeted) h->claimed.erase(id);
+    for (auto& h : m_targeted)
+        h->claimed.erase(id);
     touch->autorelease();  // a handler may still hold it until the end of the step
 }
 
-void TouchDispatcher::dispatch(Phase phase, Touch* touch) {
+void TouchDispatcher::dispatch(Phase phase, Touch* touch)
+{
     touch->retain();
     const bool swallowed = dispatchTargeted(phase, touch);
-    if (!swallowed) dispatchStandard(phase, touch);
+    if (!swallowed)
+        dispatchStandard(phase, touch);
     touch->release();
 }
 
-bool TouchDispatcher::dispatchTargeted(Phase phase, Touch* touch) {
+bool TouchDispatcher::dispatchTargeted(Phase phase, Touch* touch)
+{
     const std::vector<HandlerPtr> snapshot = m_targeted;
     const int id = touch->getId();
     for (const HandlerPtr& h : snapshot) {
-        if (h->removed) continue;
+        if (h->removed)
+            continue;
         if (phase == Phase::Began) {
             const bool claimed = h->targeted->onTouchBegan(touch);
-            if (!claimed || h->removed) continue;
+            if (!claimed || h->removed)
+                continue;
             h->claimed.insert(id);
         } else {
-            if (!h->claimed.count(id)) continue;
+            if (!h->claimed.count(id))
+                continue;
             if (phase == Phase::Moved) {
                 h->targeted->onTouchMoved(touch);
             } else {
                 h->claimed.erase(id);
-                if (phase == Phase::Ended) h->targeted->onTouchEnded(touch);
-                else h->targeted->onTouchCancelled(touch);
+                if (phase == Phase::Ended)
+                    h->targeted->onTouchEnded(touch);
+                else
+                    h->targeted->onTouchCancelled(touch);
             }
         }
-        if (h->swallows) return true;
+        if (h->swallows)
+            return true;
     }
     return false;
 }
 
-void TouchDispatcher::dispatchStandard(Phase phase, Touch* touch) {
+void TouchDispatcher::dispatchStandard(Phase phase, Touch* touch)
+{
     const std::vector<HandlerPtr> snapshot = m_standard;
     const std::vector<Touch*> touches{touch};
     for (const HandlerPtr& h : snapshot) {
-        if (h->removed) continue;
+        if (h->removed)
+            continue;
         switch (phase) {
-            case Phase::Began: h->standard->onTouchesBegan(touches); break;
-            case Phase::Moved: h->standard->onTouchesMoved(touches); break;
-            case Phase::Ended: h->standard->onTouchesEnded(touches); break;
-            case Phase::Cancelled: h->standard->onTouchesCancelled(touches); break;
+            case Phase::Began:
+                h->standard->onTouchesBegan(touches);
+                break;
+            case Phase::Moved:
+                h->standard->onTouchesMoved(touches);
+                break;
+            case Phase::Ended:
+                h->standard->onTouchesEnded(touches);
+                break;
+            case Phase::Cancelled:
+                h->standard->onTouchesCancelled(touches);
+                break;
         }
     }
 }

@@ -15,87 +15,114 @@ const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
 TransitionScene::TransitionScene() = default;
 
-TransitionScene::~TransitionScene() {
-    if (m_inScene) m_inScene->release();
-    if (m_outScene) m_outScene->release();
+TransitionScene::~TransitionScene()
+{
+    if (m_inScene)
+        m_inScene->release();
+    if (m_outScene)
+        m_outScene->release();
 }
 
-TransitionScene* TransitionScene::create(float duration, Scene* scene) {
+TransitionScene* TransitionScene::create(float duration, Scene* scene)
+{
     auto* transition = new TransitionScene();
     return adoptOrDelete(transition, transition->initWithDuration(duration, scene));
 }
 
-bool TransitionScene::initWithDuration(float duration, Scene* scene) {
-    if (!scene || scene == this || !Scene::init()) return false;
+bool TransitionScene::initWithDuration(float duration, Scene* scene)
+{
+    if (!scene || scene == this || !Scene::init())
+        return false;
     scene->retain();
     m_inScene = scene;
     m_duration = duration > 0 ? duration : 0;
     return true;
 }
 
-float TransitionScene::getProgress() const {
-    if (m_duration <= 0) return 1;
+float TransitionScene::getProgress() const
+{
+    if (m_duration <= 0)
+        return 1;
     return static_cast<float>(std::min(1.0, m_elapsed / m_duration));
 }
 
-bool TransitionScene::isFinished() const {
+bool TransitionScene::isFinished() const
+{
     return m_elapsed >= m_duration - kTimeEpsilon;
 }
 
-void TransitionScene::start(Scene* outgoing) {
-    if (outgoing) outgoing->retain();
-    if (m_outScene) m_outScene->release();
+void TransitionScene::start(Scene* outgoing)
+{
+    if (outgoing)
+        outgoing->retain();
+    if (m_outScene)
+        m_outScene->release();
     m_outScene = outgoing;
     m_elapsed = 0;
 }
 
-void TransitionScene::advance(float dt) {
+void TransitionScene::advance(float dt)
+{
     m_elapsed += dt;
 }
 
-void TransitionScene::detachScenes() {
-    if (m_inScene) m_inScene->autorelease();
-    if (m_outScene) m_outScene->autorelease();
+void TransitionScene::detachScenes()
+{
+    if (m_inScene)
+        m_inScene->autorelease();
+    if (m_outScene)
+        m_outScene->autorelease();
     m_inScene = nullptr;
     m_outScene = nullptr;
 }
 
-void TransitionScene::onEnter() {
+void TransitionScene::onEnter()
+{
     Scene::onEnter();
-    if (m_inScene && !m_inScene->isRunning()) m_inScene->onEnter();
+    if (m_inScene && !m_inScene->isRunning())
+        m_inScene->onEnter();
 }
 
 // Only reached with scenes attached when the transition is cut short (end, reset).
-void TransitionScene::onExit() {
-    if (m_inScene && m_inScene->isRunning()) m_inScene->onExit();
-    if (m_outScene && m_outScene->isRunning()) m_outScene->onExit();
+void TransitionScene::onExit()
+{
+    if (m_inScene && m_inScene->isRunning())
+        m_inScene->onExit();
+    if (m_outScene && m_outScene->isRunning())
+        m_outScene->onExit();
     Scene::onExit();
 }
 
-void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentToWorld,
-                            uint8_t parentOpacity) {
-    if (m_outScene) m_outScene->visit(renderer, parentToWorld, parentOpacity);
-    if (m_inScene) m_inScene->visit(renderer, parentToWorld, parentOpacity);
+void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
+{
+    if (m_outScene)
+        m_outScene->visit(renderer, parentToWorld, parentOpacity);
+    if (m_inScene)
+        m_inScene->visit(renderer, parentToWorld, parentOpacity);
 }
 
-TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
+TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
+{
     auto* transition = new TransitionFade();
     transition->m_fadeColor = color;
     return adoptOrDelete(transition, transition->initWithDuration(duration, scene));
 }
 
-uint8_t TransitionFade::getQuadAlpha() const {
+uint8_t TransitionFade::getQuadAlpha() const
+{
     const float p = getProgress();
     const float a = p < 0.5f ? p * 2 : (1 - p) * 2;
     return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
 }
 
-void TransitionFade::visit(Renderer* renderer, const AffineTransform& parentToWorld,
-                           uint8_t parentOpacity) {
+void TransitionFade::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
+{
     Scene* shown = getProgress() < 0.5f ? m_outScene : m_inScene;
-    if (shown) shown->visit(renderer, parentToWorld, parentOpacity);
+    if (shown)
+        shown->visit(renderer, parentToWorld, parentOpacity);
     const uint8_t alpha = getQuadAlpha();
-    if (alpha == 0) return;
+    if (alpha == 0)
+        return;
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 corners[4] = {{0, 0}, {win.width, 0}, {0, win.height}, {win.width, win.height}};
     for (int i = 0; i < 4; ++i) {

@@ -5,19 +5,23 @@
 
 namespace engine {
 
-void View::handleTouchBegan(int id, float x, float y) {
+void View::handleTouchBegan(int id, float x, float y)
+{
     Director::getInstance()->getTouchDispatcher()->handleTouchBegan(id, x, y);
 }
 
-void View::handleTouchMoved(int id, float x, float y) {
+void View::handleTouchMoved(int id, float x, float y)
+{
     Director::getInstance()->getTouchDispatcher()->handleTouchMoved(id, x, y);
 }
 
-void View::handleTouchEnded(int id, float x, float y) {
+void View::handleTouchEnded(int id, float x, float y)
+{
     Director::getInstance()->getTouchDispatcher()->handleTouchEnded(id, x, y);
 }
 
-void View::handleTouchCancelled(int id, float x, float y) {
+void View::handleTouchCancelled(int id, float x, float y)
+{
     Director::getInstance()->getTouchDispatcher()->handleTouchCancelled(id, x, y);
 }
 

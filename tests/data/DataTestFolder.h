@@ -20,7 +20,8 @@
 
 class DataTestFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/onestroke-data-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
@@ -38,7 +39,8 @@ protected:
         SqliteDB::resetSharedForTesting();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         LevelManager::resetSharedForTesting();
         SqliteDB::resetSharedForTesting();
         engine::removeLogSink(m_sink);
@@ -51,7 +53,8 @@ protected:
     }
 
     // Runs SQL on a database file, creating it; the test fails on an SQL error.
-    static void runSql(const std::string& path, const std::string& sql) {
+    static void runSql(const std::string& path, const std::string& sql)
+    {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         char* error = nullptr;
@@ -61,12 +64,14 @@ protected:
         sqlite3_close(db);
     }
 
-    static void writeFile(const std::string& path, const std::string& bytes) {
+    static void writeFile(const std::string& path, const std::string& bytes)
+    {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
 
-    static std::string readFile(const std::string& path) {
+    static std::string readFile(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -79,7 +84,8 @@ protected:
 
     // First column of the first row of a query on the player's copy; "<null>" for SQL
     // NULL, "<none>" for no row.
-    std::string queryValue(const std::string& sql) const {
+    std::string queryValue(const std::string& sql) const
+    {
         sqlite3* db = nullptr;
         std::string result = "<none>";
         if (sqlite3_open_v2(playerDb().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -94,21 +100,27 @@ protected:
         return result;
     }
 
-    bool logged(const std::string& line) const {
+    bool logged(const std::string& line) const
+    {
         for (const std::string& l : m_log) {
-            if (l == line) return true;
+            if (l == line)
+                return true;
         }
         return false;
     }
-    bool loggedContaining(const std::string& part) const {
+    bool loggedContaining(const std::string& part) const
+    {
         for (const std::string& l : m_log) {
-            if (l.find(part) != std::string::npos) return true;
+            if (l.find(part) != std::string::npos)
+                return true;
         }
         return false;
     }
-    int countLogged(const std::string& line) const {
+    int countLogged(const std::string& line) const
+    {
         int n = 0;
-        for (const std::string& l : m_log) n += l == line;
+        for (const std::string& l : m_log)
+            n += l == line;
         return n;
     }
 
@@ -121,7 +133,8 @@ private:
 };
 
 // A level JSON text of the form the game writes, for rows in test databases.
-inline std::string levelRow(int levelId, int catid, int seq, const std::string& data, const char* passed = "NULL") {
+inline std::string levelRow(int levelId, int catid, int seq, const std::string& data, const char* passed = "NULL")
+{
     return "insert into drallevel(level_id,catid,data,seq,passed) values(" + std::to_string(levelId) + "," +
            std::to_string(catid) + "," + data + "," + std::to_string(seq) + "," + passed + ");\n";
 }

@@ -15,13 +15,17 @@ namespace {
 // Records read from JSON are the level's to keep for the process; a test frees them.
 struct ReadLevel {
     DralLevel level;
-    ~ReadLevel() {
-        for (auto& e : level.dotmap) delete e.second;
-        for (auto& e : level.linemap) delete e.second;
+    ~ReadLevel()
+    {
+        for (auto& e : level.dotmap)
+            delete e.second;
+        for (auto& e : level.linemap)
+            delete e.second;
     }
 };
 
-void readInto(ReadLevel& out, const std::string& text) {
+void readInto(ReadLevel& out, const std::string& text)
+{
     Json::Value root;
     ASSERT_TRUE(DralJson::parse(text, root)) << text;
     out.level.updateLevelData(root);
@@ -29,17 +33,21 @@ void readInto(ReadLevel& out, const std::string& text) {
 
 class QuietLog : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_sink = engine::addLogSink([this](const std::string& l) { m_log.push_back(l); });
         engine::setLogToStderr(false);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::removeLogSink(m_sink);
         engine::setLogToStderr(true);
     }
-    bool logged(const std::string& line) const {
+    bool logged(const std::string& line) const
+    {
         for (const auto& l : m_log) {
-            if (l == line) return true;
+            if (l == line)
+                return true;
         }
         return false;
     }
@@ -49,7 +57,8 @@ protected:
 
 using LevelJsonTest = QuietLog;
 
-TEST_F(LevelJsonTest, WritesTheCompactSortedText) {
+TEST_F(LevelJsonTest, WritesTheCompactSortedText)
+{
     DralLevel empty;
     EXPECT_EQ(empty.jsonString(), "{\"dotmap\":null,\"linemap\":null,\"max_dot_index\":0,\"max_line_index\":0}\n");
 
@@ -70,14 +79,16 @@ TEST_F(LevelJsonTest, WritesTheCompactSortedText) {
     EXPECT_TRUE(logged("result string:" + expected));
 }
 
-TEST_F(LevelJsonTest, ReadsBackWhatItWrote) {
+TEST_F(LevelJsonTest, ReadsBackWhatItWrote)
+{
     DralLevel level;
     std::vector<DralDot> dots(4);
     dots[0].position = {10, 20};
     dots[1].position = {-5.5f, 300};
     dots[2].position = {100, 100};
     dots[3].position = {1, 2};
-    for (DralDot& d : dots) level.addDot(&d);
+    for (DralDot& d : dots)
+        level.addDot(&d);
     level.delDot(&dots[2]);  // leaves a gap in the ids
     DralLine l1(0, 1), l2(1, 3), l3(3, 0);
     l2.dir = true;
@@ -113,7 +124,8 @@ struct ReadCase {
     int maxDot, maxLine;
 };
 
-std::vector<std::string> describeDots(const DralLevel& l) {
+std::vector<std::string> describeDots(const DralLevel& l)
+{
     std::vector<std::string> out;
     for (const auto& e : l.dotmap) {
         out.push_back(std::to_string(e.first) + ":" + std::to_string(int(e.second->position.x)) + "," +
@@ -122,7 +134,8 @@ std::vector<std::string> describeDots(const DralLevel& l) {
     return out;
 }
 
-std::vector<std::string> describeLines(const DralLevel& l) {
+std::vector<std::string> describeLines(const DralLevel& l)
+{
     std::vector<std::string> out;
     for (const auto& e : l.linemap) {
         const DralLine* line = e.second;
@@ -132,18 +145,27 @@ std::vector<std::string> describeLines(const DralLevel& l) {
     return out;
 }
 
-TEST_F(LevelJsonTest, ReadsOnlyMembersOfTheRightKind) {
+TEST_F(LevelJsonTest, ReadsOnlyMembersOfTheRightKind)
+{
     const std::vector<ReadCase> cases = {
-        {"flags as integers", R"({"linemap":[{"id":0,"d1":1,"d2":2,"dash":1,"dir":0},{"id":1,"dash":0,"dir":7}]})",
-         {}, {"0:1-2dash", "1:0-0dir"}, 0, 0},
+        {"flags as integers",
+         R"({"linemap":[{"id":0,"d1":1,"d2":2,"dash":1,"dir":0},{"id":1,"dash":0,"dir":7}]})",
+         {},
+         {"0:1-2dash", "1:0-0dir"},
+         0,
+         0},
         {"missing d1", R"({"linemap":[{"id":4,"d2":3}]})", {}, {"4:0-3"}, 0, 0},
         {"indices as text", R"({"max_dot_index":"7","max_line_index":" -12abc"})", {}, {}, 7, -12},
         {"text without digits", R"({"max_dot_index":"abc"})", {}, {}, 0, 0},
         {"indices of other kinds", R"({"max_dot_index":7.5,"max_line_index":true})", {}, {}, 0, 0},
         {"index beyond int", R"({"max_dot_index":4294967296,"max_line_index":"99999999999"})", {}, {}, 0, 2147483647},
         {"same dot id twice", R"({"dotmap":[{"id":1,"x":1,"y":1},{"id":1,"x":2,"y":2}]})", {"1:2,2"}, {}, 0, 0},
-        {"reals and texts in a dot", R"({"dotmap":[{"id":2,"x":1.5,"y":"9"},{"x":1e2,"y":-4}]})",
-         {"0:0,-4", "2:0,0"}, {}, 0, 0},
+        {"reals and texts in a dot",
+         R"({"dotmap":[{"id":2,"x":1.5,"y":"9"},{"x":1e2,"y":-4}]})",
+         {"0:0,-4", "2:0,0"},
+         {},
+         0,
+         0},
         {"entries that are no objects", R"({"dotmap":[3,null,[1]],"linemap":["a"]})", {"0:0,0"}, {"0:0-0"}, 0, 0},
         {"maps of other kinds", R"({"dotmap":{"id":1},"linemap":5,"max_dot_index":null})", {}, {}, 0, 0},
         {"comments allowed", "{\"max_dot_index\":3 /* later */, // note\n\"max_line_index\":2}", {}, {}, 3, 2},
@@ -159,7 +181,8 @@ TEST_F(LevelJsonTest, ReadsOnlyMembersOfTheRightKind) {
     }
 }
 
-TEST_F(LevelJsonTest, DocumentThatIsNoObjectLeavesTheLevelAlone) {
+TEST_F(LevelJsonTest, DocumentThatIsNoObjectLeavesTheLevelAlone)
+{
     for (const char* text : {"[1,2]", "null", "7", "\"level\""}) {
         SCOPED_TRACE(text);
         m_log.clear();
@@ -172,12 +195,13 @@ TEST_F(LevelJsonTest, DocumentThatIsNoObjectLeavesTheLevelAlone) {
     }
 }
 
-TEST_F(LevelJsonTest, ParserFailuresAndLibraryThrowsAreFailedParses) {
+TEST_F(LevelJsonTest, ParserFailuresAndLibraryThrowsAreFailedParses)
+{
     const std::vector<std::string> bad = {
-        std::string(2000, '['),                                 // deeper than the library allows: it throws
-        std::string(2000, '[') + std::string(2000, ']'),        // well formed but just as deep
-        "{\"dotmap\":[",                                         // truncated
-        "",                                                      // empty
+        std::string(2000, '['),                           // deeper than the library allows: it throws
+        std::string(2000, '[') + std::string(2000, ']'),  // well formed but just as deep
+        "{\"dotmap\":[",                                  // truncated
+        "",                                               // empty
         "{\"a\":1} trailing",
     };
     for (const std::string& text : bad) {
@@ -194,7 +218,8 @@ TEST_F(LevelJsonTest, ParserFailuresAndLibraryThrowsAreFailedParses) {
     }
 }
 
-TEST_F(LevelJsonTest, IdsAreNeverHandedOutTwice) {
+TEST_F(LevelJsonTest, IdsAreNeverHandedOutTwice)
+{
     DralLevel level;
     level.max_dot_index = 5;
     DralDot a, b;
@@ -220,7 +245,8 @@ TEST_F(LevelJsonTest, IdsAreNeverHandedOutTwice) {
     EXPECT_EQ(level.max_line_index, 2);
 }
 
-TEST_F(LevelJsonTest, AnswerTextAndReading) {
+TEST_F(LevelJsonTest, AnswerTextAndReading)
+{
     EXPECT_EQ(DralLevel::answerJson({3, 0, 12}), "[{\"id\":3},{\"id\":0},{\"id\":12}]\n");
 
     DralLevel level;
@@ -236,7 +262,8 @@ TEST_F(LevelJsonTest, AnswerTextAndReading) {
     EXPECT_EQ(level.answer.size(), 3u);
 }
 
-TEST_F(LevelJsonTest, PrintAllListsDotsThenLines) {
+TEST_F(LevelJsonTest, PrintAllListsDotsThenLines)
+{
     DralLevel level;
     DralDot d;
     d.position = {1.5f, 2};
@@ -248,10 +275,12 @@ TEST_F(LevelJsonTest, PrintAllListsDotsThenLines) {
     EXPECT_EQ(m_log, (std::vector<std::string>{"====== cclevel print all ======", "dot 0: 1.50,2.00", "line 0: 0,0"}));
 }
 
-TEST(DralCategoryTest, NameIsCutAtACharacterBoundary) {
+TEST(DralCategoryTest, NameIsCutAtACharacterBoundary)
+{
     const std::string zhong = "\xe4\xb8\xad";  // one three-byte character
     std::string twelve;
-    for (int i = 0; i < 12; ++i) twelve += zhong;
+    for (int i = 0; i < 12; ++i)
+        twelve += zhong;
     const struct {
         const char* what;
         std::string name;
@@ -278,13 +307,15 @@ TEST(DralCategoryTest, NameIsCutAtACharacterBoundary) {
 
 class LevelSaveTest : public DataTestFolder {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DataTestFolder::SetUp();
         makePlayerDb("insert into drallevel(level_id,catid,data,seq) values(7,1,'{}',7);");
     }
 };
 
-TEST_F(LevelSaveTest, GeometryAndCategoryGoIntoTheRow) {
+TEST_F(LevelSaveTest, GeometryAndCategoryGoIntoTheRow)
+{
     DralLevel level;
     level.level_id = 7;
     level.catid = 2;
@@ -304,7 +335,8 @@ TEST_F(LevelSaveTest, GeometryAndCategoryGoIntoTheRow) {
     EXPECT_TRUE(logged("sql str len:" + std::to_string(sql.size()) + " " + sql));
 }
 
-TEST_F(LevelSaveTest, LargeLevelIsSavedWhole) {
+TEST_F(LevelSaveTest, LargeLevelIsSavedWhole)
+{
     // Far beyond any fixed statement buffer.
     DralLevel level;
     level.level_id = 7;
@@ -319,7 +351,8 @@ TEST_F(LevelSaveTest, LargeLevelIsSavedWhole) {
     EXPECT_EQ(queryValue("select data from drallevel where level_id = 7"), json);
 }
 
-TEST_F(LevelSaveTest, AnswerIsStoredAndAnEmptyStrokeIsNot) {
+TEST_F(LevelSaveTest, AnswerIsStoredAndAnEmptyStrokeIsNot)
+{
     DralLevel level;
     level.level_id = 7;
     level.saveAnswerToDB({});
@@ -333,9 +366,11 @@ TEST_F(LevelSaveTest, AnswerIsStoredAndAnEmptyStrokeIsNot) {
     EXPECT_TRUE(level.answer.empty());
 }
 
-TEST_F(LevelSaveTest, QuotedTextsCannotChangeAStatement) {
+TEST_F(LevelSaveTest, QuotedTextsCannotChangeAStatement)
+{
     const std::string hostile = "x'; drop table drallevel; --";
-    const std::string sql = SqliteDB::format("update drallevel set data = '%q' where level_id = %d;", hostile.c_str(), 7);
+    const std::string sql =
+        SqliteDB::format("update drallevel set data = '%q' where level_id = %d;", hostile.c_str(), 7);
     EXPECT_EQ(sql, "update drallevel set data = 'x''; drop table drallevel; --' where level_id = 7;");
     SqliteDB::sharedDB()->execute(sql);
     EXPECT_EQ(queryValue("select data from drallevel where level_id = 7"), hostile);

@@ -13,7 +13,8 @@ namespace {
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
-std::string figureJson(int dots) {
+std::string figureJson(int dots)
+{
     std::string text = "{\"dotmap\":[";
     for (int i = 0; i < dots; ++i) {
         text += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"x\":" + std::to_string(10 * i) +
@@ -36,7 +37,8 @@ public:
 
 class LevelManagerTest : public DataTestFolder {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DataTestFolder::SetUp();
         // Category 1: six levels stored out of seq order; level 15 shares seq 30 with 14
         // and comes after it in the table. Category 2: three levels. Level 90 names a
@@ -63,16 +65,19 @@ protected:
 
     LevelManager* manager() { return LevelManager::sharedManager(); }
 
-    std::vector<int> idsOf(int catid) {
+    std::vector<int> idsOf(int catid)
+    {
         std::vector<int> ids;
         if (std::vector<DralLevel*>* list = manager()->getLevelListForCategory(catid)) {
-            for (DralLevel* l : *list) ids.push_back(l->level_id);
+            for (DralLevel* l : *list)
+                ids.push_back(l->level_id);
         }
         return ids;
     }
 };
 
-TEST_F(LevelManagerTest, LoadsCategoriesInTableOrderAndLevelsBySeq) {
+TEST_F(LevelManagerTest, LoadsCategoriesInTableOrderAndLevelsBySeq)
+{
     LevelManager* m = manager();
     ASSERT_EQ(m->m_categories.size(), 3u);
     ASSERT_EQ(m->m_levelLists.size(), 3u);
@@ -108,10 +113,10 @@ TEST_F(LevelManagerTest, LoadsCategoriesInTableOrderAndLevelsBySeq) {
     m->addLevel(&stray);
     EXPECT_TRUE(logged("can't find the category index:-1"));
     EXPECT_EQ(m->getLevelWithID(0), nullptr);
-
 }
 
-TEST_F(LevelManagerTest, BrokenLevelJsonGivesALevelWithoutGeometry) {
+TEST_F(LevelManagerTest, BrokenLevelJsonGivesALevelWithoutGeometry)
+{
     for (int id : {13, 14, 15}) {
         SCOPED_TRACE(id);
         DralLevel* level = manager()->getLevelWithID(id);
@@ -125,13 +130,14 @@ TEST_F(LevelManagerTest, BrokenLevelJsonGivesALevelWithoutGeometry) {
     EXPECT_FALSE(loggedContaining("level 14:")) << "a NULL text is no parse failure";
 }
 
-TEST_F(LevelManagerTest, LookupsOutsideTheListsGiveNullOrFalse) {
+TEST_F(LevelManagerTest, LookupsOutsideTheListsGiveNullOrFalse)
+{
     LevelManager* m = manager();
     const struct {
         int catid, index;
         bool level, next;
     } cases[] = {
-        {1, 0, true, true}, {1, 4, true, true}, {1, 5, true, false}, {1, 6, false, false},
+        {1, 0, true, true},    {1, 4, true, true},   {1, 5, true, false},  {1, 6, false, false},
         {1, -1, false, false}, {3, 0, false, false}, {4, 0, false, false}, {2, 2147483647, false, false},
     };
     for (const auto& c : cases) {
@@ -141,7 +147,8 @@ TEST_F(LevelManagerTest, LookupsOutsideTheListsGiveNullOrFalse) {
     }
 }
 
-TEST_F(LevelManagerTest, PassingALevelRaisesProgressStoresItAndNotifies) {
+TEST_F(LevelManagerTest, PassingALevelRaisesProgressStoresItAndNotifies)
+{
     RecordingObserver observer;
     manager()->registerObserver(&observer);
     const struct {
@@ -179,10 +186,12 @@ TEST_F(LevelManagerTest, PassingALevelRaisesProgressStoresItAndNotifies) {
     manager()->removeObserver(&observer);
 }
 
-TEST_F(LevelManagerTest, ObserversInRegistrationOrderAndRemovedWhole) {
+TEST_F(LevelManagerTest, ObserversInRegistrationOrderAndRemovedWhole)
+{
     RecordingObserver a, b;
     struct Leaver : LevelManagerObserver {
-        void levelPassed(DralLevel*, int, int) override {
+        void levelPassed(DralLevel*, int, int) override
+        {
             ++calls;
             LevelManager::sharedManager()->removeObserver(this);
         }
@@ -206,7 +215,8 @@ TEST_F(LevelManagerTest, ObserversInRegistrationOrderAndRemovedWhole) {
     manager()->removeObserver(&b);
 }
 
-TEST_F(LevelManagerTest, NewLevelTakesTheNextIdInCategoryOne) {
+TEST_F(LevelManagerTest, NewLevelTakesTheNextIdInCategoryOne)
+{
     runSql(playerDb(), "insert into drallevel(level_id,catid,data,seq) values(157,4,NULL,1);");
     CaptureStdout();
     const int id = manager()->createNewLevel();
@@ -227,7 +237,8 @@ TEST_F(LevelManagerTest, NewLevelTakesTheNextIdInCategoryOne) {
     EXPECT_EQ(manager()->getLevelWithID(159)->catid, 1) << "in memory where the editor is, in the table in category 1";
 }
 
-TEST_F(LevelManagerTest, NewLevelOnAnEmptyTableIsLevelOne) {
+TEST_F(LevelManagerTest, NewLevelOnAnEmptyTableIsLevelOne)
+{
     runSql(playerDb(), "delete from drallevel;");
     CaptureStdout();
     EXPECT_EQ(manager()->createNewLevel(), 1);
@@ -235,7 +246,8 @@ TEST_F(LevelManagerTest, NewLevelOnAnEmptyTableIsLevelOne) {
     EXPECT_EQ(queryValue("select seq from drallevel where level_id = 1"), "1");
 }
 
-TEST_F(LevelManagerTest, ReorderingReloadsAndOldRecordsStayUsable) {
+TEST_F(LevelManagerTest, ReorderingReloadsAndOldRecordsStayUsable)
+{
     DralLevel* before = manager()->getLevelWithIndex(1, 3);
     ASSERT_EQ(before->level_id, 15);
     DralCategory* oldCategory = manager()->m_categories[0];
@@ -250,7 +262,8 @@ TEST_F(LevelManagerTest, ReorderingReloadsAndOldRecordsStayUsable) {
     EXPECT_EQ(manager()->m_categories.size(), 3u);
 }
 
-TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty) {
+TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty)
+{
     // Rows straight from the callbacks, as SQLite hands them over.
     LevelManager::resetSharedForTesting();
     LevelManager* m = LevelManager::sharedManager();

@@ -23,16 +23,22 @@ using engine::UserDefault;
 // Sets environment variables for one test and puts the old values back.
 class EnvGuard {
 public:
-    void set(const char* name, const char* value) {
+    void set(const char* name, const char* value)
+    {
         const char* old = getenv(name);
         m_saved.push_back({name, old ? old : "", old != nullptr});
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
-    ~EnvGuard() {
+    ~EnvGuard()
+    {
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->had) setenv(it->name.c_str(), it->value.c_str(), 1);
-            else unsetenv(it->name.c_str());
+            if (it->had)
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                unsetenv(it->name.c_str());
         }
     }
 
@@ -44,7 +50,8 @@ private:
     std::vector<Saved> m_saved;
 };
 
-TEST(LogTest, LinesReachEverySinkUntilRemoved) {
+TEST(LogTest, LinesReachEverySinkUntilRemoved)
+{
     std::vector<std::string> a, b;
     int ia = engine::addLogSink([&](const std::string& l) { a.push_back(l); });
     int ib = engine::addLogSink([&](const std::string& l) { b.push_back(l); });
@@ -68,7 +75,8 @@ TEST(LogTest, LinesReachEverySinkUntilRemoved) {
 
 class FileUtilsTest : public DataTestFolder {};
 
-TEST_F(FileUtilsTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder) {
+TEST_F(FileUtilsTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
+{
     FileUtils* files = FileUtils::getInstance();
     const std::string second = m_root + "/second";
     fs::create_directories(second + "/a");
@@ -95,7 +103,8 @@ TEST_F(FileUtilsTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder) {
     EXPECT_EQ(files->getStringFromFile(m_package + "/both.txt"), "first");
 }
 
-TEST_F(FileUtilsTest, WritableFolderOverridesAndIsCreatedOnFirstUse) {
+TEST_F(FileUtilsTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
+{
     FileUtils* files = FileUtils::getInstance();
     EnvGuard env;
     env.set("ONESTROKE_DATA_DIR", nullptr);
@@ -113,7 +122,8 @@ TEST_F(FileUtilsTest, WritableFolderOverridesAndIsCreatedOnFirstUse) {
     EXPECT_TRUE(fs::is_directory(m_root + "/flag"));
 }
 
-TEST(FileUtilsDefaultsTest, GeneratedResourcesComeBeforeCommittedOnes) {
+TEST(FileUtilsDefaultsTest, GeneratedResourcesComeBeforeCommittedOnes)
+{
     const std::vector<std::string>& paths = FileUtils::getInstance()->getSearchPaths();
     ASSERT_GE(paths.size(), 2u);
     EXPECT_EQ(fs::path(paths[0]), fs::path(ONESTROKE_GENERATED_RESOURCE_DIR));
@@ -122,13 +132,15 @@ TEST(FileUtilsDefaultsTest, GeneratedResourcesComeBeforeCommittedOnes) {
 
 class UserDefaultTest : public DataTestFolder {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         UserDefault::reset();
         DataTestFolder::TearDown();
     }
 };
 
-TEST_F(UserDefaultTest, ValuesSurviveAFlushAndAReload) {
+TEST_F(UserDefaultTest, ValuesSurviveAFlushAndAReload)
+{
     UserDefault::reset();
     UserDefault* store = UserDefault::getInstance();
     EXPECT_EQ(store->filePath(), m_data + "UserDefault.json");
@@ -138,7 +150,8 @@ TEST_F(UserDefaultTest, ValuesSurviveAFlushAndAReload) {
     store->setIntegerForKey("QZAD_NUMBER_KEY", -3);
     ASSERT_TRUE(store->flush());
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_data)) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(m_data))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"UserDefault.json"}) << "no temporary file left";
 
     UserDefault::reset();
@@ -153,7 +166,8 @@ TEST_F(UserDefaultTest, ValuesSurviveAFlushAndAReload) {
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("QZAD_NUMBER_KEY"), -3) << "not flushed, not kept";
 }
 
-TEST_F(UserDefaultTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine) {
+TEST_F(UserDefaultTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
+{
     UserDefault::reset();
     UserDefault::getInstance()->setStringForKey("k", "v");
     UserDefault::getInstance()->setIntegerForKey("n", 5);
@@ -181,7 +195,8 @@ TEST_F(UserDefaultTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine) {
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "again");
 }
 
-TEST_F(UserDefaultTest, ValuesOfTheWrongKindAreSkipped) {
+TEST_F(UserDefaultTest, ValuesOfTheWrongKindAreSkipped)
+{
     writeFile(m_data + "UserDefault.json",
               R"({"strings":{"a":"yes","b":3,"c":null},"integers":{"n":7,"big":99999999999,"s":"8","r":1.5}})");
     UserDefault::reset();
@@ -194,7 +209,8 @@ TEST_F(UserDefaultTest, ValuesOfTheWrongKindAreSkipped) {
     EXPECT_EQ(store->getIntegerForKey("r", -1), -1);
 }
 
-TEST(LanguageTest, LocaleVariablesInOrderAndTheOverride) {
+TEST(LanguageTest, LocaleVariablesInOrderAndTheOverride)
+{
     EnvGuard env;
     engine::clearLanguageOverride();
     const struct {
@@ -231,10 +247,12 @@ TEST(LanguageTest, LocaleVariablesInOrderAndTheOverride) {
     engine::clearLanguageOverride();
 }
 
-TEST(ClockTest, CountsProcessorTimeOfThisProcess) {
+TEST(ClockTest, CountsProcessorTimeOfThisProcess)
+{
     const std::clock_t start = engine::processorTime();
     volatile double sink = 0;
-    for (int i = 0; i < 20000000; ++i) sink = sink + i * 0.5;
+    for (int i = 0; i < 20000000; ++i)
+        sink = sink + i * 0.5;
     EXPECT_GT(engine::processorTime(), start);
 }
 

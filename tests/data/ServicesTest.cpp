@@ -20,26 +20,31 @@ using ::testing::internal::GetCapturedStdout;
 
 class LocalizedStringTest : public DataTestFolder {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DataTestFolder::SetUp();
         std::filesystem::create_directories(m_package + "/Localization");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         LocalizedString::resetSharedForTesting();
         engine::clearLanguageOverride();
         DataTestFolder::TearDown();
     }
-    void writeTable(const char* suffix, const std::string& xml) {
+    void writeTable(const char* suffix, const std::string& xml)
+    {
         writeFile(m_package + "/Localization/Localization_" + suffix + ".xml", xml);
     }
-    LocalizedString* freshTable(const char* lang) {
+    LocalizedString* freshTable(const char* lang)
+    {
         engine::setLanguageOverride(lang);
         LocalizedString::resetSharedForTesting();
         return LocalizedString::sharedInstance();
     }
 };
 
-TEST_F(LocalizedStringTest, TableOfTheDeviceLanguage) {
+TEST_F(LocalizedStringTest, TableOfTheDeviceLanguage)
+{
     writeTable("cn", R"(<strings><s key="title" value="一笔画"/></strings>)");
     writeTable("en", R"(<?xml version="1.0" encoding="UTF-8"?>
 <strings>
@@ -69,7 +74,8 @@ TEST_F(LocalizedStringTest, TableOfTheDeviceLanguage) {
     EXPECT_EQ(en->getLocalizedString("nope %d", 7), "nope 7");
 }
 
-TEST_F(LocalizedStringTest, DuplicateAttributesInAFileParsedWhole) {
+TEST_F(LocalizedStringTest, DuplicateAttributesInAFileParsedWhole)
+{
     // A document with repeated attributes is not well formed; whatever the parser
     // makes of it, a lookup never fails.
     writeTable("en", R"(<r><a key="k" value="1"/><a key="first" key="second" value="x"/></r>)");
@@ -78,7 +84,8 @@ TEST_F(LocalizedStringTest, DuplicateAttributesInAFileParsedWhole) {
     EXPECT_TRUE(value == "1" || value == "k");
 }
 
-TEST_F(LocalizedStringTest, MissingOrBrokenFilesGiveAnEmptyTable) {
+TEST_F(LocalizedStringTest, MissingOrBrokenFilesGiveAnEmptyTable)
+{
     const struct {
         const char* what;
         const char* xml;  // null: no file
@@ -92,7 +99,8 @@ TEST_F(LocalizedStringTest, MissingOrBrokenFilesGiveAnEmptyTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_package + "/Localization/Localization_en.xml");
-        if (c.xml) writeTable("en", c.xml);
+        if (c.xml)
+            writeTable("en", c.xml);
         m_log.clear();
         LocalizedString* en = freshTable("en");
         EXPECT_TRUE(logged(c.logLine));
@@ -101,7 +109,8 @@ TEST_F(LocalizedStringTest, MissingOrBrokenFilesGiveAnEmptyTable) {
     }
 }
 
-TEST_F(LocalizedStringTest, ShippedTablesHaveTheSameKeys) {
+TEST_F(LocalizedStringTest, ShippedTablesHaveTheSameKeys)
+{
     engine::FileUtils::getInstance()->setSearchPaths({ONESTROKE_RESOURCE_DIR});
     std::set<std::string> keys[2];
     const char* langs[] = {"zh", "en"};
@@ -118,7 +127,8 @@ TEST_F(LocalizedStringTest, ShippedTablesHaveTheSameKeys) {
 
 class TimeUtilityTest : public DataTestFolder {};
 
-TEST_F(TimeUtilityTest, EventSlotsZeroToNine) {
+TEST_F(TimeUtilityTest, EventSlotsZeroToNine)
+{
     TimeUtility* timer = TimeUtility::sharedUtility();
     timer->startTiming(9);
     EXPECT_GE(timer->stopTime(9), 0);
@@ -129,13 +139,15 @@ TEST_F(TimeUtilityTest, EventSlotsZeroToNine) {
         CaptureStdout();
         timer->startTiming(bad);
         const int result = timer->stopTime(bad);
-        EXPECT_EQ(GetCapturedStdout(), "event id is too large, enlarge EVENT_ID_AMOUNT in TimeUtility\n"
-                                       "event id is too large, enlarge EVENT_ID_AMOUNT in TimeUtility\n");
+        EXPECT_EQ(GetCapturedStdout(),
+                  "event id is too large, enlarge EVENT_ID_AMOUNT in TimeUtility\n"
+                  "event id is too large, enlarge EVENT_ID_AMOUNT in TimeUtility\n");
         EXPECT_EQ(result, -1);
     }
 }
 
-TEST_F(TimeUtilityTest, CountsProcessorTimeNotWaiting) {
+TEST_F(TimeUtilityTest, CountsProcessorTimeNotWaiting)
+{
     TimeUtility* timer = TimeUtility::sharedUtility();
     timer->startTiming(3);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -144,12 +156,14 @@ TEST_F(TimeUtilityTest, CountsProcessorTimeNotWaiting) {
     timer->startTiming(4);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
     volatile long spin = 0;
-    while (std::chrono::steady_clock::now() < until) spin = spin + 1;
+    while (std::chrono::steady_clock::now() < until)
+        spin = spin + 1;
     EXPECT_GE(timer->stopTime(4), 50) << "a busy loop does";
     EXPECT_GE(timer->stopTime(4), 50) << "stopping does not clear the slot";
 }
 
-TEST(TimeStampTest, BothFormsOfALocalTime) {
+TEST(TimeStampTest, BothFormsOfALocalTime)
+{
     std::tm t{};
     t.tm_year = 2026 - 1900;
     t.tm_mon = 2;

@@ -19,20 +19,23 @@ using ::testing::internal::GetCapturedStdout;
 
 class SqliteDBTest : public DataTestFolder {
 protected:
-    void makePackage(const std::string& rows = "") {
-        runSql(packagedDb(), std::string(kLevelSchemaSql) +
-                                 "insert into dralcat values(1,'classic',1);" + rows);
+    void makePackage(const std::string& rows = "")
+    {
+        runSql(packagedDb(), std::string(kLevelSchemaSql) + "insert into dralcat values(1,'classic',1);" + rows);
     }
 
     // The names in the data folder, to see that no temporary file is left behind.
-    std::vector<std::string> dataFiles() const {
+    std::vector<std::string> dataFiles() const
+    {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_data)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(m_data))
+            names.push_back(e.path().filename());
         return names;
     }
 
     // Opens the shared database with standard output captured; returns what was written.
-    std::string openShared() {
+    std::string openShared()
+    {
         SqliteDB::resetSharedForTesting();
         CaptureStdout();
         SqliteDB::sharedDB();
@@ -40,13 +43,15 @@ protected:
     }
 };
 
-int collectFirstColumn(void* context, int columns, char** values, char**) {
+int collectFirstColumn(void* context, int columns, char** values, char**)
+{
     auto* out = static_cast<std::vector<std::string>*>(context);
     out->push_back(columns > 0 && values[0] ? values[0] : "<null>");
     return 0;
 }
 
-TEST_F(SqliteDBTest, FirstStartCopiesThePackagedFileAndLaterStartsKeepThePlayersCopy) {
+TEST_F(SqliteDBTest, FirstStartCopiesThePackagedFileAndLaterStartsKeepThePlayersCopy)
+{
     makePackage();
     std::string out = openShared();
     EXPECT_EQ(out, "db file not exist in documents directory\nDB EXIST AT:" + playerDb() + "\n");
@@ -62,7 +67,8 @@ TEST_F(SqliteDBTest, FirstStartCopiesThePackagedFileAndLaterStartsKeepThePlayers
     EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), "9");
 }
 
-TEST_F(SqliteDBTest, FailedCopyLeavesNoFileSoTheNextStartCopiesAgain) {
+TEST_F(SqliteDBTest, FailedCopyLeavesNoFileSoTheNextStartCopiesAgain)
+{
     std::string out = openShared();  // nothing packaged
     EXPECT_NE(out.find("db file not exist in documents directory\n"), std::string::npos);
     EXPECT_NE(out.find("COPY FAILED\n"), std::string::npos);
@@ -87,7 +93,8 @@ TEST_F(SqliteDBTest, FailedCopyLeavesNoFileSoTheNextStartCopiesAgain) {
     EXPECT_EQ(queryValue("select catname from dralcat where catid = 1"), "classic");
 }
 
-TEST_F(SqliteDBTest, FailedStatementIsReportedAndTheWrapperStaysUsable) {
+TEST_F(SqliteDBTest, FailedStatementIsReportedAndTheWrapperStaysUsable)
+{
     makePackage("insert into dralcat values(2,'normal',1); insert into dralcat values(4,'hard',1);");
     openShared();
     SqliteDB* db = SqliteDB::sharedDB();
@@ -117,7 +124,8 @@ TEST_F(SqliteDBTest, FailedStatementIsReportedAndTheWrapperStaysUsable) {
     EXPECT_EQ(rows.size(), 1u);
 }
 
-TEST_F(SqliteDBTest, NullNameOpensNothing) {
+TEST_F(SqliteDBTest, NullNameOpensNothing)
+{
     CaptureStdout();
     SqliteDB db(nullptr);
     EXPECT_EQ(GetCapturedStdout(), "sqlite db name cannot be null\n");
@@ -129,7 +137,8 @@ TEST_F(SqliteDBTest, NullNameOpensNothing) {
 
 // Whatever lies at the player's path, the wrapper says what is wrong with it and the
 // level manager ends up with empty lists.
-TEST_F(SqliteDBTest, FilesThatAreNoLevelDatabaseGiveAMessageAndEmptyLists) {
+TEST_F(SqliteDBTest, FilesThatAreNoLevelDatabaseGiveAMessageAndEmptyLists)
+{
     const struct {
         const char* what;
         std::string bytes;  // written as the player's copy; "" with sql set builds one

@@ -42,13 +42,14 @@ struct ShippedLevel {
 };
 
 // Read straight from the pack at registration time, so each level is its own test.
-std::vector<ShippedLevel> shippedLevels() {
+std::vector<ShippedLevel> shippedLevels()
+{
     std::vector<ShippedLevel> out;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(kPack.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, "select level_id, catid from drallevel order by catid, seq;", -1, &q,
-                               nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "select level_id, catid from drallevel order by catid, seq;", -1, &q, nullptr) ==
+            SQLITE_OK) {
             while (sqlite3_step(q) == SQLITE_ROW) {
                 out.push_back({sqlite3_column_int(q, 0), sqlite3_column_int(q, 1)});
             }
@@ -56,31 +57,39 @@ std::vector<ShippedLevel> shippedLevels() {
         sqlite3_finalize(q);
     }
     sqlite3_close(db);
-    if (out.empty()) out.push_back({0, 0});  // shows up as one failing test: no pack
+    if (out.empty())
+        out.push_back({0, 0});  // shows up as one failing test: no pack
     return out;
 }
 
-LevelFigure figureOf(const DralLevel& level) {
+LevelFigure figureOf(const DralLevel& level)
+{
     LevelFigure f;
     f.levelId = level.level_id;
-    for (const auto& [id, dot] : level.dotmap) f.dots.push_back({id, dot->position.x, dot->position.y});
-    for (const auto& [id, line] : level.linemap) f.lines.push_back({id, line->d1, line->d2});
+    for (const auto& [id, dot] : level.dotmap)
+        f.dots.push_back({id, dot->position.x, dot->position.y});
+    for (const auto& [id, line] : level.linemap)
+        f.lines.push_back({id, line->d1, line->d2});
     return f;
 }
 
 // Runs a command and returns its exit status and standard output.
-int runCommand(const std::string& cmd, std::string& output) {
+int runCommand(const std::string& cmd, std::string& output)
+{
     output.clear();
     FILE* pipe = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return -1;
+    if (!pipe)
+        return -1;
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) output.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        output.append(buf.data(), n);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -94,8 +103,10 @@ std::string readFile(const std::string& path) {
 // old manager and its records alive.
 class ShippedPack : public ::testing::Test {
 public:
-    static void SetUpTestSuite() {
-        if (s_manager) return;  // this fixture serves more than one suite
+    static void SetUpTestSuite()
+    {
+        if (s_manager)
+            return;  // this fixture serves more than one suite
         static TempFolder folder("onestroke-pack-" + std::to_string(getpid()));
         fs::copy_file(kPack, folder.path / "dral_0_2.db");
         engine::FileUtils::getInstance()->setWritablePath(folder.path.string());
@@ -110,7 +121,8 @@ public:
 
 protected:
     struct TempFolder {
-        explicit TempFolder(const std::string& name) : path(fs::temp_directory_path() / name) {
+        explicit TempFolder(const std::string& name) : path(fs::temp_directory_path() / name)
+        {
             fs::remove_all(path);
             fs::create_directories(path);
         }
@@ -124,7 +136,8 @@ LevelManager* ShippedPack::s_manager = nullptr;
 
 class ShippedLevelTest : public ShippedPack, public ::testing::WithParamInterface<ShippedLevel> {};
 
-TEST_P(ShippedLevelTest, LoadsAndIsSolvableByTheGamesRules) {
+TEST_P(ShippedLevelTest, LoadsAndIsSolvableByTheGamesRules)
+{
     const ShippedLevel param = GetParam();
     ASSERT_NE(param.levelId, 0) << "no levels in " << kPack;
     const DralLevel* level = s_manager->getLevelWithID(param.levelId);
@@ -148,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Pack, ShippedLevelTest, ::testing::ValuesIn(shippedLeve
                              return "level_" + std::to_string(info.param.levelId);
                          });
 
-TEST_F(ShippedPack, CategoriesOpenTheirFirstLevelAndRunByAscendingSeq) {
+TEST_F(ShippedPack, CategoriesOpenTheirFirstLevelAndRunByAscendingSeq)
+{
     LevelManager* manager = s_manager;
     for (int catid : {1, 2, 4}) {
         const int index = manager->getCategoryIndexFromID(catid);
@@ -166,7 +180,8 @@ TEST_F(ShippedPack, CategoriesOpenTheirFirstLevelAndRunByAscendingSeq) {
     EXPECT_EQ(manager->m_categories.size(), 3u);
 }
 
-TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures) {
+TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
+{
     std::string out;
     ASSERT_EQ(runCommand(kLeveltool + " verify " + kPack, out), 0) << out;
     EXPECT_NE(out.find("level 1001 cat 1 seq 1 "), std::string::npos);
@@ -180,21 +195,25 @@ TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures) {
 
 namespace {
 
-LevelFigure figure(std::vector<FigureDot> dots, std::vector<std::pair<int, int>> lines) {
+LevelFigure figure(std::vector<FigureDot> dots, std::vector<std::pair<int, int>> lines)
+{
     LevelFigure f;
     f.dots = std::move(dots);
     int id = 0;
-    for (const auto& [a, b] : lines) f.lines.push_back({id++, a, b});
+    for (const auto& [a, b] : lines)
+        f.lines.push_back({id++, a, b});
     return f;
 }
 
 // A triangle well inside the area: the base every bad fixture below spoils in one way.
 const std::vector<FigureDot> kTriangle = {{0, 160, 140}, {1, 480, 140}, {2, 320, 460}};
 
-std::set<std::string> failedRules(const LevelFigure& f) {
+std::set<std::string> failedRules(const LevelFigure& f)
+{
     std::set<std::string> names;
     for (const RuleResult& r : LevelRules::check(f)) {
-        if (!r.pass) names.insert(LevelRules::ruleName(r.rule));
+        if (!r.pass)
+            names.insert(LevelRules::ruleName(r.rule));
     }
     return names;
 }
@@ -207,65 +226,76 @@ struct RuleCase {
 
 }  // namespace
 
-TEST(LevelRulesTest, EachRuleCatchesItsOwnFault) {
+TEST(LevelRulesTest, EachRuleCatchesItsOwnFault)
+{
     const std::vector<RuleCase> cases = {
         {"triangle", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}}), {}},
         {"line to a missing dot", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {0, 9}}), {"ends"}},
         {"line from a dot to itself", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 1}}), {"loop"}},
         {"same pair twice, reversed", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}), {"unique"}},
         {"no lines at all", figure(kTriangle, {}), {"connected"}},
-        {"dot on no line", figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 460}, {3, 500, 500}},
-                                  {{0, 1}, {1, 2}, {2, 0}}), {"connected"}},
+        {"dot on no line",
+         figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 460}, {3, 500, 500}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"connected"}},
         {"two separate figures",
          figure({{0, 100, 100}, {1, 200, 100}, {2, 150, 200}, {3, 400, 400}, {4, 500, 400}, {5, 450, 500}},
-                {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}}), {"connected"}},
+                {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}}),
+         {"connected"}},
         {"square with both diagonals: four odd dots",
          figure({{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
-                {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}}), {"odd"}},
+                {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}}),
+         {"odd"}},
         {"hit boxes share an edge (64 apart)",
-         figure({{0, 160, 140}, {1, 224, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {"spacing"}},
+         figure({{0, 160, 140}, {1, 224, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"spacing"}},
         {"hit boxes overlap on a diagonal",
-         figure({{0, 160, 140}, {1, 220, 100}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {"spacing"}},
-        {"65 apart is fine",
-         figure({{0, 160, 140}, {1, 225, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {}},
+         figure({{0, 160, 140}, {1, 220, 100}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"spacing"}},
+        {"65 apart is fine", figure({{0, 160, 140}, {1, 225, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {}},
         {"line straight over a middle dot",
-         figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}},
-                {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}}), {"clear"}},
+         figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}}, {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}}),
+         {"clear"}},
         {"line grazing a hit box edge (32 off centre)",
-         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 332}, {3, 320, 520}},
-                {{0, 1}, {1, 3}, {3, 0}, {0, 2}, {2, 1}}), {"clear"}},
+         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 332}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}, {0, 2}, {2, 1}}),
+         {"clear"}},
         {"line passing 33 off centre is fine",
-         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 367}, {3, 320, 520}},
-                {{0, 1}, {1, 3}, {3, 0}}), {"connected"}},
+         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 367}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}}),
+         {"connected"}},
         {"dot left of the safe area",
-         figure({{0, 59, 140}, {1, 480, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {"inside"}},
+         figure({{0, 59, 140}, {1, 480, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"inside"}},
         {"dot above the safe area",
-         figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 561}}, {{0, 1}, {1, 2}, {2, 0}}), {"inside"}},
+         figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 561}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"inside"}},
         {"dots on the safe area's corners",
-         figure({{0, 60, 40}, {1, 580, 40}, {2, 580, 560}}, {{0, 1}, {1, 2}, {2, 0}}), {}},
+         figure({{0, 60, 40}, {1, 580, 40}, {2, 580, 560}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {}},
     };
     for (const RuleCase& c : cases) {
         EXPECT_EQ(failedRules(c.figure), c.fails) << c.what;
     }
 }
 
-TEST(LevelRulesTest, FailureSaysWhichDotsAndLines) {
-    const LevelFigure f = figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}},
-                                 {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}});
+TEST(LevelRulesTest, FailureSaysWhichDotsAndLines)
+{
+    const LevelFigure f =
+        figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}}, {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}});
     const RuleResult clear = LevelRules::check(f)[size_t(LevelRule::Clearance)];
     EXPECT_EQ(clear.detail, "line 0 (0-2) passes over dot 1");
 }
 
-TEST(LevelRulesTest, DiagonalLineMissesABoxItOnlyNears) {
+TEST(LevelRulesTest, DiagonalLineMissesABoxItOnlyNears)
+{
     // The diagonal of a 104-unit lattice cell passes 73.5 units from the other corners,
     // but along each axis the corner boxes stay clear of it.
     EXPECT_FALSE(LevelRules::segmentMeetsBox(0, 0, 104, 104, 104, 0, 64));
     EXPECT_TRUE(LevelRules::segmentMeetsBox(0, 0, 104, 104, 52, 52, 64));
-    EXPECT_TRUE(LevelRules::segmentMeetsBox(0, 0, 0, 0, 32, 32, 64));   // a point on the corner
+    EXPECT_TRUE(LevelRules::segmentMeetsBox(0, 0, 0, 0, 32, 32, 64));  // a point on the corner
     EXPECT_FALSE(LevelRules::segmentMeetsBox(0, 0, 0, 0, 33, 0, 64));
 }
 
-TEST(EulerSolverTest, FindsAStrokeOnlyWhereOneExists) {
+TEST(EulerSolverTest, FindsAStrokeOnlyWhereOneExists)
+{
     // House: square, both diagonals and a roof; dots 0 and 1 are the odd ones.
     const LevelFigure house = figure({{0, 160, 90}, {1, 480, 90}, {2, 480, 330}, {3, 160, 330}, {4, 320, 520}},
                                      {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}, {3, 4}, {4, 2}});
@@ -284,7 +314,8 @@ TEST(EulerSolverTest, FindsAStrokeOnlyWhereOneExists) {
     EXPECT_TRUE(EulerSolver::solve(figure(kTriangle, {})).empty());
 }
 
-TEST(EulerSolverTest, IsSolutionRejectsStrokesTheGameWouldNotTake) {
+TEST(EulerSolverTest, IsSolutionRejectsStrokesTheGameWouldNotTake)
+{
     const LevelFigure tri = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}});
     EXPECT_TRUE(EulerSolver::isSolution(tri, {0, 1, 2, 0}));
     EXPECT_FALSE(EulerSolver::isSolution(tri, {0, 1, 2}));        // a line left
@@ -292,11 +323,12 @@ TEST(EulerSolverTest, IsSolutionRejectsStrokesTheGameWouldNotTake) {
     EXPECT_FALSE(EulerSolver::isSolution(tri, {0, 1, 1, 2, 0}));  // same dot twice in a row
 }
 
-TEST(StrokeReplayTest, ALineOverAThirdDotSendsTheFingerAstray) {
+TEST(StrokeReplayTest, ALineOverAThirdDotSendsTheFingerAstray)
+{
     // Dots in a row with a peak above: the stroke 0 2 3 1 0 ... is a fine Euler path on
     // paper, but dragging 0 -> 2 runs through dot 1's box and the game takes line 0-1.
-    const LevelFigure row = figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}},
-                                   {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}});
+    const LevelFigure row =
+        figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}}, {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}});
     const std::vector<int> stroke = EulerSolver::solve(row);
     ASSERT_TRUE(EulerSolver::isSolution(row, stroke));
     std::string why;
@@ -307,15 +339,16 @@ TEST(StrokeReplayTest, ALineOverAThirdDotSendsTheFingerAstray) {
     EXPECT_TRUE(StrokeReplay::drag(tri, {0, 1, 2, 0}, 64, 4, &why)) << why;
 }
 
-TEST(StrokeReplayTest, FollowsTheGamesTouchRules) {
+TEST(StrokeReplayTest, FollowsTheGamesTouchRules)
+{
     const LevelFigure tri = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}});
     StrokeReplay game(tri, 64);
-    game.touch(10, 10);      // outside every dot: nothing
+    game.touch(10, 10);  // outside every dot: nothing
     EXPECT_TRUE(game.touchedDots().empty());
-    game.touch(190, 170);    // on the box corner of dot 0: starts the stroke
-    game.touch(160, 140);    // the last dot again: nothing
-    game.touch(480, 140);    // 0-1
-    game.touch(160, 140);    // back along 0-1: refused
+    game.touch(190, 170);  // on the box corner of dot 0: starts the stroke
+    game.touch(160, 140);  // the last dot again: nothing
+    game.touch(480, 140);  // 0-1
+    game.touch(160, 140);  // back along 0-1: refused
     EXPECT_EQ(game.touchedDots(), (std::vector<int>{0, 1}));
     game.touch(320, 460);
     EXPECT_FALSE(game.isGameFinished());
@@ -332,7 +365,8 @@ TEST(StrokeReplayTest, FollowsTheGamesTouchRules) {
 
 // ---- the source format ----
 
-TEST(LevelSourceTest, ReadsIdsSeqAndNamesInFileOrder) {
+TEST(LevelSourceTest, ReadsIdsSeqAndNamesInFileOrder)
+{
     const char* text =
         "picture a/game_page/gp_edit_area.png 600 600\n"
         "category 4 1 困难 关卡   # comment\n"
@@ -369,7 +403,8 @@ TEST(LevelSourceTest, ReadsIdsSeqAndNamesInFileOrder) {
     EXPECT_EQ(cat.levels[1].figure.lines[0].d1, 1);
 }
 
-TEST(LevelSourceTest, BadTextIsRefusedWithFileAndLine) {
+TEST(LevelSourceTest, BadTextIsRefusedWithFileAndLine)
+{
     const std::string head = "category 1 1 经典\nlevel 1\n";
     const struct {
         std::string text;
@@ -384,8 +419,7 @@ TEST(LevelSourceTest, BadTextIsRefusedWithFileAndLine) {
         {head + "level 1\n", "t.txt:3: level id 1 used twice"},
         {head + "lines a b\n", "t.txt:3: unknown line 'lines'"},
         {"dot a 1 2\ncategory 1 1 x\nlevel 1\n", "t.txt:1: 'dot' before the first level"},
-        {"category 1 1 " + std::string(36, 'x') + "\nlevel 1\n",
-         "t.txt:1: category name longer than 35 bytes"},
+        {"category 1 1 " + std::string(36, 'x') + "\nlevel 1\n", "t.txt:1: category name longer than 35 bytes"},
         {"category 1 0 x\nlevel 1\n", "t.txt:1: progress below 1 would lock the first level"},
         {"level 1\n", "t.txt:1: no category line"},
         {"category 1 1 x\n", "t.txt:1: no levels"},
@@ -394,18 +428,17 @@ TEST(LevelSourceTest, BadTextIsRefusedWithFileAndLine) {
         LevelSource source;
         EXPECT_FALSE(source.parseText(c.text, "t.txt")) << c.message;
         ASSERT_FALSE(source.errors().empty()) << c.message;
-        EXPECT_EQ(source.errors().front().rfind(c.message, 0), 0u)
-            << "got: " << source.errors().front();
+        EXPECT_EQ(source.errors().front().rfind(c.message, 0), 0u) << "got: " << source.errors().front();
     }
 }
 
 // A scratch folder per test for the database files the tool is pointed at.
 class LeveltoolFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("onestroke-leveltool-" + std::to_string(getpid()) + "-" + info->name());
+        m_dir = fs::temp_directory_path() / ("onestroke-leveltool-" + std::to_string(getpid()) + "-" + info->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -413,12 +446,14 @@ protected:
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 
-    void writeFile(const std::string& name, const std::string& bytes) const {
+    void writeFile(const std::string& name, const std::string& bytes) const
+    {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
 
     // A database with the game's schema and the given rows (level JSON as stored text).
-    void writeDatabase(const std::string& name, const std::vector<std::string>& statements) const {
+    void writeDatabase(const std::string& name, const std::vector<std::string>& statements) const
+    {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path(name).c_str(), &db), SQLITE_OK);
         std::vector<std::string> all = {LevelSchema::kCreateCategoryTable, LevelSchema::kCreateLevelTable};
@@ -432,7 +467,8 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(LeveltoolFiles, FilesThatAreNoLevelDatabaseAreReportedNotTrusted) {
+TEST_F(LeveltoolFiles, FilesThatAreNoLevelDatabaseAreReportedNotTrusted)
+{
     writeFile("garbage.db", std::string("SQLite format 3\0 but not really", 31) + std::string(3000, '\x7f'));
     writeFile("empty.db", "");
     writeDatabase("tables-only.db", {});
@@ -453,7 +489,8 @@ TEST_F(LeveltoolFiles, FilesThatAreNoLevelDatabaseAreReportedNotTrusted) {
     }
 }
 
-TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass) {
+TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass)
+{
     const std::string triangle =
         "{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":140},{\"id\":1,\"x\":480,\"y\":140},{\"id\":2,\"x\":320,"
         "\"y\":460}],\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0},{\"d1\":1,"
@@ -462,15 +499,15 @@ TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass) {
     const std::string path2 =  // 0-1-2 with only two lines: two odd dots, fine
         "{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":140},{\"id\":1,\"x\":480,\"y\":140},{\"id\":2,\"x\":320,"
         "\"y\":460}],\"linemap\":[{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":0,\"d2\":1,\"id\":1}]}";
-    writeDatabase("mixed.db",
-                  {"insert into dralcat values(1, 'classic', 1);",
-                   "insert into drallevel(level_id, catid, data, seq) values(11, 1, '" + triangle + "', 1);",
-                   "insert into drallevel(level_id, catid, data, seq) values(12, 1, '{\"dotmap\":[', 2);",
-                   "insert into drallevel(level_id, catid, data, seq) values(13, 1, '" + path2 + "', 3);",
-                   "insert into drallevel(level_id, catid, data, seq) values(14, 1, NULL, 4);",
-                   "insert into drallevel(level_id, catid, data, seq) values(15, 1, '" +
-                       std::string(5000, '[') + "', 5);",
-                   "insert into drallevel(level_id, catid, data, seq) values(16, 7, '" + triangle + "', 1);"});
+    writeDatabase(
+        "mixed.db",
+        {"insert into dralcat values(1, 'classic', 1);",
+         "insert into drallevel(level_id, catid, data, seq) values(11, 1, '" + triangle + "', 1);",
+         "insert into drallevel(level_id, catid, data, seq) values(12, 1, '{\"dotmap\":[', 2);",
+         "insert into drallevel(level_id, catid, data, seq) values(13, 1, '" + path2 + "', 3);",
+         "insert into drallevel(level_id, catid, data, seq) values(14, 1, NULL, 4);",
+         "insert into drallevel(level_id, catid, data, seq) values(15, 1, '" + std::string(5000, '[') + "', 5);",
+         "insert into drallevel(level_id, catid, data, seq) values(16, 7, '" + triangle + "', 1);"});
     std::string out;
     EXPECT_EQ(runCommand(kLeveltool + " verify " + path("mixed.db"), out), 1) << out;
     const char* expected[] = {
@@ -485,7 +522,8 @@ TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass) {
         "category 1 classic: 5 levels, lines min 0 median 0 max 3",
         "1 of 6 levels pass",
     };
-    for (const char* line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    for (const char* line : expected)
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 
     // --quiet keeps the failures and the summary, drops the passing levels.
     EXPECT_EQ(runCommand(kLeveltool + " verify --quiet " + path("mixed.db"), out), 1);
@@ -493,7 +531,8 @@ TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass) {
     EXPECT_NE(out.find("level 12 "), std::string::npos) << out;
 }
 
-TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack) {
+TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack)
+{
     writeFile("bad.txt",
               "picture a/game_page/gp_edit_area.png 600 600\n"
               "picture a/game_page/gp_dot_gray.png 64 64\n"
@@ -516,7 +555,8 @@ TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack) {
     }
 }
 
-TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem) {
+TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem)
+{
     writeFile("one.txt",
               "picture a/game_page/gp_edit_area.png 600 600\n"
               "picture a/game_page/gp_dot_gray.png 64 64\n"
@@ -529,15 +569,14 @@ TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem) {
     ASSERT_EQ(runCommand(kLeveltool + " build " + path("one.db") + " " + path("one.txt"), out), 0) << out;
     ASSERT_EQ(runCommand(kLeveltool + " verify " + path("one.db"), out), 0) << out;
     EXPECT_NE(out.find("level 41 cat 4 seq 1 dots 5 lines 8:"), std::string::npos) << out;
-    EXPECT_NE(out.find("category 4 it's \"quoted\": 1 levels, lines min 8 median 8 max 8"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("category 4 it's \"quoted\": 1 levels, lines min 8 median 8 max 8"), std::string::npos) << out;
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path("one.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* q = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "select data, passed, answer from drallevel where level_id = 41;", -1, &q,
-                                 nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "select data, passed, answer from drallevel where level_id = 41;", -1, &q, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
     const std::string json = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
     EXPECT_EQ(sqlite3_column_int(q, 1), 0);
@@ -551,7 +590,8 @@ TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem) {
         << json;
 }
 
-TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites) {
+TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites)
+{
     for (const char* key : {"normal", "hard"}) {
         std::string out;
         ASSERT_EQ(runCommand(kLeveltool + " generate " + key, out), 0) << key;

@@ -20,25 +20,28 @@ namespace {
 
 class StartUp : public HeadlessGame {
 protected:
-    GameConfig config() const override {
-        return GameConfig().withSize(720, 1280);
-    }
+    GameConfig config() const override { return GameConfig().withSize(720, 1280); }
     // Index of the first log line containing text at or after from; -1 if none.
-    int lineIndex(const std::string& text, int from = 0) const {
+    int lineIndex(const std::string& text, int from = 0) const
+    {
         for (size_t i = size_t(from); i < logLines.size(); ++i)
-            if (logLines[i].find(text) != std::string::npos) return int(i);
+            if (logLines[i].find(text) != std::string::npos)
+                return int(i);
         return -1;
     }
-    int lineCount(const std::string& text) const {
+    int lineCount(const std::string& text) const
+    {
         int n = 0;
-        for (const std::string& line : logLines) n += line.find(text) != std::string::npos;
+        for (const std::string& line : logLines)
+            n += line.find(text) != std::string::npos;
         return n;
     }
 };
 
 }  // namespace
 
-TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene) {
+TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
+{
     AppDelegate app;
     clearSpies();
     EXPECT_TRUE(app.applicationDidFinishLaunching());
@@ -65,7 +68,8 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene) {
     EXPECT_EQ(lineIndex("SDK version"), -1) << "no analytics configuration without the plug-in";
 }
 
-TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch) {
+TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch)
+{
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     step();
@@ -97,7 +101,8 @@ TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch) {
 #endif
 }
 
-TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce) {
+TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce)
+{
     MySocialManager* manager = MySocialManager::sharedSocialManager();
     manager->loadSocialPlugin();
     MyShareResult* listener = manager->shareResultListener();
@@ -115,7 +120,8 @@ TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce) {
     EXPECT_GE(lineIndex("no network"), 0);
 }
 
-TEST_F(StartUp, TheFallbackTitleShowsBothNamesInRose) {
+TEST_F(StartUp, TheFallbackTitleShowsBothNamesInRose)
+{
     runScene(WelcomeLayer::scene());
     std::vector<engine::Node*> labels = findAllByClass("LabelTTF");
     ASSERT_EQ(labels.size(), 2u);

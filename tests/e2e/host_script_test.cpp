@@ -21,13 +21,16 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-std::string quote(const std::string& text) {
+std::string quote(const std::string& text)
+{
     std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
-std::string readFile(const fs::path& path) {
+std::string readFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -36,21 +39,24 @@ std::string readFile(const fs::path& path) {
 
 class HostRun : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/onestroke-host-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    fs::path writeScript(const std::string& name, const std::string& text) {
+    fs::path writeScript(const std::string& name, const std::string& text)
+    {
         fs::path path = m_dir / name;
         std::ofstream(path) << text;
         return path;
     }
 
     // Runs onestroke --headless with the script; shots land in outDir.
-    RunResult run(const fs::path& script, const fs::path& outDir, const std::string& extra = "") {
+    RunResult run(const fs::path& script, const fs::path& outDir, const std::string& extra = "")
+    {
         fs::create_directories(outDir);
         fs::create_directories(m_dir / "data");
         fs::path log = m_dir / "run.log";
@@ -69,20 +75,26 @@ protected:
 };
 
 // Counts pixels close to a colour in a PNG (and reports the image's size).
-int countNear(const fs::path& png, SDL_Color want, int tolerance, int* width = nullptr, int* height = nullptr) {
+int countNear(const fs::path& png, SDL_Color want, int tolerance, int* width = nullptr, int* height = nullptr)
+{
     SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return -1;
+    if (!loaded)
+        return -1;
     SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    if (width) *width = image->w;
-    if (height) *height = image->h;
+    if (width)
+        *width = image->w;
+    if (height)
+        *height = image->h;
     int count = 0;
     for (int y = 0; y < image->h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
         for (int x = 0; x < image->w; ++x) {
             Uint32 p = row[x];
             int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance && std::abs(b - want.b) <= tolerance)
+            if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
+                std::abs(b - want.b) <= tolerance)
                 ++count;
         }
     }
@@ -90,26 +102,32 @@ int countNear(const fs::path& png, SDL_Color want, int tolerance, int* width = n
     return count;
 }
 
-void expectNodeShape(const Json::Value& node) {
+void expectNodeShape(const Json::Value& node)
+{
     for (const char* key : {"class", "tag", "name", "texture", "text", "visible", "opacity", "box", "children"})
         ASSERT_TRUE(node.isMember(key)) << "missing \"" << key << "\" in " << node.toStyledString();
     ASSERT_TRUE(node["box"].isArray());
     ASSERT_EQ(node["box"].size(), 4u);
     ASSERT_TRUE(node["children"].isArray());
-    for (const Json::Value& child : node["children"]) expectNodeShape(child);
+    for (const Json::Value& child : node["children"])
+        expectNodeShape(child);
 }
 
 // Whether some node of the tree shows an image or a text.
-bool treeShowsSomething(const Json::Value& node) {
-    if (!node["text"].asString().empty() || !node["texture"].asString().empty()) return true;
+bool treeShowsSomething(const Json::Value& node)
+{
+    if (!node["text"].asString().empty() || !node["texture"].asString().empty())
+        return true;
     for (const Json::Value& child : node["children"])
-        if (treeShowsSomething(child)) return true;
+        if (treeShowsSomething(child))
+            return true;
     return false;
 }
 
 }  // namespace
 
-TEST_F(HostRun, ShotAndDumpWriteTheFrameAndTheTree) {
+TEST_F(HostRun, ShotAndDumpWriteTheFrameAndTheTree)
+{
     fs::path script = writeScript("s.txt", "# first screen\nwait 1.0\nshot first\ndump first\n");
     RunResult result = run(script, m_dir / "out");
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -130,8 +148,12 @@ TEST_F(HostRun, ShotAndDumpWriteTheFrameAndTheTree) {
     EXPECT_TRUE(fs::exists(m_dir / "data/dral_0_2.db")) << "start-up copies the level pack into the data folder";
 }
 
-TEST_F(HostRun, BadLinesExitNonZeroNamingTheLine) {
-    struct Case { const char* script; const char* named; };
+TEST_F(HostRun, BadLinesExitNonZeroNamingTheLine)
+{
+    struct Case {
+        const char* script;
+        const char* named;
+    };
     const Case cases[] = {
         {"wait 0.1\njump 3 4\n", "line 2: jump 3 4"},
         {"tap 10\n", "line 1: tap 10"},
@@ -148,7 +170,8 @@ TEST_F(HostRun, BadLinesExitNonZeroNamingTheLine) {
     EXPECT_FALSE(fs::exists(m_dir / "escape.png"));
 }
 
-TEST_F(HostRun, BadOptionsExitNonZero) {
+TEST_F(HostRun, BadOptionsExitNonZero)
+{
     fs::path script = writeScript("s.txt", "wait 0.1\n");
     for (const char* extra : {"--size 12", "--lang fr", "--level one", "--frobnicate"}) {
         RunResult result = run(script, m_dir / "out", extra);
@@ -158,7 +181,8 @@ TEST_F(HostRun, BadOptionsExitNonZero) {
     EXPECT_NE(missing.exitCode, 0);
 }
 
-TEST_F(HostRun, SameScriptGivesTheSameFrames) {
+TEST_F(HostRun, SameScriptGivesTheSameFrames)
+{
     fs::path script = writeScript("s.txt", "wait 0.25\nshot a\ntap 180 320\nwait 0.7\nshot b\n");
     ASSERT_EQ(run(script, m_dir / "one").exitCode, 0);
     fs::remove_all(m_dir / "data");

@@ -31,7 +31,8 @@ constexpr int kWidth = 640, kHeight = 1136;
 std::string quote(const std::string& text)
 {
     std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -52,8 +53,10 @@ using NodeTest = std::function<bool(const Json::Value&)>;
 
 void collect(const Json::Value& node, const NodeTest& test, std::vector<const Json::Value*>& out)
 {
-    if (test(node)) out.push_back(&node);
-    for (const Json::Value& child : node["children"]) collect(child, test, out);
+    if (test(node))
+        out.push_back(&node);
+    for (const Json::Value& child : node["children"])
+        collect(child, test, out);
 }
 
 std::vector<const Json::Value*> findAll(const Json::Value& root, const NodeTest& test)
@@ -91,13 +94,15 @@ struct LevelButtonView {
 LevelButtonView levelButton(const Json::Value& root, int number)
 {
     LevelButtonView view;
-    for (const Json::Value* b : findAll(root, [](const Json::Value& n) { return n["class"].asString() == "DralLevelButton"; })) {
+    for (const Json::Value* b :
+         findAll(root, [](const Json::Value& n) { return n["class"].asString() == "DralLevelButton"; })) {
         for (const Json::Value& child : (*b)["children"]) {
             if (child["class"].asString() == "ControlButton" && child["text"].asString() == std::to_string(number)) {
                 view.found = true;
                 view.number = centre(child);
                 for (const Json::Value& c : (*b)["children"])
-                    if (c["class"].asString() == "Sprite") view.picture = c["texture"].asString();
+                    if (c["class"].asString() == "Sprite")
+                        view.picture = c["texture"].asString();
             }
         }
     }
@@ -108,8 +113,8 @@ LevelButtonView levelButton(const Json::Value& root, int number)
 
 struct Level {
     int levelId = 0;
-    std::map<int, Point> dots;                  // id → level position
-    std::vector<std::pair<int, int>> lines;     // dot ids
+    std::map<int, Point> dots;               // id → level position
+    std::vector<std::pair<int, int>> lines;  // dot ids
 };
 
 bool firstClassicLevel(const std::string& dbPath, Level& level)
@@ -121,8 +126,8 @@ bool firstClassicLevel(const std::string& dbPath, Level& level)
     }
     sqlite3_stmt* q = nullptr;
     bool ok = false;
-    if (sqlite3_prepare_v2(db, "select level_id, data from drallevel where catid = 1 order by seq asc limit 1",
-                           -1, &q, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "select level_id, data from drallevel where catid = 1 order by seq asc limit 1", -1, &q,
+                           nullptr) == SQLITE_OK &&
         sqlite3_step(q) == SQLITE_ROW) {
         level.levelId = sqlite3_column_int(q, 0);
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
@@ -131,8 +136,10 @@ bool firstClassicLevel(const std::string& dbPath, Level& level)
         Json::CharReaderBuilder reader;
         std::string errors;
         if (Json::parseFromStream(reader, in, &root, &errors)) {
-            for (const Json::Value& d : root["dotmap"]) level.dots[d["id"].asInt()] = {d["x"].asDouble(), d["y"].asDouble()};
-            for (const Json::Value& l : root["linemap"]) level.lines.push_back({l["d1"].asInt(), l["d2"].asInt()});
+            for (const Json::Value& d : root["dotmap"])
+                level.dots[d["id"].asInt()] = {d["x"].asDouble(), d["y"].asDouble()};
+            for (const Json::Value& l : root["linemap"])
+                level.lines.push_back({l["d1"].asInt(), l["d2"].asInt()});
             ok = !level.lines.empty();
         }
     }
@@ -160,7 +167,8 @@ std::vector<int> oneStroke(const Level& level)
     while (!stack.empty()) {
         int v = stack.back();
         auto& edges = adjacent[v];
-        while (!edges.empty() && used[edges.back().second]) edges.pop_back();
+        while (!edges.empty() && used[edges.back().second])
+            edges.pop_back();
         if (edges.empty()) {
             path.push_back(v);
             stack.pop_back();
@@ -191,13 +199,14 @@ protected:
         fs::create_directories(shots);
         fs::path script = m_dir / ("script" + std::to_string(++m_runs) + ".txt");
         std::ofstream out(script);
-        for (const std::string& line : lines) out << line << "\n";
+        for (const std::string& line : lines)
+            out << line << "\n";
         out.close();
         std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " +
                               quote(std::string(ONESTROKE_BIN_DIR) + "/onestroke") + " --headless --size " +
-                              std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                              " --lang zh --data-dir " + quote(dataDir.string()) + " --script " +
-                              quote(script.string()) + " --screenshot-dir " + quote(shots.string()) + " >" +
+                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --lang zh --data-dir " +
+                              quote(dataDir.string()) + " --script " + quote(script.string()) + " --screenshot-dir " +
+                              quote(shots.string()) + " >" +
                               quote((m_dir / ("run" + std::to_string(m_runs) + ".log")).string()) + " 2>&1";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -219,7 +228,8 @@ protected:
         std::ifstream in(path);
         Json::CharReaderBuilder reader;
         std::string errors;
-        if (!Json::parseFromStream(reader, in, &root, &errors)) ADD_FAILURE() << "no dump " << path << ": " << errors;
+        if (!Json::parseFromStream(reader, in, &root, &errors))
+            ADD_FAILURE() << "no dump " << path << ": " << errors;
         return root;
     }
 
@@ -270,7 +280,8 @@ TEST_F(PlayThrough, FromTheMenuThroughTwoLevelsAndBackWithProgressKept)
     ASSERT_TRUE(hasClass(game, "DralGamePage"));
     std::map<int, Point> dotOnScreen;
     for (const auto& [id, where] : level.dots) {
-        auto found = findAll(game, [&](const Json::Value& n) { return n["name"].asString() == "dot:" + std::to_string(id); });
+        auto found =
+            findAll(game, [&](const Json::Value& n) { return n["name"].asString() == "dot:" + std::to_string(id); });
         ASSERT_EQ(found.size(), 1u) << "dot " << id;
         dotOnScreen[id] = centre(*found[0]);
     }

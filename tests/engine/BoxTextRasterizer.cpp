@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
-bool BoxTextRasterizer::renderText(const engine::TextDefinition& def, engine::TextureHandle& out) {
+bool BoxTextRasterizer::renderText(const engine::TextDefinition& def, engine::TextureHandle& out)
+{
     m_requests.push_back(def);
-    if (def.text.empty()) return false;
+    if (def.text.empty())
+        return false;
     int longest = 0, current = 0, lines = 1;
     for (unsigned char c : def.text) {
         if (c == '\n') {

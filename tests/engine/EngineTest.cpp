@@ -5,7 +5,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
-void EngineTest::SetUp() {
+void EngineTest::SetUp()
+{
     engine::FileUtils::getInstance()->setSearchPaths(
         {ONESTROKE_RESOURCE_DIR, std::string(ONESTROKE_SOURCE_DIR) + "/tests/engine/fixtures"});
     m_view.setFrameSize(kWidth, kHeight);
@@ -17,7 +18,8 @@ void EngineTest::SetUp() {
     engine::setLogToStderr(false);
 }
 
-void EngineTest::TearDown() {
+void EngineTest::TearDown()
+{
     director()->reset();
     director()->setImageLoader(nullptr);
     director()->setTextRasterizer(nullptr);
@@ -26,44 +28,55 @@ void EngineTest::TearDown() {
     engine::setLogToStderr(true);
 }
 
-void EngineTest::show(engine::Scene* scene) {
+void EngineTest::show(engine::Scene* scene)
+{
     director()->runWithScene(scene);
     director()->step(0);
 }
 
-void EngineTest::steps(int count, float dt) {
-    for (int i = 0; i < count; ++i) director()->step(dt);
+void EngineTest::steps(int count, float dt)
+{
+    for (int i = 0; i < count; ++i)
+        director()->step(dt);
 }
 
-const std::vector<RecordingRenderer::Draw>& EngineTest::drawFrame() {
+const std::vector<RecordingRenderer::Draw>& EngineTest::drawFrame()
+{
     director()->drawScene(&m_renderer);
     return m_renderer.draws();
 }
 
-void EngineTest::down(float x, float y, int id) {
+void EngineTest::down(float x, float y, int id)
+{
     director()->getTouchDispatcher()->handleTouchBegan(id, x, y);
 }
 
-void EngineTest::move(float x, float y, int id) {
+void EngineTest::move(float x, float y, int id)
+{
     director()->getTouchDispatcher()->handleTouchMoved(id, x, y);
 }
 
-void EngineTest::up(float x, float y, int id) {
+void EngineTest::up(float x, float y, int id)
+{
     director()->getTouchDispatcher()->handleTouchEnded(id, x, y);
 }
 
-void EngineTest::tap(float x, float y, int id) {
+void EngineTest::tap(float x, float y, int id)
+{
     down(x, y, id);
     up(x, y, id);
 }
 
-bool EngineTest::logContains(const std::string& text) const {
+bool EngineTest::logContains(const std::string& text) const
+{
     return logCount(text) > 0;
 }
 
-int EngineTest::logCount(const std::string& text) const {
+int EngineTest::logCount(const std::string& text) const
+{
     int n = 0;
     for (const std::string& line : m_log)
-        if (line.find(text) != std::string::npos) ++n;
+        if (line.find(text) != std::string::npos)
+            ++n;
     return n;
 }

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <fstream>
 
-bool PngHeaderLoader::loadImage(const std::string& fullPath, engine::TextureHandle& out) {
+bool PngHeaderLoader::loadImage(const std::string& fullPath, engine::TextureHandle& out)
+{
     m_loaded.push_back(fullPath);
     std::ifstream in(fullPath, std::ios::binary);
     unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+        return false;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
         return false;
@@ -21,7 +23,8 @@ bool PngHeaderLoader::loadImage(const std::string& fullPath, engine::TextureHand
     return true;
 }
 
-void PngHeaderLoader::releaseTexture(engine::TextureHandle& handle) {
+void PngHeaderLoader::releaseTexture(engine::TextureHandle& handle)
+{
     m_live.erase(handle.native);
     delete static_cast<int*>(handle.native);
     handle.native = nullptr;

@@ -14,8 +14,8 @@ public:
     };
 
     void beginFrame(const engine::Color4B& clear) override;
-    void drawTriangles(engine::Texture2D* texture, const engine::Vertex* vertices,
-                       int vertexCount, const int* indices, int indexCount) override;
+    void drawTriangles(engine::Texture2D* texture, const engine::Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
     void pushClip(const engine::Rect& rect) override { m_clips.push_back(rect); }
     void popClip() override { m_clips.pop_back(); }
     void endFrame() override { ++m_framesEnded; }

@@ -14,12 +14,14 @@ using namespace engine;
 
 class ActionTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         m_scene = Scene::create();
         show(m_scene);
     }
-    Node* stagedNode() {
+    Node* stagedNode()
+    {
         Node* node = Node::create();
         m_scene->addChild(node);
         return node;
@@ -27,7 +29,8 @@ protected:
     Scene* m_scene = nullptr;
 };
 
-TEST_F(ActionTest, IntervalActionsReachTheirEndValueExactlyOnTheCompletingStep) {
+TEST_F(ActionTest, IntervalActionsReachTheirEndValueExactlyOnTheCompletingStep)
+{
     struct Case {
         const char* name;
         std::function<void(Node*)> prepare;
@@ -42,8 +45,8 @@ TEST_F(ActionTest, IntervalActionsReachTheirEndValueExactlyOnTheCompletingStep) 
          [](Node* n) { return n->getOpacity() == 0; }},
         {"fade to", [](Node*) {}, [] { return FadeTo::create(0.4f, 98); }, 24,
          [](Node* n) { return n->getOpacity() == 98; }},
-        {"scale to an awkward value", [](Node* n) { n->setScale(0.1f); }, [] { return ScaleTo::create(0.6f, 1.09f); }, 36,
-         [](Node* n) { return n->getScaleX() == 1.09f && n->getScaleY() == 1.09f; }},
+        {"scale to an awkward value", [](Node* n) { n->setScale(0.1f); }, [] { return ScaleTo::create(0.6f, 1.09f); },
+         36, [](Node* n) { return n->getScaleX() == 1.09f && n->getScaleY() == 1.09f; }},
         {"rotate by", [](Node* n) { n->setRotation(10); }, [] { return RotateBy::create(1.36f, 360); }, 82,
          [](Node* n) { return n->getRotation() == 370; }},
         {"move to", [](Node*) {}, [] { return MoveTo::create(0.36f, Vec2(-640.3f, 7)); }, 22,
@@ -62,7 +65,8 @@ TEST_F(ActionTest, IntervalActionsReachTheirEndValueExactlyOnTheCompletingStep) 
     }
 }
 
-TEST_F(ActionTest, FadeInAndOutStartFromTheirOwnEndsAndInBetweenValuesAreProportional) {
+TEST_F(ActionTest, FadeInAndOutStartFromTheirOwnEndsAndInBetweenValuesAreProportional)
+{
     Node* node = stagedNode();
     node->runAction(FadeIn::create(1));
     EXPECT_EQ(node->getOpacity(), 0);  // shown transparent before the first step
@@ -76,12 +80,14 @@ TEST_F(ActionTest, FadeInAndOutStartFromTheirOwnEndsAndInBetweenValuesAreProport
     EXPECT_EQ(node->getOpacity(), 128);
 }
 
-TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction) {
+TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction)
+{
     Node* node = stagedNode();
     std::vector<std::string> calls;
     node->runAction(Sequence::create({
         MoveTo::create(0.1f, Vec2(10, 0)),
-        CallFunc::create([&] { calls.push_back("after first move at x=" + std::to_string(int(node->getPositionX()))); }),
+        CallFunc::create(
+            [&] { calls.push_back("after first move at x=" + std::to_string(int(node->getPositionX()))); }),
         MoveTo::create(0.1f, Vec2(20, 0)),
         DelayTime::create(0.2f),
         CallFunc::create([&] { calls.push_back("done"); }),
@@ -102,7 +108,8 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(ActionTest, ALongStepRunsEveryActionOfASequenceInOrder) {
+TEST_F(ActionTest, ALongStepRunsEveryActionOfASequenceInOrder)
+{
     Node* node = stagedNode();
     std::string trace;
     std::vector<FiniteTimeAction*> parts;
@@ -117,11 +124,13 @@ TEST_F(ActionTest, ALongStepRunsEveryActionOfASequenceInOrder) {
     EXPECT_EQ(trace, "abcdefgh");
 }
 
-TEST_F(ActionTest, ElasticEaseOvershootsThenSettlesExactlyOnItsEnd) {
+TEST_F(ActionTest, ElasticEaseOvershootsThenSettlesExactlyOnItsEnd)
+{
     EXPECT_EQ(EaseElasticOut::ease(0, 0.6f), 0);
     EXPECT_EQ(EaseElasticOut::ease(1, 0.6f), 1);
     float highest = 0;
-    for (int i = 1; i < 100; ++i) highest = std::max(highest, EaseElasticOut::ease(i / 100.0f, 0.6f));
+    for (int i = 1; i < 100; ++i)
+        highest = std::max(highest, EaseElasticOut::ease(i / 100.0f, 0.6f));
     EXPECT_GT(highest, 1.01f);  // it springs past the target
 
     Node* node = stagedNode();
@@ -138,7 +147,8 @@ TEST_F(ActionTest, ElasticEaseOvershootsThenSettlesExactlyOnItsEnd) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(ActionTest, RepeatForeverKeepsTurningWithoutLosingTime) {
+TEST_F(ActionTest, RepeatForeverKeepsTurningWithoutLosingTime)
+{
     Node* node = stagedNode();
     node->runAction(RepeatForever::create(RotateBy::create(1.36f, 360)));
     director()->step(1.36f * 2 + 0.34f);  // two whole turns and a quarter in one step
@@ -153,7 +163,8 @@ TEST_F(ActionTest, RepeatForeverKeepsTurningWithoutLosingTime) {
     EXPECT_EQ(node->getRotation(), stoppedAt);
 }
 
-TEST_F(ActionTest, ActionsWaitOffStageAndStopFromInsideTheirOwnStep) {
+TEST_F(ActionTest, ActionsWaitOffStageAndStopFromInsideTheirOwnStep)
+{
     Node* offStage = Node::create();
     offStage->retain();
     offStage->runAction(MoveTo::create(0.5f, Vec2(50, 0)));

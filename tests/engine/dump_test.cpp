@@ -16,7 +16,8 @@ using namespace engine;
 namespace {
 class DralFakeView : public Sprite {
 public:
-    static DralFakeView* create() {
+    static DralFakeView* create()
+    {
         auto* view = new DralFakeView();
         view->initWithFile("tile_64.png");
         view->autorelease();
@@ -27,7 +28,8 @@ public:
 
 using DumpTest = EngineTest;
 
-TEST_F(DumpTest, NodesReportTheirClassImageAndText) {
+TEST_F(DumpTest, NodesReportTheirClassImageAndText)
+{
     LabelTTF* title = LabelTTF::create("关卡", "Arial", 30);
     const struct {
         Node* node;

@@ -18,7 +18,8 @@ namespace {
 
 class KeyLayer : public Layer {
 public:
-    static KeyLayer* create(const std::string& name, std::vector<std::string>* keys) {
+    static KeyLayer* create(const std::string& name, std::vector<std::string>* keys)
+    {
         auto* layer = new KeyLayer(name, keys);
         layer->init();
         layer->autorelease();
@@ -37,7 +38,8 @@ private:
 
 using InputAndTimersTest = EngineTest;
 
-TEST_F(InputAndTimersTest, KeysReachEnabledLayersOnStageNewestFirst) {
+TEST_F(InputAndTimersTest, KeysReachEnabledLayersOnStageNewestFirst)
+{
     std::vector<std::string> keys;
     KeypadDispatcher* keypad = director()->getKeypadDispatcher();
     Scene* menuScene = Scene::create();
@@ -71,7 +73,8 @@ TEST_F(InputAndTimersTest, KeysReachEnabledLayersOnStageNewestFirst) {
     EXPECT_EQ(keys, (std::vector<std::string>{"overlay:back"}));
 }
 
-TEST_F(InputAndTimersTest, ScheduledCallbacksRunOnGameTimeWhileTheirNodeIsOnStage) {
+TEST_F(InputAndTimersTest, ScheduledCallbacksRunOnGameTimeWhileTheirNodeIsOnStage)
+{
     Scene* scene = Scene::create();
     show(scene);
     Node* node = Node::create();
@@ -101,10 +104,12 @@ TEST_F(InputAndTimersTest, ScheduledCallbacksRunOnGameTimeWhileTheirNodeIsOnStag
 
     // A callback that unschedules itself and another still lets the rest of the walk run.
     int third = 0;
-    node->schedule([&](float) {
-        node->unschedule("self");
-        node->unschedule("step");
-    }, "self");
+    node->schedule(
+        [&](float) {
+            node->unschedule("self");
+            node->unschedule("step");
+        },
+        "self");
     node->schedule([&](float) { ++third; }, "third");
     director()->step(kFrame);
     director()->step(kFrame);
@@ -112,16 +117,19 @@ TEST_F(InputAndTimersTest, ScheduledCallbacksRunOnGameTimeWhileTheirNodeIsOnStag
     EXPECT_EQ(everyStep.size(), 62u);  // "step" ran once more, before "self" removed it
 }
 
-TEST_F(InputAndTimersTest, FunctionsPostedFromOtherThreadsRunInOrderDuringTheNextStep) {
+TEST_F(InputAndTimersTest, FunctionsPostedFromOtherThreadsRunInOrderDuringTheNextStep)
+{
     Scheduler* scheduler = director()->getScheduler();
     std::vector<int> ran;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 100; ++i) scheduler->performFunctionInMainThread([&, t, i] { ran.push_back(t * 1000 + i); });
+            for (int i = 0; i < 100; ++i)
+                scheduler->performFunctionInMainThread([&, t, i] { ran.push_back(t * 1000 + i); });
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_TRUE(ran.empty());  // nothing runs outside a step
     director()->step(kFrame);
     ASSERT_EQ(ran.size(), 400u);

@@ -12,7 +12,8 @@ using namespace engine;
 
 using LabelTest = EngineTest;
 
-TEST_F(LabelTest, RendersAgainOnlyWhenTextFontSizeOrDimensionsChange) {
+TEST_F(LabelTest, RendersAgainOnlyWhenTextFontSizeOrDimensionsChange)
+{
     LabelTTF* label = LabelTTF::create("LEVEL- 1", "Arial", 24);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->renderCount(), 1);
@@ -26,9 +27,16 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextFontSizeOrDimensionsChange) {
         bool renders;
     } changes[] = {
         {"colour", [&] { label->setColor(Color3B(175, 12, 132)); }, false},
-        {"opacity, position, scale", [&] { label->setOpacity(9); label->setPosition(3, 4); label->setScale(2); }, false},
+        {"opacity, position, scale",
+         [&] {
+             label->setOpacity(9);
+             label->setPosition(3, 4);
+             label->setScale(2);
+         },
+         false},
         {"the same text again", [&] { label->setString("LEVEL- 1"); }, false},
-        {"alignment of a single line without a box", [&] { label->setHorizontalAlignment(TextHAlignment::Right); }, false},
+        {"alignment of a single line without a box", [&] { label->setHorizontalAlignment(TextHAlignment::Right); },
+         false},
         {"text", [&] { label->setString("LEVEL-12"); }, true},
         {"font", [&] { label->setFontName("fonts/Piximisa.ttf"); }, true},
         {"size", [&] { label->setFontSize(30); }, true},
@@ -47,7 +55,8 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextFontSizeOrDimensionsChange) {
     EXPECT_EQ(last.dimensions, Size(300, 60));
 }
 
-TEST_F(LabelTest, EmptyTextHasNoTextureAndTheSizeOfItsBox) {
+TEST_F(LabelTest, EmptyTextHasNoTextureAndTheSizeOfItsBox)
+{
     LabelTTF* empty = LabelTTF::create();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getFontName(), "Helvetica");
@@ -68,7 +77,8 @@ TEST_F(LabelTest, EmptyTextHasNoTextureAndTheSizeOfItsBox) {
     EXPECT_TRUE(drawFrame().empty());
 }
 
-TEST_F(LabelTest, TextIsPlacedInsideItsDimensionsByItsAlignment) {
+TEST_F(LabelTest, TextIsPlacedInsideItsDimensionsByItsAlignment)
+{
     Scene* scene = Scene::create();
     show(scene);
     struct Case {

@@ -14,7 +14,8 @@ namespace {
 // Counts destructions so a test can see exactly when an object goes.
 class CountedNode : public Node {
 public:
-    static CountedNode* create(int* deaths) {
+    static CountedNode* create(int* deaths)
+    {
         auto* node = new CountedNode(deaths);
         node->autorelease();
         return node;
@@ -30,7 +31,8 @@ private:
 
 using LifetimeTest = EngineTest;
 
-TEST_F(LifetimeTest, PoolKeepsObjectsUntilTheEndOfTheStepThenDeletesTheUnretained) {
+TEST_F(LifetimeTest, PoolKeepsObjectsUntilTheEndOfTheStepThenDeletesTheUnretained)
+{
     int deaths = 0;
     CountedNode* loose = CountedNode::create(&deaths);
     CountedNode* kept = CountedNode::create(&deaths);
@@ -50,7 +52,8 @@ TEST_F(LifetimeTest, PoolKeepsObjectsUntilTheEndOfTheStepThenDeletesTheUnretaine
     EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
 }
 
-TEST_F(LifetimeTest, RemovedChildLivesToTheEndOfTheStep) {
+TEST_F(LifetimeTest, RemovedChildLivesToTheEndOfTheStep)
+{
     int deaths = 0;
     Scene* scene = Scene::create();
     show(scene);
@@ -66,7 +69,8 @@ TEST_F(LifetimeTest, RemovedChildLivesToTheEndOfTheStep) {
     EXPECT_EQ(deaths, 1);
 }
 
-TEST_F(LifetimeTest, NodesMayRemoveThemselvesAndSiblingsFromCallbacks) {
+TEST_F(LifetimeTest, NodesMayRemoveThemselvesAndSiblingsFromCallbacks)
+{
     int deaths = 0;
     Scene* scene = Scene::create();
     show(scene);
@@ -98,7 +102,8 @@ TEST_F(LifetimeTest, NodesMayRemoveThemselvesAndSiblingsFromCallbacks) {
     EXPECT_EQ(deaths, 3);  // all three gone once the step ended
 }
 
-TEST_F(LifetimeTest, CleanupStopsActionsAndCallbacksButRemovalWithoutCleanupKeepsThem) {
+TEST_F(LifetimeTest, CleanupStopsActionsAndCallbacksButRemovalWithoutCleanupKeepsThem)
+{
     Scene* scene = Scene::create();
     show(scene);
     Node* cleaned = Node::create();

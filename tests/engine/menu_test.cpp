@@ -21,7 +21,8 @@ namespace {
 // The page under the menu: a standard handler at priority 0 counting what reaches it.
 class PageLayer : public Layer {
 public:
-    static PageLayer* create() {
+    static PageLayer* create()
+    {
         auto* layer = new PageLayer();
         layer->init();
         layer->setTouchEnabled(true);
@@ -37,14 +38,14 @@ public:
 
 class MenuTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         m_scene = Scene::create();
         m_page = PageLayer::create();
         m_scene->addChild(m_page);
-        m_item = MenuItemImage::create("button_40x20.png", "button_40x20_p.png", [this](Ref* sender) {
-            m_activations.push_back(sender);
-        });
+        m_item = MenuItemImage::create("button_40x20.png", "button_40x20_p.png",
+                                       [this](Ref* sender) { m_activations.push_back(sender); });
         ASSERT_NE(m_item, nullptr);
         m_menu = Menu::createWithItem(m_item);
         m_menu->setPosition(100, 100);  // the item's centre: it covers 80..120 × 90..110
@@ -58,7 +59,8 @@ protected:
     std::vector<Ref*> m_activations;
 };
 
-TEST_F(MenuTest, TapOnAnItemActivatesItAndTheMenuSwallowsTheTouch) {
+TEST_F(MenuTest, TapOnAnItemActivatesItAndTheMenuSwallowsTheTouch)
+{
     tapWorld(119, 91);  // inside, near a corner
     ASSERT_EQ(m_activations.size(), 1u);
     EXPECT_EQ(m_activations[0], m_item);
@@ -70,7 +72,8 @@ TEST_F(MenuTest, TapOnAnItemActivatesItAndTheMenuSwallowsTheTouch) {
     EXPECT_EQ(m_page->ended, 1);
 }
 
-TEST_F(MenuTest, TheItemUnderTheFingerShowsPressedAndOnlyAReleaseOnItActivates) {
+TEST_F(MenuTest, TheItemUnderTheFingerShowsPressedAndOnlyAReleaseOnItActivates)
+{
     EXPECT_EQ(m_item->dumpTexture(), "button_40x20.png");
     down(100, kHeight - 100);
     EXPECT_TRUE(m_item->isSelected());
@@ -98,7 +101,8 @@ TEST_F(MenuTest, TheItemUnderTheFingerShowsPressedAndOnlyAReleaseOnItActivates) 
     EXPECT_EQ(m_activations.size(), 1u);
 }
 
-TEST_F(MenuTest, OnlyEnabledItemsOfMenusThatCanBeSeenClaimTouches) {
+TEST_F(MenuTest, OnlyEnabledItemsOfMenusThatCanBeSeenClaimTouches)
+{
     const struct {
         const char* name;
         std::function<void(bool)> set;  // true: the blocking condition holds
@@ -125,7 +129,8 @@ TEST_F(MenuTest, OnlyEnabledItemsOfMenusThatCanBeSeenClaimTouches) {
     EXPECT_EQ(m_item->dumpTexture(), "button_40x20.png");  // no disabled image: the normal one
 }
 
-TEST_F(MenuTest, ScaledItemsAreHitOverTheirScaledSize) {
+TEST_F(MenuTest, ScaledItemsAreHitOverTheirScaledSize)
+{
     m_item->setScale(2);  // now 80..120 grows to 60..140 across
     tapWorld(138, 100);
     EXPECT_EQ(m_activations.size(), 1u);
@@ -133,15 +138,18 @@ TEST_F(MenuTest, ScaledItemsAreHitOverTheirScaledSize) {
     EXPECT_EQ(m_activations.size(), 1u);
 }
 
-TEST_F(MenuTest, ToggleAdvancesItsIndexBeforeTheCallbackAndShowsTheSelectedImage) {
+TEST_F(MenuTest, ToggleAdvancesItsIndexBeforeTheCallbackAndShowsTheSelectedImage)
+{
     auto* on = MenuItemImage::create("switch_on_30x30.png", "switch_on_30x30.png");
     auto* off = MenuItemImage::create("switch_off_30x30.png", "switch_off_30x30.png");
     std::vector<unsigned> seen;
     MenuItemToggle* toggle = nullptr;
-    toggle = MenuItemToggle::createWithCallback([&](Ref* sender) {
-        EXPECT_EQ(sender, toggle);
-        seen.push_back(toggle->getSelectedIndex());
-    }, {on, off});
+    toggle = MenuItemToggle::createWithCallback(
+        [&](Ref* sender) {
+            EXPECT_EQ(sender, toggle);
+            seen.push_back(toggle->getSelectedIndex());
+        },
+        {on, off});
     Menu* menu = Menu::createWithItem(toggle);
     menu->setPosition(300, 300);
     m_page->addChild(menu);
@@ -161,7 +169,8 @@ TEST_F(MenuTest, ToggleAdvancesItsIndexBeforeTheCallbackAndShowsTheSelectedImage
     EXPECT_EQ(seen.size(), 3u);  // setting the index is not a tap
 }
 
-TEST_F(MenuTest, FontItemsUseTheSharedDefaultsAndShowTheirText) {
+TEST_F(MenuTest, FontItemsUseTheSharedDefaultsAndShowTheirText)
+{
     const float before = MenuItemFont::getFontSize();
     MenuItemFont::setFontSize(40);
     MenuItemFont* item = MenuItemFont::create("Play", [this](Ref* s) { m_activations.push_back(s); });
@@ -178,7 +187,8 @@ TEST_F(MenuTest, FontItemsUseTheSharedDefaultsAndShowTheirText) {
     EXPECT_EQ(m_activations.size(), 1u);
 }
 
-TEST_F(MenuTest, ACallbackMayTearDownItsOwnMenu) {
+TEST_F(MenuTest, ACallbackMayTearDownItsOwnMenu)
+{
     m_item->setCallback([this](Ref*) {
         m_page->removeFromParent();
         director()->replaceScene(Scene::create());

@@ -20,26 +20,31 @@ using Events = std::vector<std::string>;
 // A scene that writes its stage calls and its destruction into a shared list.
 class ProbeScene : public Scene {
 public:
-    static ProbeScene* create(const std::string& name, Events* events) {
+    static ProbeScene* create(const std::string& name, Events* events)
+    {
         auto* scene = new ProbeScene(name, events);
         scene->init();
         scene->autorelease();
         return scene;
     }
     ~ProbeScene() override { m_events->push_back(m_name + "~"); }
-    void onEnter() override {
+    void onEnter() override
+    {
         Scene::onEnter();
         m_events->push_back(m_name + "+enter");
     }
-    void onEnterTransitionDidFinish() override {
+    void onEnterTransitionDidFinish() override
+    {
         Scene::onEnterTransitionDidFinish();
         m_events->push_back(m_name + "+finish");
     }
-    void onExitTransitionDidStart() override {
+    void onExitTransitionDidStart() override
+    {
         Scene::onExitTransitionDidStart();
         m_events->push_back(m_name + "-start");
     }
-    void onExit() override {
+    void onExit() override
+    {
         Scene::onExit();
         m_events->push_back(m_name + "-exit");
     }
@@ -53,7 +58,8 @@ private:
 // Claims every touch it sees.
 class GreedyLayer : public Layer {
 public:
-    static GreedyLayer* create() {
+    static GreedyLayer* create()
+    {
         auto* layer = new GreedyLayer();
         layer->init();
         layer->setTouchMode(TouchMode::OneByOne);
@@ -61,7 +67,8 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(Touch*) override {
+    bool onTouchBegan(Touch*) override
+    {
         ++began;
         return true;
     }
@@ -73,7 +80,8 @@ public:
 class SceneTest : public EngineTest {
 protected:
     ProbeScene* probe(const std::string& name) { return ProbeScene::create(name, &m_events); }
-    Events take() {
+    Events take()
+    {
         Events e;
         e.swap(m_events);
         return e;
@@ -81,7 +89,8 @@ protected:
     Events m_events;
 };
 
-TEST_F(SceneTest, PushReplaceAndPopCallTheStageInAFixedOrder) {
+TEST_F(SceneTest, PushReplaceAndPopCallTheStageInAFixedOrder)
+{
     ProbeScene* a = probe("A");
     director()->runWithScene(a);
     EXPECT_EQ(director()->getRunningScene(), nullptr);  // applied at the end of the step
@@ -95,10 +104,11 @@ TEST_F(SceneTest, PushReplaceAndPopCallTheStageInAFixedOrder) {
         std::size_t stackAfter;
     };
     const Change changes[] = {
-        {"push B", [&] { director()->pushScene(probe("B")); },
-         {"A-start", "A-exit", "B+enter", "B+finish"}, 2},
-        {"replace B by C", [&] { director()->replaceScene(probe("C")); },
-         {"B-start", "B-exit", "C+enter", "C+finish", "B~"}, 2},
+        {"push B", [&] { director()->pushScene(probe("B")); }, {"A-start", "A-exit", "B+enter", "B+finish"}, 2},
+        {"replace B by C",
+         [&] { director()->replaceScene(probe("C")); },
+         {"B-start", "B-exit", "C+enter", "C+finish", "B~"},
+         2},
         {"pop C", [&] { director()->popScene(); }, {"C-start", "C-exit", "A+enter", "A+finish", "C~"}, 1},
         {"pop the last scene", [&] { director()->popScene(); }, {"A-start", "A-exit", "A~"}, 0},
     };
@@ -111,7 +121,8 @@ TEST_F(SceneTest, PushReplaceAndPopCallTheStageInAFixedOrder) {
     EXPECT_TRUE(director()->hasEnded());
 }
 
-TEST_F(SceneTest, ChangesAskedForDuringAStepWaitForItsEndAndApplyInOrder) {
+TEST_F(SceneTest, ChangesAskedForDuringAStepWaitForItsEndAndApplyInOrder)
+{
     ProbeScene* a = probe("A");
     show(a);
     take();
@@ -123,15 +134,15 @@ TEST_F(SceneTest, ChangesAskedForDuringAStepWaitForItsEndAndApplyInOrder) {
     });
     director()->step(kFrame);
     EXPECT_EQ(seenDuringStep, a);
-    EXPECT_EQ(take(), (Events{"A-start", "A-exit", "B+enter", "B+finish", "B-start", "B-exit", "C+enter",
-                              "C+finish"}));
+    EXPECT_EQ(take(), (Events{"A-start", "A-exit", "B+enter", "B+finish", "B-start", "B-exit", "C+enter", "C+finish"}));
     director()->popToRootScene();
     director()->step(kFrame);
     EXPECT_EQ(director()->getRunningScene(), a);
     EXPECT_EQ(take(), (Events{"C-start", "C-exit", "A+enter", "A+finish", "C~", "B~"}));
 }
 
-TEST_F(SceneTest, FadeTransitionRunsForItsDurationThenHandsOverToTheNewScene) {
+TEST_F(SceneTest, FadeTransitionRunsForItsDurationThenHandsOverToTheNewScene)
+{
     ProbeScene* a = probe("A");
     a->addChild(LayerColor::create(Color4B(0, 255, 0, 255)));
     GreedyLayer* touchesOfA = GreedyLayer::create();
@@ -172,7 +183,8 @@ TEST_F(SceneTest, FadeTransitionRunsForItsDurationThenHandsOverToTheNewScene) {
     EXPECT_EQ(drawFrame().size(), 1u);
 }
 
-TEST_F(SceneTest, PushedTransitionKeepsTheSceneBelowAndQueuedChangesWaitForTheEnd) {
+TEST_F(SceneTest, PushedTransitionKeepsTheSceneBelowAndQueuedChangesWaitForTheEnd)
+{
     ProbeScene* a = probe("A");
     show(a);
     take();
@@ -186,7 +198,8 @@ TEST_F(SceneTest, PushedTransitionKeepsTheSceneBelowAndQueuedChangesWaitForTheEn
     EXPECT_EQ(director()->getRunningScene(), a);
 }
 
-TEST_F(SceneTest, EndAndResetExitTheRunningSceneAndReleaseTheStack) {
+TEST_F(SceneTest, EndAndResetExitTheRunningSceneAndReleaseTheStack)
+{
     show(probe("A"));
     director()->pushScene(probe("B"));
     director()->step(kFrame);

@@ -23,7 +23,8 @@ namespace {
 // Records where each touch began and ended, in the scene graph's coordinates.
 class TouchLog : public engine::Layer {
 public:
-    static TouchLog* create() {
+    static TouchLog* create()
+    {
         TouchLog* layer = new TouchLog();
         layer->init();
         layer->autorelease();
@@ -31,7 +32,8 @@ public:
         layer->setTouchMode(engine::TouchMode::OneByOne);
         return layer;
     }
-    bool onTouchBegan(engine::Touch* touch) override {
+    bool onTouchBegan(engine::Touch* touch) override
+    {
         began.push_back(touch->getLocation());
         return true;
     }
@@ -44,7 +46,8 @@ public:
 class FixtureTest : public HeadlessGame {
 protected:
     // One category with two levels, stored out of order; made once for the suite.
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         s_database = "/tmp/onestroke-fixture-" + std::to_string(getpid()) + ".db";
         std::remove(s_database.c_str());
         std::string sql = std::string(kLevelSchemaSql) +
@@ -58,7 +61,8 @@ protected:
     }
     static void TearDownTestSuite() { std::remove(s_database.c_str()); }
 
-    GameConfig config() const override {
+    GameConfig config() const override
+    {
         return GameConfig().withSize(720, 1280).withLang("en").withDatabase(s_database);
     }
     static std::string s_database;
@@ -68,7 +72,8 @@ std::string FixtureTest::s_database;
 
 }  // namespace
 
-TEST_F(FixtureTest, TouchesInWindowPixelsArriveWithYUp) {
+TEST_F(FixtureTest, TouchesInWindowPixelsArriveWithYUp)
+{
     engine::Scene* scene = engine::Scene::create();
     TouchLog* log = TouchLog::create();
     scene->addChild(log);
@@ -85,7 +90,8 @@ TEST_F(FixtureTest, TouchesInWindowPixelsArriveWithYUp) {
     EXPECT_EQ(log->began.back(), engine::Vec2(5, 6));
 }
 
-TEST_F(FixtureTest, QueriesAndPositionsMatchTheDrawnFrame) {
+TEST_F(FixtureTest, QueriesAndPositionsMatchTheDrawnFrame)
+{
     engine::Scene* scene = engine::Scene::create();
     engine::LayerColor* back = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
     engine::Sprite* dot = engine::Sprite::create("a/game_page/gp_dot_roseo.png");
@@ -115,7 +121,8 @@ TEST_F(FixtureTest, QueriesAndPositionsMatchTheDrawnFrame) {
     EXPECT_FALSE(isShown(dot));
 }
 
-TEST_F(FixtureTest, TimeMovesOnlyWhenAsked) {
+TEST_F(FixtureTest, TimeMovesOnlyWhenAsked)
+{
     runScene(engine::Scene::create());
     unsigned long before = director()->getFrameCount();
     EXPECT_EQ(director()->getFrameCount(), before);
@@ -125,7 +132,8 @@ TEST_F(FixtureTest, TimeMovesOnlyWhenAsked) {
     EXPECT_EQ(director()->getFrameCount(), before + 31);
 }
 
-TEST_F(FixtureTest, EachTestHasItsOwnDataFolderAndDatabase) {
+TEST_F(FixtureTest, EachTestHasItsOwnDataFolderAndDatabase)
+{
     EXPECT_EQ(engine::FileUtils::getInstance()->getWritablePath(), dataDir());
     EXPECT_EQ(SqliteDB::sharedDB()->path(), databasePath());
     LevelManager* levels = LevelManager::sharedManager();

@@ -24,24 +24,26 @@ using engine::Vec2;
 
 namespace {
 
-bool near(const Color4B& c, int r, int g, int b, int tolerance = 12) {
+bool near(const Color4B& c, int r, int g, int b, int tolerance = 12)
+{
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }
 
-::testing::AssertionResult colourIs(const Color4B& c, int r, int g, int b, int tolerance = 12) {
-    if (near(c, r, g, b, tolerance)) return ::testing::AssertionSuccess();
+::testing::AssertionResult colourIs(const Color4B& c, int r, int g, int b, int tolerance = 12)
+{
+    if (near(c, r, g, b, tolerance))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel is (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b)
                                          << "), expected about (" << r << ", " << g << ", " << b << ")";
 }
 
 class SdlFrame : public HeadlessGame {
 protected:
-    GameConfig config() const override {
-        return GameConfig().withDatabase("none").withSize(320, 480).withLang("en");
-    }
+    GameConfig config() const override { return GameConfig().withDatabase("none").withSize(320, 480).withLang("en"); }
 
     // A 32x32 image: red upper half, blue lower half (shows which way up it is drawn).
-    std::string twoToneImage() {
+    std::string twoToneImage()
+    {
         std::string path = dataDir() + "twotone.png";
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Rect top{0, 0, 32, 16}, bottom{0, 16, 32, 16};
@@ -53,7 +55,8 @@ protected:
     }
 
     // A scene with a plain background of that colour; returns the layer to add to.
-    engine::Layer* sceneOn(const Color4B& background) {
+    engine::Layer* sceneOn(const Color4B& background)
+    {
         engine::Scene* scene = engine::Scene::create();
         engine::LayerColor* layer = engine::LayerColor::create(background);
         scene->addChild(layer);
@@ -62,24 +65,31 @@ protected:
     }
 
     // Window-space bounding box of pixels that differ from the background colour.
-    Rect inkBox(const Color4B& background, std::set<std::pair<int, int>>* pixels = nullptr) {
+    Rect inkBox(const Color4B& background, std::set<std::pair<int, int>>* pixels = nullptr)
+    {
         drawFrame();
         int minX = width(), minY = height(), maxX = -1, maxY = -1;
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x) {
                 Color4B c = backend()->readPixel(x, y);
-                if (near(c, background.r, background.g, background.b, 40)) continue;
+                if (near(c, background.r, background.g, background.b, 40))
+                    continue;
                 minX = std::min(minX, x), maxX = std::max(maxX, x);
                 minY = std::min(minY, y), maxY = std::max(maxY, y);
-                if (pixels) pixels->insert({x, y});
+                if (pixels)
+                    pixels->insert({x, y});
             }
-        if (maxX < 0) return Rect();
+        if (maxX < 0)
+            return Rect();
         return Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
     }
 
-    void quad(engine::Texture2D* texture, float x, float y, float w, float h, Color4B c) {
-        engine::Vertex v[4] = {{x, y, c.r, c.g, c.b, c.a, 0, 1}, {x + w, y, c.r, c.g, c.b, c.a, 1, 1},
-                               {x + w, y + h, c.r, c.g, c.b, c.a, 1, 0}, {x, y + h, c.r, c.g, c.b, c.a, 0, 0}};
+    void quad(engine::Texture2D* texture, float x, float y, float w, float h, Color4B c)
+    {
+        engine::Vertex v[4] = {{x, y, c.r, c.g, c.b, c.a, 0, 1},
+                               {x + w, y, c.r, c.g, c.b, c.a, 1, 1},
+                               {x + w, y + h, c.r, c.g, c.b, c.a, 1, 0},
+                               {x, y + h, c.r, c.g, c.b, c.a, 0, 0}};
         const int indices[6] = {0, 1, 2, 0, 2, 3};
         backend()->renderer()->drawTriangles(texture, v, 4, indices, 6);
     }
@@ -87,7 +97,8 @@ protected:
 
 }  // namespace
 
-TEST_F(SdlFrame, SpriteShowsItsImageAtItsPlaceTheRightWayUp) {
+TEST_F(SdlFrame, SpriteShowsItsImageAtItsPlaceTheRightWayUp)
+{
     struct Case {
         float rotation, scale;
         Vec2 redProbe, blueProbe;  // offsets from the sprite's centre on screen (y down)
@@ -95,7 +106,7 @@ TEST_F(SdlFrame, SpriteShowsItsImageAtItsPlaceTheRightWayUp) {
     const Case cases[] = {
         {0, 1, {0, -8}, {0, 8}},
         {0, 2, {0, -24}, {0, 24}},
-        {90, 1, {8, 0}, {-8, 0}},   // positive turns clockwise: the top goes right
+        {90, 1, {8, 0}, {-8, 0}},  // positive turns clockwise: the top goes right
         {180, 1, {0, 8}, {0, -8}},
     };
     std::string image = twoToneImage();
@@ -114,7 +125,8 @@ TEST_F(SdlFrame, SpriteShowsItsImageAtItsPlaceTheRightWayUp) {
     }
 }
 
-TEST_F(SdlFrame, OpacityAndColourTintTheImage) {
+TEST_F(SdlFrame, OpacityAndColourTintTheImage)
+{
     engine::Layer* layer = sceneOn(Color4B(255, 255, 255, 255));
     engine::Sprite* faded = engine::Sprite::create(twoToneImage());
     faded->setPosition(60, 420);
@@ -128,7 +140,8 @@ TEST_F(SdlFrame, OpacityAndColourTintTheImage) {
     EXPECT_TRUE(colourIs(pixelAt(220, 236), 255, 255, 255));
 }
 
-TEST_F(SdlFrame, LabelsDrawChineseAndEnglishText) {
+TEST_F(SdlFrame, LabelsDrawChineseAndEnglishText)
+{
     const Color4B black(0, 0, 0, 255);
     std::set<std::pair<int, int>> previous;
     for (const char* text : {"一笔画", "二三四", "One Stroke"}) {
@@ -148,7 +161,8 @@ TEST_F(SdlFrame, LabelsDrawChineseAndEnglishText) {
         EXPECT_GE(box.getMinX(), labelBox.getMinX() - 1);
         EXPECT_LE(box.getMaxX(), labelBox.getMaxX() + 1);
         int rose = 0;
-        for (auto& p : ink) rose += near(backend()->readPixel(p.first, p.second), 216, 15, 162, 20);
+        for (auto& p : ink)
+            rose += near(backend()->readPixel(p.first, p.second), 216, 15, 162, 20);
         EXPECT_GT(rose, 20) << "the label's colour is applied";
         // Different characters give different shapes: missing glyphs would all be the same box.
         EXPECT_NE(ink, previous);
@@ -156,7 +170,8 @@ TEST_F(SdlFrame, LabelsDrawChineseAndEnglishText) {
     }
 }
 
-TEST_F(SdlFrame, TextAlignsInsideItsDimensions) {
+TEST_F(SdlFrame, TextAlignsInsideItsDimensions)
+{
     using engine::TextHAlignment;
     using engine::TextVAlignment;
     struct Case {
@@ -172,8 +187,7 @@ TEST_F(SdlFrame, TextAlignsInsideItsDimensions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "h " << int(c.h) << " v " << int(c.v));
         engine::Layer* layer = sceneOn(black);
-        engine::LabelTTF* label =
-            engine::LabelTTF::create("Go", "Arial", 30, engine::Size(240, 160), c.h, c.v);
+        engine::LabelTTF* label = engine::LabelTTF::create("Go", "Arial", 30, engine::Size(240, 160), c.h, c.v);
         ASSERT_NE(label, nullptr);
         label->setPosition(160, 240);  // box: window x 40..280, y 160..320
         layer->addChild(label);
@@ -181,22 +195,35 @@ TEST_F(SdlFrame, TextAlignsInsideItsDimensions) {
         ASSERT_GT(ink.size.width, 10);
         float left = ink.getMinX() - 40, right = 280 - ink.getMaxX();
         float top = ink.getMinY() - 160, bottom = 320 - ink.getMaxY();
-        if (c.h == TextHAlignment::Left) { EXPECT_LT(left, 8); }
-        if (c.h == TextHAlignment::Right) { EXPECT_LT(right, 8); }
-        if (c.h == TextHAlignment::Center) { EXPECT_NEAR(left, right, 6); }
-        if (c.v == TextVAlignment::Top) { EXPECT_LT(top, 14); }
-        if (c.v == TextVAlignment::Bottom) { EXPECT_LT(bottom, 14); }
-        if (c.v == TextVAlignment::Center) { EXPECT_NEAR(top, bottom, 10); }
+        if (c.h == TextHAlignment::Left) {
+            EXPECT_LT(left, 8);
+        }
+        if (c.h == TextHAlignment::Right) {
+            EXPECT_LT(right, 8);
+        }
+        if (c.h == TextHAlignment::Center) {
+            EXPECT_NEAR(left, right, 6);
+        }
+        if (c.v == TextVAlignment::Top) {
+            EXPECT_LT(top, 14);
+        }
+        if (c.v == TextVAlignment::Bottom) {
+            EXPECT_LT(bottom, 14);
+        }
+        if (c.v == TextVAlignment::Center) {
+            EXPECT_NEAR(top, bottom, 10);
+        }
     }
 }
 
-TEST_F(SdlFrame, LongTextWrapsInsideItsWidth) {
+TEST_F(SdlFrame, LongTextWrapsInsideItsWidth)
+{
     const Color4B black(0, 0, 0, 255);
     engine::Layer* layer = sceneOn(black);
     engine::LabelTTF* one = engine::LabelTTF::create("Draw", "Arial", 24);
-    engine::LabelTTF* wrapped = engine::LabelTTF::create(
-        "Draw the shape below with one touch! 一笔画出下面的图形", "Arial", 24, engine::Size(200, 0),
-        engine::TextHAlignment::Center, engine::TextVAlignment::Top);
+    engine::LabelTTF* wrapped =
+        engine::LabelTTF::create("Draw the shape below with one touch! 一笔画出下面的图形", "Arial", 24,
+                                 engine::Size(200, 0), engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     ASSERT_TRUE(one && wrapped);
     wrapped->setPosition(160, 240);
     layer->addChild(wrapped);
@@ -205,9 +232,11 @@ TEST_F(SdlFrame, LongTextWrapsInsideItsWidth) {
     EXPECT_GE(ink.size.height, 2.5f * one->getContentSize().height) << "at least three lines";
 }
 
-TEST_F(SdlFrame, EveryFontNameDrawsAndAMissingFileFallsBackOnce) {
+TEST_F(SdlFrame, EveryFontNameDrawsAndAMissingFileFallsBackOnce)
+{
     const Color4B black(0, 0, 0, 255);
-    for (const char* font : {"Arial", "Helvetica", "", "fonts/Piximisa.ttf", "fonts/NoSuchFont.ttf", "fonts/NoSuchFont.ttf"}) {
+    for (const char* font :
+         {"Arial", "Helvetica", "", "fonts/Piximisa.ttf", "fonts/NoSuchFont.ttf", "fonts/NoSuchFont.ttf"}) {
         SCOPED_TRACE(font);
         engine::Layer* layer = sceneOn(black);
         engine::LabelTTF* label = engine::LabelTTF::create("12 一", font, 36);
@@ -217,19 +246,21 @@ TEST_F(SdlFrame, EveryFontNameDrawsAndAMissingFileFallsBackOnce) {
         EXPECT_GT(inkBox(black).size.width, 10);
     }
     int fallbacks = 0;
-    for (const std::string& line : logLines) fallbacks += line.find("fonts/NoSuchFont.ttf not found") != std::string::npos;
+    for (const std::string& line : logLines)
+        fallbacks += line.find("fonts/NoSuchFont.ttf not found") != std::string::npos;
     EXPECT_EQ(fallbacks, 1);
 }
 
-TEST_F(SdlFrame, ClipRectanglesClipAndNest) {
+TEST_F(SdlFrame, ClipRectanglesClipAndNest)
+{
     engine::Renderer* r = backend()->renderer();
     const Color4B white(255, 255, 255, 255);
     r->beginFrame(Color4B(0, 0, 0, 255));
     r->pushClip(Rect(50, 380, 100, 60));  // window x 50..150, y 40..100
     quad(nullptr, 0, 0, 320, 480, white);
-    r->pushClip(Rect(100, 0, 200, 410));   // meets the first at x 100..150, y 70..100
+    r->pushClip(Rect(100, 0, 200, 410));  // meets the first at x 100..150, y 70..100
     quad(nullptr, 0, 0, 320, 480, Color4B(255, 0, 0, 255));
-    r->pushClip(Rect(300, 0, 10, 10));     // outside both: nothing at all
+    r->pushClip(Rect(300, 0, 10, 10));  // outside both: nothing at all
     quad(nullptr, 0, 0, 320, 480, Color4B(0, 255, 0, 255));
     r->popClip();
     r->popClip();
@@ -238,31 +269,34 @@ TEST_F(SdlFrame, ClipRectanglesClipAndNest) {
     r->endFrame();
     backend()->present();
 
-    struct Probe { int x, y, r, g, b; };
+    struct Probe {
+        int x, y, r, g, b;
+    };
     const Probe probes[] = {
-        {70, 60, 255, 255, 255},  // first clip only
-        {120, 80, 255, 0, 0},     // both clips
-        {120, 50, 255, 255, 255}, // first clip, above the second
-        {55, 60, 0, 0, 255},      // after popping back to the first clip
-        {20, 60, 0, 0, 0},        // left of the first clip: the blue quad stays clipped
-        {200, 80, 0, 0, 0},       // second clip alone does not draw outside the first
-        {305, 475, 0, 0, 0},      // the empty clip drew nothing
+        {70, 60, 255, 255, 255},   // first clip only
+        {120, 80, 255, 0, 0},      // both clips
+        {120, 50, 255, 255, 255},  // first clip, above the second
+        {55, 60, 0, 0, 255},       // after popping back to the first clip
+        {20, 60, 0, 0, 0},         // left of the first clip: the blue quad stays clipped
+        {200, 80, 0, 0, 0},        // second clip alone does not draw outside the first
+        {305, 475, 0, 0, 0},       // the empty clip drew nothing
         {120, 120, 0, 0, 0},
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(colourIs(backend()->readPixel(p.x, p.y), p.r, p.g, p.b)) << "at " << p.x << ", " << p.y;
 }
 
-TEST_F(SdlFrame, DrawingOrderSurvivesBatchingAcrossTextures) {
+TEST_F(SdlFrame, DrawingOrderSurvivesBatchingAcrossTextures)
+{
     engine::Texture2D* image = director()->getTextureCache()->addImage(twoToneImage());
     ASSERT_NE(image, nullptr);
     engine::Renderer* r = backend()->renderer();
     const Color4B white(255, 255, 255, 255);
     r->beginFrame(Color4B(0, 0, 0, 255));
-    quad(image, 0, 0, 100, 100, white);                         // window y 380..480
-    quad(image, 200, 0, 100, 100, white);                       // same texture: one batch
-    quad(nullptr, 50, 20, 200, 20, Color4B(0, 255, 0, 255));     // colour over both
-    quad(image, 220, 0, 20, 100, white);                        // the image again, on top
+    quad(image, 0, 0, 100, 100, white);                       // window y 380..480
+    quad(image, 200, 0, 100, 100, white);                     // same texture: one batch
+    quad(nullptr, 50, 20, 200, 20, Color4B(0, 255, 0, 255));  // colour over both
+    quad(image, 220, 0, 20, 100, white);                      // the image again, on top
     r->endFrame();
     backend()->present();
     EXPECT_TRUE(colourIs(backend()->readPixel(20, 400), 255, 0, 0));
@@ -272,7 +306,8 @@ TEST_F(SdlFrame, DrawingOrderSurvivesBatchingAcrossTextures) {
     EXPECT_TRUE(colourIs(backend()->readPixel(230, 450), 0, 0, 255)) << "the last quad is drawn last";
 }
 
-TEST_F(SdlFrame, TextureCacheLoadsEachFileOnceThroughTheLoader) {
+TEST_F(SdlFrame, TextureCacheLoadsEachFileOnceThroughTheLoader)
+{
     engine::TextureCache* cache = director()->getTextureCache();
     cache->resetLoadCount();
     const std::string dot = "a/game_page/gp_dot_gray.png";
@@ -290,7 +325,8 @@ TEST_F(SdlFrame, TextureCacheLoadsEachFileOnceThroughTheLoader) {
     EXPECT_EQ(cache->addImage("a/no/such.png"), nullptr);
     EXPECT_EQ(cache->addImage("a/no/such.png"), nullptr);
     int missing = 0;
-    for (const std::string& line : logLines) missing += line.find("a/no/such.png") != std::string::npos;
+    for (const std::string& line : logLines)
+        missing += line.find("a/no/such.png") != std::string::npos;
     EXPECT_EQ(missing, 1);
 
     // A file that exists but is not an image: the loader refuses it, nothing crashes.
@@ -302,7 +338,8 @@ TEST_F(SdlFrame, TextureCacheLoadsEachFileOnceThroughTheLoader) {
     EXPECT_EQ(engine::Sprite::create(garbage), nullptr);
 }
 
-TEST_F(SdlFrame, SavedFramesReadBackAsTheyWereDrawn) {
+TEST_F(SdlFrame, SavedFramesReadBackAsTheyWereDrawn)
+{
     engine::Layer* layer = sceneOn(Color4B(10, 20, 30, 255));
     engine::LayerColor* patch = engine::LayerColor::create(Color4B(200, 100, 50, 255), 10, 10);
     patch->setPosition(0, 470);  // window top-left corner

@@ -9,14 +9,13 @@ namespace {
 
 class SdlServices : public HeadlessGame {
 protected:
-    GameConfig config() const override {
-        return GameConfig().withDatabase("none").withSize(64, 64);
-    }
+    GameConfig config() const override { return GameConfig().withDatabase("none").withSize(64, 64); }
 };
 
 }  // namespace
 
-TEST_F(SdlServices, AudioCallsReachTheObserverInOrder) {
+TEST_F(SdlServices, AudioCallsReachTheObserverInOrder)
+{
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->preloadEffect("a/music/btn.wav");
     unsigned int first = audio->playEffect("a/music/btn.wav");
@@ -31,11 +30,15 @@ TEST_F(SdlServices, AudioCallsReachTheObserverInOrder) {
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second);
 
-    const std::vector<AudioCall> expected = {
-        {"preloadEffect", "a/music/btn.wav"}, {"playEffect", "a/music/btn.wav"}, {"playEffect", "a/music/d1.mp3"},
-        {"pauseEffect", std::to_string(first)}, {"resumeEffect", std::to_string(first)},
-        {"stopEffect", std::to_string(second)}, {"pauseBackgroundMusic", ""}, {"resumeBackgroundMusic", ""},
-        {"stopBackgroundMusic", "keep"}};
+    const std::vector<AudioCall> expected = {{"preloadEffect", "a/music/btn.wav"},
+                                             {"playEffect", "a/music/btn.wav"},
+                                             {"playEffect", "a/music/d1.mp3"},
+                                             {"pauseEffect", std::to_string(first)},
+                                             {"resumeEffect", std::to_string(first)},
+                                             {"stopEffect", std::to_string(second)},
+                                             {"pauseBackgroundMusic", ""},
+                                             {"resumeBackgroundMusic", ""},
+                                             {"stopBackgroundMusic", "keep"}};
     ASSERT_EQ(audioCalls.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(audioCalls[i].op, expected[i].op) << i;
@@ -43,12 +46,14 @@ TEST_F(SdlServices, AudioCallsReachTheObserverInOrder) {
     }
 }
 
-TEST_F(SdlServices, MissingSoundsAndStaleIdsAreHarmless) {
+TEST_F(SdlServices, MissingSoundsAndStaleIdsAreHarmless)
+{
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     EXPECT_EQ(audio->playEffect("a/music/none.wav"), 0u);
     EXPECT_EQ(audio->playEffect("a/music/none.wav"), 0u);
     int logged = 0;
-    for (const std::string& line : logLines) logged += line.find("a/music/none.wav") != std::string::npos;
+    for (const std::string& line : logLines)
+        logged += line.find("a/music/none.wav") != std::string::npos;
     EXPECT_EQ(logged, 1) << "a missing file is reported once";
     // Ids never given out, stopped ones, and 0 are all quietly ignored.
     unsigned int id = audio->playEffect("a/music/d2.mp3");
@@ -62,7 +67,8 @@ TEST_F(SdlServices, MissingSoundsAndStaleIdsAreHarmless) {
     EXPECT_EQ(audioCount("stopBackgroundMusic", "release"), 1);
 }
 
-TEST_F(SdlServices, HeadlessMessageBoxIsLogged) {
+TEST_F(SdlServices, HeadlessMessageBoxIsLogged)
+{
     engine::messageBox("shared to the wall", "Share Successed");
     EXPECT_TRUE(logContains("Share Successed"));
     EXPECT_TRUE(logContains("shared to the wall"));

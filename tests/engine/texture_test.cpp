@@ -18,7 +18,8 @@ protected:
     TextureCache* cache() { return director()->getTextureCache(); }
 };
 
-TEST_F(TextureTest, EachFileIsLoadedOnceAndKeepsThePathItWasAskedFor) {
+TEST_F(TextureTest, EachFileIsLoadedOnceAndKeepsThePathItWasAskedFor)
+{
     Texture2D* dot = cache()->addImage("a/game_page/gp_dot_gray.png");
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->getPath(), "a/game_page/gp_dot_gray.png");
@@ -41,7 +42,8 @@ TEST_F(TextureTest, EachFileIsLoadedOnceAndKeepsThePathItWasAskedFor) {
     EXPECT_EQ(m_loader.liveTextures(), 0);
 }
 
-TEST_F(TextureTest, MissingOrBrokenFilesGiveNullAndOneLogLineEach) {
+TEST_F(TextureTest, MissingOrBrokenFilesGiveNullAndOneLogLineEach)
+{
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(cache()->addImage("a/nowhere/missing.png"), nullptr);
         EXPECT_EQ(Sprite::create("a/nowhere/missing.png"), nullptr);
@@ -53,7 +55,8 @@ TEST_F(TextureTest, MissingOrBrokenFilesGiveNullAndOneLogLineEach) {
     EXPECT_EQ(cache()->addImage(""), nullptr);
 }
 
-TEST_F(TextureTest, SpriteShowsItsTextureRectangleCentredOnItsPosition) {
+TEST_F(TextureTest, SpriteShowsItsTextureRectangleCentredOnItsPosition)
+{
     Scene* scene = Scene::create();
     Sprite* sprite = Sprite::create("tile_64.png", Rect(16, 0, 32, 16));
     ASSERT_NE(sprite, nullptr);
@@ -86,7 +89,8 @@ TEST_F(TextureTest, SpriteShowsItsTextureRectangleCentredOnItsPosition) {
     EXPECT_EQ(sprite->dumpTexture(), "bar_40x22.png");
 }
 
-TEST_F(TextureTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre) {
+TEST_F(TextureTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
+{
     Scene* scene = Scene::create();
     // A 40 × 22 bar with 9-pixel caps all round, stretched to 200 × 30.
     Scale9Sprite* bar = Scale9Sprite::create("bar_40x22.png", Rect(0, 0, 40, 22), Rect(9, 9, 22, 4));
@@ -121,16 +125,16 @@ TEST_F(TextureTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre) {
     EXPECT_FLOAT_EQ(thin.vertices[2].x, thin.vertices[1].x);
 
     // A rectangle inside a larger image: the grid's texture coordinates start at it.
-    Scale9Sprite* inner = Scale9Sprite::createWithSpriteFrame(
-        SpriteFrame::create("tile_64.png", Rect(8, 4, 32, 32)), Rect(4, 4, 24, 24));
+    Scale9Sprite* inner =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::create("tile_64.png", Rect(8, 4, 32, 32)), Rect(4, 4, 24, 24));
     ASSERT_NE(inner, nullptr);
     inner->setPosition(300, 300);
     scene->addChild(inner);
     const auto& offset = drawFrame().back();
     EXPECT_FLOAT_EQ(offset.vertices[1].u, 12 / 64.f);
     EXPECT_FLOAT_EQ(offset.vertices[3].u, 40 / 64.f);
-    EXPECT_FLOAT_EQ(offset.vertices[12].v, 4 / 64.f);   // top row: the rectangle's top
-    EXPECT_FLOAT_EQ(offset.vertices[0].v, 36 / 64.f);   // bottom row: its bottom
+    EXPECT_FLOAT_EQ(offset.vertices[12].v, 4 / 64.f);  // top row: the rectangle's top
+    EXPECT_FLOAT_EQ(offset.vertices[0].v, 36 / 64.f);  // bottom row: its bottom
 
     // A new frame resets the size to the frame's; the insets stay.
     bar->setSpriteFrame(SpriteFrame::create("tile_64.png", Rect(0, 0, 64, 64)));

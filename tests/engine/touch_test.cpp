@@ -31,8 +31,10 @@ struct HandlerSetup {
 class Recorder : public TargetedTouchDelegate, public StandardTouchDelegate {
 public:
     Recorder(std::string name, bool claims, Events* events)
-        : m_name(std::move(name)), m_claims(claims), m_events(events) {}
-    bool onTouchBegan(Touch*) override {
+        : m_name(std::move(name)), m_claims(claims), m_events(events)
+    {}
+    bool onTouchBegan(Touch*) override
+    {
         note("began");
         return m_claims;
     }
@@ -45,9 +47,11 @@ public:
     std::function<void()> onBegan;  // runs inside onTouchBegan, before it answers
 
 private:
-    void note(const char* what, std::size_t count = 1) {
+    void note(const char* what, std::size_t count = 1)
+    {
         m_events->push_back(m_name + "." + what + (count == 1 ? "" : "*" + std::to_string(count)));
-        if (std::string(what) == "began" && onBegan) onBegan();
+        if (std::string(what) == "began" && onBegan)
+            onBegan();
     }
     std::string m_name;
     bool m_claims;
@@ -59,14 +63,18 @@ private:
 class TouchTest : public EngineTest {
 protected:
     TouchDispatcher* dispatcher() { return director()->getTouchDispatcher(); }
-    Recorder* add(const HandlerSetup& s) {
+    Recorder* add(const HandlerSetup& s)
+    {
         m_recorders.push_back(std::make_unique<Recorder>(s.name, s.claims, &m_events));
         Recorder* r = m_recorders.back().get();
-        if (s.targeted) dispatcher()->addTargetedDelegate(r, s.priority, s.swallows);
-        else dispatcher()->addStandardDelegate(r, s.priority);
+        if (s.targeted)
+            dispatcher()->addTargetedDelegate(r, s.priority, s.swallows);
+        else
+            dispatcher()->addStandardDelegate(r, s.priority);
         return r;
     }
-    void dragOnce() {
+    void dragOnce()
+    {
         down(10, 10);
         move(20, 20);
         up(20, 20);
@@ -75,7 +83,8 @@ protected:
     std::vector<std::unique_ptr<Recorder>> m_recorders;
 };
 
-TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing) {
+TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing)
+{
     struct Case {
         const char* name;
         std::vector<HandlerSetup> handlers;  // in the order they are added
@@ -87,27 +96,27 @@ TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing) {
          {"menu.began", "menu.moved", "menu.ended"}},
         {"unclaimed touches go on; a claim without swallowing shares the touch",
          {{"page", true, 0, true}, {"multi", false, 0}, {"menu", true, -128}},
-         {"menu.began", "page.began", "multi.began", "page.moved", "multi.moved", "page.ended",
-          "multi.ended"}},
+         {"menu.began", "page.began", "multi.began", "page.moved", "multi.moved", "page.ended", "multi.ended"}},
         {"equal priority: the newest targeted handler first; standard by priority",
          {{"old", true, 0}, {"new", true, 0}, {"late", false, 5}, {"early", false, -5}},
-         {"new.began", "old.began", "early.began", "late.began", "early.moved", "late.moved",
-          "early.ended", "late.ended"}},
+         {"new.began", "old.began", "early.began", "late.began", "early.moved", "late.moved", "early.ended",
+          "late.ended"}},
         {"a higher-priority claim does not stop a lower one from being asked",
          {{"first", true, -1, true}, {"second", true, 1, true, true}, {"multi", false, 0}},
-         {"first.began", "second.began", "first.moved", "second.moved", "first.ended",
-          "second.ended"}},
+         {"first.began", "second.began", "first.moved", "second.moved", "first.ended", "second.ended"}},
     };
     for (const Case& c : cases) {
         dispatcher()->removeAllDelegates();
         m_events.clear();
-        for (const HandlerSetup& s : c.handlers) add(s);
+        for (const HandlerSetup& s : c.handlers)
+            add(s);
         dragOnce();
         EXPECT_EQ(m_events, c.expected) << c.name;
     }
 }
 
-TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectAtOnceForRemovalsOnly) {
+TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectAtOnceForRemovalsOnly)
+{
     Recorder* first = add({"first", true, -10});
     Recorder* doomed = add({"doomed", true, 0, true});
     add({"multi", false, 0});
@@ -127,14 +136,17 @@ TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectAtOnceForRemovalsOnly) 
     EXPECT_EQ(m_events, (Events{"late.began", "first.began", "multi.began", "multi.moved", "multi.ended"}));
 }
 
-TEST_F(TouchTest, TouchesCarryWindowAndSceneCoordinates) {
+TEST_F(TouchTest, TouchesCarryWindowAndSceneCoordinates)
+{
     struct Catcher : TargetedTouchDelegate {
-        bool onTouchBegan(Touch* t) override {
+        bool onTouchBegan(Touch* t) override
+        {
             id = t->getId();
             start = t->getLocation();
             return true;
         }
-        void onTouchMoved(Touch* t) override {
+        void onTouchMoved(Touch* t) override
+        {
             moved = t->getLocation();
             previous = t->getPreviousLocation();
             inView = t->getLocationInView();
@@ -159,7 +171,8 @@ TEST_F(TouchTest, TouchesCarryWindowAndSceneCoordinates) {
     dispatcher()->removeDelegate(&catcher);
 }
 
-TEST_F(TouchTest, LayersAreRegisteredOnlyWhileOnStageInTheModeTheyAskFor) {
+TEST_F(TouchTest, LayersAreRegisteredOnlyWhileOnStageInTheModeTheyAskFor)
+{
     Scene* scene = Scene::create();
     Layer* multi = Layer::create();
     multi->setTouchEnabled(true);

@@ -19,7 +19,8 @@ struct Placement {
     Vec2 local, world;  // a point of the node and where it lands
 };
 
-Node* place(const Placement& p) {
+Node* place(const Placement& p)
+{
     Node* node = Node::create();
     node->setPosition(p.position);
     node->setAnchorPoint(p.anchor);
@@ -30,7 +31,8 @@ Node* place(const Placement& p) {
     return node;
 }
 
-void expectNear(const Vec2& actual, const Vec2& expected, const char* what) {
+void expectNear(const Vec2& actual, const Vec2& expected, const char* what)
+{
     EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
 }
@@ -39,13 +41,23 @@ void expectNear(const Vec2& actual, const Vec2& expected, const char* what) {
 
 using TransformTest = EngineTest;
 
-TEST_F(TransformTest, ConvertsBetweenNodeAndWorldSpace) {
+TEST_F(TransformTest, ConvertsBetweenNodeAndWorldSpace)
+{
     const Placement cases[] = {
         {"anchored at centre", {100, 50}, {0.5f, 0.5f}, {40, 20}, 1, 1, 0, false, {0, 0}, {80, 40}},
         {"scaled about the anchor", {100, 50}, {0.5f, 0.5f}, {40, 20}, 2, 2, 0, false, {40, 20}, {140, 70}},
         {"90 degrees turns +x to -y", {100, 100}, {0, 0}, {10, 10}, 1, 1, 90, false, {10, 0}, {100, 90}},
         {"90 degrees turns +y to +x", {100, 100}, {0, 0}, {10, 10}, 1, 1, 90, false, {0, 10}, {110, 100}},
-        {"ignored anchor: position is the corner", {30, 40}, {0.5f, 0.5f}, {100, 100}, 0.5f, 0.5f, 0, true, {100, 100}, {80, 90}},
+        {"ignored anchor: position is the corner",
+         {30, 40},
+         {0.5f, 0.5f},
+         {100, 100},
+         0.5f,
+         0.5f,
+         0,
+         true,
+         {100, 100},
+         {80, 90}},
         {"uneven scale then half a turn", {0, 0}, {0.5f, 0.5f}, {10, 10}, 2, 3, 180, false, {10, 10}, {-10, -15}},
     };
     for (const Placement& c : cases) {
@@ -55,7 +67,8 @@ TEST_F(TransformTest, ConvertsBetweenNodeAndWorldSpace) {
     }
 }
 
-TEST_F(TransformTest, TransformsComposeDownTheTree) {
+TEST_F(TransformTest, TransformsComposeDownTheTree)
+{
     Node* parent = Node::create();
     parent->setPosition(100, 0);
     parent->setRotation(90);
@@ -73,7 +86,8 @@ TEST_F(TransformTest, TransformsComposeDownTheTree) {
     expectNear(child->convertToNodeSpaceAR({100, -20}), {0, 0}, "anchor at origin");
 }
 
-TEST_F(TransformTest, BoundingBoxIsInParentSpaceAndCoversTheTurnedContent) {
+TEST_F(TransformTest, BoundingBoxIsInParentSpaceAndCoversTheTurnedContent)
+{
     Node* node = Node::create();
     node->setContentSize(Size(40, 20));
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -86,7 +100,8 @@ TEST_F(TransformTest, BoundingBoxIsInParentSpaceAndCoversTheTurnedContent) {
     EXPECT_NEAR(box.size.height, 40, 1e-3);
 }
 
-TEST_F(TransformTest, OpacityCascadesAndColourStaysWithTheNode) {
+TEST_F(TransformTest, OpacityCascadesAndColourStaysWithTheNode)
+{
     Scene* scene = Scene::create();
     LayerColor* outer = LayerColor::create(Color4B(10, 20, 30, 128), 8, 8);
     LayerColor* inner = LayerColor::create(Color4B(40, 50, 60, 128), 4, 4);
@@ -116,7 +131,8 @@ TEST_F(TransformTest, OpacityCascadesAndColourStaysWithTheNode) {
     EXPECT_EQ(drawFrame().size(), 1u);
 }
 
-TEST_F(TransformTest, DrawsByZOrderThenInsertionAndSkipsHiddenSubtrees) {
+TEST_F(TransformTest, DrawsByZOrderThenInsertionAndSkipsHiddenSubtrees)
+{
     Scene* scene = Scene::create();
     auto quad = [](uint8_t id) { return LayerColor::create(Color4B(id, 0, 0, 255), 1, 1); };
     LayerColor* parent = quad(100);
@@ -134,7 +150,8 @@ TEST_F(TransformTest, DrawsByZOrderThenInsertionAndSkipsHiddenSubtrees) {
 
     auto order = [&] {
         std::vector<int> ids;
-        for (const auto& d : drawFrame()) ids.push_back(d.vertices[0].r);
+        for (const auto& d : drawFrame())
+            ids.push_back(d.vertices[0].r);
         return ids;
     };
     EXPECT_EQ(order(), (std::vector<int>{2, 100, 4, 5, 1, 3}));
@@ -145,7 +162,8 @@ TEST_F(TransformTest, DrawsByZOrderThenInsertionAndSkipsHiddenSubtrees) {
     EXPECT_EQ(parent->getChildren().front(), c3);
 }
 
-TEST_F(TransformTest, LayersCoverTheWindowAndColourLayersDrawTheirRectangle) {
+TEST_F(TransformTest, LayersCoverTheWindowAndColourLayersDrawTheirRectangle)
+{
     Scene* scene = Scene::create();
     LayerColor* full = LayerColor::create(Color4B(1, 2, 3, 255));
     LayerColor* part = LayerColor::create(Color4B(4, 5, 6, 255), 50, 30);

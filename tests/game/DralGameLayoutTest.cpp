@@ -31,11 +31,10 @@ const std::vector<Level> kLevels = {
 
 class LayoutAtWidth : public HeadlessGame, public ::testing::WithParamInterface<int> {
 protected:
-    GameConfig config() const override {
-        return GameConfig().withDatabase("none").atWidth(GetParam());
-    }
+    GameConfig config() const override { return GameConfig().withDatabase("none").atWidth(GetParam()); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         HeadlessGame::SetUp();
         useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 1}}, kLevels)));
         runScene(engine::Scene::create());
@@ -47,19 +46,20 @@ protected:
     float A() const { return (k() - 1) * 0.72f + 1; }
 
     // World position (y up) of a node's anchor.
-    static engine::Vec2 world(const engine::Node* n) {
-        return n->getParent()->convertToWorldSpace(n->getPosition());
-    }
-    engine::Node* button(const std::string& image) const {
+    static engine::Vec2 world(const engine::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    engine::Node* button(const std::string& image) const
+    {
         for (engine::Node* item : findAllByClass("MenuItemImage"))
-            if (item->dumpTexture() == image) return item;
+            if (item->dumpTexture() == image)
+                return item;
         return nullptr;
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(Widths, LayoutAtWidth, ::testing::Values(640, 720));
 
-TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel) {
+TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
+{
     pushScene(DralGamePage::scene(1, 0));
     DralGamePage* page = find<DralGamePage>();
     ASSERT_NE(page, nullptr);
@@ -108,7 +108,8 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel) {
     EXPECT_EQ(world(level), engine::Vec2(W() / 2, level->getContentSize().height));
 }
 
-TEST_P(LayoutAtWidth, DotsAndLinesOfTheFigure) {
+TEST_P(LayoutAtWidth, DotsAndLinesOfTheFigure)
+{
     pushScene(DralGamePage::scene(1, 0));
     DralGamePage* page = find<DralGamePage>();
     const float a = A();
@@ -128,15 +129,15 @@ TEST_P(LayoutAtWidth, DotsAndLinesOfTheFigure) {
     }
 
     const float thickness = 22 * ((a - 1) * 0.8f + 1);
-    DralLineView* top = page->getLineViews().at(1);     // dot 1 to dot 2, left to right
-    DralLineView* slope = page->getLineViews().at(2);   // dot 2 down to dot 3
+    DralLineView* top = page->getLineViews().at(1);    // dot 1 to dot 2, left to right
+    DralLineView* slope = page->getLineViews().at(2);  // dot 2 down to dot 3
     EXPECT_NEAR(top->getContentSize().width, std::trunc(300 * a), 1);
     EXPECT_NEAR(std::fabs(top->getRotation()), 180, 1e-3);
     EXPECT_NEAR(top->getContentSize().height, thickness, 1e-4);
     EXPECT_NEAR(slope->getContentSize().width, std::trunc(std::hypot(150, 250) * a), 1);
     EXPECT_NEAR(slope->getRotation(), -std::atan2(250.0, 150.0) * 180 / M_PI, 1e-3);
-    EXPECT_EQ(slope->getPosition(), (page->getDotViews().at(2)->getPosition() +
-                                      page->getDotViews().at(3)->getPosition()) * 0.5f);
+    EXPECT_EQ(slope->getPosition(),
+              (page->getDotViews().at(2)->getPosition() + page->getDotViews().at(3)->getPosition()) * 0.5f);
 
     // Drawn in the order picture, lines, rubber band, dots.
     const auto& layers = page->getAreaLayer()->getChildren();
@@ -146,7 +147,8 @@ TEST_P(LayoutAtWidth, DotsAndLinesOfTheFigure) {
     EXPECT_EQ(layers[3], page->getDotViews().at(1)->getParent());
 }
 
-TEST_P(LayoutAtWidth, FigureFadesInFromTheUpperLeft) {
+TEST_P(LayoutAtWidth, FigureFadesInFromTheUpperLeft)
+{
     pushScene(DralGamePage::scene(1, 0));
     DralGamePage* page = find<DralGamePage>();
     DralDotView* upperLeft = page->getDotViews().at(1);  // (100, 500)
@@ -169,7 +171,8 @@ TEST_P(LayoutAtWidth, FigureFadesInFromTheUpperLeft) {
 
 // Reads the frame itself: the figure must show through the transparent area
 // layer, grey at first and rose once traced.
-TEST_P(LayoutAtWidth, FigureIsDrawnGreyThenRose) {
+TEST_P(LayoutAtWidth, FigureIsDrawnGreyThenRose)
+{
     pushScene(DralGamePage::scene(1, 0));
     advance(1.5f);
     DralGamePage* page = find<DralGamePage>();
@@ -200,7 +203,8 @@ public:
     std::vector<std::string> calls;
 };
 
-TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuarters) {
+TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuarters)
+{
     for (bool hasNext : {true, false}) {
         SCOPED_TRACE(hasNext ? "with next" : "without next");
         runScene(engine::Scene::create());
@@ -227,14 +231,16 @@ TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuarters) {
         }
         engine::LabelTTF* title = nullptr;
         for (engine::Node* n : pass->getChildren())
-            if (auto* l = dynamic_cast<engine::LabelTTF*>(n)) title = l;
+            if (auto* l = dynamic_cast<engine::LabelTTF*>(n))
+                title = l;
         ASSERT_NE(title, nullptr);
         EXPECT_FLOAT_EQ(title->getScale(), A());
         EXPECT_NEAR(title->getPositionY(), H() / 2 + title->getContentSize().height * A() / 2, 1e-3);
     }
 }
 
-TEST_P(LayoutAtWidth, PassButtonsTellTheDelegateOrJustClose) {
+TEST_P(LayoutAtWidth, PassButtonsTellTheDelegateOrJustClose)
+{
     struct Case {
         const char* image;
         bool withDelegate;

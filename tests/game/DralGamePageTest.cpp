@@ -36,7 +36,10 @@ namespace {
 const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}};
 const std::vector<Level> kLevels = {
     {101, 1, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3}, {3, 3, 1}}},
-    {102, 1, 2, {{1, 100, 600}, {2, 300, 600}, {3, 300, 400}, {4, 100, 400}},
+    {102,
+     1,
+     2,
+     {{1, 100, 600}, {2, 300, 600}, {3, 300, 400}, {4, 100, 400}},
      {{1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 1}}},
     {103, 1, 3, {{1, 320, 320}}, {}},
     {104, 1, 4, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}, {2, 1, 9}}},
@@ -48,21 +51,24 @@ enum LevelIndex { kTriangle = 0, kSquare = 1, kNoLines = 2, kBrokenLine = 3, kOv
 
 class GamePlayTest : public HeadlessGame {
 protected:
-    GameConfig config() const override {
+    GameConfig config() const override
+    {
         GameConfig c;
         c.database = "none";
         c.loadLevels = true;
         return c;
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         HeadlessGame::SetUp();
         useDatabase(makeDatabase(gamelevels::databaseSql(kCategories, kLevels)));
         // A base scene under the game page, as the level page is in the game.
         runScene(engine::Scene::create());
     }
 
-    DralGamePage* open(int catid, int index) {
+    DralGamePage* open(int catid, int index)
+    {
         clearSpies();
         pushScene(DralGamePage::scene(catid, index));
         advance(1.0f);  // the figure has faded in
@@ -73,7 +79,8 @@ protected:
     DralPassPage* overlay() const { return find<DralPassPage>(); }
 
     // Window pixels of a dot's centre.
-    engine::Vec2 at(int dotId) const {
+    engine::Vec2 at(int dotId) const
+    {
         engine::Node* dot = findByName("dot:" + std::to_string(dotId));
         EXPECT_NE(dot, nullptr) << "dot:" << dotId;
         return dot ? windowPosition(dot) : engine::Vec2();
@@ -83,26 +90,34 @@ protected:
     void up(int dotId) { touchUp(at(dotId).x, at(dotId).y); }
     void tapDot(int dotId) { tap(at(dotId).x, at(dotId).y); }
     // Down on the first dot, through the others, up on the last.
-    void trace(const std::vector<int>& dots) {
+    void trace(const std::vector<int>& dots)
+    {
         down(dots.front());
-        for (size_t i = 1; i < dots.size(); ++i) moveTo(dots[i]);
+        for (size_t i = 1; i < dots.size(); ++i)
+            moveTo(dots[i]);
         up(dots.back());
     }
 
-    std::vector<int> stroke() const {
+    std::vector<int> stroke() const
+    {
         std::vector<int> ids;
-        for (DralDotView* d : page()->getTouchedDots()) ids.push_back(d->getDotID());
+        for (DralDotView* d : page()->getTouchedDots())
+            ids.push_back(d->getDotID());
         return ids;
     }
-    std::vector<int> litLines() const {
+    std::vector<int> litLines() const
+    {
         std::vector<int> ids;
-        for (DralLineView* l : page()->getAddedLines()) ids.push_back(l->getLine()->id);
+        for (DralLineView* l : page()->getAddedLines())
+            ids.push_back(l->getLine()->id);
         return ids;
     }
-    int tones() const {
+    int tones() const
+    {
         int n = 0;
         for (const AudioCall& c : audioCalls)
-            if (c.op == "playEffect" && c.argument.find("a/music/d") == 0) ++n;
+            if (c.op == "playEffect" && c.argument.find("a/music/d") == 0)
+                ++n;
         return n;
     }
     int clicks() const { return audioCount("playEffect", "a/music/btn.wav"); }
@@ -113,12 +128,15 @@ protected:
     std::string column(const std::string& sql) const { return gamelevels::queryValue(databasePath(), sql); }
 
     // A button of the game page or of the overlay, by its image.
-    engine::Node* button(const std::string& image) const {
+    engine::Node* button(const std::string& image) const
+    {
         for (engine::Node* item : findAllByClass("MenuItemImage"))
-            if (item->dumpTexture() == image) return item;
+            if (item->dumpTexture() == image)
+                return item;
         return nullptr;
     }
-    void press(const std::string& image) {
+    void press(const std::string& image)
+    {
         engine::Node* b = button(image);
         ASSERT_NE(b, nullptr) << image;
         tapNode(b);
@@ -132,7 +150,8 @@ const char* const kMainMenu = "a/pass_page/pp_btn_menu.png";
 const char* const kReplay = "a/pass_page/pp_btn_replay.png";
 const char* const kNext = "a/pass_page/pp_btn_next.png";
 
-TEST_F(GamePlayTest, TriangleTracedToThePassOverlay) {
+TEST_F(GamePlayTest, TriangleTracedToThePassOverlay)
+{
     open(1, kTriangle);
     down(1);
     EXPECT_EQ(stroke(), (std::vector<int>{1}));
@@ -159,7 +178,8 @@ TEST_F(GamePlayTest, TriangleTracedToThePassOverlay) {
     Json::Reader().parse(column("select answer from drallevel where level_id = 101"), answer);
     ASSERT_TRUE(answer.isArray());
     std::vector<int> ids;
-    for (const Json::Value& entry : answer) ids.push_back(entry["id"].asInt());
+    for (const Json::Value& entry : answer)
+        ids.push_back(entry["id"].asInt());
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 1}));
     EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "1");
     EXPECT_EQ(column("select progress from dralcat where catid = 1"), "2");
@@ -176,24 +196,31 @@ struct StrokeCase {
     int tones;
 };
 
-TEST_F(GamePlayTest, StrokeRulesOnTheSquare) {
+TEST_F(GamePlayTest, StrokeRulesOnTheSquare)
+{
     const std::vector<StrokeCase> cases = {
         {"dot not joined to the end", {{'d', 1}, {'m', 3}}, {1}, 1},
         {"back along a traced line", {{'d', 1}, {'m', 2}, {'m', 1}}, {1, 2}, 2},
         {"second stroke elsewhere", {{'d', 1}, {'m', 2}, {'u', 2}, {'t', 4}, {'t', 1}}, {1, 2}, 2},
         {"last dot again", {{'d', 1}, {'m', 2}, {'u', 2}, {'t', 2}}, {1, 2}, 2},
         {"tap extends without a drag", {{'t', 1}, {'t', 2}, {'t', 3}}, {1, 2, 3}, 3},
-        {"another way round to a visited dot", {{'d', 1}, {'m', 2}, {'m', 3}, {'m', 4}, {'m', 1}, {'m', 2}},
-         {1, 2, 3, 4, 1}, 5},
+        {"another way round to a visited dot",
+         {{'d', 1}, {'m', 2}, {'m', 3}, {'m', 4}, {'m', 1}, {'m', 2}},
+         {1, 2, 3, 4, 1},
+         5},
     };
     for (const StrokeCase& c : cases) {
         SCOPED_TRACE(c.name);
         open(1, kSquare);
         for (auto [kind, id] : c.touches) {
-            if (kind == 'd') down(id);
-            if (kind == 'm') moveTo(id);
-            if (kind == 'u') up(id);
-            if (kind == 't') tapDot(id);
+            if (kind == 'd')
+                down(id);
+            if (kind == 'm')
+                moveTo(id);
+            if (kind == 'u')
+                up(id);
+            if (kind == 't')
+                tapDot(id);
         }
         EXPECT_EQ(stroke(), c.stroke);
         EXPECT_EQ(tones(), c.tones);
@@ -204,7 +231,8 @@ TEST_F(GamePlayTest, StrokeRulesOnTheSquare) {
     }
 }
 
-TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot) {
+TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
+{
     DralGamePage* p = open(1, kSquare);
     DralCurLineView* band = p->getCurLineView();
     touchDown(20, 700);
@@ -217,8 +245,8 @@ TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot) {
     engine::Vec2 finger = at(2) + engine::Vec2(-150, 100);
     touchDown(finger.x, finger.y);
     EXPECT_TRUE(band->isVisible());
-    const engine::Vec2 fingerInArea = p->getAreaLayer()->convertToNodeSpace(
-        engine::Vec2(finger.x, static_cast<float>(height()) - finger.y));
+    const engine::Vec2 fingerInArea =
+        p->getAreaLayer()->convertToNodeSpace(engine::Vec2(finger.x, static_cast<float>(height()) - finger.y));
     EXPECT_NEAR(band->getPositionX(), (last.x + fingerInArea.x) / 2, 1e-3);
     EXPECT_NEAR(band->getPositionY(), (last.y + fingerInArea.y) / 2, 1e-3);
     EXPECT_FLOAT_EQ(band->getContentSize().width, std::trunc((last - fingerInArea).length()));
@@ -227,7 +255,8 @@ TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot) {
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
 }
 
-TEST_F(GamePlayTest, OnlySampledPointsCount) {
+TEST_F(GamePlayTest, OnlySampledPointsCount)
+{
     open(1, kSquare);
     // One move from dot 1 to well past dot 2: dot 2's box is never sampled.
     const engine::Vec2 a = at(1), b = at(2);
@@ -238,7 +267,8 @@ TEST_F(GamePlayTest, OnlySampledPointsCount) {
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
 }
 
-TEST_F(GamePlayTest, UndoStepsBackAndRestartClears) {
+TEST_F(GamePlayTest, UndoStepsBackAndRestartClears)
+{
     open(1, kSquare);
     press(kUndo);
     EXPECT_EQ(clicks(), 1) << "undo on an empty stroke still clicks";
@@ -267,7 +297,8 @@ TEST_F(GamePlayTest, UndoStepsBackAndRestartClears) {
         EXPECT_EQ(dot->getDotState(), kDralDotStateNormal) << id;
         EXPECT_FALSE(dot->hasRipple()) << id;
     }
-    for (auto& [id, line] : page()->getLineViews()) EXPECT_EQ(line->getLineState(), kDralLineStateNormal) << id;
+    for (auto& [id, line] : page()->getLineViews())
+        EXPECT_EQ(line->getLineState(), kDralLineStateNormal) << id;
     EXPECT_EQ(clicks(), 3);
 
     tapDot(4);
@@ -276,7 +307,8 @@ TEST_F(GamePlayTest, UndoStepsBackAndRestartClears) {
     EXPECT_EQ(dotView(4)->getDotState(), kDralDotStateNormal);
 }
 
-TEST_F(GamePlayTest, UndoOfARevisitedDotGreysIt) {
+TEST_F(GamePlayTest, UndoOfARevisitedDotGreysIt)
+{
     open(1, kSquare);
     down(1);
     moveTo(2);
@@ -289,7 +321,8 @@ TEST_F(GamePlayTest, UndoOfARevisitedDotGreysIt) {
     EXPECT_EQ(dotView(1)->getDotState(), kDralDotStateNormal) << "grey although it starts the stroke";
 }
 
-TEST_F(GamePlayTest, LevelWithoutLinesPassesAtTheFirstTouchEnd) {
+TEST_F(GamePlayTest, LevelWithoutLinesPassesAtTheFirstTouchEnd)
+{
     open(1, kNoLines);
     touchDown(20, 700);  // in the drawing area, on no dot
     EXPECT_EQ(overlay(), nullptr);
@@ -300,7 +333,8 @@ TEST_F(GamePlayTest, LevelWithoutLinesPassesAtTheFirstTouchEnd) {
     EXPECT_EQ(column("select progress from dralcat where catid = 1"), "4");
 }
 
-TEST_F(GamePlayTest, LineToAMissingDotIsSkipped) {
+TEST_F(GamePlayTest, LineToAMissingDotIsSkipped)
+{
     open(1, kBrokenLine);
     EXPECT_EQ(page()->getLineViews().size(), 1u);
     EXPECT_EQ(findByName("line:2"), nullptr);
@@ -310,7 +344,8 @@ TEST_F(GamePlayTest, LineToAMissingDotIsSkipped) {
     EXPECT_EQ(column("select passed from drallevel where level_id = 104"), "1");
 }
 
-TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines) {
+TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
+{
     open(1, kOverlap);
     // Dots 20 pixels apart: their boxes overlap between them.
     const engine::Vec2 a = at(1), b = at(2);
@@ -324,7 +359,8 @@ TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines) {
     EXPECT_EQ(overlay(), nullptr) << "the doubled line can never be traced";
 }
 
-TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork) {
+TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork)
+{
     open(1, kTriangle);
     trace({1, 2, 3, 1});
     ASSERT_NE(overlay(), nullptr);
@@ -352,7 +388,8 @@ TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork) {
     EXPECT_EQ(findAllByClass("DralPassPage").size(), 1u) << "the level can be passed again";
 }
 
-TEST_F(GamePlayTest, NextLevelReplacesThePage) {
+TEST_F(GamePlayTest, NextLevelReplacesThePage)
+{
     open(1, kTriangle);
     engine::Scene* first = runningScene();
     trace({1, 2, 3, 1});
@@ -369,7 +406,8 @@ TEST_F(GamePlayTest, NextLevelReplacesThePage) {
     EXPECT_EQ(overlay(), nullptr);
 }
 
-TEST_F(GamePlayTest, LastLevelOffersNoNextButton) {
+TEST_F(GamePlayTest, LastLevelOffersNoNextButton)
+{
     open(2, 0);
     trace({1, 2});
     ASSERT_NE(overlay(), nullptr);
@@ -378,7 +416,8 @@ TEST_F(GamePlayTest, LastLevelOffersNoNextButton) {
     EXPECT_NE(button(kReplay), nullptr);
 }
 
-TEST_F(GamePlayTest, MainMenuAndBackReturnToTheScenesBelow) {
+TEST_F(GamePlayTest, MainMenuAndBackReturnToTheScenesBelow)
+{
     open(1, kTriangle);
     trace({1, 2, 3, 1});
     advance(1.0f);
@@ -397,7 +436,8 @@ TEST_F(GamePlayTest, MainMenuAndBackReturnToTheScenesBelow) {
     EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(GamePlayTest, SoundOffPlaysNothing) {
+TEST_F(GamePlayTest, SoundOffPlaysNothing)
+{
     DralMusic::sharedMusic()->setMusicOn(false);
     open(1, kTriangle);
     tapDot(1);
@@ -410,7 +450,8 @@ TEST_F(GamePlayTest, SoundOffPlaysNothing) {
     EXPECT_TRUE(logContains(" replay button toggeld"));
 }
 
-TEST_F(GamePlayTest, MissingLevelShowsAnEmptyArea) {
+TEST_F(GamePlayTest, MissingLevelShowsAnEmptyArea)
+{
     DralGamePage* p = open(1, 99);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(logContains("DRAL GAME PAGE GET LEVEL DATA FAILED!!!"));
@@ -423,7 +464,8 @@ TEST_F(GamePlayTest, MissingLevelShowsAnEmptyArea) {
     EXPECT_NE(button(kBack), nullptr);
 }
 
-TEST_F(GamePlayTest, SecondFingerLiftedAfterThePassCountsNothing) {
+TEST_F(GamePlayTest, SecondFingerLiftedAfterThePassCountsNothing)
+{
     open(1, kTriangle);
     touchDown(20, 700, 1);  // a second finger, resting on the area before the pass
     trace({1, 2, 3, 1});
@@ -438,7 +480,8 @@ TEST_F(GamePlayTest, SecondFingerLiftedAfterThePassCountsNothing) {
 // The page is played from a copy of the packaged images with one file left out.
 class MissingImageTest : public GamePlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GamePlayTest::SetUp();
         namespace fs = std::filesystem;
         m_saved = engine::FileUtils::getInstance()->getSearchPaths();
@@ -448,7 +491,8 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({copy});
         director()->getTextureCache()->removeAllTextures();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::FileUtils::getInstance()->setSearchPaths(m_saved);
         GamePlayTest::TearDown();
     }
@@ -461,7 +505,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingImageTest,
                                            "a/game_page/gp_edit_area.png", "a/game_page/gp_btn_undo.png",
                                            "a/pass_page/pass_page_bg.png"));
 
-TEST_P(MissingImageTest, PageStaysPlayable) {
+TEST_P(MissingImageTest, PageStaysPlayable)
+{
     const std::string missing = GetParam();
     DralGamePage* p = open(1, kTriangle);
     ASSERT_NE(p, nullptr);
@@ -491,7 +536,8 @@ TEST_P(MissingImageTest, PageStaysPlayable) {
 // Texts in both languages.
 class GameTextsTest : public GamePlayTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    GameConfig config() const override {
+    GameConfig config() const override
+    {
         GameConfig c = GamePlayTest::config();
         c.lang = GetParam();
         return c;
@@ -500,7 +546,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameTextsTest, ::testing::Values("zh", "en"));
 
-TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts) {
+TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
+{
     const bool zh = std::string(GetParam()) == "zh";
     DralGamePage* p = open(1, kTriangle);
     EXPECT_EQ(p->getTitleLabel()->getString(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
@@ -514,7 +561,8 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts) {
     director()->popScene();
     step();
     std::vector<Level> many;
-    for (int i = 0; i < 10; ++i) many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
+    for (int i = 0; i < 10; ++i)
+        many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
     useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
     EXPECT_EQ(open(1, 9)->getLevelLabel()->getString(), zh ? "第10关" : "LEVEL-10");
 }

@@ -21,11 +21,10 @@ public:
 
 class DralMusicTest : public HeadlessGame {
 protected:
-    GameConfig config() const override {
-        return GameConfig::engineOnly();
-    }
+    GameConfig config() const override { return GameConfig::engineOnly(); }
 
-    std::unique_ptr<FreshMusic> makeMusic(const char* stored) {
+    std::unique_ptr<FreshMusic> makeMusic(const char* stored)
+    {
         if (stored) {
             engine::UserDefault::getInstance()->setStringForKey(kKey, stored);
         }
@@ -34,15 +33,18 @@ protected:
     }
 
     // What the settings file holds, read back from disk.
-    static std::string storedOnDisk() {
+    static std::string storedOnDisk()
+    {
         engine::UserDefault::reset();
         return engine::UserDefault::getInstance()->getStringForKey(kKey, "<absent>");
     }
 
-    std::vector<std::string> effectsPlayed() const {
+    std::vector<std::string> effectsPlayed() const
+    {
         std::vector<std::string> out;
         for (const AudioCall& c : audioCalls) {
-            if (c.op == "playEffect") out.push_back(c.argument);
+            if (c.op == "playEffect")
+                out.push_back(c.argument);
         }
         return out;
     }
@@ -55,7 +57,8 @@ struct StoredCase {
     std::vector<std::string> logs;
 };
 
-TEST_F(DralMusicTest, StartsFromTheStoredSwitch) {
+TEST_F(DralMusicTest, StartsFromTheStoredSwitch)
+{
     const std::vector<StoredCase> cases = {
         {nullptr, true, "on", {"is music on: ", "false is false"}},
         {"on", true, "on", {"is music on: on", "set to true", "on is on"}},
@@ -77,40 +80,49 @@ TEST_F(DralMusicTest, StartsFromTheStoredSwitch) {
         auto music = makeMusic(nullptr);
         EXPECT_EQ(music->m_isMusicOn, c.on);
         EXPECT_EQ(storedOnDisk(), c.storedAfter);
-        for (const std::string& line : c.logs) EXPECT_TRUE(logContains(line)) << line;
+        for (const std::string& line : c.logs)
+            EXPECT_TRUE(logContains(line)) << line;
         EXPECT_EQ(logContains("set to true"), std::string(c.stored ? c.stored : "") == "on");
     }
 }
 
-TEST_F(DralMusicTest, PreloadsTheClickAndTheEightTonesInOrder) {
+TEST_F(DralMusicTest, PreloadsTheClickAndTheEightTonesInOrder)
+{
     auto music = makeMusic("on");
     std::vector<std::string> preloaded;
     for (const AudioCall& c : audioCalls) {
-        if (c.op == "preloadEffect") preloaded.push_back(c.argument);
+        if (c.op == "preloadEffect")
+            preloaded.push_back(c.argument);
     }
     EXPECT_EQ(preloaded, (std::vector<std::string>{"a/music/btn.wav", "a/music/d1.mp3", "a/music/d2.mp3",
-                                                    "a/music/d3.mp3", "a/music/d4.mp3", "a/music/d5.mp3",
-                                                    "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3"}));
+                                                   "a/music/d3.mp3", "a/music/d4.mp3", "a/music/d5.mp3",
+                                                   "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3"}));
     EXPECT_TRUE(effectsPlayed().empty());
 }
 
-TEST_F(DralMusicTest, DotTonesFollowTheRandomSequence) {
+TEST_F(DralMusicTest, DotTonesFollowTheRandomSequence)
+{
     auto music = makeMusic("on");
     srand48(4242);
     std::vector<std::string> expected;
-    for (int i = 0; i < 40; ++i) expected.push_back("a/music/d" + std::to_string(lrand48() % 8 + 1) + ".mp3");
+    for (int i = 0; i < 40; ++i)
+        expected.push_back("a/music/d" + std::to_string(lrand48() % 8 + 1) + ".mp3");
     srand48(4242);
-    for (int i = 0; i < 40; ++i) music->playDotTouchedMusic();
+    for (int i = 0; i < 40; ++i)
+        music->playDotTouchedMusic();
     EXPECT_EQ(effectsPlayed(), expected);
 }
 
-TEST_F(DralMusicTest, SilentSwitchPlaysNothingButStillDrawsTones) {
+TEST_F(DralMusicTest, SilentSwitchPlaysNothingButStillDrawsTones)
+{
     auto music = makeMusic("off");
     srand48(99);
     std::vector<long> sequence;
-    for (int i = 0; i < 4; ++i) sequence.push_back(lrand48());
+    for (int i = 0; i < 4; ++i)
+        sequence.push_back(lrand48());
     srand48(99);
-    for (int i = 0; i < 3; ++i) music->playDotTouchedMusic();
+    for (int i = 0; i < 3; ++i)
+        music->playDotTouchedMusic();
     music->playPressButtonMusic();
     music->resumeCountDownMusic();
     EXPECT_TRUE(effectsPlayed().empty());
@@ -118,7 +130,8 @@ TEST_F(DralMusicTest, SilentSwitchPlaysNothingButStillDrawsTones) {
     EXPECT_EQ(lrand48(), sequence[3]) << "each silent tone still advances the generator";
 }
 
-TEST_F(DralMusicTest, TurningSoundOnStoresItAndClicks) {
+TEST_F(DralMusicTest, TurningSoundOnStoresItAndClicks)
+{
     auto music = makeMusic("off");
     music->setMusicOn(true);
     music->playPressButtonMusic();
@@ -129,7 +142,8 @@ TEST_F(DralMusicTest, TurningSoundOnStoresItAndClicks) {
     EXPECT_EQ(storedOnDisk(), "off");
 }
 
-TEST_F(DralMusicTest, CountDownAndBackgroundCalls) {
+TEST_F(DralMusicTest, CountDownAndBackgroundCalls)
+{
     auto music = makeMusic("on");
     music->playCountDownMusic();
     music->playBgMusic();

@@ -23,11 +23,10 @@ namespace {
 
 class ViewsAtWidth : public HeadlessGame, public ::testing::WithParamInterface<int> {
 protected:
-    GameConfig config() const override {
-        return GameConfig::engineOnly().atWidth(GetParam());
-    }
+    GameConfig config() const override { return GameConfig::engineOnly().atWidth(GetParam()); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         HeadlessGame::SetUp();
         runScene(engine::Scene::create());
         m_page = engine::Layer::create();
@@ -36,7 +35,8 @@ protected:
 
     float areaScale() const { return (GetParam() / 640.0f - 1) * 0.72f + 1; }
 
-    DralDot* dot(int id, float x, float y) {
+    DralDot* dot(int id, float x, float y)
+    {
         m_dots.push_back(std::make_unique<DralDot>());
         DralDot* d = m_dots.back().get();
         d->id = id;
@@ -44,32 +44,39 @@ protected:
         return d;
     }
 
-    DralDotView* dotView(int id, float x, float y) {
+    DralDotView* dotView(int id, float x, float y)
+    {
         DralDotView* view = DralDotView::create(dot(id, x, y), nullptr);
-        if (view) m_page->addChild(view);
+        if (view)
+            m_page->addChild(view);
         return view;
     }
 
     // A dot view whose screen position is (x, y) whatever the width.
-    DralDotView* dotViewAtScreen(int id, float x, float y) {
+    DralDotView* dotViewAtScreen(int id, float x, float y)
+    {
         DralDotView* view = dotView(id, 0, 0);
         view->setPosition(x, y);
         return view;
     }
 
-    DralLineView* lineView(DralDotView* a, DralDotView* b, int id = 1) {
+    DralLineView* lineView(DralDotView* a, DralDotView* b, int id = 1)
+    {
         m_lines.push_back(std::make_unique<DralLine>(a->getDotID(), b->getDotID()));
         m_lines.back()->id = id;
         DralLineView* view = DralLineView::create(a, b, nullptr, m_lines.back().get());
-        if (view) m_page->addChild(view);
+        if (view)
+            m_page->addChild(view);
         return view;
     }
 
     static std::string texturePath(const engine::Node* node) { return node->dumpTexture(); }
 
-    engine::LabelTTF* posLabel(DralDotView* view) {
+    engine::LabelTTF* posLabel(DralDotView* view)
+    {
         for (engine::Node* child : view->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) return label;
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
+                return label;
         }
         return nullptr;
     }
@@ -81,7 +88,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Widths, ViewsAtWidth, ::testing::Values(640, 720));
 
-TEST_P(ViewsAtWidth, DotIsPlacedAndScaledByTheAreaScale) {
+TEST_P(ViewsAtWidth, DotIsPlacedAndScaledByTheAreaScale)
+{
     const float a = areaScale();
     const float w = static_cast<float>(GetParam());
     struct Case {
@@ -106,7 +114,8 @@ TEST_P(ViewsAtWidth, DotIsPlacedAndScaledByTheAreaScale) {
     EXPECT_EQ(view->getName(), "dot:2");
 }
 
-TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel) {
+TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel)
+{
     DralDotView* view = dotView(7, 10, 10);
     engine::LabelTTF* label = posLabel(view);
     ASSERT_NE(label, nullptr);
@@ -121,7 +130,8 @@ TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel) {
     EXPECT_TRUE(label->isVisible());
 }
 
-TEST_P(ViewsAtWidth, DotStateSwapsTheImageOnlyOnChange) {
+TEST_P(ViewsAtWidth, DotStateSwapsTheImageOnlyOnChange)
+{
     DralDotView* view = dotView(1, 50, 50);
     engine::Texture2D* grey = view->getTexture();
     EXPECT_EQ(texturePath(view), "a/game_page/gp_dot_gray.png");
@@ -135,14 +145,16 @@ TEST_P(ViewsAtWidth, DotStateSwapsTheImageOnlyOnChange) {
     EXPECT_EQ(view->getTexture(), grey) << "any state but 1 is grey";
 }
 
-TEST_P(ViewsAtWidth, StarSpinsOnTheDotCentreUntilStopped) {
+TEST_P(ViewsAtWidth, StarSpinsOnTheDotCentreUntilStopped)
+{
     DralDotView* view = dotView(1, 50, 50);
     view->stopRipple();  // nothing to stop
     view->startRipple();
     ASSERT_TRUE(view->hasRipple());
     engine::Node* star = nullptr;
     for (engine::Node* child : view->getChildren()) {
-        if (texturePath(child) == "a/game_page/gp_dot_star.png") star = child;
+        if (texturePath(child) == "a/game_page/gp_dot_star.png")
+            star = child;
     }
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->getPosition(), engine::Vec2(32, 32));
@@ -154,10 +166,12 @@ TEST_P(ViewsAtWidth, StarSpinsOnTheDotCentreUntilStopped) {
 
     view->stopRipple();
     EXPECT_FALSE(view->hasRipple());
-    for (engine::Node* child : view->getChildren()) EXPECT_NE(texturePath(child), "a/game_page/gp_dot_star.png");
+    for (engine::Node* child : view->getChildren())
+        EXPECT_NE(texturePath(child), "a/game_page/gp_dot_star.png");
 }
 
-TEST_P(ViewsAtWidth, LineListKeepsAttachOrderAndRemovesFirstMatchOnly) {
+TEST_P(ViewsAtWidth, LineListKeepsAttachOrderAndRemovesFirstMatchOnly)
+{
     DralDotView* a = dotView(1, 10, 10);
     DralDotView* b = dotView(2, 200, 10);
     DralLineView* l1 = lineView(a, b, 1);
@@ -174,7 +188,8 @@ TEST_P(ViewsAtWidth, LineListKeepsAttachOrderAndRemovesFirstMatchOnly) {
     EXPECT_TRUE(c->getLineViews().empty());
 }
 
-TEST_P(ViewsAtWidth, DeleteWithoutEditorPage) {
+TEST_P(ViewsAtWidth, DeleteWithoutEditorPage)
+{
     DralDotView* lone = dotView(1, 10, 10);
     lone->del_dot_toggled(nullptr);
     EXPECT_TRUE(logContains(" -- del dot toggled -- "));
@@ -194,7 +209,8 @@ TEST_P(ViewsAtWidth, DeleteWithoutEditorPage) {
     EXPECT_EQ(line->getParent(), m_page);
 }
 
-TEST_P(ViewsAtWidth, LineIsLaidBetweenItsDots) {
+TEST_P(ViewsAtWidth, LineIsLaidBetweenItsDots)
+{
     struct Case {
         engine::Vec2 p0, p1;
         float width, rotation;
@@ -223,7 +239,8 @@ TEST_P(ViewsAtWidth, LineIsLaidBetweenItsDots) {
     }
 }
 
-TEST_P(ViewsAtWidth, MovingADotReLaysItsLines) {
+TEST_P(ViewsAtWidth, MovingADotReLaysItsLines)
+{
     DralDotView* a = dotView(1, 0, 0);
     DralDotView* b = dotView(2, 100, 0);
     DralLineView* line = lineView(a, b);
@@ -233,7 +250,8 @@ TEST_P(ViewsAtWidth, MovingADotReLaysItsLines) {
     EXPECT_NEAR(line->getRotation(), 90, 1e-3);
 }
 
-TEST_P(ViewsAtWidth, LineStateSwapsImageAndKeepsItsSize) {
+TEST_P(ViewsAtWidth, LineStateSwapsImageAndKeepsItsSize)
+{
     DralDotView* a = dotViewAtScreen(1, 0, 0);
     DralDotView* b = dotViewAtScreen(2, 120, 0);
     DralLineView* line = lineView(a, b);
@@ -247,7 +265,8 @@ TEST_P(ViewsAtWidth, LineStateSwapsImageAndKeepsItsSize) {
     EXPECT_EQ(line->getContentSize(), laid);
 }
 
-TEST_P(ViewsAtWidth, LineKnowsItsDotsInEitherDirection) {
+TEST_P(ViewsAtWidth, LineKnowsItsDotsInEitherDirection)
+{
     DralDotView* a = dotView(4, 0, 0);
     DralDotView* b = dotView(9, 10, 0);
     DralDotView* c = dotView(5, 20, 0);
@@ -261,7 +280,8 @@ TEST_P(ViewsAtWidth, LineKnowsItsDotsInEitherDirection) {
     EXPECT_TRUE(loop->dotExistAtLine(c, c));
 }
 
-TEST_P(ViewsAtWidth, RubberBandIsThickerByTheWidthScale) {
+TEST_P(ViewsAtWidth, RubberBandIsThickerByTheWidthScale)
+{
     DralCurLineView* band = DralCurLineView::create();
     ASSERT_NE(band, nullptr);
     m_page->addChild(band);
@@ -272,7 +292,8 @@ TEST_P(ViewsAtWidth, RubberBandIsThickerByTheWidthScale) {
     EXPECT_EQ(band->getPosition(), engine::Vec2(1.5f, 2));
 }
 
-TEST_P(ViewsAtWidth, MissingImagesGiveNoViewAndNoDanglingLine) {
+TEST_P(ViewsAtWidth, MissingImagesGiveNoViewAndNoDanglingLine)
+{
     DralDotView* a = dotView(1, 0, 0);
     DralDotView* b = dotView(2, 50, 0);
     engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -32,11 +32,13 @@ struct Category {
     int progress;
 };
 
-inline std::string levelJson(const Level& level) {
+inline std::string levelJson(const Level& level)
+{
     std::ostringstream out;
     int maxDot = 0, maxLine = 0;
     out << "{\"dotmap\":";
-    if (level.dots.empty()) out << "null";
+    if (level.dots.empty())
+        out << "null";
     else {
         out << "[";
         for (size_t i = 0; i < level.dots.size(); ++i) {
@@ -47,7 +49,8 @@ inline std::string levelJson(const Level& level) {
         out << "]";
     }
     out << ",\"linemap\":";
-    if (level.lines.empty()) out << "null";
+    if (level.lines.empty())
+        out << "null";
     else {
         out << "[";
         for (size_t i = 0; i < level.lines.size(); ++i) {
@@ -62,12 +65,13 @@ inline std::string levelJson(const Level& level) {
     return out.str();
 }
 
-inline std::string databaseSql(const std::vector<Category>& categories, const std::vector<Level>& levels) {
+inline std::string databaseSql(const std::vector<Category>& categories, const std::vector<Level>& levels)
+{
     std::ostringstream sql;
     sql << kLevelSchemaSql << "\n";
     for (const Category& c : categories) {
-        sql << "insert into dralcat(catid,catname,progress) values(" << c.catid << ",'" << c.name << "',"
-            << c.progress << ");\n";
+        sql << "insert into dralcat(catid,catname,progress) values(" << c.catid << ",'" << c.name << "'," << c.progress
+            << ");\n";
     }
     for (const Level& l : levels) {
         sql << "insert into drallevel(level_id,catid,data,seq) values(" << l.levelId << "," << l.catid << ",'"
@@ -77,7 +81,8 @@ inline std::string databaseSql(const std::vector<Category>& categories, const st
 }
 
 // First column of the first row, "<null>" for SQL NULL, "<none>" when no row.
-inline std::string queryValue(const std::string& dbPath, const std::string& sql) {
+inline std::string queryValue(const std::string& dbPath, const std::string& sql)
+{
     sqlite3* db = nullptr;
     std::string value = "<none>";
     if (sqlite3_open(dbPath.c_str(), &db) == SQLITE_OK) {

@@ -17,18 +17,19 @@ namespace {
 
 class QZTipLabelTest : public HeadlessGame {
 protected:
-    GameConfig config() const override {
-        return GameConfig::engineOnly().withSize(720, 1280);
-    }
+    GameConfig config() const override { return GameConfig::engineOnly().withSize(720, 1280); }
 
-    std::vector<QZTipLabel*> tips() const {
+    std::vector<QZTipLabel*> tips() const
+    {
         std::vector<QZTipLabel*> out;
-        for (engine::Node* n : findAllByClass("QZTipLabel")) out.push_back(static_cast<QZTipLabel*>(n));
+        for (engine::Node* n : findAllByClass("QZTipLabel"))
+            out.push_back(static_cast<QZTipLabel*>(n));
         return out;
     }
 };
 
-TEST_F(QZTipLabelTest, ShowsCentredFadesAndRemovesItself) {
+TEST_F(QZTipLabelTest, ShowsCentredFadesAndRemovesItself)
+{
     runScene(engine::Scene::create());
     QZTipLabel::showText("请先删除所有与圆点关联的线", nullptr);
     ASSERT_EQ(tips().size(), 1u);
@@ -52,7 +53,8 @@ TEST_F(QZTipLabelTest, ShowsCentredFadesAndRemovesItself) {
     EXPECT_TRUE(tips().empty());
 }
 
-TEST_F(QZTipLabelTest, TwoTipsOverlapAndLeaveInTurn) {
+TEST_F(QZTipLabelTest, TwoTipsOverlapAndLeaveInTurn)
+{
     runScene(engine::Scene::create());
     QZTipLabel::showText("first", nullptr);
     advance(1.0f);
@@ -65,7 +67,8 @@ TEST_F(QZTipLabelTest, TwoTipsOverlapAndLeaveInTurn) {
     EXPECT_TRUE(tips().empty());
 }
 
-TEST_F(QZTipLabelTest, GivenLayerHoldsTheTipAtItsOrigin) {
+TEST_F(QZTipLabelTest, GivenLayerHoldsTheTipAtItsOrigin)
+{
     runScene(engine::Scene::create());
     engine::Layer* layer = engine::Layer::create();
     layer->setPosition(40, 50);
@@ -78,13 +81,15 @@ TEST_F(QZTipLabelTest, GivenLayerHoldsTheTipAtItsOrigin) {
     EXPECT_TRUE(tips().empty()) << "an empty tip still goes";
 }
 
-TEST_F(QZTipLabelTest, NoRunningSceneIsNoCrash) {
+TEST_F(QZTipLabelTest, NoRunningSceneIsNoCrash)
+{
     QZTipLabel::showText("nobody sees this", nullptr);
     step();
     EXPECT_TRUE(logContains("tip label: no running scene"));
 }
 
-TEST_F(QZTipLabelTest, SpinnerStopsHidesAndRestartsFromItsAngle) {
+TEST_F(QZTipLabelTest, SpinnerStopsHidesAndRestartsFromItsAngle)
+{
     runScene(engine::Scene::create());
     QZProgressIndicator* indicator = QZProgressIndicator::create();
     ASSERT_NE(indicator, nullptr);
@@ -92,8 +97,10 @@ TEST_F(QZTipLabelTest, SpinnerStopsHidesAndRestartsFromItsAngle) {
     engine::Sprite* spinner = nullptr;
     engine::LabelTTF* caption = nullptr;
     for (engine::Node* child : indicator->getChildren()) {
-        if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) caption = label;
-        else if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) spinner = sprite;
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
+            caption = label;
+        else if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+            spinner = sprite;
     }
     ASSERT_NE(spinner, nullptr) << "progress_indicator/progress_indicator.png should be packaged";
     ASSERT_NE(caption, nullptr);

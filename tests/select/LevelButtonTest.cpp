@@ -23,10 +23,7 @@ const char* const kLocked = "a/level_page/level_btn_locked.png";
 
 class LevelButtonTest : public HeadlessGame {
 protected:
-    GameConfig config() const override
-    {
-        return GameConfig::engineOnly();
-    }
+    GameConfig config() const override { return GameConfig::engineOnly(); }
 
     DralLevelButton* placeButton(const char* image)
     {
@@ -57,7 +54,7 @@ TEST_F(LevelButtonTest, TapOnTheNumberNotifiesTheTarget)
 TEST_F(LevelButtonTest, TapsThatMissTheNumberDoNothing)
 {
     placeButton(kUnlocked);
-    tap(320 + 60, 568 + 60);  // the tile's corner
+    tap(320 + 60, 568 + 60);      // the tile's corner
     drag(320, 568, 320, 300, 5);  // pressed, slid off, lifted outside
     EXPECT_TRUE(taps.empty());
 }
@@ -109,8 +106,8 @@ protected:
         view->addPage(LayerColor::create(Color4B(0, 0, 0, 0), 640, 400));
         view->setPosition(0, 568);
         scene->addChild(view);
-        item = MenuItemImage::create(kUnlocked, "a/level_page/level_btn_unlocked_p.png",
-                                     [this](Ref*) { ++activations; });
+        item =
+            MenuItemImage::create(kUnlocked, "a/level_page/level_btn_unlocked_p.png", [this](Ref*) { ++activations; });
         item->setPosition(0, 0);
         menu = DralLevelMenu::create(item);
         menu->setPosition(320, 568);

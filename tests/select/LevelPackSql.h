@@ -23,15 +23,14 @@ inline std::string levelPackSql(const CategoryFill& a, const CategoryFill& b = {
         "\"max_dot_index\":2,\"max_line_index\":1}";
     int firstId = 1;
     for (const CategoryFill& f : {a, b, c}) {
-        sql += "insert into dralcat values(" + std::to_string(f.catid) + ",'cat" +
-               std::to_string(f.catid) + "'," + std::to_string(f.progress) + ");";
+        sql += "insert into dralcat values(" + std::to_string(f.catid) + ",'cat" + std::to_string(f.catid) + "'," +
+               std::to_string(f.progress) + ");";
         if (f.levels > 0) {
             // Level ids run on across categories; seq follows the id.
             sql += "with recursive n(i) as (select " + std::to_string(firstId) +
-                   " union all select i + 1 from n where i < " +
-                   std::to_string(firstId + f.levels - 1) +
-                   ") insert into drallevel(level_id, catid, data, seq) select i, " +
-                   std::to_string(f.catid) + ", '" + data + "', i from n;";
+                   " union all select i + 1 from n where i < " + std::to_string(firstId + f.levels - 1) +
+                   ") insert into drallevel(level_id, catid, data, seq) select i, " + std::to_string(f.catid) + ", '" +
+                   data + "', i from n;";
         }
         firstId += f.levels;
     }

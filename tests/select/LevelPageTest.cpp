@@ -33,8 +33,8 @@ protected:
     // A base scene under the level page, as the main menu is in the game.
     DralLevelPage* open(int levels, int progress, int catid = 1)
     {
-        useDatabase(makeDatabase(levelPackSql({1, catid == 1 ? levels : 3, catid == 1 ? progress : 1},
-                                              {2, 3, 1}, {4, catid == 4 ? levels : 3, catid == 4 ? progress : 1})));
+        useDatabase(makeDatabase(levelPackSql({1, catid == 1 ? levels : 3, catid == 1 ? progress : 1}, {2, 3, 1},
+                                              {4, catid == 4 ? levels : 3, catid == 4 ? progress : 1})));
         DralMusic::sharedMusic()->setMusicOn(true);
         runScene(Scene::create());
         pushScene(DralLevelPage::scene(catid));
@@ -50,7 +50,8 @@ protected:
     static int unlockedCount(DralLevelPage* page)
     {
         int n = 0;
-        for (DralLevelButton* b : page->getButtons()) n += image(b) == kUnlocked;
+        for (DralLevelButton* b : page->getButtons())
+            n += image(b) == kUnlocked;
         return n;
     }
 
@@ -58,7 +59,8 @@ protected:
     {
         for (size_t i = 0; i < indicator->getDots().size(); ++i) {
             Texture2D* t = indicator->getDots()[i]->getTexture();
-            if (t && t->getPath() == "a/level_page/page_red_dot.png") return static_cast<int>(i);
+            if (t && t->getPath() == "a/level_page/page_red_dot.png")
+                return static_cast<int>(i);
         }
         return -1;
     }
@@ -70,7 +72,8 @@ protected:
     {
         std::vector<QZTipLabel*> out;
         for (Node* n : runningScene()->getChildren()) {
-            if (auto* tip = dynamic_cast<QZTipLabel*>(n)) out.push_back(tip);
+            if (auto* tip = dynamic_cast<QZTipLabel*>(n))
+                out.push_back(tip);
         }
         return out;
     }
@@ -84,13 +87,9 @@ struct LockCase {
 TEST_F(LevelPageTest, ProgressDecidesLocksAndTheStartPage)
 {
     const LockCase cases[] = {
-        {60, 0, 0, 3, 0},
-        {60, 1, 1, 3, 0},
-        {60, 25, 25, 3, 1},
+        {60, 0, 0, 3, 0},   {60, 1, 1, 3, 0}, {60, 25, 25, 3, 1},
         {40, 40, 40, 2, 0},  // start page 2 does not exist: the first stays shown
-        {40, 55, 40, 2, 0},
-        {20, 3, 3, 1, 0},
-        {21, 3, 3, 2, 0},
+        {40, 55, 40, 2, 0}, {20, 3, 3, 1, 0}, {21, 3, 3, 2, 0},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels, progress " + std::to_string(c.progress));
@@ -136,7 +135,9 @@ TEST_F(LevelPageTest, TilesAndNumbersAreDrawnOnTheirPage)
     DralLevelPage* page = open(60, 1);
     advance(0.1f);
     Color4B empty = pixelAt(320, 1100);  // below the grid, above the dots
-    auto differs = [&](Color4B c) { return std::abs(c.r - empty.r) + std::abs(c.g - empty.g) + std::abs(c.b - empty.b) > 60; };
+    auto differs = [&](Color4B c) {
+        return std::abs(c.r - empty.r) + std::abs(c.g - empty.g) + std::abs(c.b - empty.b) > 60;
+    };
     for (int i : {0, 1, 19}) {
         SCOPED_TRACE(i);
         Vec2 centre = windowPosition(page->getButtons()[i]);
@@ -258,10 +259,7 @@ TEST_F(LevelPageTest, BackPopsThePageAndItStopsListening)
 
 class LevelPageEnglishTest : public LevelPageTest {
 protected:
-    GameConfig config() const override
-    {
-        return GameConfig().withSize(720, 1280).withLang("en");
-    }
+    GameConfig config() const override { return GameConfig().withSize(720, 1280).withLang("en"); }
 };
 
 TEST_F(LevelPageEnglishTest, EnglishTextsAndWiderTiles)

@@ -36,7 +36,8 @@ protected:
     {
         std::vector<MenuItemImage*> out;
         for (Node* n : findAllByClass("MenuItemImage")) {
-            if (!dynamic_cast<MenuItemToggle*>(n->getParent())) out.push_back(static_cast<MenuItemImage*>(n));
+            if (!dynamic_cast<MenuItemToggle*>(n->getParent()))
+                out.push_back(static_cast<MenuItemImage*>(n));
         }
         return out;
     }
@@ -134,10 +135,8 @@ TEST_F(MenuPageTest, EveryVisitBuildsTheLevelPageFromTheProgressOfItsMoment)
     advance(1.0f);
     DralLevelPage* again = find<DralLevelPage>();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->getButtons()[5]->getPicture()->getTexture()->getPath(),
-              "a/level_page/level_btn_unlocked.png");
-    EXPECT_EQ(again->getButtons()[6]->getPicture()->getTexture()->getPath(),
-              "a/level_page/level_btn_locked.png");
+    EXPECT_EQ(again->getButtons()[5]->getPicture()->getTexture()->getPath(), "a/level_page/level_btn_unlocked.png");
+    EXPECT_EQ(again->getButtons()[6]->getPicture()->getTexture()->getPath(), "a/level_page/level_btn_locked.png");
 }
 
 TEST_F(MenuPageTest, MenuKeyChangesNothing)
@@ -179,10 +178,7 @@ TEST_F(MenuPageTest, RainFillsTheScreenWithinTheBatchCapacity)
 
 class MenuPageEnglishTest : public MenuPageTest {
 protected:
-    GameConfig config() const override
-    {
-        return GameConfig().withSize(720, 1280).withLang("en");
-    }
+    GameConfig config() const override { return GameConfig().withSize(720, 1280).withLang("en"); }
 };
 
 TEST_F(MenuPageEnglishTest, EnglishImagesForTitleAndCategoriesTheSameSwitch)

@@ -20,10 +20,7 @@ constexpr float kRowY = 568;  // window y (top-down) through the middle of the s
 
 class PageViewTest : public HeadlessGame {
 protected:
-    GameConfig config() const override
-    {
-        return GameConfig::engineOnly();
-    }
+    GameConfig config() const override { return GameConfig::engineOnly(); }
 
     GVPageView* makeView(int pages)
     {
@@ -56,7 +53,7 @@ protected:
 
 struct SwipeCase {
     int startPage;
-    float dx;       // net finger travel; negative = to the left
+    float dx;  // net finger travel; negative = to the left
     int endPage;
     bool notified;
 };
@@ -64,13 +61,11 @@ struct SwipeCase {
 TEST_F(PageViewTest, NetTravelDecidesThePage)
 {
     const SwipeCase cases[] = {
-        {0, -52.0f, 1, true},    // 52 / 640 > 0.08
-        {0, -51.9f, 0, false},   // truncated to 51: 0.0797
-        {1, 52.0f, 0, true},
-        {1, 51.9f, 1, false},
-        {0, 300.0f, 0, false},   // no page before the first
-        {4, -300.0f, 4, false},  // none after the last
-        {2, -600.0f, 3, true},   // one page per swipe however far
+        {0, -52.0f, 1, true},                                                 // 52 / 640 > 0.08
+        {0, -51.9f, 0, false},                                                // truncated to 51: 0.0797
+        {1, 52.0f, 0, true},    {1, 51.9f, 1, false}, {0, 300.0f, 0, false},  // no page before the first
+        {4, -300.0f, 4, false},                                               // none after the last
+        {2, -600.0f, 3, true},                                                // one page per swipe however far
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE("start " + std::to_string(c.startPage) + " dx " + std::to_string(c.dx));
@@ -88,8 +83,10 @@ TEST_F(PageViewTest, OnlyTheNetDistanceCounts)
 {
     GVPageView* view = makeView(3);
     touchDown(400, kRowY);
-    for (float x = 380; x >= 60; x -= 20) touchMove(x, kRowY);   // far to the left...
-    for (float x = 80; x <= 380; x += 20) touchMove(x, kRowY);   // ...and nearly back
+    for (float x = 380; x >= 60; x -= 20)
+        touchMove(x, kRowY);  // far to the left...
+    for (float x = 80; x <= 380; x += 20)
+        touchMove(x, kRowY);  // ...and nearly back
     touchUp(390, kRowY);
     advance(0.5f);
     EXPECT_EQ(view->getCurrentPage(), 0);
@@ -114,7 +111,8 @@ TEST_F(PageViewTest, DragPastTheFirstPageStopsAtAQuarterPage)
 {
     GVPageView* view = makeView(3);
     touchDown(100, kRowY);
-    for (float x = 110; x <= 400; x += 10) touchMove(x, kRowY);  // +300
+    for (float x = 110; x <= 400; x += 10)
+        touchMove(x, kRowY);  // +300
     // The bound is 0.24 × 640 = 153.6: the last step inside it was +150.
     EXPECT_FLOAT_EQ(offsetX(view), 150);
     touchMove(200, kRowY);  // back to +100: the content follows again
@@ -132,7 +130,8 @@ TEST_F(PageViewTest, DragPastTheLastPageShowsUpToOnePointTwoFourPages)
     GVPageView* view = makeView(2);
     view->setSelectedPage(1);
     touchDown(620, kRowY);
-    for (float x = 600; x >= 0; x -= 20) touchMove(x, kRowY);  // -620
+    for (float x = 600; x >= 0; x -= 20)
+        touchMove(x, kRowY);  // -620
     EXPECT_FLOAT_EQ(offsetX(view), -640 - 620);
     touchUp(0, kRowY);
     advance(0.5f);
@@ -175,7 +174,7 @@ TEST_F(PageViewTest, TouchDuringASlideCatchesTheRowWhereItIs)
     EXPECT_FLOAT_EQ(offsetX(view), caught);
     touchMove(310, kRowY);
     EXPECT_FLOAT_EQ(offsetX(view), caught + 10);  // no jump: the drag goes on from there
-    touchUp(310, kRowY);  // a 10-point swipe: back to the page already chosen
+    touchUp(310, kRowY);                          // a 10-point swipe: back to the page already chosen
     advance(0.5f);
     EXPECT_EQ(view->getCurrentPage(), 1);
     EXPECT_FLOAT_EQ(offsetX(view), -kPageW);
@@ -201,7 +200,8 @@ TEST_F(PageViewTest, CancelledDragPastTheEndKeepsItsOffsetForTheNextTouch)
 {
     GVPageView* view = makeView(3);
     touchDown(100, kRowY);
-    for (float x = 110; x <= 400; x += 10) touchMove(x, kRowY);  // offset +300, content +150
+    for (float x = 110; x <= 400; x += 10)
+        touchMove(x, kRowY);  // offset +300, content +150
     touchCancel(400, kRowY);
     ASSERT_FLOAT_EQ(offsetX(view), 150);
     // The next finger still carries the +300: the row waits until it is back in range.
@@ -222,8 +222,7 @@ int redDot(QZPageIndicator* indicator, int* redCount)
     *redCount = 0;
     const auto& dots = indicator->getDots();
     for (size_t i = 0; i < dots.size(); ++i) {
-        if (dots[i]->getTexture() &&
-            dots[i]->getTexture()->getPath() == "a/level_page/page_red_dot.png") {
+        if (dots[i]->getTexture() && dots[i]->getTexture()->getPath() == "a/level_page/page_red_dot.png") {
             red = static_cast<int>(i);
             ++*redCount;
         }
@@ -269,10 +268,7 @@ TEST_F(PageIndicatorTest, NoPagesNoDots)
 
 class PageIndicatorWideTest : public HeadlessGame {
 protected:
-    GameConfig config() const override
-    {
-        return GameConfig::engineOnly().withSize(720, 1280);
-    }
+    GameConfig config() const override { return GameConfig::engineOnly().withSize(720, 1280); }
 };
 
 TEST_F(PageIndicatorWideTest, DotsScaleWithTheWidth)

@@ -19,8 +19,7 @@ namespace {
 class CountingRenderer : public Renderer {
 public:
     void beginFrame(const Color4B&) override {}
-    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int*,
-                       int indexCount) override
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int*, int indexCount) override
     {
         ++calls;
         lastTexture = texture;
@@ -39,10 +38,7 @@ public:
 
 class ParticleSystemTest : public HeadlessGame {
 protected:
-    GameConfig config() const override
-    {
-        return GameConfig::engineOnly();
-    }
+    GameConfig config() const override { return GameConfig::engineOnly(); }
 
     // A property list with the given <key>/<value> lines inside its dict.
     std::string writePlist(const std::string& name, const std::string& body)
@@ -62,10 +58,10 @@ protected:
     std::string steadyBody(float rate, int maxParticles, float lifespan, float duration = -1)
     {
         return "<key>texture</key><string>a/particle/rain_drop.png</string>"
-               "<key>maxParticles</key><integer>" + std::to_string(maxParticles) + "</integer>" +
-               real("duration", duration) + real("emissionRate", rate) +
-               real("lifespan", lifespan) + real("angle", 270) + real("speed", 100) +
-               real("sourceY", 500) + real("startSize", 6) + real("endSize", 6) +
+               "<key>maxParticles</key><integer>" +
+               std::to_string(maxParticles) + "</integer>" + real("duration", duration) + real("emissionRate", rate) +
+               real("lifespan", lifespan) + real("angle", 270) + real("speed", 100) + real("sourceY", 500) +
+               real("startSize", 6) + real("endSize", 6) +
                "<key>startColor</key><string>1 1 1 0.5</string>"
                "<key>endColor</key><string>1 1 1 0.5</string>"
                "<key>alignToMotion</key><integer>1</integer>";
@@ -106,12 +102,12 @@ TEST_F(ParticleSystemTest, UnreadableFilesGiveAnEmptySystemAndALogLine)
 
 TEST_F(ParticleSystemTest, AbsurdOrNonNumericValuesAreBoundedOrIgnored)
 {
-    std::string file = writePlist(
-        "wild.plist", "<key>texture</key><string>a/particle/rain_drop.png</string>"
-                      "<key>maxParticles</key><integer>99999999999</integer>"
-                      "<key>emissionRate</key><real>1e30</real>"
-                      "<key>lifespan</key><real>nan</real>"
-                      "<key>speed</key><real>fast</real>");
+    std::string file = writePlist("wild.plist",
+                                  "<key>texture</key><string>a/particle/rain_drop.png</string>"
+                                  "<key>maxParticles</key><integer>99999999999</integer>"
+                                  "<key>emissionRate</key><real>1e30</real>"
+                                  "<key>lifespan</key><real>nan</real>"
+                                  "<key>speed</key><real>fast</real>");
     ParticleConfig c;
     ASSERT_TRUE(ParticleConfig::loadFromFile(file, c));
     EXPECT_EQ(c.maxParticles, ParticleConfig::kParticleLimit);
@@ -144,7 +140,8 @@ TEST_F(ParticleSystemTest, BirthsFollowTheRateHoweverTimeIsCut)
     for (int steps : {60, 10, 7}) {
         SCOPED_TRACE(steps);
         auto* system = ParticleSystemQuad::create(writePlist("steady.plist", steadyBody(30, 500, 10)));
-        for (int i = 0; i < steps; ++i) system->update(1.0f / steps);
+        for (int i = 0; i < steps; ++i)
+            system->update(1.0f / steps);
         EXPECT_NEAR(system->getParticleCount(), 30, 1);
     }
 }
@@ -152,7 +149,8 @@ TEST_F(ParticleSystemTest, BirthsFollowTheRateHoweverTimeIsCut)
 TEST_F(ParticleSystemTest, MaxParticlesCapsTheLivingAndDeadOnesMakeRoom)
 {
     auto* system = ParticleSystemQuad::create(writePlist("capped.plist", steadyBody(1000, 50, 0.5f)));
-    for (int i = 0; i < 10; ++i) system->update(1.0f / 60);
+    for (int i = 0; i < 10; ++i)
+        system->update(1.0f / 60);
     EXPECT_EQ(system->getParticleCount(), 50);
     // Once the first ones die the emitter refills, never past the cap.
     int fewest = 50;
@@ -168,22 +166,25 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsTheLivingAndDeadOnesMakeRoom)
 TEST_F(ParticleSystemTest, DurationEndsBirthsAndTheLastParticlesRunOut)
 {
     auto* system = ParticleSystemQuad::create(writePlist("short.plist", steadyBody(20, 100, 1, 0.5f)));
-    for (int i = 0; i < 60; ++i) system->update(1.0f / 60);  // 1 s: births stopped at 0.5 s
+    for (int i = 0; i < 60; ++i)
+        system->update(1.0f / 60);  // 1 s: births stopped at 0.5 s
     EXPECT_FALSE(system->isActive());
     int alive = system->getParticleCount();
     EXPECT_GT(alive, 0);
     EXPECT_LE(alive, 11);
-    for (int i = 0; i < 60; ++i) system->update(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        system->update(1.0f / 60);
     EXPECT_EQ(system->getParticleCount(), 0);
 }
 
 TEST_F(ParticleSystemTest, ParticlesMoveByVelocityAndGravity)
 {
-    auto* system = ParticleSystemQuad::create(writePlist(
-        "fall.plist", steadyBody(60, 1, 10) + real("gravityX", 20) + real("gravityY", -40)));
+    auto* system = ParticleSystemQuad::create(
+        writePlist("fall.plist", steadyBody(60, 1, 10) + real("gravityX", 20) + real("gravityY", -40)));
     system->update(1.0f / 60);  // one birth, aged by one step
     ASSERT_EQ(system->getParticleCount(), 1);
-    for (int i = 0; i < 59; ++i) system->update(1.0f / 60);
+    for (int i = 0; i < 59; ++i)
+        system->update(1.0f / 60);
     const Particle& p = system->getParticles()[0];
     // One second at v = (0, -100), a = (20, -40): x ≈ 10, y ≈ 500 - 100 - 20.
     EXPECT_NEAR(p.position.x, 10, 1);
@@ -196,7 +197,8 @@ TEST_F(ParticleSystemTest, SameSeedSameRainOtherSeedOtherRain)
     auto run = [](uint64_t seed) {
         auto* s = ParticleSystemQuad::create("a/particle/rain_12.plist");
         s->setRandomSeed(seed);
-        for (int i = 0; i < 120; ++i) s->update(1.0f / 60);
+        for (int i = 0; i < 120; ++i)
+            s->update(1.0f / 60);
         return s;
     };
     ParticleSystemQuad* a = run(7);

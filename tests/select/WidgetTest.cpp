@@ -16,10 +16,7 @@ namespace {
 
 class WidgetTest : public HeadlessGame {
 protected:
-    GameConfig config() const override
-    {
-        return GameConfig::engineOnly();
-    }
+    GameConfig config() const override { return GameConfig::engineOnly(); }
     // Window y (top-down) of a scene y.
     float wy(float sceneY) const { return height() - sceneY; }
 };
@@ -31,8 +28,7 @@ ScrollView* stripView()
 {
     auto* view = ScrollView::create(Size(200, 200));
     view->setPosition(100, 100);
-    const Color4B colors[3] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255),
-                               Color4B(0, 0, 255, 255)};
+    const Color4B colors[3] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255)};
     for (int i = 0; i < 3; ++i) {
         auto* part = LayerColor::create(colors[i], 200, 200);
         part->setPosition(200 * i, 0);
@@ -56,7 +52,7 @@ TEST_F(WidgetTest, ScrollViewDrawsOnlyInsideItsWindow)
     Color4B inside = pixelAt(150, wy(150));
     EXPECT_EQ(inside.g, 255);
     EXPECT_EQ(inside.r, 0);
-    EXPECT_EQ(pixelAt(50, wy(150)).r, 0);     // the red third, now left of the window
+    EXPECT_EQ(pixelAt(50, wy(150)).r, 0);  // the red third, now left of the window
     EXPECT_EQ(pixelAt(350, wy(150)).b, 0);
     EXPECT_EQ(view->getContentSize(), Size(200, 200));
     EXPECT_EQ(view->getContainer()->getContentSize(), Size(600, 200));
@@ -95,7 +91,7 @@ TEST_F(WidgetTest, ScrollViewDragsAlongItsDirectionWithinTheContent)
     EXPECT_EQ(view->getContentOffset(), Vec2(-100, 0));
     drag(250, wy(200), -250, wy(200), 10);  // far left: stops at the content's end
     EXPECT_EQ(view->getContentOffset(), Vec2(-400, 0));
-    drag(20, wy(200), 290, wy(200), 5);   // begins outside the window: not ours
+    drag(20, wy(200), 290, wy(200), 5);  // begins outside the window: not ours
     EXPECT_EQ(view->getContentOffset(), Vec2(-400, 0));
 
     view->setTouchEnabled(false);
@@ -160,10 +156,8 @@ TEST_F(ControlButtonTest, MarginsWidenTheTouchBounds)
         float x, y;
         bool claimed;
     } probes[] = {
-        {320, 568, true},
-        {right + 10, 568, true},    // inside the 12-point side margin
-        {right + 14, 568, false},
-        {320, top - 5, true},       // inside the 6-point top margin
+        {320, 568, true},         {right + 10, 568, true},  // inside the 12-point side margin
+        {right + 14, 568, false}, {320, top - 5, true},     // inside the 6-point top margin
         {320, top - 8, false},
     };
     for (const Probe& p : probes) {
@@ -197,9 +191,9 @@ TEST_F(ControlButtonTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNotFire)
     EXPECT_TRUE(w.button->isHighlighted());
     touchMove(320, 300);
     touchUp(320, 300);
-    EXPECT_EQ(w.events, (std::vector<ControlEvent>{ControlEvent::TouchDown, ControlEvent::DragExit,
-                                                   ControlEvent::DragEnter, ControlEvent::DragExit,
-                                                   ControlEvent::TouchUpOutside}));
+    EXPECT_EQ(w.events,
+              (std::vector<ControlEvent>{ControlEvent::TouchDown, ControlEvent::DragExit, ControlEvent::DragEnter,
+                                         ControlEvent::DragExit, ControlEvent::TouchUpOutside}));
     EXPECT_EQ(w.below->began, 0);
 }
 

@@ -28,12 +28,14 @@ namespace fs = std::filesystem;
 HeadlessGame::HeadlessGame() = default;
 HeadlessGame::~HeadlessGame() = default;
 
-std::string HeadlessGame::shippedDatabase() {
+std::string HeadlessGame::shippedDatabase()
+{
     std::string found = engine::FileUtils::getInstance()->fullPathForFilename("dral_0_2.db");
     return found;
 }
 
-void HeadlessGame::SetUp() {
+void HeadlessGame::SetUp()
+{
     GameConfig cfg = config();
     m_width = cfg.width;
     m_height = cfg.height;
@@ -48,13 +50,16 @@ void HeadlessGame::SetUp() {
 
     m_logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
     engine::setLogToStderr(!cfg.quietLog);
-    engine::AudioEngine::getInstance()->setObserver(
-        [this](const std::string& op, const std::string& arg) { audioCalls.push_back({op, arg}); });
+    engine::AudioEngine::getInstance()->setObserver([this](const std::string& op, const std::string& arg) {
+        audioCalls.push_back({op, arg});
+    });
 
     engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
     engine::UserDefault::reset();
-    if (cfg.lang.empty()) engine::clearLanguageOverride();
-    else engine::setLanguageOverride(cfg.lang);
+    if (cfg.lang.empty())
+        engine::clearLanguageOverride();
+    else
+        engine::setLanguageOverride(cfg.lang);
 
     m_backend = engine::Backend::createHeadless(m_width, m_height);
     ASSERT_TRUE(m_backend) << "cannot make the offscreen surface";
@@ -67,10 +72,12 @@ void HeadlessGame::SetUp() {
     d->setAnimationInterval(1.0 / 60);
     d->startAnimation();
 
-    if (cfg.database != "none") useDatabase(cfg.database.empty() ? shippedDatabase() : cfg.database);
+    if (cfg.database != "none")
+        useDatabase(cfg.database.empty() ? shippedDatabase() : cfg.database);
 }
 
-void HeadlessGame::TearDown() {
+void HeadlessGame::TearDown()
+{
     engine::Director* d = engine::Director::getInstance();
     d->reset();  // scenes and textures go while the backend that made them still exists
     d->setImageLoader(nullptr);
@@ -86,25 +93,33 @@ void HeadlessGame::TearDown() {
     engine::AudioEngine::getInstance()->setObserver(nullptr);
     engine::UserDefault::reset();
     engine::clearLanguageOverride();
-    if (m_logSink >= 0) engine::removeLogSink(m_logSink);
+    if (m_logSink >= 0)
+        engine::removeLogSink(m_logSink);
     m_logSink = -1;
     engine::setLogToStderr(true);
     std::error_code ignored;
-    if (!m_tempRoot.empty()) fs::remove_all(m_tempRoot, ignored);
+    if (!m_tempRoot.empty())
+        fs::remove_all(m_tempRoot, ignored);
 }
 
-std::string HeadlessGame::databasePath() const { return m_dataDir + "dral_0_2.db"; }
+std::string HeadlessGame::databasePath() const
+{
+    return m_dataDir + "dral_0_2.db";
+}
 
-void HeadlessGame::makeFreshData() {
+void HeadlessGame::makeFreshData()
+{
 #ifdef HEADLESS_GAME_HAS_DATA
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
     SqliteDB::sharedDB();
-    if (m_loadLevels) LevelManager::sharedManager()->initial();
+    if (m_loadLevels)
+        LevelManager::sharedManager()->initial();
 #endif
 }
 
-void HeadlessGame::useDatabase(const std::string& source) {
+void HeadlessGame::useDatabase(const std::string& source)
+{
 #ifdef HEADLESS_GAME_HAS_DATA
     // Close the old copy before overwriting it.
     LevelManager::resetSharedForTesting();
@@ -117,7 +132,8 @@ void HeadlessGame::useDatabase(const std::string& source) {
     makeFreshData();
 }
 
-std::string HeadlessGame::makeDatabase(const std::string& sql) {
+std::string HeadlessGame::makeDatabase(const std::string& sql)
+{
     std::string path = m_tempRoot + "/made-" + std::to_string(++m_databasesMade) + ".db";
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -131,11 +147,18 @@ std::string HeadlessGame::makeDatabase(const std::string& sql) {
 
 // --- world --------------------------------------------------------------------------
 
-engine::Director* HeadlessGame::director() const { return engine::Director::getInstance(); }
+engine::Director* HeadlessGame::director() const
+{
+    return engine::Director::getInstance();
+}
 
-engine::Scene* HeadlessGame::runningScene() const { return director()->getRunningScene(); }
+engine::Scene* HeadlessGame::runningScene() const
+{
+    return director()->getRunningScene();
+}
 
-void HeadlessGame::runScene(engine::Scene* scene) {
+void HeadlessGame::runScene(engine::Scene* scene)
+{
     ASSERT_NE(scene, nullptr) << "the page could not be made";
     if (director()->getSceneCount() == 0 && director()->pendingSceneChanges() == 0)
         director()->runWithScene(scene);
@@ -144,7 +167,8 @@ void HeadlessGame::runScene(engine::Scene* scene) {
     step();
 }
 
-void HeadlessGame::pushScene(engine::Scene* scene) {
+void HeadlessGame::pushScene(engine::Scene* scene)
+{
     ASSERT_NE(scene, nullptr) << "the page could not be made";
     director()->pushScene(scene);
     step();
@@ -152,25 +176,44 @@ void HeadlessGame::pushScene(engine::Scene* scene) {
 
 // --- time ---------------------------------------------------------------------------
 
-void HeadlessGame::step(int frames) {
-    for (int i = 0; i < frames; ++i) director()->step(1.0f / 60);
+void HeadlessGame::step(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        director()->step(1.0f / 60);
 }
 
-void HeadlessGame::advance(float seconds) { step(static_cast<int>(std::lround(seconds * 60.0))); }
+void HeadlessGame::advance(float seconds)
+{
+    step(static_cast<int>(std::lround(seconds * 60.0)));
+}
 
 // --- input --------------------------------------------------------------------------
 
-void HeadlessGame::touchDown(float x, float y, int id) { m_view->handleTouchBegan(id, x, y); }
-void HeadlessGame::touchMove(float x, float y, int id) { m_view->handleTouchMoved(id, x, y); }
-void HeadlessGame::touchUp(float x, float y, int id) { m_view->handleTouchEnded(id, x, y); }
-void HeadlessGame::touchCancel(float x, float y, int id) { m_view->handleTouchCancelled(id, x, y); }
+void HeadlessGame::touchDown(float x, float y, int id)
+{
+    m_view->handleTouchBegan(id, x, y);
+}
+void HeadlessGame::touchMove(float x, float y, int id)
+{
+    m_view->handleTouchMoved(id, x, y);
+}
+void HeadlessGame::touchUp(float x, float y, int id)
+{
+    m_view->handleTouchEnded(id, x, y);
+}
+void HeadlessGame::touchCancel(float x, float y, int id)
+{
+    m_view->handleTouchCancelled(id, x, y);
+}
 
-void HeadlessGame::tap(float x, float y, int id) {
+void HeadlessGame::tap(float x, float y, int id)
+{
     touchDown(x, y, id);
     touchUp(x, y, id);
 }
 
-void HeadlessGame::drag(float x1, float y1, float x2, float y2, int steps, int id) {
+void HeadlessGame::drag(float x1, float y1, float x2, float y2, int steps, int id)
+{
     touchDown(x1, y1, id);
     for (int i = 1; i <= steps; ++i) {
         float t = float(i) / float(steps);
@@ -179,113 +222,146 @@ void HeadlessGame::drag(float x1, float y1, float x2, float y2, int steps, int i
     touchUp(x2, y2, id);
 }
 
-void HeadlessGame::tapWorld(const engine::Vec2& world) { tap(world.x, float(m_height) - world.y); }
+void HeadlessGame::tapWorld(const engine::Vec2& world)
+{
+    tap(world.x, float(m_height) - world.y);
+}
 
-void HeadlessGame::tapNode(const engine::Node* node) {
+void HeadlessGame::tapNode(const engine::Node* node)
+{
     ASSERT_NE(node, nullptr);
     engine::Vec2 c = windowCenter(node);
     tap(c.x, c.y);
 }
 
-void HeadlessGame::keyBack() { director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back); }
-void HeadlessGame::keyMenu() { director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu); }
+void HeadlessGame::keyBack()
+{
+    director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+}
+void HeadlessGame::keyMenu()
+{
+    director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
+}
 
 // --- queries ------------------------------------------------------------------------
 
 template <class Pred>
-void HeadlessGame::collect(engine::Node* node, Pred pred, std::vector<engine::Node*>& out) const {
-    if (!node) return;
-    if (pred(node)) out.push_back(node);
-    for (engine::Node* child : node->getChildren()) collect(child, pred, out);
+void HeadlessGame::collect(engine::Node* node, Pred pred, std::vector<engine::Node*>& out) const
+{
+    if (!node)
+        return;
+    if (pred(node))
+        out.push_back(node);
+    for (engine::Node* child : node->getChildren())
+        collect(child, pred, out);
 }
 
-engine::Node* HeadlessGame::findIf(bool (*pred)(engine::Node*), engine::Node* root) const {
+engine::Node* HeadlessGame::findIf(bool (*pred)(engine::Node*), engine::Node* root) const
+{
     std::vector<engine::Node*> found;
     collect(root ? root : runningScene(), pred, found);
     return found.empty() ? nullptr : found.front();
 }
 
-engine::Node* HeadlessGame::findByName(const std::string& name, engine::Node* root) const {
+engine::Node* HeadlessGame::findByName(const std::string& name, engine::Node* root) const
+{
     std::vector<engine::Node*> found;
-    collect(root ? root : runningScene(), [&](engine::Node* n) { return n->getName() == name; }, found);
+    collect(
+        root ? root : runningScene(), [&](engine::Node* n) { return n->getName() == name; }, found);
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<engine::Node*> HeadlessGame::findAllByNamePrefix(const std::string& prefix,
-                                                             engine::Node* root) const {
+std::vector<engine::Node*> HeadlessGame::findAllByNamePrefix(const std::string& prefix, engine::Node* root) const
+{
     std::vector<engine::Node*> found;
-    collect(root ? root : runningScene(),
-            [&](engine::Node* n) { return n->getName().compare(0, prefix.size(), prefix) == 0; }, found);
+    collect(
+        root ? root : runningScene(),
+        [&](engine::Node* n) { return n->getName().compare(0, prefix.size(), prefix) == 0; }, found);
     return found;
 }
 
-engine::Node* HeadlessGame::findByClass(const std::string& className, engine::Node* root) const {
+engine::Node* HeadlessGame::findByClass(const std::string& className, engine::Node* root) const
+{
     std::vector<engine::Node*> found = findAllByClass(className, root);
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<engine::Node*> HeadlessGame::findAllByClass(const std::string& className,
-                                                        engine::Node* root) const {
+std::vector<engine::Node*> HeadlessGame::findAllByClass(const std::string& className, engine::Node* root) const
+{
     std::vector<engine::Node*> found;
-    collect(root ? root : runningScene(), [&](engine::Node* n) { return n->className() == className; }, found);
+    collect(
+        root ? root : runningScene(), [&](engine::Node* n) { return n->className() == className; }, found);
     return found;
 }
 
-engine::Vec2 HeadlessGame::windowPosition(const engine::Node* node) const {
-    engine::Vec2 world = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                                           : node->getPosition();
+engine::Vec2 HeadlessGame::windowPosition(const engine::Node* node) const
+{
+    engine::Vec2 world =
+        node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
     return engine::Vec2(world.x, float(m_height) - world.y);
 }
 
-engine::Rect HeadlessGame::windowBox(const engine::Node* node) const {
+engine::Rect HeadlessGame::windowBox(const engine::Node* node) const
+{
     engine::Rect world = node->getWorldBoundingBox();
     return engine::Rect(world.getMinX(), float(m_height) - world.getMaxY(), world.size.width, world.size.height);
 }
 
-engine::Vec2 HeadlessGame::windowCenter(const engine::Node* node) const {
+engine::Vec2 HeadlessGame::windowCenter(const engine::Node* node) const
+{
     engine::Rect box = windowBox(node);
     return engine::Vec2(box.getMidX(), box.getMidY());
 }
 
-bool HeadlessGame::isShown(const engine::Node* node) {
+bool HeadlessGame::isShown(const engine::Node* node)
+{
     for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     return true;
 }
 
 // --- pixels -------------------------------------------------------------------------
 
-void HeadlessGame::drawFrame() {
+void HeadlessGame::drawFrame()
+{
     director()->drawScene(m_backend->renderer());
     m_backend->present();
 }
 
-bool HeadlessGame::saveFrame(const std::string& path) {
+bool HeadlessGame::saveFrame(const std::string& path)
+{
     drawFrame();
     return m_backend->saveFrame(path);
 }
 
-engine::Color4B HeadlessGame::pixelAt(int x, int y) {
+engine::Color4B HeadlessGame::pixelAt(int x, int y)
+{
     drawFrame();
     return m_backend->readPixel(x, y);
 }
 
 // --- spies --------------------------------------------------------------------------
 
-int HeadlessGame::audioCount(const std::string& op, const std::string& argument) const {
+int HeadlessGame::audioCount(const std::string& op, const std::string& argument) const
+{
     int count = 0;
     for (const AudioCall& call : audioCalls)
-        if (call.op == op && (argument.empty() || call.argument == argument)) ++count;
+        if (call.op == op && (argument.empty() || call.argument == argument))
+            ++count;
     return count;
 }
 
-bool HeadlessGame::logContains(const std::string& text) const {
+bool HeadlessGame::logContains(const std::string& text) const
+{
     for (const std::string& line : logLines)
-        if (line.find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos)
+            return true;
     return false;
 }
 
-void HeadlessGame::clearSpies() {
+void HeadlessGame::clearSpies()
+{
     audioCalls.clear();
     logLines.clear();
 }

@@ -44,18 +44,19 @@ class View;
 }  // namespace engine
 
 struct GameConfig {
-    int width = 640;   // surface size in pixels; 640x1136 and 720x1280 are the usual two
+    int width = 640;  // surface size in pixels; 640x1136 and 720x1280 are the usual two
     int height = 1136;
-    std::string lang = "zh";   // "zh", "en" (or "" for the system locale)
+    std::string lang = "zh";  // "zh", "en" (or "" for the system locale)
     // Database copied into the data folder as "dral_0_2.db": a path, or "" for the
     // shipped pack; "none" leaves the folder without a database and the level data
     // untouched (engine-only tests).
     std::string database;
-    bool loadLevels = true;    // call LevelManager::sharedManager()->initial()
-    bool quietLog = true;      // keep log lines off stderr (the spy still sees them)
+    bool loadLevels = true;  // call LevelManager::sharedManager()->initial()
+    bool quietLog = true;    // keep log lines off stderr (the spy still sees them)
 
     // No database and no level data: for tests of the engine and of single widgets.
-    static GameConfig engineOnly() {
+    static GameConfig engineOnly()
+    {
         GameConfig c;
         c.database = "none";
         c.loadLevels = false;
@@ -63,16 +64,19 @@ struct GameConfig {
     }
     // One of the two usual phone surfaces by width: 640x1136 or 720x1280.
     GameConfig& atWidth(int w) { return withSize(w, w == 640 ? 1136 : 1280); }
-    GameConfig& withSize(int w, int h) {
+    GameConfig& withSize(int w, int h)
+    {
         width = w;
         height = h;
         return *this;
     }
-    GameConfig& withLang(const std::string& code) {
+    GameConfig& withLang(const std::string& code)
+    {
         lang = code;
         return *this;
     }
-    GameConfig& withDatabase(const std::string& path) {
+    GameConfig& withDatabase(const std::string& path)
+    {
         database = path;
         return *this;
     }
@@ -106,8 +110,8 @@ protected:
     // First scene (runWithScene) or a replacement, then one step so it is on stage.
     void runScene(engine::Scene* scene);
     void pushScene(engine::Scene* scene);
-    std::string dataDir() const { return m_dataDir; }        // ends with '/'
-    std::string databasePath() const;                        // the copy in dataDir
+    std::string dataDir() const { return m_dataDir; }  // ends with '/'
+    std::string databasePath() const;                  // the copy in dataDir
     // Copies source over the data folder's database and makes fresh SqliteDB and
     // LevelManager instances over it (loading the levels when config says so).
     void useDatabase(const std::string& source);
@@ -136,13 +140,12 @@ protected:
     // --- queries ----------------------------------------------------------------------
     // Depth-first in drawing order from root (default: the running scene); null if none.
     engine::Node* findByName(const std::string& name, engine::Node* root = nullptr) const;
-    std::vector<engine::Node*> findAllByNamePrefix(const std::string& prefix,
-                                                   engine::Node* root = nullptr) const;
+    std::vector<engine::Node*> findAllByNamePrefix(const std::string& prefix, engine::Node* root = nullptr) const;
     engine::Node* findByClass(const std::string& className, engine::Node* root = nullptr) const;
-    std::vector<engine::Node*> findAllByClass(const std::string& className,
-                                              engine::Node* root = nullptr) const;
+    std::vector<engine::Node*> findAllByClass(const std::string& className, engine::Node* root = nullptr) const;
     template <class T>
-    T* find(engine::Node* root = nullptr) const {
+    T* find(engine::Node* root = nullptr) const
+    {
         return static_cast<T*>(findIf([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }, root));
     }
     // A node's position (its anchor point) in window pixels from the top left.
@@ -154,15 +157,15 @@ protected:
     static bool isShown(const engine::Node* node);
 
     // --- pixels -----------------------------------------------------------------------
-    void drawFrame();                                  // draws the running scene
-    bool saveFrame(const std::string& path);           // draws, then writes a PNG
-    engine::Color4B pixelAt(int x, int y);             // draws, then reads (top left)
+    void drawFrame();                         // draws the running scene
+    bool saveFrame(const std::string& path);  // draws, then writes a PNG
+    engine::Color4B pixelAt(int x, int y);    // draws, then reads (top left)
 
     // --- spies ------------------------------------------------------------------------
     std::vector<AudioCall> audioCalls;
     std::vector<std::string> logLines;
     int audioCount(const std::string& op, const std::string& argument = "") const;
-    bool logContains(const std::string& text) const;   // any line containing the text
+    bool logContains(const std::string& text) const;  // any line containing the text
     void clearSpies();
 
 private:

@@ -24,9 +24,11 @@ struct LevelFigure {
     std::vector<FigureLine> lines;  // ascending id
 
     // nullptr when no dot has the id.
-    const FigureDot* dotWithId(int id) const {
+    const FigureDot* dotWithId(int id) const
+    {
         for (const FigureDot& d : dots) {
-            if (d.id == id) return &d;
+            if (d.id == id)
+                return &d;
         }
         return nullptr;
     }

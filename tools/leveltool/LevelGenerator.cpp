@@ -16,7 +16,8 @@ namespace {
 class Rng {
 public:
     explicit Rng(uint64_t seed) : m_state(seed ? seed : 0x9e3779b97f4a7c15ULL) {}
-    uint64_t next() {
+    uint64_t next()
+    {
         m_state ^= m_state >> 12;
         m_state ^= m_state << 25;
         m_state ^= m_state >> 27;
@@ -24,8 +25,11 @@ public:
     }
     int below(int n) { return n <= 0 ? 0 : int(next() % uint64_t(n)); }
     bool chance(double p) { return double(next() >> 11) / double(1ULL << 53) < p; }
-    template <class T> void shuffle(std::vector<T>& v) {
-        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[below(int(i))]);
+    template <class T>
+    void shuffle(std::vector<T>& v)
+    {
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[below(int(i))]);
     }
 
 private:
@@ -51,7 +55,8 @@ struct Candidate {
 // Rows are centred on x = 320 and each point has its mirror twin (x -> 640 - x) kept or
 // dropped with it, so every figure is symmetric before its lines are drawn. Staggered
 // lattices have one point fewer on odd rows, which sets those half a step in.
-std::vector<Point> latticePoints(Rng& rng, int cols, int rows, bool staggered) {
+std::vector<Point> latticePoints(Rng& rng, int cols, int rows, bool staggered)
+{
     const double sx = std::min(130.0, 520.0 / (cols - 1));
     const double sy = std::min(130.0, 520.0 / (rows - 1));
     const double keep = 0.7 + 0.3 * (rng.below(100) / 100.0);
@@ -61,21 +66,24 @@ std::vector<Point> latticePoints(Rng& rng, int cols, int rows, bool staggered) {
         const int y = int(std::lround(300 + sy * (r - (rows - 1) / 2.0)));
         for (int c = 0; c < n; ++c) {
             const int twin = n - 1 - c;
-            if (c > twin || !rng.chance(keep)) continue;
+            if (c > twin || !rng.chance(keep))
+                continue;
             const int offset = int(std::lround(sx * (c - (n - 1) / 2.0)));
             pts.push_back({c, r, 320 + offset, y});
-            if (twin != c) pts.push_back({twin, r, 320 - offset, y});
+            if (twin != c)
+                pts.push_back({twin, r, 320 - offset, y});
         }
     }
     return pts;
 }
 
-bool segmentClear(const std::vector<Point>& pts, size_t a, size_t b) {
+bool segmentClear(const std::vector<Point>& pts, size_t a, size_t b)
+{
     for (size_t k = 0; k < pts.size(); ++k) {
-        if (k == a || k == b) continue;
-        if (LevelRules::segmentMeetsBox(float(pts[a].x), float(pts[a].y), float(pts[b].x),
-                                        float(pts[b].y), float(pts[k].x), float(pts[k].y),
-                                        64 + 2 * kComfort)) {
+        if (k == a || k == b)
+            continue;
+        if (LevelRules::segmentMeetsBox(float(pts[a].x), float(pts[a].y), float(pts[b].x), float(pts[b].y),
+                                        float(pts[k].x), float(pts[k].y), 64 + 2 * kComfort)) {
             return false;
         }
     }
@@ -83,40 +91,52 @@ bool segmentClear(const std::vector<Point>& pts, size_t a, size_t b) {
 }
 
 // Steps between lattice points that a line may take.
-std::vector<std::pair<size_t, size_t>> candidateEdges(const std::vector<Point>& pts) {
+std::vector<std::pair<size_t, size_t>> candidateEdges(const std::vector<Point>& pts)
+{
     std::vector<std::pair<size_t, size_t>> edges;
     for (size_t a = 0; a < pts.size(); ++a) {
         for (size_t b = a + 1; b < pts.size(); ++b) {
             const int dc = std::abs(pts[a].col - pts[b].col), dr = std::abs(pts[a].row - pts[b].row);
-            if (dc > 2 || dr > 2 || (dc == 2 && dr == 2)) continue;
+            if (dc > 2 || dr > 2 || (dc == 2 && dr == 2))
+                continue;
             const float d = std::hypot(float(pts[a].x - pts[b].x), float(pts[a].y - pts[b].y));
-            if (d > 240) continue;
-            if (segmentClear(pts, a, b)) edges.push_back({a, b});
+            if (d > 240)
+                continue;
+            if (segmentClear(pts, a, b))
+                edges.push_back({a, b});
         }
     }
     return edges;
 }
 
-size_t mirrorOf(const std::vector<Point>& pts, size_t i) {
+size_t mirrorOf(const std::vector<Point>& pts, size_t i)
+{
     for (size_t k = 0; k < pts.size(); ++k) {
-        if (pts[k].row == pts[i].row && pts[k].x + pts[i].x == 640) return k;
+        if (pts[k].row == pts[i].row && pts[k].x + pts[i].x == 640)
+            return k;
     }
     return i;
 }
 
 class Graph {
 public:
-    explicit Graph(size_t n) : m_parent(n) {
-        for (size_t i = 0; i < n; ++i) m_parent[i] = i;
+    explicit Graph(size_t n) : m_parent(n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            m_parent[i] = i;
     }
-    size_t root(size_t i) {
-        while (m_parent[i] != i) i = m_parent[i] = m_parent[m_parent[i]];
+    size_t root(size_t i)
+    {
+        while (m_parent[i] != i)
+            i = m_parent[i] = m_parent[m_parent[i]];
         return i;
     }
-    bool join(size_t a, size_t b) {
+    bool join(size_t a, size_t b)
+    {
         a = root(a);
         b = root(b);
-        if (a == b) return false;
+        if (a == b)
+            return false;
         m_parent[std::max(a, b)] = std::min(a, b);
         return true;
     }
@@ -127,7 +147,8 @@ private:
 
 using EdgeSet = std::set<std::pair<size_t, size_t>>;
 
-std::vector<int> degrees(size_t n, const EdgeSet& edges) {
+std::vector<int> degrees(size_t n, const EdgeSet& edges)
+{
     std::vector<int> deg(n, 0);
     for (const auto& e : edges) {
         ++deg[e.first];
@@ -136,82 +157,101 @@ std::vector<int> degrees(size_t n, const EdgeSet& edges) {
     return deg;
 }
 
-bool connectedWithout(size_t n, const EdgeSet& edges, std::pair<size_t, size_t> skip) {
+bool connectedWithout(size_t n, const EdgeSet& edges, std::pair<size_t, size_t> skip)
+{
     Graph g(n);
     std::vector<int> deg(n, 0);
     size_t parts = n;
     for (const auto& e : edges) {
-        if (e == skip) continue;
+        if (e == skip)
+            continue;
         ++deg[e.first];
         ++deg[e.second];
-        if (g.join(e.first, e.second)) --parts;
+        if (g.join(e.first, e.second))
+            --parts;
     }
     return parts == 1 && std::all_of(deg.begin(), deg.end(), [](int d) { return d > 0; });
 }
 
 using Edge = std::pair<size_t, size_t>;
 
-Edge twinOf(const std::vector<Point>& pts, const Edge& e) {
+Edge twinOf(const std::vector<Point>& pts, const Edge& e)
+{
     const size_t a = mirrorOf(pts, e.first), b = mirrorOf(pts, e.second);
     return {std::min(a, b), std::max(a, b)};
 }
 
 // An edge and its mirror twin, toggled together to keep the figure symmetric; a single
 // edge when the symmetry is given up.
-std::vector<Edge> orbitOf(const std::vector<Point>& pts, const Edge& e, bool symmetric) {
+std::vector<Edge> orbitOf(const std::vector<Point>& pts, const Edge& e, bool symmetric)
+{
     const Edge t = twinOf(pts, e);
-    if (!symmetric || t == e) return {e};
+    if (!symmetric || t == e)
+        return {e};
     return {e, t};
 }
 
-bool isAllowed(const std::vector<Edge>& allowed, const Edge& e) {
+bool isAllowed(const std::vector<Edge>& allowed, const Edge& e)
+{
     return std::find(allowed.begin(), allowed.end(), e) != allowed.end();
 }
 
 // Toggling every edge of the orbit; false when that would cut the figure apart.
-bool toggleOrbit(size_t n, EdgeSet& edges, const std::vector<Edge>& orbit) {
+bool toggleOrbit(size_t n, EdgeSet& edges, const std::vector<Edge>& orbit)
+{
     EdgeSet next = edges;
     for (const Edge& e : orbit) {
-        if (next.count(e)) next.erase(e); else next.insert(e);
+        if (next.count(e))
+            next.erase(e);
+        else
+            next.insert(e);
     }
-    if (!connectedWithout(n, next, {n, n})) return false;
+    if (!connectedWithout(n, next, {n, n}))
+        return false;
     edges.swap(next);
     return true;
 }
 
-int oddCount(size_t n, const EdgeSet& edges) {
+int oddCount(size_t n, const EdgeSet& edges)
+{
     const std::vector<int> deg = degrees(n, edges);
     return int(std::count_if(deg.begin(), deg.end(), [](int d) { return d % 2; }));
 }
 
 // Brings the number of odd dots down to `target` (0 or 2) by toggling allowed lines,
 // mirror pairs first so the figure stays symmetric where it can; false when stuck.
-bool mendParity(Rng& rng, const std::vector<Point>& pts, const std::vector<Edge>& allowed,
-                EdgeSet& edges, int target) {
+bool mendParity(Rng& rng, const std::vector<Point>& pts, const std::vector<Edge>& allowed, EdgeSet& edges, int target)
+{
     const size_t n = pts.size();
     for (int round = 0; round < 200; ++round) {
         const int odd = oddCount(n, edges);
-        if (odd <= target) return odd == target || odd == 0;
+        if (odd <= target)
+            return odd == target || odd == 0;
         const bool symmetric = round < 120;
         std::vector<std::vector<Edge>> best;
         int bestOdd = odd;
         for (const Edge& e : allowed) {
             std::vector<Edge> orbit = orbitOf(pts, e, symmetric);
-            if (!std::all_of(orbit.begin(), orbit.end(),
-                             [&](const Edge& o) { return isAllowed(allowed, o); })) continue;
+            if (!std::all_of(orbit.begin(), orbit.end(), [&](const Edge& o) { return isAllowed(allowed, o); }))
+                continue;
             EdgeSet trial = edges;
             for (const Edge& o : orbit) {
-                if (trial.count(o)) trial.erase(o); else trial.insert(o);
+                if (trial.count(o))
+                    trial.erase(o);
+                else
+                    trial.insert(o);
             }
             const int after = oddCount(n, trial);
             if (after < bestOdd) {
                 bestOdd = after;
                 best.clear();
             }
-            if (after == bestOdd && after < odd) best.push_back(orbit);
+            if (after == bestOdd && after < odd)
+                best.push_back(orbit);
         }
         if (best.empty()) {
-            if (!symmetric) return false;
+            if (!symmetric)
+                return false;
             round = 119;  // nothing symmetric helps; go on without symmetry
             continue;
         }
@@ -220,7 +260,8 @@ bool mendParity(Rng& rng, const std::vector<Point>& pts, const std::vector<Edge>
     return false;
 }
 
-std::string dotName(size_t i) {
+std::string dotName(size_t i)
+{
     std::string s;
     do {
         s.insert(s.begin(), char('a' + i % 26));
@@ -229,12 +270,14 @@ std::string dotName(size_t i) {
     return s;
 }
 
-bool buildCandidate(const LevelGenerator::Style& style, Rng& rng, int targetLines, Candidate& out) {
+bool buildCandidate(const LevelGenerator::Style& style, Rng& rng, int targetLines, Candidate& out)
+{
     const int cols = style.minSide + rng.below(style.maxSide - style.minSide + 1);
     const int rows = std::max(3, cols + rng.below(3) - 1);
     const bool staggered = rng.chance(0.3);
     std::vector<Point> pts = latticePoints(rng, cols, std::min(rows, style.maxSide + 1), staggered);
-    if (pts.size() < 4) return false;
+    if (pts.size() < 4)
+        return false;
     const auto allowed = candidateEdges(pts);
 
     // A random spanning tree over the allowed steps, each line drawn with its mirror
@@ -244,22 +287,29 @@ bool buildCandidate(const LevelGenerator::Style& style, Rng& rng, int targetLine
     Graph g(pts.size());
     EdgeSet edges;
     for (const Edge& e : order) {
-        if (g.root(e.first) == g.root(e.second)) continue;
+        if (g.root(e.first) == g.root(e.second))
+            continue;
         for (const Edge& o : orbitOf(pts, e, true)) {
-            if (!isAllowed(allowed, o)) continue;
+            if (!isAllowed(allowed, o))
+                continue;
             edges.insert(o);
             g.join(o.first, o.second);
         }
     }
-    if (!connectedWithout(pts.size(), edges, {pts.size(), pts.size()})) return false;
+    if (!connectedWithout(pts.size(), edges, {pts.size(), pts.size()}))
+        return false;
     for (const Edge& e : order) {
-        if (int(edges.size()) >= targetLines) break;
+        if (int(edges.size()) >= targetLines)
+            break;
         for (const Edge& o : orbitOf(pts, e, true)) {
-            if (isAllowed(allowed, o)) edges.insert(o);
+            if (isAllowed(allowed, o))
+                edges.insert(o);
         }
     }
-    if (!mendParity(rng, pts, allowed, edges, rng.chance(0.7) ? 2 : 0)) return false;
-    if (int(edges.size()) < style.minLines || int(edges.size()) > style.maxLines) return false;
+    if (!mendParity(rng, pts, allowed, edges, rng.chance(0.7) ? 2 : 0))
+        return false;
+    if (int(edges.size()) < style.minLines || int(edges.size()) > style.maxLines)
+        return false;
 
     out.figure = LevelFigure();
     out.names.clear();
@@ -276,13 +326,16 @@ bool buildCandidate(const LevelGenerator::Style& style, Rng& rng, int targetLine
     return true;
 }
 
-bool playable(const LevelFigure& f) {
-    if (!LevelRules::allPass(LevelRules::check(f))) return false;
+bool playable(const LevelFigure& f)
+{
+    if (!LevelRules::allPass(LevelRules::check(f)))
+        return false;
     const std::vector<int> stroke = EulerSolver::solve(f);
     return !stroke.empty() && StrokeReplay::drag(f, stroke, 64, 4, nullptr);
 }
 
-std::string figureText(const Candidate& c, int levelId) {
+std::string figureText(const Candidate& c, int levelId)
+{
     std::ostringstream out;
     out << "level " << levelId << " " << c.title << "\n";
     for (size_t i = 0; i < c.figure.dots.size(); i += 4) {
@@ -312,7 +365,8 @@ std::string figureText(const Candidate& c, int levelId) {
 
 }  // namespace
 
-bool LevelGenerator::styleForKey(const std::string& key, Style& s) {
+bool LevelGenerator::styleForKey(const std::string& key, Style& s)
+{
     if (key == "normal") {
         s = {"normal", 2, 1, "普通", 2001, 60, 360, 3, 5, 10, 30, 0.0, 20260201};
         return true;
@@ -324,7 +378,8 @@ bool LevelGenerator::styleForKey(const std::string& key, Style& s) {
     return false;
 }
 
-double LevelGenerator::randomStrokeSuccess(const LevelFigure& f, int walks, uint64_t seed) {
+double LevelGenerator::randomStrokeSuccess(const LevelFigure& f, int walks, uint64_t seed)
+{
     std::map<int, std::vector<std::pair<int, int>>> adj;  // dot -> (line index, other dot)
     for (size_t i = 0; i < f.lines.size(); ++i) {
         adj[f.lines[i].d1].push_back({int(i), f.lines[i].d2});
@@ -332,12 +387,15 @@ double LevelGenerator::randomStrokeSuccess(const LevelFigure& f, int walks, uint
     }
     std::vector<int> starts;
     for (const auto& [id, e] : adj) {
-        if (e.size() % 2) starts.push_back(id);
+        if (e.size() % 2)
+            starts.push_back(id);
     }
     if (starts.empty()) {
-        for (const auto& kv : adj) starts.push_back(kv.first);
+        for (const auto& kv : adj)
+            starts.push_back(kv.first);
     }
-    if (starts.empty() || walks <= 0) return 0;
+    if (starts.empty() || walks <= 0)
+        return 0;
     Rng rng(seed);
     int wins = 0;
     for (int w = 0; w < walks; ++w) {
@@ -347,30 +405,35 @@ double LevelGenerator::randomStrokeSuccess(const LevelFigure& f, int walks, uint
         for (;;) {
             std::vector<std::pair<int, int>> open;
             for (const auto& e : adj[at]) {
-                if (!used[e.first]) open.push_back(e);
+                if (!used[e.first])
+                    open.push_back(e);
             }
-            if (open.empty()) break;
+            if (open.empty())
+                break;
             const auto& pick = open[rng.below(int(open.size()))];
             used[pick.first] = true;
             at = pick.second;
             ++traced;
         }
-        if (traced == f.lines.size()) ++wins;
+        if (traced == f.lines.size())
+            ++wins;
     }
     return double(wins) / walks;
 }
 
-std::string LevelGenerator::generate(const Style& style) {
+std::string LevelGenerator::generate(const Style& style)
+{
     Rng rng(style.seed);
     std::vector<Candidate> pool;
     std::set<std::string> seen;
-    for (int attempt = 0; int(pool.size()) < style.candidates && attempt < style.candidates * 50;
-         ++attempt) {
+    for (int attempt = 0; int(pool.size()) < style.candidates && attempt < style.candidates * 50; ++attempt) {
         const int target = style.minLines + rng.below(style.maxLines - style.minLines + 1);
         Candidate c;
-        if (!buildCandidate(style, rng, target, c) || !playable(c.figure)) continue;
+        if (!buildCandidate(style, rng, target, c) || !playable(c.figure))
+            continue;
         const std::string text = figureText(c, 0);
-        if (!seen.insert(text).second) continue;
+        if (!seen.insert(text).second)
+            continue;
         const double success = randomStrokeSuccess(c.figure, 2000, rng.next());
         c.score = -std::log2(std::max(success, 1.0 / 4000)) + c.figure.lines.size() / 8.0;
         pool.push_back(std::move(c));

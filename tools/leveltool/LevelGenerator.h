@@ -15,14 +15,14 @@
 class LevelGenerator {
 public:
     struct Style {
-        std::string key;       // "normal" or "hard"
+        std::string key;  // "normal" or "hard"
         int catid = 0;
         int progress = 1;
         std::string name;
         int firstLevelId = 0;
-        int count = 0;         // levels kept
-        int candidates = 0;    // figures made to choose them from
-        int minSide = 0, maxSide = 0;    // lattice points per row and column
+        int count = 0;                 // levels kept
+        int candidates = 0;            // figures made to choose them from
+        int minSide = 0, maxSide = 0;  // lattice points per row and column
         int minLines = 0, maxLines = 0;
         double skipEasiest = 0;  // share of the easiest candidates left out
         uint64_t seed = 0;

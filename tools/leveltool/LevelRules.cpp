@@ -8,7 +8,8 @@
 
 namespace {
 
-RuleResult failed(LevelRule rule, std::string detail) {
+RuleResult failed(LevelRule rule, std::string detail)
+{
     RuleResult r;
     r.rule = rule;
     r.pass = false;
@@ -16,19 +17,21 @@ RuleResult failed(LevelRule rule, std::string detail) {
     return r;
 }
 
-RuleResult passed(LevelRule rule) {
+RuleResult passed(LevelRule rule)
+{
     RuleResult r;
     r.rule = rule;
     return r;
 }
 
-std::string lineText(const FigureLine& l) {
-    return "line " + std::to_string(l.id) + " (" + std::to_string(l.d1) + "-" +
-           std::to_string(l.d2) + ")";
+std::string lineText(const FigureLine& l)
+{
+    return "line " + std::to_string(l.id) + " (" + std::to_string(l.d1) + "-" + std::to_string(l.d2) + ")";
 }
 
 // Smallest-id root of a union-find forest.
-int findRoot(std::map<int, int>& parent, int id) {
+int findRoot(std::map<int, int>& parent, int id)
+{
     while (parent[id] != id) {
         parent[id] = parent[parent[id]];
         id = parent[id];
@@ -38,38 +41,49 @@ int findRoot(std::map<int, int>& parent, int id) {
 
 }  // namespace
 
-const char* LevelRules::ruleName(LevelRule rule) {
+const char* LevelRules::ruleName(LevelRule rule)
+{
     switch (rule) {
-    case LevelRule::LineEnds: return "ends";
-    case LevelRule::NoLoop: return "loop";
-    case LevelRule::UniqueLine: return "unique";
-    case LevelRule::Connected: return "connected";
-    case LevelRule::OddDegree: return "odd";
-    case LevelRule::Spacing: return "spacing";
-    case LevelRule::Clearance: return "clear";
-    case LevelRule::Inside: return "inside";
-    case LevelRule::Count: break;
+        case LevelRule::LineEnds:
+            return "ends";
+        case LevelRule::NoLoop:
+            return "loop";
+        case LevelRule::UniqueLine:
+            return "unique";
+        case LevelRule::Connected:
+            return "connected";
+        case LevelRule::OddDegree:
+            return "odd";
+        case LevelRule::Spacing:
+            return "spacing";
+        case LevelRule::Clearance:
+            return "clear";
+        case LevelRule::Inside:
+            return "inside";
+        case LevelRule::Count:
+            break;
     }
     return "?";
 }
 
-std::vector<RuleResult> LevelRules::check(const LevelFigure& f, const PlayArea& area) {
-    return {checkLineEnds(f),      checkNoLoop(f),          checkUniqueLine(f),
-            checkConnected(f),     checkOddDegree(f),       checkSpacing(f, area),
-            checkClearance(f, area), checkInside(f, area)};
+std::vector<RuleResult> LevelRules::check(const LevelFigure& f, const PlayArea& area)
+{
+    return {checkLineEnds(f),  checkNoLoop(f),        checkUniqueLine(f),      checkConnected(f),
+            checkOddDegree(f), checkSpacing(f, area), checkClearance(f, area), checkInside(f, area)};
 }
 
-bool LevelRules::allPass(const std::vector<RuleResult>& results) {
-    return std::all_of(results.begin(), results.end(),
-                       [](const RuleResult& r) { return r.pass; });
+bool LevelRules::allPass(const std::vector<RuleResult>& results)
+{
+    return std::all_of(results.begin(), results.end(), [](const RuleResult& r) { return r.pass; });
 }
 
-bool LevelRules::boxesOverlap(float ax, float ay, float bx, float by, float size) {
+bool LevelRules::boxesOverlap(float ax, float ay, float bx, float by, float size)
+{
     return std::fabs(ax - bx) <= size && std::fabs(ay - by) <= size;
 }
 
-bool LevelRules::segmentMeetsBox(float px, float py, float qx, float qy,
-                                 float cx, float cy, float size) {
+bool LevelRules::segmentMeetsBox(float px, float py, float qx, float qy, float cx, float cy, float size)
+{
     // Clip the segment's parameter range against both slabs of the square.
     const float h = size / 2;
     float t0 = 0, t1 = 1;
@@ -79,20 +93,24 @@ bool LevelRules::segmentMeetsBox(float px, float py, float qx, float qy,
     const float hi[2] = {cx + h, cy + h};
     for (int axis = 0; axis < 2; ++axis) {
         if (d[axis] == 0) {
-            if (p[axis] < lo[axis] || p[axis] > hi[axis]) return false;
+            if (p[axis] < lo[axis] || p[axis] > hi[axis])
+                return false;
             continue;
         }
         float ta = (lo[axis] - p[axis]) / d[axis];
         float tb = (hi[axis] - p[axis]) / d[axis];
-        if (ta > tb) std::swap(ta, tb);
+        if (ta > tb)
+            std::swap(ta, tb);
         t0 = std::max(t0, ta);
         t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+        if (t0 > t1)
+            return false;
     }
     return true;
 }
 
-RuleResult LevelRules::checkLineEnds(const LevelFigure& f) {
+RuleResult LevelRules::checkLineEnds(const LevelFigure& f)
+{
     for (const FigureLine& l : f.lines) {
         if (!f.dotWithId(l.d1) || !f.dotWithId(l.d2)) {
             return failed(LevelRule::LineEnds, lineText(l) + " names a missing dot");
@@ -101,39 +119,47 @@ RuleResult LevelRules::checkLineEnds(const LevelFigure& f) {
     return passed(LevelRule::LineEnds);
 }
 
-RuleResult LevelRules::checkNoLoop(const LevelFigure& f) {
+RuleResult LevelRules::checkNoLoop(const LevelFigure& f)
+{
     for (const FigureLine& l : f.lines) {
-        if (l.d1 == l.d2) return failed(LevelRule::NoLoop, lineText(l) + " joins a dot to itself");
+        if (l.d1 == l.d2)
+            return failed(LevelRule::NoLoop, lineText(l) + " joins a dot to itself");
     }
     return passed(LevelRule::NoLoop);
 }
 
-RuleResult LevelRules::checkUniqueLine(const LevelFigure& f) {
+RuleResult LevelRules::checkUniqueLine(const LevelFigure& f)
+{
     std::map<std::pair<int, int>, int> seen;  // unordered dot pair -> first line id
     for (const FigureLine& l : f.lines) {
         auto key = std::make_pair(std::min(l.d1, l.d2), std::max(l.d1, l.d2));
         auto it = seen.find(key);
         if (it != seen.end()) {
-            return failed(LevelRule::UniqueLine, lineText(l) + " repeats line " +
-                                                     std::to_string(it->second));
+            return failed(LevelRule::UniqueLine, lineText(l) + " repeats line " + std::to_string(it->second));
         }
         seen.emplace(key, l.id);
     }
     return passed(LevelRule::UniqueLine);
 }
 
-RuleResult LevelRules::checkConnected(const LevelFigure& f) {
-    if (f.lines.empty()) return failed(LevelRule::Connected, "no lines");
-    if (f.dots.empty()) return failed(LevelRule::Connected, "no dots");
+RuleResult LevelRules::checkConnected(const LevelFigure& f)
+{
+    if (f.lines.empty())
+        return failed(LevelRule::Connected, "no lines");
+    if (f.dots.empty())
+        return failed(LevelRule::Connected, "no dots");
     std::map<int, int> parent;
     std::set<int> onLine;
-    for (const FigureDot& d : f.dots) parent[d.id] = d.id;
+    for (const FigureDot& d : f.dots)
+        parent[d.id] = d.id;
     for (const FigureLine& l : f.lines) {
-        if (!parent.count(l.d1) || !parent.count(l.d2)) continue;  // judged by "ends"
+        if (!parent.count(l.d1) || !parent.count(l.d2))
+            continue;  // judged by "ends"
         onLine.insert(l.d1);
         onLine.insert(l.d2);
         int a = findRoot(parent, l.d1), b = findRoot(parent, l.d2);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+        if (a != b)
+            parent[std::max(a, b)] = std::min(a, b);
     }
     for (const FigureDot& d : f.dots) {
         if (!onLine.count(d.id)) {
@@ -144,14 +170,14 @@ RuleResult LevelRules::checkConnected(const LevelFigure& f) {
     for (const FigureDot& d : f.dots) {
         if (findRoot(parent, d.id) != root) {
             return failed(LevelRule::Connected,
-                          "dot " + std::to_string(d.id) + " is cut off from dot " +
-                              std::to_string(f.dots.front().id));
+                          "dot " + std::to_string(d.id) + " is cut off from dot " + std::to_string(f.dots.front().id));
         }
     }
     return passed(LevelRule::Connected);
 }
 
-RuleResult LevelRules::checkOddDegree(const LevelFigure& f) {
+RuleResult LevelRules::checkOddDegree(const LevelFigure& f)
+{
     std::map<int, int> degree;
     for (const FigureLine& l : f.lines) {
         ++degree[l.d1];
@@ -165,44 +191,48 @@ RuleResult LevelRules::checkOddDegree(const LevelFigure& f) {
             odd += (odd.empty() ? "" : ",") + std::to_string(id);
         }
     }
-    if (count == 0 || count == 2) return passed(LevelRule::OddDegree);
+    if (count == 0 || count == 2)
+        return passed(LevelRule::OddDegree);
     return failed(LevelRule::OddDegree, std::to_string(count) + " dots of odd degree: " + odd);
 }
 
-RuleResult LevelRules::checkSpacing(const LevelFigure& f, const PlayArea& area) {
+RuleResult LevelRules::checkSpacing(const LevelFigure& f, const PlayArea& area)
+{
     for (size_t i = 0; i < f.dots.size(); ++i) {
         for (size_t j = i + 1; j < f.dots.size(); ++j) {
             const FigureDot &a = f.dots[i], &b = f.dots[j];
             if (boxesOverlap(a.x, a.y, b.x, b.y, area.dotSize)) {
-                return failed(LevelRule::Spacing, "dots " + std::to_string(a.id) + " and " +
-                                                      std::to_string(b.id) + " overlap");
+                return failed(LevelRule::Spacing,
+                              "dots " + std::to_string(a.id) + " and " + std::to_string(b.id) + " overlap");
             }
         }
     }
     return passed(LevelRule::Spacing);
 }
 
-RuleResult LevelRules::checkClearance(const LevelFigure& f, const PlayArea& area) {
+RuleResult LevelRules::checkClearance(const LevelFigure& f, const PlayArea& area)
+{
     for (const FigureLine& l : f.lines) {
         const FigureDot* a = f.dotWithId(l.d1);
         const FigureDot* b = f.dotWithId(l.d2);
-        if (!a || !b) continue;  // judged by "ends"
+        if (!a || !b)
+            continue;  // judged by "ends"
         for (const FigureDot& c : f.dots) {
-            if (c.id == l.d1 || c.id == l.d2) continue;
+            if (c.id == l.d1 || c.id == l.d2)
+                continue;
             if (segmentMeetsBox(a->x, a->y, b->x, b->y, c.x, c.y, area.dotSize)) {
-                return failed(LevelRule::Clearance,
-                              lineText(l) + " passes over dot " + std::to_string(c.id));
+                return failed(LevelRule::Clearance, lineText(l) + " passes over dot " + std::to_string(c.id));
             }
         }
     }
     return passed(LevelRule::Clearance);
 }
 
-RuleResult LevelRules::checkInside(const LevelFigure& f, const PlayArea& area) {
+RuleResult LevelRules::checkInside(const LevelFigure& f, const PlayArea& area)
+{
     for (const FigureDot& d : f.dots) {
         if (d.x < area.minX || d.x > area.maxX || d.y < area.minY || d.y > area.maxY) {
-            return failed(LevelRule::Inside, "dot " + std::to_string(d.id) + " at " +
-                                                 std::to_string(int(d.x)) + "," +
+            return failed(LevelRule::Inside, "dot " + std::to_string(d.id) + " at " + std::to_string(int(d.x)) + "," +
                                                  std::to_string(int(d.y)) + " is off the area");
         }
     }

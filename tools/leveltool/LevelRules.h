@@ -42,7 +42,6 @@ struct PlayArea {
     float maxY = 560;
 };
 
-
 class LevelRules {
 public:
     static const char* ruleName(LevelRule rule);
@@ -54,8 +53,7 @@ public:
     // Closed squares of side `size` centred on a and b share a point.
     static bool boxesOverlap(float ax, float ay, float bx, float by, float size);
     // The segment p..q meets the closed square of side `size` centred on c.
-    static bool segmentMeetsBox(float px, float py, float qx, float qy,
-                                float cx, float cy, float size);
+    static bool segmentMeetsBox(float px, float py, float qx, float qy, float cx, float cy, float size);
 
 private:
     static RuleResult checkLineEnds(const LevelFigure& f);

@@ -10,9 +10,9 @@
 
 struct SourceLevel {
     int levelId = 0;
-    int seq = 0;                     // 1, 2, ... in file order
-    std::string title;               // for messages; not stored in the pack
-    int line = 0;                    // where the level starts in its file
+    int seq = 0;                        // 1, 2, ... in file order
+    std::string title;                  // for messages; not stored in the pack
+    int line = 0;                       // where the level starts in its file
     std::vector<std::string> dotNames;  // by dot id
     LevelFigure figure;
 };

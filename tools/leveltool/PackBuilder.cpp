@@ -22,7 +22,8 @@ public:
     bool ok() const { return m_ok; }
     sqlite3_stmt* get() const { return m_stmt; }
     // Runs the bound statement once and clears it for the next row.
-    bool step() {
+    bool step()
+    {
         const bool done = sqlite3_step(m_stmt) == SQLITE_DONE;
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
@@ -34,9 +35,11 @@ private:
     bool m_ok = false;
 };
 
-bool exec(sqlite3* db, const char* sql) {
+bool exec(sqlite3* db, const char* sql)
+{
     char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
     std::fprintf(stderr, "leveltool: '%s' failed: %s\n", sql, error ? error : "?");
     sqlite3_free(error);
     return false;
@@ -44,7 +47,8 @@ bool exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-std::string PackBuilder::levelJson(const SourceLevel& source) {
+std::string PackBuilder::levelJson(const SourceLevel& source)
+{
     // The records live on the stack of this call only: the level is built, written out
     // and dropped, so the dots and lines it was handed are freed here as well.
     DralLevel level;
@@ -66,7 +70,8 @@ std::string PackBuilder::levelJson(const SourceLevel& source) {
     return json;
 }
 
-bool PackBuilder::checkPictures(const LevelSource& source) {
+bool PackBuilder::checkPictures(const LevelSource& source)
+{
     // The rules assume these sizes; a source made for other art must not slip through.
     const PlayArea area;
     const struct {
@@ -88,14 +93,15 @@ bool PackBuilder::checkPictures(const LevelSource& source) {
     return ok;
 }
 
-bool PackBuilder::readSources(const std::vector<std::string>& sources,
-                              std::vector<SourceCategory>& categories) {
+bool PackBuilder::readSources(const std::vector<std::string>& sources, std::vector<SourceCategory>& categories)
+{
     bool ok = true;
     std::set<int> catids, levelIds;
     for (const std::string& file : sources) {
         LevelSource source;
         if (!source.parseFile(file)) {
-            for (const std::string& e : source.errors()) std::fprintf(stderr, "%s\n", e.c_str());
+            for (const std::string& e : source.errors())
+                std::fprintf(stderr, "%s\n", e.c_str());
             ok = false;
             continue;
         }
@@ -107,8 +113,8 @@ bool PackBuilder::readSources(const std::vector<std::string>& sources,
         }
         for (const SourceLevel& level : cat.levels) {
             if (!levelIds.insert(level.levelId).second) {
-                std::fprintf(stderr, "%s:%d: level id %d is also used in another file\n",
-                             file.c_str(), level.line, level.levelId);
+                std::fprintf(stderr, "%s:%d: level id %d is also used in another file\n", file.c_str(), level.line,
+                             level.levelId);
                 ok = false;
             }
             ok = SourceCheck::report(file, level) && ok;
@@ -118,10 +124,12 @@ bool PackBuilder::readSources(const std::vector<std::string>& sources,
     return ok;
 }
 
-bool PackBuilder::writeCategory(sqlite3* db, const SourceCategory& category) {
+bool PackBuilder::writeCategory(sqlite3* db, const SourceCategory& category)
+{
     Statement cat(db, "insert into dralcat(catid, catname, progress) values(?, ?, ?);");
-    Statement lvl(db, "insert into drallevel(level_id, catid, data, seq, passed) "
-                      "values(?, ?, ?, ?, 0);");
+    Statement lvl(db,
+                  "insert into drallevel(level_id, catid, data, seq, passed) "
+                  "values(?, ?, ?, ?, 0);");
     if (!cat.ok() || !lvl.ok()) {
         std::fprintf(stderr, "leveltool: cannot prepare inserts: %s\n", sqlite3_errmsg(db));
         return false;
@@ -129,7 +137,8 @@ bool PackBuilder::writeCategory(sqlite3* db, const SourceCategory& category) {
     sqlite3_bind_int(cat.get(), 1, category.catid);
     sqlite3_bind_text(cat.get(), 2, category.name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(cat.get(), 3, category.progress);
-    if (!cat.step()) return false;
+    if (!cat.step())
+        return false;
     for (const SourceLevel& level : category.levels) {
         const std::string json = levelJson(level);
         sqlite3_bind_int(lvl.get(), 1, level.levelId);
@@ -144,27 +153,29 @@ bool PackBuilder::writeCategory(sqlite3* db, const SourceCategory& category) {
     return true;
 }
 
-bool PackBuilder::writePack(const std::string& path, const std::vector<SourceCategory>& categories) {
+bool PackBuilder::writePack(const std::string& path, const std::vector<SourceCategory>& categories)
+{
     std::remove(path.c_str());
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "leveltool: cannot create %s: %s\n", path.c_str(),
                      db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return false;
     }
-    bool ok = exec(db, LevelSchema::kCreateCategoryTable) && exec(db, LevelSchema::kCreateLevelTable) &&
-              exec(db, "begin;");
+    bool ok =
+        exec(db, LevelSchema::kCreateCategoryTable) && exec(db, LevelSchema::kCreateLevelTable) && exec(db, "begin;");
     for (const SourceCategory& cat : categories) {
         ok = ok && writeCategory(db, cat);
     }
     ok = ok && exec(db, "commit;");
-    if (sqlite3_close(db) != SQLITE_OK) ok = false;
+    if (sqlite3_close(db) != SQLITE_OK)
+        ok = false;
     return ok;
 }
 
-int PackBuilder::run(const std::string& outPath, const std::vector<std::string>& sources) {
+int PackBuilder::run(const std::string& outPath, const std::vector<std::string>& sources)
+{
     std::vector<SourceCategory> categories;
     if (!readSources(sources, categories)) {
         std::fprintf(stderr, "leveltool: the sources have errors; no pack written\n");
@@ -177,8 +188,8 @@ int PackBuilder::run(const std::string& outPath, const std::vector<std::string>&
         return 1;
     }
     size_t levels = 0;
-    for (const SourceCategory& c : categories) levels += c.levels.size();
-    std::printf("leveltool: wrote %zu categories, %zu levels to %s\n", categories.size(), levels,
-                outPath.c_str());
+    for (const SourceCategory& c : categories)
+        levels += c.levels.size();
+    std::printf("leveltool: wrote %zu categories, %zu levels to %s\n", categories.size(), levels, outPath.c_str());
     return 0;
 }

@@ -20,8 +20,7 @@ public:
     static std::string levelJson(const SourceLevel& level);
 
 private:
-    static bool readSources(const std::vector<std::string>& sources,
-                            std::vector<SourceCategory>& categories);
+    static bool readSources(const std::vector<std::string>& sources, std::vector<SourceCategory>& categories);
     static bool checkPictures(const LevelSource& source);
     static bool writePack(const std::string& path, const std::vector<SourceCategory>& categories);
     static bool writeCategory(sqlite3* db, const SourceCategory& category);

@@ -17,9 +17,7 @@ namespace {
 
 class Query {
 public:
-    Query(sqlite3* db, const char* sql) {
-        m_ok = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) == SQLITE_OK;
-    }
+    Query(sqlite3* db, const char* sql) { m_ok = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) == SQLITE_OK; }
     ~Query() { sqlite3_finalize(m_stmt); }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -31,21 +29,26 @@ private:
     bool m_ok = false;
 };
 
-std::string text(sqlite3_stmt* stmt, int col) {
+std::string text(sqlite3_stmt* stmt, int col)
+{
     const unsigned char* t = sqlite3_column_text(stmt, col);
     return t ? reinterpret_cast<const char*>(t) : "";
 }
 
-std::string strokeText(const std::vector<int>& stroke) {
-    if (stroke.empty()) return "none";
+std::string strokeText(const std::vector<int>& stroke)
+{
+    if (stroke.empty())
+        return "none";
     std::string s;
-    for (int id : stroke) s += (s.empty() ? "" : " ") + std::to_string(id);
+    for (int id : stroke)
+        s += (s.empty() ? "" : " ") + std::to_string(id);
     return s;
 }
 
 }  // namespace
 
-bool PackVerifier::figureFromJson(const std::string& json, LevelFigure& figure, std::string& why) {
+bool PackVerifier::figureFromJson(const std::string& json, LevelFigure& figure, std::string& why)
+{
     // The game's own reader, so the verdict is about what the game would load.
     Json::Value root;
     std::string parseWhy;
@@ -70,8 +73,10 @@ bool PackVerifier::figureFromJson(const std::string& json, LevelFigure& figure, 
     return true;
 }
 
-std::string PackVerifier::lineFigures(std::vector<int> counts) {
-    if (counts.empty()) return "none";
+std::string PackVerifier::lineFigures(std::vector<int> counts)
+{
+    if (counts.empty())
+        return "none";
     std::sort(counts.begin(), counts.end());
     const size_t n = counts.size();
     const double median = n % 2 ? counts[n / 2] : (counts[n / 2 - 1] + counts[n / 2]) / 2.0;
@@ -80,7 +85,8 @@ std::string PackVerifier::lineFigures(std::vector<int> counts) {
     return out.str();
 }
 
-bool PackVerifier::readCategories(sqlite3* db) {
+bool PackVerifier::readCategories(sqlite3* db)
+{
     Query q(db, "select catid, catname, progress from dralcat;");
     if (!q.ok()) {
         m_error = sqlite3_errmsg(db);
@@ -93,44 +99,46 @@ bool PackVerifier::readCategories(sqlite3* db) {
         cat.name = text(q.get(), 1);
         m_categories.push_back(cat);
     }
-    if (rc != SQLITE_DONE) m_error = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE)
+        m_error = sqlite3_errmsg(db);
     return rc == SQLITE_DONE;
 }
 
-bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned char* json,
-                               CategoryRow& cat) {
+bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned char* json, CategoryRow& cat)
+{
     LevelFigure figure;
     figure.levelId = levelId;
     std::string why = "no level JSON";
     const bool parsed = json && figureFromJson(reinterpret_cast<const char*>(json), figure, why);
     std::ostringstream line;
-    line << "level " << levelId << " cat " << catid << " seq " << seq << " dots "
-         << figure.dots.size() << " lines " << figure.lines.size() << ":";
+    line << "level " << levelId << " cat " << catid << " seq " << seq << " dots " << figure.dots.size() << " lines "
+         << figure.lines.size() << ":";
     line << " json " << (parsed ? "pass" : "FAIL (" + why + ")");
     bool ok = parsed;
     std::vector<int> stroke;
     if (parsed) {
         for (const RuleResult& r : LevelRules::check(figure)) {
-            line << ", " << LevelRules::ruleName(r.rule) << " "
-                 << (r.pass ? "pass" : "FAIL (" + r.detail + ")");
+            line << ", " << LevelRules::ruleName(r.rule) << " " << (r.pass ? "pass" : "FAIL (" + r.detail + ")");
             ok = ok && r.pass;
         }
         stroke = EulerSolver::solve(figure);
         std::string traceWhy = "no single stroke";
-        const bool traced = !stroke.empty() &&
-                            StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &traceWhy);
+        const bool traced = !stroke.empty() && StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &traceWhy);
         line << ", trace " << (traced ? "pass" : "FAIL (" + traceWhy + ")");
         ok = ok && traced;
     }
     line << "; stroke " << strokeText(stroke);
-    if (!ok || !m_quiet) std::printf("%s\n", line.str().c_str());
+    if (!ok || !m_quiet)
+        std::printf("%s\n", line.str().c_str());
     cat.lineCounts.push_back(int(figure.lines.size()));
     ++m_levels;
-    if (!ok) ++m_failed;
+    if (!ok)
+        ++m_failed;
     return ok;
 }
 
-bool PackVerifier::verifyCategory(sqlite3* db, CategoryRow& cat) {
+bool PackVerifier::verifyCategory(sqlite3* db, CategoryRow& cat)
+{
     Query q(db, "select level_id,passed,data,catid,seq from drallevel where catid = ? order by seq asc;");
     if (!q.ok()) {
         m_error = sqlite3_errmsg(db);
@@ -139,17 +147,20 @@ bool PackVerifier::verifyCategory(sqlite3* db, CategoryRow& cat) {
     sqlite3_bind_int(q.get(), 1, cat.catid);
     int rc;
     while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
-        verifyLevel(sqlite3_column_int(q.get(), 0), sqlite3_column_int(q.get(), 3),
-                    sqlite3_column_int(q.get(), 4), sqlite3_column_text(q.get(), 2), cat);
+        verifyLevel(sqlite3_column_int(q.get(), 0), sqlite3_column_int(q.get(), 3), sqlite3_column_int(q.get(), 4),
+                    sqlite3_column_text(q.get(), 2), cat);
     }
-    if (rc != SQLITE_DONE) m_error = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE)
+        m_error = sqlite3_errmsg(db);
     return rc == SQLITE_DONE;
 }
 
 // Levels whose category is missing never reach the player; they count as failures.
-bool PackVerifier::reportOrphans(sqlite3* db) {
-    Query q(db, "select level_id, catid from drallevel where catid not in (select catid from dralcat) "
-                "or catid is null;");
+bool PackVerifier::reportOrphans(sqlite3* db)
+{
+    Query q(db,
+            "select level_id, catid from drallevel where catid not in (select catid from dralcat) "
+            "or catid is null;");
     if (!q.ok()) {
         m_error = sqlite3_errmsg(db);
         return false;
@@ -163,10 +174,12 @@ bool PackVerifier::reportOrphans(sqlite3* db) {
     return true;
 }
 
-int PackVerifier::run(const std::string& path) {
+int PackVerifier::run(const std::string& path)
+{
     sqlite3* db = nullptr;
     bool readable = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    if (!readable) m_error = db ? sqlite3_errmsg(db) : "out of memory";
+    if (!readable)
+        m_error = db ? sqlite3_errmsg(db) : "out of memory";
     readable = readable && readCategories(db);
     for (CategoryRow& cat : m_categories) {
         readable = readable && verifyCategory(db, cat);
@@ -178,8 +191,8 @@ int PackVerifier::run(const std::string& path) {
         return 2;
     }
     for (const CategoryRow& cat : m_categories) {
-        std::printf("category %d %s: %zu levels, lines %s\n", cat.catid, cat.name.c_str(),
-                    cat.lineCounts.size(), lineFigures(cat.lineCounts).c_str());
+        std::printf("category %d %s: %zu levels, lines %s\n", cat.catid, cat.name.c_str(), cat.lineCounts.size(),
+                    lineFigures(cat.lineCounts).c_str());
     }
     if (m_levels == 0) {
         std::printf("%s: no levels\n", path.c_str());

@@ -26,8 +26,8 @@ public:
     // each next one in samples `step` apart. True when the game would have taken
     // exactly that stroke and counted the level as passed when the finger lifts;
     // otherwise `why` says where it went wrong.
-    static bool drag(const LevelFigure& figure, const std::vector<int>& stroke, float dotSize,
-                     float step, std::string* why);
+    static bool drag(const LevelFigure& figure, const std::vector<int>& stroke, float dotSize, float step,
+                     std::string* why);
 
 private:
     const FigureDot* touchedDot(float x, float y) const;

@@ -13,7 +13,8 @@
 
 namespace {
 
-void usage() {
+void usage()
+{
     std::fprintf(stderr,
                  "usage:\n"
                  "  leveltool build OUT.db SOURCE.txt...   build a level pack from sources\n"
@@ -24,7 +25,8 @@ void usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // The level records log every JSON text they write; the tool's own output is enough.
     engine::setLogToStderr(false);
     if (argc < 2) {
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
         }
         return PackVerifier(quiet).run(args.back());
     }
-    if (cmd == "check" && !args.empty()) return SourceCheck::run(args);
+    if (cmd == "check" && !args.empty())
+        return SourceCheck::run(args);
     if (cmd == "generate" && args.size() == 1) {
         LevelGenerator::Style style;
         if (!LevelGenerator::styleForKey(args[0], style)) {

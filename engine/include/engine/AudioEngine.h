@@ -54,10 +54,10 @@ private:
     bool m_triedOpen = false;
     bool m_deviceOpen = false;
     std::map<std::string, void*> m_chunks;       // path → Mix_Chunk* (null: failed, logged once)
-    std::map<unsigned int, int> m_channels;       // effect id → mixer channel
-    std::map<int, unsigned int> m_channelOwner;   // mixer channel → effect id now playing there
+    std::map<unsigned int, int> m_channels;      // effect id → mixer channel
+    std::map<int, unsigned int> m_channelOwner;  // mixer channel → effect id now playing there
     unsigned int m_nextId = 1;
-    void* m_music = nullptr;                      // Mix_Music*
+    void* m_music = nullptr;  // Mix_Music*
     std::string m_musicPath;
 };
 

@@ -21,15 +21,20 @@
 namespace engine {
 
 enum class InputEventType {
-    TouchBegan, TouchMoved, TouchEnded, TouchCancelled,  // id, x, y (window pixels, y down)
-    KeyBack, KeyMenu,                                    // Escape / AC_Back, Menu / F1
-    Background, Foreground,                              // window minimised / restored
-    Quit,                                                // window closed
+    TouchBegan,
+    TouchMoved,
+    TouchEnded,
+    TouchCancelled,  // id, x, y (window pixels, y down)
+    KeyBack,
+    KeyMenu,  // Escape / AC_Back, Menu / F1
+    Background,
+    Foreground,  // window minimised / restored
+    Quit,        // window closed
 };
 
 struct InputEvent {
     InputEventType type = InputEventType::Quit;
-    int id = 0;      // touch id: 0 for the mouse, 1.. for fingers
+    int id = 0;  // touch id: 0 for the mouse, 1.. for fingers
     float x = 0, y = 0;
 };
 

@@ -48,8 +48,7 @@ class ControlButton : public Layer {
 public:
     // title must not be null; background may be.
     static ControlButton* create(LabelTTF* title, Scale9Sprite* background);
-    static ControlButton* create(const std::string& title, const std::string& fontName,
-                                 float fontSize);
+    static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
     virtual bool initWithLabelAndBackgroundSprite(LabelTTF* title, Scale9Sprite* background);
 
     LabelTTF* getTitleLabel() const { return m_titleLabel; }
@@ -72,8 +71,7 @@ public:
     ControlState getState() const;
 
     // target is only a key for removal; it is not retained.
-    void addTargetWithActionForControlEvents(Ref* target, const ControlHandler& handler,
-                                             ControlEvent events);
+    void addTargetWithActionForControlEvents(Ref* target, const ControlHandler& handler, ControlEvent events);
     // Drops the target's bindings for those events (all of the target's when events
     // covers them all).
     void removeTargetWithActionForControlEvents(Ref* target, ControlEvent events);
@@ -106,13 +104,13 @@ private:
     bool isShownOnScreen() const;
     void applyTitleColor();
 
-    LabelTTF* m_titleLabel = nullptr;     // child
-    Scale9Sprite* m_background = nullptr; // child, or null
-    Color3B m_titleColors[3];             // by ControlState
+    LabelTTF* m_titleLabel = nullptr;      // child
+    Scale9Sprite* m_background = nullptr;  // child, or null
+    Color3B m_titleColors[3];              // by ControlState
     float m_marginH = 12, m_marginV = 6;
     bool m_enabled = true;
     bool m_highlighted = false;
-    bool m_tracking = false;              // a claimed touch is down
+    bool m_tracking = false;  // a claimed touch is down
     std::vector<Binding> m_bindings;
 };
 

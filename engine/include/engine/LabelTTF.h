@@ -18,17 +18,14 @@ namespace engine {
 class LabelTTF : public Sprite {
 public:
     static LabelTTF* create();
-    static LabelTTF* create(const std::string& text, const std::string& fontName,
-                            float fontSize);
-    static LabelTTF* create(const std::string& text, const std::string& fontName,
-                            float fontSize, const Size& dimensions, TextHAlignment hAlign,
-                            TextVAlignment vAlign = TextVAlignment::Top);
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign = TextVAlignment::Top);
     ~LabelTTF() override;
 
     bool init() override;
-    virtual bool initWithString(const std::string& text, const std::string& fontName,
-                                float fontSize, const Size& dimensions = Size(),
-                                TextHAlignment hAlign = TextHAlignment::Center,
+    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                                const Size& dimensions = Size(), TextHAlignment hAlign = TextHAlignment::Center,
                                 TextVAlignment vAlign = TextVAlignment::Top);
 
     void setString(const std::string& text);

@@ -22,10 +22,7 @@ namespace engine {
 
 enum class TouchMode { AllAtOnce, OneByOne };
 
-class Layer : public Node,
-              public StandardTouchDelegate,
-              public TargetedTouchDelegate,
-              public KeypadDelegate {
+class Layer : public Node, public StandardTouchDelegate, public TargetedTouchDelegate, public KeypadDelegate {
 public:
     static Layer* create();
     ~Layer() override;
@@ -62,7 +59,7 @@ private:
 
 class LayerColor : public Layer {
 public:
-    static LayerColor* create();  // transparent black over the window
+    static LayerColor* create();                      // transparent black over the window
     static LayerColor* create(const Color4B& color);  // the whole window
     static LayerColor* create(const Color4B& color, float width, float height);
     virtual bool initWithColor(const Color4B& color);
@@ -73,8 +70,7 @@ public:
     void changeHeight(float height);
     void changeWidthAndHeight(float width, float height);
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-              uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 
 protected:
     LayerColor();

@@ -46,13 +46,10 @@ protected:
 
 class MenuItemSprite : public MenuItem {
 public:
-    static MenuItemSprite* create(Node* normal, Node* selected,
-                                  const MenuCallback& callback = nullptr);
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled,
-                                  const MenuCallback& callback);
+    static MenuItemSprite* create(Node* normal, Node* selected, const MenuCallback& callback = nullptr);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
     // false when normal is null.
-    virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
-                                      const MenuCallback& callback);
+    virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
 
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
@@ -73,7 +70,7 @@ protected:
     void updateImagesVisibility();
     void replaceImage(Node*& slot, Node* image);
 
-    Node* m_normalImage = nullptr;    // children of the item
+    Node* m_normalImage = nullptr;  // children of the item
     Node* m_selectedImage = nullptr;
     Node* m_disabledImage = nullptr;
 };
@@ -88,10 +85,8 @@ public:
                                  const std::string& disabledFile, const MenuCallback& callback);
     bool init() override;
     // Empty file names mean "no such image".
-    virtual bool initWithNormalImage(const std::string& normalFile,
-                                     const std::string& selectedFile,
-                                     const std::string& disabledFile,
-                                     const MenuCallback& callback);
+    virtual bool initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, const MenuCallback& callback);
 
 protected:
     MenuItemImage();
@@ -138,10 +133,8 @@ protected:
 
 class MenuItemToggle : public MenuItem {
 public:
-    static MenuItemToggle* createWithCallback(const MenuCallback& callback,
-                                              const std::vector<MenuItem*>& items);
-    virtual bool initWithCallback(const MenuCallback& callback,
-                                  const std::vector<MenuItem*>& items);
+    static MenuItemToggle* createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
+    virtual bool initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     ~MenuItemToggle() override;
 
     void addSubItem(MenuItem* item);

@@ -150,11 +150,9 @@ public:
     // Calls callback(seconds since its last call) every `interval` seconds of game time
     // (0: every step) while the node is running. A second schedule with the same key
     // replaces the first.
-    void schedule(const std::function<void(float)>& callback, const std::string& key,
-                  float interval = 0);
+    void schedule(const std::function<void(float)>& callback, const std::string& key, float interval = 0);
     // Once, after `delay` seconds.
-    void scheduleOnce(const std::function<void(float)>& callback, float delay,
-                      const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
@@ -179,11 +177,9 @@ public:
     // --- drawing --------------------------------------------------------------------
     // Visits the subtree: skips invisible nodes, composes the transform and opacity,
     // draws children with z < 0, this node, then the rest.
-    virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld,
-                       uint8_t parentOpacity);
+    virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity);
     // Emits this node's own triangles (nothing for a plain node).
-    virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-                      uint8_t displayedOpacity);
+    virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
     // --- dump -----------------------------------------------------------------------
     // The C++ class name without namespace, e.g. "Sprite" or "DralDotView".
@@ -222,7 +218,7 @@ private:
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
     mutable std::vector<Node*> m_children;  // retained
-    mutable bool m_childrenDirty = false;    // order needs sorting
+    mutable bool m_childrenDirty = false;   // order needs sorting
     unsigned long m_orderOfArrival = 0;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;

@@ -31,37 +31,37 @@ struct ParticleConfig {
     // No file may ask for more particles than this (a broken count would exhaust memory).
     static constexpr int kParticleLimit = 20000;
 
-    std::string texture;        // resource path of the particle image
-    int maxParticles = 0;       // most alive at once
-    float duration = 0;         // seconds the emitter runs; -1 = forever
-    float emissionRate = 0;     // births per second
-    float lifespan = 0, lifespanVariance = 0;   // seconds
-    Vec2 source, sourceVariance;                // birth place, relative to the system
-    float angle = 0, angleVariance = 0;         // degrees, 0 = +x, 90 = up
-    float speed = 0, speedVariance = 0;         // points per second
-    Vec2 gravity;                               // points per second squared
-    float startSize = 0, startSizeVariance = 0; // points; the image is scaled to this width
+    std::string texture;                         // resource path of the particle image
+    int maxParticles = 0;                        // most alive at once
+    float duration = 0;                          // seconds the emitter runs; -1 = forever
+    float emissionRate = 0;                      // births per second
+    float lifespan = 0, lifespanVariance = 0;    // seconds
+    Vec2 source, sourceVariance;                 // birth place, relative to the system
+    float angle = 0, angleVariance = 0;          // degrees, 0 = +x, 90 = up
+    float speed = 0, speedVariance = 0;          // points per second
+    Vec2 gravity;                                // points per second squared
+    float startSize = 0, startSizeVariance = 0;  // points; the image is scaled to this width
     float endSize = 0, endSizeVariance = 0;
-    float startSpin = 0, startSpinVariance = 0; // degrees, clockwise
+    float startSpin = 0, startSpinVariance = 0;  // degrees, clockwise
     float endSpin = 0, endSpinVariance = 0;
     ParticleColor startColor, startColorVariance{0, 0, 0, 0};
     ParticleColor endColor, endColorVariance{0, 0, 0, 0};
-    bool alignToMotion = false;                 // turn each particle along its travel
+    bool alignToMotion = false;  // turn each particle along its travel
 
     // false (with a log line) when the file cannot be read or has no texture; out is
     // then left at its defaults.
     static bool loadFromFile(const std::string& file, ParticleConfig& out);
-    static bool fromValues(const std::map<std::string, std::string>& values,
-                           const std::string& file, ParticleConfig& out);
+    static bool fromValues(const std::map<std::string, std::string>& values, const std::string& file,
+                           ParticleConfig& out);
 };
 
 struct Particle {
-    Vec2 position;          // in the system's own space
-    Vec2 velocity;          // points per second
+    Vec2 position;                    // in the system's own space
+    Vec2 velocity;                    // points per second
     ParticleColor color, deltaColor;  // delta per second
     float size = 0, deltaSize = 0;
     float rotation = 0, deltaRotation = 0;  // degrees clockwise
-    float timeToLive = 0;   // seconds left
+    float timeToLive = 0;                   // seconds left
 };
 
 class ParticleSystemQuad : public Node {
@@ -81,8 +81,8 @@ public:
 
     // Restarts the random sequence; the same seed and the same steps give the same run.
     void setRandomSeed(uint64_t seed);
-    void stopSystem();       // no more births; living particles run out
-    void resetSystem();      // clears the particles and starts the emitter again
+    void stopSystem();   // no more births; living particles run out
+    void resetSystem();  // clears the particles and starts the emitter again
     void removeAllParticles();
 
     void update(float dt) override;
@@ -94,8 +94,7 @@ public:
 
     std::string dumpTexture() const override;
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-              uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 
 private:
     float random11();  // uniform in [-1, 1]
@@ -107,10 +106,10 @@ private:
     Texture2D* m_texture = nullptr;  // retained; null for an empty system
     std::vector<Particle> m_particles;
     uint64_t m_rng = 0;
-    float m_emitCounter = 0;  // fractional births carried to the next step
-    float m_elapsed = 0;      // seconds since the emitter started
-    bool m_active = true;     // false once the duration ran out or stopSystem
-    bool m_inBatch = false;   // the parent batch node draws us
+    float m_emitCounter = 0;         // fractional births carried to the next step
+    float m_elapsed = 0;             // seconds since the emitter started
+    bool m_active = true;            // false once the duration ran out or stopSystem
+    bool m_inBatch = false;          // the parent batch node draws us
     std::vector<Vertex> m_vertices;  // reused by draw
     std::vector<int> m_indices;
     friend class ParticleBatchNode;
@@ -136,8 +135,7 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllParticles();
 
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld,
-               uint8_t parentOpacity) override;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 private:
     Texture2D* m_texture = nullptr;  // retained

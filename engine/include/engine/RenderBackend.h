@@ -14,9 +14,9 @@ namespace engine {
 class Texture2D;
 
 struct Vertex {
-    float x, y;            // window pixels, y up
-    uint8_t r, g, b, a;    // colour multiplied with the texture (premultiplied: no)
-    float u, v;            // texture coordinates 0..1, v = 0 at the top of the image
+    float x, y;          // window pixels, y up
+    uint8_t r, g, b, a;  // colour multiplied with the texture (premultiplied: no)
+    float u, v;          // texture coordinates 0..1, v = 0 at the top of the image
 };
 
 // Pixels that a texture wraps; made by the backend, released with the texture.
@@ -31,8 +31,8 @@ public:
     virtual ~Renderer() = default;
     virtual void beginFrame(const Color4B& clear) = 0;
     // Triangles: every three indices make one. texture null means untextured colour.
-    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) = 0;
+    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
     // Clip rectangle in window pixels, y up; nested clips intersect.
     virtual void pushClip(const Rect& rect) = 0;
     virtual void popClip() = 0;
@@ -52,10 +52,10 @@ enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
 struct TextDefinition {
-    std::string text;        // UTF-8, may hold '\n'
-    std::string fontName;    // "Arial", "Helvetica", "fonts/Piximisa.ttf", ...
-    float fontSize = 12;     // pixels
-    Size dimensions;         // (0, 0): as large as the text; else wrap and align inside
+    std::string text;      // UTF-8, may hold '\n'
+    std::string fontName;  // "Arial", "Helvetica", "fonts/Piximisa.ttf", ...
+    float fontSize = 12;   // pixels
+    Size dimensions;       // (0, 0): as large as the text; else wrap and align inside
     TextHAlignment hAlign = TextHAlignment::Center;
     TextVAlignment vAlign = TextVAlignment::Center;
 };

@@ -41,8 +41,7 @@ public:
     void setPreferredSize(const Size& size) { setContentSize(size); }
 
     void setContentSize(const Size& size) override;
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-              uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
     std::string dumpTexture() const override;
 
 protected:

@@ -26,9 +26,8 @@ public:
     Scheduler() = default;
 
     // Replaces a callback with the same (target, key).
-    void schedule(const Callback& callback, const void* target, const std::string& key,
-                  float interval, bool paused, unsigned int repeat = kRepeatForever,
-                  float delay = 0);
+    void schedule(const Callback& callback, const void* target, const std::string& key, float interval, bool paused,
+                  unsigned int repeat = kRepeatForever, float delay = 0);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();

@@ -54,8 +54,7 @@ public:
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
 
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld,
-               uint8_t parentOpacity) override;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 private:
     void stepAnimation(float dt);
@@ -64,8 +63,8 @@ private:
     Size m_viewSize;
     Node* m_container = nullptr;  // child; holds the content
     Direction m_direction = Direction::Both;
-    bool m_dragging = false;      // a touch of ours is moving the content
-    Vec2 m_lastTouch;             // node-space point of the previous drag event
+    bool m_dragging = false;  // a touch of ours is moving the content
+    Vec2 m_lastTouch;         // node-space point of the previous drag event
     // Timed move: from m_animFrom to m_animTo over m_animDuration seconds.
     bool m_animating = false;
     Vec2 m_animFrom, m_animTo;

@@ -44,8 +44,7 @@ public:
     bool isFlippedX() const { return m_flippedX; }
     bool isFlippedY() const { return m_flippedY; }
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld,
-              uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
     std::string dumpTexture() const override;
 
 protected:

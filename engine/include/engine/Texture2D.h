@@ -14,12 +14,12 @@ namespace engine {
 class Texture2D : public Ref {
 public:
     // Takes over the handle; `releaser` (may be null) gets it back on destruction.
-    static Texture2D* create(const TextureHandle& handle, ImageLoader* releaser,
-                             const std::string& path);
+    static Texture2D* create(const TextureHandle& handle, ImageLoader* releaser, const std::string& path);
     ~Texture2D() override;
 
     const TextureHandle& handle() const { return m_handle; }
-    Size getContentSize() const {
+    Size getContentSize() const
+    {
         return Size(static_cast<float>(m_handle.width), static_cast<float>(m_handle.height));
     }
     int getPixelsWide() const { return m_handle.width; }

@@ -30,9 +30,9 @@ public:
     void resetLoadCount() { m_loadCount = 0; }
 
 private:
-    std::map<std::string, Texture2D*> m_textures;  // full path → retained texture
-    std::map<std::string, std::string> m_fullPaths; // path as asked → full path
-    std::set<std::string> m_missing;               // paths as asked, logged once
+    std::map<std::string, Texture2D*> m_textures;    // full path → retained texture
+    std::map<std::string, std::string> m_fullPaths;  // path as asked → full path
+    std::set<std::string> m_missing;                 // paths as asked, logged once
     int m_loadCount = 0;
 };
 

@@ -42,7 +42,11 @@ public:
 class TargetedTouchDelegate : public virtual TouchDelegate {
 public:
     // true claims the touch.
-    virtual bool onTouchBegan(Touch* touch) { (void)touch; return false; }
+    virtual bool onTouchBegan(Touch* touch)
+    {
+        (void)touch;
+        return false;
+    }
     virtual void onTouchMoved(Touch* touch) { (void)touch; }
     virtual void onTouchEnded(Touch* touch) { (void)touch; }
     virtual void onTouchCancelled(Touch* touch) { (void)touch; }

@@ -34,8 +34,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld,
-               uint8_t parentOpacity) override;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 protected:
     TransitionScene();
@@ -47,14 +46,12 @@ protected:
 
 class TransitionFade : public TransitionScene {
 public:
-    static TransitionFade* create(float duration, Scene* scene,
-                                  const Color3B& color = Color3B(0, 0, 0));
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B(0, 0, 0));
     const Color3B& getFadeColor() const { return m_fadeColor; }
     // Alpha of the colour quad now (0..255).
     uint8_t getQuadAlpha() const;
 
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld,
-               uint8_t parentOpacity) override;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 protected:
     TransitionFade() = default;

@@ -38,10 +38,12 @@ struct Rect {
     float getMidX() const { return origin.x + size.width / 2; }
     float getMidY() const { return origin.y + size.height / 2; }
     // Edges count as inside.
-    bool containsPoint(const Vec2& p) const {
+    bool containsPoint(const Vec2& p) const
+    {
         return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
     }
-    bool intersectsRect(const Rect& r) const {
+    bool intersectsRect(const Rect& r) const
+    {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
     }
@@ -65,9 +67,10 @@ struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // Axis-aligned bounds of the transformed rectangle.
-    Rect apply(const Rect& r) const {
-        const Vec2 corners[4] = {apply(r.origin), apply({r.getMaxX(), r.getMinY()}),
-                                 apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+    Rect apply(const Rect& r) const
+    {
+        const Vec2 corners[4] = {apply(r.origin), apply({r.getMaxX(), r.getMinY()}), apply({r.getMinX(), r.getMaxY()}),
+                                 apply({r.getMaxX(), r.getMaxY()})};
         float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
         for (const Vec2& p : corners) {
             minX = p.x < minX ? p.x : minX;
@@ -78,13 +81,16 @@ struct AffineTransform {
         return Rect(minX, minY, maxX - minX, maxY - minY);
     }
     // this applied after t: (this * t)(p) = this(t(p))
-    AffineTransform concat(const AffineTransform& t) const {
-        return {a * t.a + c * t.b, b * t.a + d * t.b, a * t.c + c * t.d, b * t.c + d * t.d,
-                a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
+    AffineTransform concat(const AffineTransform& t) const
+    {
+        return {a * t.a + c * t.b, b * t.a + d * t.b,        a * t.c + c * t.d,
+                b * t.c + d * t.d, a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
     }
-    AffineTransform inverted() const {
+    AffineTransform inverted() const
+    {
         float det = a * d - b * c;
-        if (det == 0) return {};
+        if (det == 0)
+            return {};
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }

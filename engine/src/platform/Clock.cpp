@@ -2,6 +2,9 @@
 
 namespace engine {
 
-std::clock_t processorTime() { return std::clock(); }
+std::clock_t processorTime()
+{
+    return std::clock();
+}
 
 }  // namespace engine

@@ -8,29 +8,36 @@ namespace {
 // -1: no override; otherwise the LanguageType value.
 int g_override = -1;
 
-LanguageType fromCode(const std::string& code) {
-    if (code.rfind("zh", 0) == 0) return LanguageType::Chinese;
-    if (code.rfind("en", 0) == 0) return LanguageType::English;
+LanguageType fromCode(const std::string& code)
+{
+    if (code.rfind("zh", 0) == 0)
+        return LanguageType::Chinese;
+    if (code.rfind("en", 0) == 0)
+        return LanguageType::English;
     return LanguageType::Other;
 }
 
 }  // namespace
 
-LanguageType getCurrentLanguage() {
-    if (g_override >= 0) return static_cast<LanguageType>(g_override);
+LanguageType getCurrentLanguage()
+{
+    if (g_override >= 0)
+        return static_cast<LanguageType>(g_override);
     // The first non-empty of these decides, as the C library's own lookup does.
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value && *value) {
             std::string code(value);
-            if (code == "C" || code == "POSIX" || code.rfind("C.", 0) == 0) return LanguageType::English;
+            if (code == "C" || code == "POSIX" || code.rfind("C.", 0) == 0)
+                return LanguageType::English;
             return fromCode(code);
         }
     }
     return LanguageType::English;
 }
 
-void setLanguageOverride(const std::string& code) {
+void setLanguageOverride(const std::string& code)
+{
     if (code == "zh") {
         g_override = static_cast<int>(LanguageType::Chinese);
     } else if (code == "en") {
@@ -40,6 +47,9 @@ void setLanguageOverride(const std::string& code) {
     }
 }
 
-void clearLanguageOverride() { g_override = -1; }
+void clearLanguageOverride()
+{
+    g_override = -1;
+}
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 // beside it, synced, then renamed over the old one, so a crash never leaves half a file.
 #include "engine/platform/UserDefault.h"
 
-
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -21,11 +20,13 @@ namespace {
 
 const char* const kFileName = "UserDefault.json";
 
-bool parseStore(const std::string& text, Json::Value& root, std::string& why) {
+bool parseStore(const std::string& text, Json::Value& root, std::string& why)
+{
     try {
         Json::CharReaderBuilder builder;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &why)) return false;
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &why))
+            return false;
     } catch (const std::exception& e) {
         why = e.what();
         return false;
@@ -39,18 +40,22 @@ bool parseStore(const std::string& text, Json::Value& root, std::string& why) {
 
 }  // namespace
 
-UserDefault* UserDefault::instance() {
+UserDefault* UserDefault::instance()
+{
     static UserDefault* single = new UserDefault();
     return single;
 }
 
-UserDefault* UserDefault::getInstance() {
+UserDefault* UserDefault::getInstance()
+{
     UserDefault* store = instance();
-    if (!store->m_loaded) store->load();
+    if (!store->m_loaded)
+        store->load();
     return store;
 }
 
-void UserDefault::reset() {
+void UserDefault::reset()
+{
     UserDefault* store = instance();
     store->m_strings.clear();
     store->m_integers.clear();
@@ -59,15 +64,20 @@ void UserDefault::reset() {
 
 UserDefault::UserDefault() = default;
 
-std::string UserDefault::filePath() const { return FileUtils::getInstance()->getWritablePath() + kFileName; }
+std::string UserDefault::filePath() const
+{
+    return FileUtils::getInstance()->getWritablePath() + kFileName;
+}
 
-void UserDefault::load() {
+void UserDefault::load()
+{
     m_loaded = true;
     m_strings.clear();
     m_integers.clear();
     const std::string path = filePath();
     std::string text;
-    if (!FileUtils::getInstance()->getFileData(path, text)) return;  // first start: nothing stored yet
+    if (!FileUtils::getInstance()->getFileData(path, text))
+        return;  // first start: nothing stored yet
 
     Json::Value root;
     std::string why;
@@ -78,37 +88,50 @@ void UserDefault::load() {
     const Json::Value& strings = root["strings"];
     if (strings.isObject()) {
         for (const std::string& key : strings.getMemberNames()) {
-            if (strings[key].isString()) m_strings[key] = strings[key].asString();
+            if (strings[key].isString())
+                m_strings[key] = strings[key].asString();
         }
     }
     const Json::Value& integers = root["integers"];
     if (integers.isObject()) {
         for (const std::string& key : integers.getMemberNames()) {
-            if (integers[key].isInt()) m_integers[key] = integers[key].asInt();
+            if (integers[key].isInt())
+                m_integers[key] = integers[key].asInt();
         }
     }
 }
 
-std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue)
+{
     auto it = m_strings.find(key);
     return it == m_strings.end() ? defaultValue : it->second;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { m_strings[key] = value; }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value)
+{
+    m_strings[key] = value;
+}
 
-int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue)
+{
     auto it = m_integers.find(key);
     return it == m_integers.end() ? defaultValue : it->second;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { m_integers[key] = value; }
+void UserDefault::setIntegerForKey(const std::string& key, int value)
+{
+    m_integers[key] = value;
+}
 
-bool UserDefault::flush() {
+bool UserDefault::flush()
+{
     Json::Value root(Json::objectValue);
     root["strings"] = Json::Value(Json::objectValue);
     root["integers"] = Json::Value(Json::objectValue);
-    for (const auto& kv : m_strings) root["strings"][kv.first] = kv.second;
-    for (const auto& kv : m_integers) root["integers"][kv.first] = kv.second;
+    for (const auto& kv : m_strings)
+        root["strings"][kv.first] = kv.second;
+    for (const auto& kv : m_integers)
+        root["integers"][kv.first] = kv.second;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
     const std::string text = Json::writeString(builder, root) + "\n";
