@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "DifficultyCurve.h"
+#include "DifficultyMeasure.h"
 #include "EulerSolver.h"
 #include "LevelRules.h"
 #include "StrokeReplay.h"
@@ -126,6 +128,14 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
         const bool traced = !stroke.empty() && StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &traceWhy);
         line << ", trace " << (traced ? "pass" : "FAIL (" + traceWhy + ")");
         ok = ok && traced;
+        const Difficulty d = DifficultyMeasure::measure(figure);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "; difficulty %.2f (traps %.2f, stuck %.0f%%)", d.score, d.traps,
+                      100 * d.deadEndShare);
+        line << buf;
+        cat.levelIds.push_back(levelId);
+        cat.scores.push_back(d.score);
+        m_figures.push_back(figure);
     }
     line << "; stroke " << strokeText(stroke);
     if (!ok || !m_quiet)
@@ -193,11 +203,14 @@ int PackVerifier::run(const std::string& path)
     for (const CategoryRow& cat : m_categories) {
         std::printf("category %d %s: %zu levels, lines %s\n", cat.catid, cat.name.c_str(), cat.lineCounts.size(),
                     lineFigures(cat.lineCounts).c_str());
+        std::printf("category %d difficulty %s\n", cat.catid, DifficultyCurve::summary(cat.scores).c_str());
     }
     if (m_levels == 0) {
         std::printf("%s: no levels\n", path.c_str());
         return 1;
     }
     std::printf("%d of %d levels pass\n", m_levels - m_failed, m_levels);
-    return m_failed == 0 ? 0 : 1;
+    if (m_packFailures)
+        std::printf("%d pack rules FAIL\n", m_packFailures);
+    return m_failed == 0 && m_packFailures == 0 ? 0 : 1;
 }
