@@ -40,15 +40,13 @@ DralDotView* DralDotView::create(DralDot* dot, engine::Node* fatherPage)
         engine::log("dot view: no dot given");
         return nullptr;
     }
-    DralDotView* view = new DralDotView(dot, fatherPage);
-    if (!view->initWithFile(kDotGrayImage)) {
+    auto* view = new DralDotView(dot, fatherPage);
+    bool made = view->initWithFile(kDotGrayImage);
+    if (made)
+        view->setName("dot:" + std::to_string(dot->id));
+    else
         engine::log("dot view: cannot load %s, dot %d not shown", kDotGrayImage, dot->id);
-        delete view;
-        return nullptr;
-    }
-    view->setName("dot:" + std::to_string(dot->id));
-    view->autorelease();
-    return view;
+    return engine::adoptOrDelete(view, made);
 }
 
 DralDotView::DralDotView(DralDot* dot, engine::Node* fatherPage) : m_dot(dot), m_fatherPage(fatherPage) {}

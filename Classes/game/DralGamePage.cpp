@@ -98,12 +98,7 @@ engine::Scene* DralGamePage::scene(int categoryId, int index)
 DralGamePage* DralGamePage::create(int categoryId, int index)
 {
     DralGamePage* page = new DralGamePage(categoryId, index);
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return engine::adoptOrDelete(page, page->init());
 }
 
 DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId), m_levelIndex(index)
