@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "EulerSolver.h"
+#include "data/EulerSolver.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 
 #include "DifficultyCurve.h"
 #include "DifficultyMeasure.h"
-#include "EulerSolver.h"
-#include "LevelRules.h"
-#include "StrokeReplay.h"
+#include "data/EulerSolver.h"
+#include "data/FigureLikeness.h"
+#include "data/LevelRules.h"
+#include "data/StrokeReplay.h"
 #include "data/DralJson.h"
 #include "data/DralLevel.h"
 
@@ -60,16 +61,13 @@ bool PackVerifier::figureFromJson(const std::string& json, LevelFigure& figure, 
     }
     DralLevel level;
     level.updateLevelData(root);
-    figure.dots.clear();
-    figure.lines.clear();
-    for (const auto& [id, dot] : level.dotmap) {
-        figure.dots.push_back({id, dot->position.x, dot->position.y});
+    const int levelId = figure.levelId;
+    figure = LevelFigure::fromLevel(level);
+    figure.levelId = levelId;
+    for (const auto& [id, dot] : level.dotmap)
         delete dot;
-    }
-    for (const auto& [id, line] : level.linemap) {
-        figure.lines.push_back({id, line->d1, line->d2});
+    for (const auto& [id, line] : level.linemap)
         delete line;
-    }
     level.dotmap.clear();
     level.linemap.clear();
     return true;
@@ -128,6 +126,9 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
         const bool traced = !stroke.empty() && StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &traceWhy);
         line << ", trace " << (traced ? "pass" : "FAIL (" + traceWhy + ")");
         ok = ok && traced;
+    }
+    line << "; stroke " << strokeText(stroke);
+    if (parsed) {
         const Difficulty d = DifficultyMeasure::measure(figure);
         char buf[96];
         std::snprintf(buf, sizeof buf, "; difficulty %.2f (traps %.2f, stuck %.0f%%)", d.score, d.traps,
@@ -137,7 +138,6 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
         cat.scores.push_back(d.score);
         m_figures.push_back(figure);
     }
-    line << "; stroke " << strokeText(stroke);
     if (!ok || !m_quiet)
         std::printf("%s\n", line.str().c_str());
     cat.lineCounts.push_back(int(figure.lines.size()));

@@ -1,4 +1,4 @@
-#include "FigureLikeness.h"
+#include "data/FigureLikeness.h"
 
 #include <algorithm>
 #include <cmath>
