@@ -75,9 +75,3 @@ std::string TimeUtility::time_stamp_string2()
 {
     return time_stamp_string2(localNow());
 }
-
-void TimeUtility::test1()
-{
-    std::printf("%s\n%s\n", time_stamp_string().c_str(), time_stamp_string2().c_str());
-    std::fflush(stdout);
-}

@@ -81,7 +81,6 @@ TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch)
         EXPECT_EQ(lineCount("## g start session finished##"), 3);
         EXPECT_LT(lineIndex("## stop session###"), lineIndex("## g start session finished##"));
     }
-    DralMusic::sharedMusic()->setMusicOn(true);
 }
 
 TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce)

@@ -17,6 +17,7 @@
 #include "engine/platform/Log.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
+#include "services/GameSingletons.h"
 #include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,7 @@ void HeadlessGame::SetUp()
 
     engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
     engine::UserDefault::reset();
+    GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.lang.empty())
         engine::clearLanguageOverride();
     else
@@ -80,8 +82,7 @@ void HeadlessGame::TearDown()
     d->setTextRasterizer(nullptr);
     d->setView(nullptr);
     d->startAnimation();
-    LevelManager::resetSharedForTesting();
-    SqliteDB::resetSharedForTesting();
+    GameSingletons::resetForTesting();
     m_backend.reset();
     m_view.reset();
     engine::AudioEngine::getInstance()->setObserver(nullptr);
