@@ -18,7 +18,7 @@ bool validEvent(int eventId)
 
 std::tm localNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = engine::currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     return local;

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
@@ -88,6 +89,7 @@ void HeadlessGame::TearDown()
     engine::AudioEngine::getInstance()->setObserver(nullptr);
     engine::UserDefault::reset();
     engine::clearLanguageOverride();
+    engine::clearFixedTime();
     if (m_logSink >= 0)
         engine::removeLogSink(m_logSink);
     m_logSink = -1;
