@@ -88,10 +88,8 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
 
 void DralDotView::setPos(const engine::Vec2& p)
 {
-    const float s = AREA_SCALE;
     const float w = engine::Director::getInstance()->getVisibleSize().width;
-    // Centres the narrower-scaled figure on wider screens.
-    const engine::Vec2 q(p.x * s + (w / kDralDesignWidth - s) * w * 0.5f * 0.4f, p.y * s);
+    const engine::Vec2 q(dralAreaXAt(p.x, w), dralAreaYAt(p.y, w));
     engine::log("dv pos old:%.2f,%.2f new:%.2f,%.2f", p.x, p.y, q.x, q.y);
     setPosition(q);
 
