@@ -24,6 +24,7 @@
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
 #include "services/DralMusic.h"
+#include "services/QZTipLabel.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ constexpr float kLineLag = 0.12f;
 constexpr float kFadeSeconds = 0.18f;
 
 constexpr float kNextLevelFadeSeconds = 0.6f;
+
+const char* const kNotSavedZh = "进度未能保存，下次过关时会再试";
+const char* const kNotSavedEn = "Progress could not be saved; it will be tried again";
 
 bool isChinese()
 {
@@ -375,13 +379,16 @@ void DralGamePage::levelPassed()
     for (DralDotView* dot : m_touchedDots) {
         answer.push_back(dot->getDotID());
     }
-    m_level->saveAnswerToDB(answer);
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
-    manager->setLevelPassed(m_categoryId, m_levelIndex);
+    // The stroke and the pass are stored together; see LevelManager::recordPass.
+    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer);
     const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
     DralPassPage::showWithDelegate(this, hasNext);
+    if (!saved) {
+        QZTipLabel::showText(isChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
+    }
 }
 
 void DralGamePage::onTouchesCancelled(const std::vector<engine::Touch*>& /*touches*/) {}
