@@ -73,15 +73,15 @@ onestroke_build() {
 }
 
 # The static checks of .clang-tidy over the sources of the game, the engine, the host and
-# the tools, against the compile commands of build/ (so after onestroke_build default).
-# Any finding fails. Compiler warnings are the compiler's to report: -Wno-error keeps
+# the tools that the native build compiles, with its compile commands (so after
+# onestroke_build default). Any finding fails. Compiler warnings are the compiler's to report: -Wno-error keeps
 # the checked build's -Werror from turning clang's own warnings into findings.
 onestroke_tidy() {
   local jobs
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
-  if ! find Classes engine desktop tools -name '*.cpp' -print0 |
-      xargs -0 -P "$jobs" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-error >build/tidy.log 2>&1; then
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(Classes|engine|desktop|tools)/[^\"]*)\"\$#\\1#p" build/compile_commands.json |
+      sort -u | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-error >build/tidy.log 2>&1; then
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed [0-9]+ warnings|^Use -header-filter' build/tidy.log >&2
     echo "clang-tidy found the above (see .clang-tidy)" >&2
     return 1
