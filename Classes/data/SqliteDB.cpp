@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -43,8 +44,10 @@ int countRows(void* context, int, char**, char**)
 
 SqliteDB* SqliteDB::sharedDB()
 {
-    if (!s_shared)
+    if (!s_shared) {
         s_shared = new SqliteDB(kDatabaseName);
+        GameSingletons::add(resetSharedForTesting);
+    }
     return s_shared;
 }
 
