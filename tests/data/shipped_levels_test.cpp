@@ -188,6 +188,11 @@ TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
     EXPECT_NE(out.find("level 1001 cat 1 seq 1 "), std::string::npos);
     EXPECT_NE(out.find("trace pass; stroke "), std::string::npos);
     EXPECT_EQ(out.find("FAIL"), std::string::npos);
+    EXPECT_NE(out.find("; difficulty 0.30 (traps 0.00, stuck 0%)"), std::string::npos) << "the triangle";
+    for (const char* cat :
+         {"category 1 difficulty first ", "category 2 difficulty first ", "category 4 difficulty first "}) {
+        EXPECT_NE(out.find(cat), std::string::npos) << cat;
+    }
     for (const char* cat : {"category 1 ", "category 2 ", "category 4 "}) {
         EXPECT_NE(out.find(cat), std::string::npos) << cat;
     }
