@@ -10,6 +10,7 @@
 #include "data/LevelPackUpdate.h"
 #include "data/PlayerCopyRepair.h"
 #include "engine/platform/FileUtils.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ void SqliteDB::say(const char* fmt, ...)
 
 SqliteDB* SqliteDB::sharedDB()
 {
-    if (!s_shared)
+    if (!s_shared) {
         s_shared = new SqliteDB(kDatabaseName);
+        GameSingletons::add(resetSharedForTesting);
+    }
     return s_shared;
 }
 

@@ -12,11 +12,13 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
+#include "services/GameSingletons.h"
 #include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +55,7 @@ void HeadlessGame::SetUp()
     engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
     m_savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     engine::UserDefault::reset();
+    GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.lang.empty())
         engine::clearLanguageOverride();
     else
@@ -81,8 +84,7 @@ void HeadlessGame::TearDown()
     d->setTextRasterizer(nullptr);
     d->setView(nullptr);
     d->startAnimation();
-    LevelManager::resetSharedForTesting();
-    SqliteDB::resetSharedForTesting();
+    GameSingletons::resetForTesting();
     m_backend.reset();
     m_view.reset();
     engine::AudioEngine::getInstance()->setObserver(nullptr);
@@ -90,6 +92,7 @@ void HeadlessGame::TearDown()
         engine::FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
     engine::UserDefault::reset();
     engine::clearLanguageOverride();
+    engine::clearFixedTime();
     if (m_logSink >= 0)
         engine::removeLogSink(m_logSink);
     m_logSink = -1;
