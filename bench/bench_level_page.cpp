@@ -114,7 +114,7 @@ Figures measure(engine::Backend& backend, const std::string& root, int levels)
     fs::create_directories(dir);
     if (!makePack(dir + "dral_0_2.db", levels))
         return f;
-    LevelManager::destroySharedForTesting();
+    LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
     engine::FileUtils::getInstance()->setWritablePath(dir);
     SqliteDB::sharedDB();
@@ -209,7 +209,7 @@ int main()
     d->setImageLoader(nullptr);
     d->setTextRasterizer(nullptr);
     d->setView(nullptr);
-    LevelManager::destroySharedForTesting();
+    LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
     backend.reset();
     std::error_code ignored;
