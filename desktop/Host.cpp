@@ -15,6 +15,7 @@
 #include "engine/KeypadDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
@@ -25,6 +26,7 @@
 namespace {
 
 const float kFrameTime = 1.0f / 60;
+const std::time_t kHeadlessStartTime = 0;
 
 engine::Director* director()
 {
@@ -56,8 +58,12 @@ Host::~Host()
 
 bool Host::setUp()
 {
-    if (m_options.headless)
+    if (m_options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Whatever the start seeds from the clock (the dot tones' generator) is the same
+        // in every headless run, so the same script gives the same frames and sounds.
+        engine::setFixedTime(kHeadlessStartTime);
+    }
     if (!m_options.dataDir.empty())
         engine::FileUtils::getInstance()->setWritablePath(m_options.dataDir);
     if (!m_options.lang.empty())
@@ -85,10 +91,6 @@ bool Host::setUp()
     m_app.reset(new AppDelegate(m_view.get()));
     if (!m_app->applicationDidFinishLaunching())
         return false;
-    // The start seeds the random generator from the clock; a headless run replaces
-    // that seed so the same script gives the same frames.
-    if (m_options.headless)
-        srand48(0);
     openExtraScenes();
     return true;
 }

@@ -17,6 +17,7 @@
 #include "data/SqliteDB.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 
 class DataTestFolder : public ::testing::Test {
 protected:
@@ -35,14 +36,12 @@ protected:
         files->setWritablePath(m_data);
         m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
         engine::setLogToStderr(false);
-        LevelManager::resetSharedForTesting();
-        SqliteDB::resetSharedForTesting();
+        GameSingletons::resetForTesting();
     }
 
     void TearDown() override
     {
-        LevelManager::resetSharedForTesting();
-        SqliteDB::resetSharedForTesting();
+        GameSingletons::resetForTesting();
         engine::removeLogSink(m_sink);
         engine::setLogToStderr(true);
         engine::FileUtils* files = engine::FileUtils::getInstance();

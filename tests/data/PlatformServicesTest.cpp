@@ -256,4 +256,17 @@ TEST(ClockTest, CountsProcessorTimeOfThisProcess)
     EXPECT_GT(engine::processorTime(), start);
 }
 
+TEST(ClockTest, CurrentTimeIsTheCalendarUnlessFixed)
+{
+    const std::time_t before = std::time(nullptr);
+    const std::time_t now = engine::currentTime();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, std::time(nullptr));
+    engine::setFixedTime(86400);
+    EXPECT_EQ(engine::currentTime(), 86400);
+    EXPECT_EQ(engine::currentTime(), 86400) << "a fixed clock does not move";
+    engine::clearFixedTime();
+    EXPECT_GE(engine::currentTime(), before);
+}
+
 }  // namespace
