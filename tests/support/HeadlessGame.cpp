@@ -55,6 +55,7 @@ void HeadlessGame::SetUp()
     // The game's files as the host describes them, over this test's data folder.
     engine::FileUtils::getInstance()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_dataDir));
+    m_savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     engine::UserDefault::reset();
     GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.lang.empty())
@@ -89,6 +90,8 @@ void HeadlessGame::TearDown()
     m_backend.reset();
     m_view.reset();
     engine::AudioEngine::getInstance()->setObserver(nullptr);
+    if (!m_savedSearchPaths.empty())
+        engine::FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
     engine::UserDefault::reset();
     engine::clearLanguageOverride();
     engine::clearFixedTime();
@@ -124,6 +127,15 @@ void HeadlessGame::useDatabase(const std::string& source)
     ASSERT_FALSE(source.empty()) << "no database to copy (is the level pack built?)";
     fs::copy_file(source, databasePath(), fs::copy_options::overwrite_existing, error);
     ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
+    // The test's database is also the packaged one, as the player's copy always comes
+    // from the pack; otherwise start-up would add the shipped levels to it.
+    const std::string package = m_tempRoot + "/package";
+    fs::create_directories(package);
+    fs::copy_file(source, package + "/dral_0_2.db", fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
+    std::vector<std::string> paths = m_savedSearchPaths;
+    paths.insert(paths.begin(), package);
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
     makeFreshData();
 }
 
