@@ -34,6 +34,8 @@ private:
     void draw();
     void pace();
     void tearDown();
+    bool quitting();
+    static void installQuitSignals();
 
     HostOptions m_options;
     HostScript m_script;
