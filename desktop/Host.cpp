@@ -23,6 +23,7 @@
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
 #include "shell/AppDelegate.h"
+#include "shell/GameFiles.h"
 
 namespace {
 
@@ -95,8 +96,9 @@ bool Host::setUp()
         // in every headless run, so the same script gives the same frames and sounds.
         engine::setFixedTime(kHeadlessStartTime);
     }
-    if (!m_options.dataDir.empty())
-        engine::FileUtils::getInstance()->setWritablePath(m_options.dataDir);
+    // The level pack is built into the build tree; the committed files are in the source tree.
+    engine::FileUtils::getInstance()->describe(
+        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
     if (!m_options.scriptFile.empty()) {
