@@ -10,11 +10,11 @@
 #include "data/DralGeometry.h"
 
 // As many dots as there are dot hit boxes side by side in the drawing-area picture
-// without overlapping: 600 × 600 / (64 × 64), rounded down, so 87.
+// without overlapping: 600 × 600 / (74 × 74), rounded down, so 65.
 constexpr int kDralMaxLevelDots =
     int(kDralAreaPictureSize * kDralAreaPictureSize / (kDralDotImageSize * kDralDotImageSize));
 // A finger tells apart at most eight lines at a dot (the compass directions to its
-// neighbours at dot spacing), and each line has two ends: 87 × 8 / 2, so 348.
+// neighbours at dot spacing), and each line has two ends: 65 × 8 / 2, so 260.
 constexpr int kDralMaxLevelLines = kDralMaxLevelDots * 8 / 2;
 
 class LevelLimits {

@@ -314,7 +314,7 @@ TEST(LevelLimitsTest, LevelsBeyondWhatAFigureCanHoldAreRefusedAtLoad)
         int dots, lines;
         bool loaded;
     } cases[] = {
-        {87, 348, true}, {88, 1, false}, {2, 349, false}, {5000, 4999, false}, {20000, 1, false},
+        {65, 260, true}, {66, 1, false}, {2, 261, false}, {5000, 4999, false}, {20000, 1, false},
     };
     std::vector<std::string> log;
     const int sink = engine::addLogSink([&log](const std::string& line) { log.push_back(line); });
@@ -337,7 +337,7 @@ TEST(LevelLimitsTest, LevelsBeyondWhatAFigureCanHoldAreRefusedAtLoad)
         EXPECT_EQ(level->linemap.size(), c.loaded ? size_t(c.lines) : 0u);
         const std::string line = "level " + idText + ": level too big, no figure: " + std::to_string(c.dots) +
                                  " dots and " + std::to_string(c.lines) +
-                                 " lines, more than a figure can hold (87 dots, 348 lines)";
+                                 " lines, more than a figure can hold (65 dots, 260 lines)";
         EXPECT_EQ(std::count(log.begin(), log.end(), line), c.loaded ? 0 : 1);
     }
     engine::removeLogSink(sink);
