@@ -1,24 +1,21 @@
 #include "shell/AnalyticsPlugin.h"
 
+#include "engine/PluginManager.h"
+#include "engine/ProtocolAnalytics.h"
 #include "engine/platform/Log.h"
+#include "shell/AppConfig.h"
 
-AnalyticsPlugin* g_AnalyticsInstance = nullptr;
+engine::ProtocolAnalytics* g_AnalyticsInstance = nullptr;
 std::string s_strAppKey;
-
-// There is no plug-in manager in this build, so the load always finds nothing.
-static AnalyticsPlugin* loadPluginByName(const char* name)
-{
-    engine::log("plugin %s is not available in this build", name);
-    return nullptr;
-}
 
 void loadAnalyticsPlugin()
 {
     engine::log("== start load analytics plugin ==");
     engine::log("== load plugin by name ==");
-    AnalyticsPlugin* plugin = loadPluginByName("AnalyticsUmeng");
+    engine::PluginProtocol* plugin =
+        engine::PluginManager::getInstance()->loadPlugin("AnalyticsUmeng", engine::PluginKind::Analytics);
     engine::log("== dynamic cast plugin ==");
-    s_strAppKey = "";
-    g_AnalyticsInstance = plugin;
+    s_strAppKey = AppConfig::sharedConfig()->valueForKey("AnalyticsAppKey");
+    g_AnalyticsInstance = dynamic_cast<engine::ProtocolAnalytics*>(plugin);
     engine::log("== end load analytics plugin ==");
 }
