@@ -64,7 +64,8 @@ void callFunction(void* self, const char* name, const engine_plugin_param* param
     for (; params->type != ENGINE_PLUGIN_PARAM_END; ++params) {
         if (list.size() > 1)
             list += ",";
-        list += params->type == ENGINE_PLUGIN_PARAM_INT ? std::to_string(params->number) : JsonLine::quoted(params->text);
+        list +=
+            params->type == ENGINE_PLUGIN_PARAM_INT ? std::to_string(params->number) : JsonLine::quoted(params->text);
     }
     write(self, record(name).raw("params", list + "]"));
 }
