@@ -19,6 +19,7 @@
 #include "engine/PluginManager.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
@@ -26,11 +27,13 @@
 #include "select/DralMenuPage.h"
 #include "shell/AppConfig.h"
 #include "shell/AppDelegate.h"
+#include "shell/GameFiles.h"
 #include "shell/MySocialManager.h"
 
 namespace {
 
 const float kFrameTime = 1.0f / 60;
+const std::time_t kHeadlessStartTime = 0;
 
 engine::Director* director()
 {
@@ -62,10 +65,15 @@ Host::~Host()
 
 bool Host::setUp()
 {
-    if (m_options.headless)
+    if (m_options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!m_options.dataDir.empty())
-        engine::FileUtils::getInstance()->setWritablePath(m_options.dataDir);
+        // Whatever the start seeds from the clock (the dot tones' generator) is the same
+        // in every headless run, so the same script gives the same frames and sounds.
+        engine::setFixedTime(kHeadlessStartTime);
+    }
+    // The level pack is built into the build tree; the committed files are in the source tree.
+    engine::FileUtils::getInstance()->describe(
+        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
     setUpServices();
@@ -92,20 +100,16 @@ bool Host::setUp()
     m_app.reset(new AppDelegate(m_view.get()));
     if (!m_app->applicationDidFinishLaunching())
         return false;
-    // The start seeds the random generator from the clock; a headless run replaces
-    // that seed so the same script gives the same frames.
-    if (m_options.headless)
-        srand48(0);
     openExtraScenes();
     return true;
 }
 
 void Host::setUpServices()
 {
-    // Plug-in folders: --plugin-dir in order, then $ONESTROKE_PLUGIN_PATH; the engine
-    // adds <data folder>/plugins last.
+    // Plug-in folders: --plugin-dir in order, then the game's plug-in path variable; the
+    // engine adds <data folder>/plugins last.
     std::vector<std::string> folders = m_options.pluginDirs;
-    if (const char* path = std::getenv("ONESTROKE_PLUGIN_PATH")) {
+    if (const char* path = std::getenv(GameFiles::pluginPathVariable())) {
         std::string list = path;
         for (size_t start = 0; start <= list.size();) {
             size_t colon = list.find(':', start);

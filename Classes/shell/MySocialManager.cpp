@@ -2,6 +2,7 @@
 
 #include "engine/PluginManager.h"
 #include "engine/ProtocolSocial.h"
+#include "services/GameSingletons.h"
 #include "shell/AppConfig.h"
 #include "shell/MyShareResult.h"
 
@@ -9,8 +10,10 @@ MySocialManager* MySocialManager::s_pManager = nullptr;
 
 MySocialManager* MySocialManager::sharedSocialManager()
 {
-    if (!s_pManager)
+    if (!s_pManager) {
         s_pManager = new MySocialManager();
+        GameSingletons::add(purgeManager);
+    }
     return s_pManager;
 }
 
