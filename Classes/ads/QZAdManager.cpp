@@ -9,6 +9,7 @@
 #include "engine/Scheduler.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "services/GameSingletons.h"
 #include "shell/AppConfig.h"
 
 namespace {
@@ -61,8 +62,10 @@ engine::PluginInfo developerInfo(const std::string& name)
 
 QZAdManager* QZAdManager::sharedManager()
 {
-    if (!s_manager)
+    if (!s_manager) {
         s_manager = new QZAdManager();
+        GameSingletons::add(purgeSharedManager);
+    }
     return s_manager;
 }
 

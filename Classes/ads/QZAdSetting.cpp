@@ -8,6 +8,7 @@
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 #include "services/TimeUtility.h"
 #include "shell/AppConfig.h"
 
@@ -61,8 +62,10 @@ int settingNumber(const Json::Value& value)
 
 QZAdSetting* QZAdSetting::sharedSetting()
 {
-    if (!s_setting)
+    if (!s_setting) {
         s_setting = new QZAdSetting();
+        GameSingletons::add(purgeSharedSetting);
+    }
     return s_setting;
 }
 

@@ -3,13 +3,28 @@
 #include "engine/PluginManager.h"
 #include "engine/ProtocolAnalytics.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 #include "shell/AppConfig.h"
 
 engine::ProtocolAnalytics* g_AnalyticsInstance = nullptr;
 std::string s_strAppKey;
 
+namespace {
+
+// Tests only: the plug-in goes with the other services.
+void unloadAnalyticsForTesting()
+{
+    if (g_AnalyticsInstance)
+        engine::PluginManager::getInstance()->unloadPlugin("AnalyticsUmeng");
+    g_AnalyticsInstance = nullptr;
+    s_strAppKey.clear();
+}
+
+}  // namespace
+
 void loadAnalyticsPlugin()
 {
+    GameSingletons::add(unloadAnalyticsForTesting);
     engine::log("== start load analytics plugin ==");
     engine::log("== load plugin by name ==");
     engine::PluginProtocol* plugin =

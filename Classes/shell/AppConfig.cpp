@@ -3,6 +3,7 @@
 #include "data/DralJson.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -12,8 +13,10 @@ AppConfig* s_config = nullptr;
 
 AppConfig* AppConfig::sharedConfig()
 {
-    if (!s_config)
+    if (!s_config) {
         s_config = new AppConfig();
+        GameSingletons::add(purgeConfig);
+    }
     return s_config;
 }
 
