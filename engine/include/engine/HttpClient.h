@@ -52,7 +52,7 @@ private:
     unsigned long m_nextId = 1;
     int m_connectSeconds = 30;
     int m_totalSeconds = 60;
-    std::size_t m_maxBodyBytes = 1024 * 1024;
+    std::size_t m_maxBodyBytes = std::size_t{1024} * 1024;
 };
 
 }  // namespace engine
