@@ -62,11 +62,8 @@ engine::PluginInfo developerInfo(const std::string& name)
 
 QZAdManager* QZAdManager::sharedManager()
 {
-    if (!s_manager) {
-        s_manager = new QZAdManager();
-        GameSingletons::add(purgeSharedManager);
-    }
-    return s_manager;
+    return GameSingletons::shared(
+        s_manager, [] { return new QZAdManager(); }, purgeSharedManager);
 }
 
 void QZAdManager::purgeSharedManager()

@@ -62,11 +62,8 @@ int settingNumber(const Json::Value& value)
 
 QZAdSetting* QZAdSetting::sharedSetting()
 {
-    if (!s_setting) {
-        s_setting = new QZAdSetting();
-        GameSingletons::add(purgeSharedSetting);
-    }
-    return s_setting;
+    return GameSingletons::shared(
+        s_setting, [] { return new QZAdSetting(); }, purgeSharedSetting);
 }
 
 void QZAdSetting::purgeSharedSetting()

@@ -13,17 +13,13 @@ AppConfig* s_config = nullptr;
 
 AppConfig* AppConfig::sharedConfig()
 {
-    if (!s_config) {
-        s_config = new AppConfig();
-        GameSingletons::add(purgeConfig);
-    }
-    return s_config;
+    return GameSingletons::shared(
+        s_config, [] { return new AppConfig(); }, purgeConfig);
 }
 
 void AppConfig::purgeConfig()
 {
-    delete s_config;
-    s_config = nullptr;
+    GameSingletons::drop(s_config);
 }
 
 void AppConfig::setOverrideFile(const std::string& path)
