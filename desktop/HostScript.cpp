@@ -100,8 +100,28 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
             out.kind = ScriptCommand::KeyMenu;
             return true;
         }
-        why = "expects key back or key menu";
+        if (words.size() == 2 && words[1] == "return") {
+            out.kind = ScriptCommand::KeyReturn;
+            return true;
+        }
+        why = "expects key back, key menu or key return";
         return false;
+    }
+    if (verb == "text") {
+        // The rest of the line after one blank, as typed (inner blanks kept).
+        const size_t start = line.find_first_not_of(" \t");
+        std::string rest = line.substr(start + 4);
+        if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
+            rest.erase(0, 1);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+            rest.pop_back();
+        if (words.size() < 2 || rest.empty()) {
+            why = "expects the text to type";
+            return false;
+        }
+        out.kind = ScriptCommand::Text;
+        out.name = rest;
+        return true;
     }
     if (verb == "background" || verb == "foreground") {
         if (words.size() != 1) {

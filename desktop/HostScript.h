@@ -1,19 +1,35 @@
 #pragma once
 // A script of input lines for the host (one command a line; '#' starts a comment):
 //   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 STEPS
-//   key back | key menu | background | foreground | shot NAME | dump NAME
+//   key back | key menu | key return | text STRING | background | foreground
+//   shot NAME | dump NAME
 // Coordinates are window pixels from the top left; time is game time.
 #include <string>
 #include <vector>
 
 struct ScriptCommand {
-    enum Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, KeyMenu, Background, Foreground, Shot, Dump };
+    enum Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        KeyBack,
+        KeyMenu,
+        KeyReturn,
+        Text,
+        Background,
+        Foreground,
+        Shot,
+        Dump
+    };
     Kind kind = Wait;
     int lineNumber = 0;
     std::string lineText;
     float numbers[4] = {0, 0, 0, 0};  // x, y (x2, y2 for drag); seconds for wait
     int steps = 0;                    // wait: frames; drag: moves
-    std::string name;                 // shot / dump file name without extension
+    std::string name;                 // shot / dump file name without extension; text: the text
 };
 
 class HostScript {
