@@ -223,7 +223,6 @@ bool DralEditPage::init()
 
     if (!m_level) {
         engine::log("edit page: no level with id %d; nothing to edit", m_levelId);
-        QZTipLabel::showText(isChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
         return true;
     }
     buildFigure();
@@ -446,6 +445,17 @@ void DralEditPage::addLineView(DralLine* line)
     m_lineLayer->addChild(view);
     m_lineViews[line->id] = view;
     engine::log("add line %d", line->id);
+}
+
+// The notice of a missing level waits until the page's own scene runs, so that it
+// shows over the empty page and not over the one being left.
+void DralEditPage::onEnterTransitionDidFinish()
+{
+    engine::Layer::onEnterTransitionDidFinish();
+    if (!m_level && !m_missingShown) {
+        m_missingShown = true;
+        QZTipLabel::showText(isChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
+    }
 }
 
 // ---- tool state ----

@@ -37,6 +37,7 @@ public:
     static DralEditPage* create(int categoryId, int index);
 
     bool init() override;
+    void onEnterTransitionDidFinish() override;
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
@@ -144,4 +145,5 @@ private:
     engine::MenuItemToggle* m_showPosToggle = nullptr;
     engine::MenuItemToggle* m_categoryToggle = nullptr;
     engine::LabelTTF* m_checkLabel = nullptr;  // the live check; null if it could not be made
+    bool m_missingShown = false;               // the missing level's notice was shown
 };
