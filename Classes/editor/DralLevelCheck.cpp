@@ -51,6 +51,10 @@ std::string failureText(const RuleResult& r, bool zh)
             return format(zh ? "线 %d 从点 %d 上经过" : "line %d passes over dot %d", r.first, r.second);
         case LevelRule::Inside:
             return format(zh ? "点 %d 超出了画板" : "dot %d is off the drawing area", r.first);
+        case LevelRule::Centred:
+            return zh ? "图形没有放在画板中间" : "the figure is off the middle of the area";
+        case LevelRule::Margin:
+            return zh ? "边上的点离画板边缘太近" : "a dot is too close to the edge of the area";
         case LevelRule::Count:
             break;
     }

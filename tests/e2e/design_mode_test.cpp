@@ -129,13 +129,13 @@ const char* const kDesignScript =
     "wait 1.5\n"
     "dump edit_empty\n"
     "tap 40 846\n"
-    "tap 200 606\n"
-    "tap 400 606\n"
-    "tap 300 406\n"
+    "tap 220 606\n"
+    "tap 420 606\n"
+    "tap 320 406\n"
     "tap 40 926\n"
-    "drag 200 606 400 606 12\n"
-    "drag 400 606 300 406 12\n"
-    "drag 300 406 200 606 12\n"
+    "drag 220 606 420 606 12\n"
+    "drag 420 606 320 406 12\n"
+    "drag 320 406 220 606 12\n"
     "tap 560 176\n"
     "text 0\n"
     "key return\n"
@@ -171,7 +171,7 @@ TEST_F(DesignModeRun, FromTheMenuThroughTheListToANewLevelThatIsThenPlayed)
     EXPECT_EQ(db("select catid || ',' || seq from drallevel where level_id = " + newId), "1," + newId + "0");
     const std::string data = db("select data from drallevel where level_id = " + newId);
     EXPECT_EQ(data,
-              "{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":200},{\"id\":1,\"x\":400,\"y\":200},{\"id\":2,\"x\":300,\"y\":"
+              "{\"dotmap\":[{\"id\":0,\"x\":220,\"y\":200},{\"id\":1,\"x\":420,\"y\":200},{\"id\":2,\"x\":320,\"y\":"
               "400}],\"linemap\":[{\"d1\":1,\"d2\":0,\"dash\":false,\"dir\":false,\"id\":0},{\"d1\":2,\"d2\":1,"
               "\"dash\":false,\"dir\":false,\"id\":1},{\"d1\":0,\"d2\":2,\"dash\":false,\"dir\":false,\"id\":2}],"
               "\"max_dot_index\":3,\"max_line_index\":3}\n");

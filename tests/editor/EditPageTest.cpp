@@ -28,12 +28,12 @@ using gamelevels::Level;
 namespace {
 
 // Category 1 holds five levels (ids 11..15 by seq), the first with a triangle and a
-// lone dot; category 2 one level with three free dots; category 4 one with two dots
+// lone dot inside it, all centred on the area; category 2 one level with three free dots; category 4 one with two dots
 // that overlap.
 std::string editorSql()
 {
     std::vector<Level> levels = {
-        {11, 1, 1, {{0, 200, 200}, {1, 400, 200}, {2, 300, 400}, {3, 500, 500}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+        {11, 1, 1, {{0, 170, 200}, {1, 470, 200}, {2, 320, 400}, {3, 320, 300}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
         {12, 1, 2, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}},
         {13, 1, 3, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}},
         {14, 1, 4, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}},
@@ -246,13 +246,14 @@ TEST_F(EditPageTest, AddLineFollowsTheChainAndRefusesADoubledPair)
 TEST_F(EditPageTest, MoveDotRestsAtTheMoveSnapUntilTheTouchEndsThenIsWritten)
 {
     DralEditPage* page = open(1, 0);
-    areaDown(page, 500, 500);  // dot 3
+    areaDown(page, 320, 300);  // dot 3
     ASSERT_EQ(page->getMovingDot(), page->getDotViews().at(3));
     areaMove(page, 57.9f, 101.2f);
     const Vec2 resting = levelPos(page, 3);
     EXPECT_NEAR(resting.x, 50.9f, 1e-3);
     EXPECT_NEAR(resting.y, 100.2f, 1e-3);
-    EXPECT_NE(stored(11).find("500"), std::string::npos) << "nothing written while the finger is down";
+    EXPECT_NE(stored(11).find("{\"id\":3,\"x\":320,\"y\":300}"), std::string::npos)
+        << "nothing written while the finger is down";
     areaUp(page, 57.9f, 101.2f);
     EXPECT_EQ(levelPos(page, 3), Vec2(50, 100));
     EXPECT_EQ(page->getMovingDot(), nullptr);
@@ -274,14 +275,14 @@ TEST_F(EditPageTest, SelectAllMovesByWholeUnitsThenFloorSnapsAndWrites)
     // Window y grows downwards: a finger move of (10.6, -3.2) in the area is +3.2 there.
     touchDown(400, 500);
     touchMove(410.6f, 503.2f);
-    EXPECT_EQ(levelPos(page, 0), Vec2(210, 197));
-    EXPECT_EQ(levelPos(page, 3), Vec2(510, 497));
+    EXPECT_EQ(levelPos(page, 0), Vec2(180, 197));
+    EXPECT_EQ(levelPos(page, 3), Vec2(330, 297));
     touchMove(415.9f, 503.2f);  // 5.3 more: 5
-    EXPECT_EQ(levelPos(page, 0), Vec2(215, 197));
+    EXPECT_EQ(levelPos(page, 0), Vec2(185, 197));
     touchUp(415.9f, 503.2f);
-    EXPECT_EQ(levelPos(page, 0), Vec2(210, 190));
-    EXPECT_EQ(levelPos(page, 2), Vec2(310, 390));
-    EXPECT_NE(stored(11).find("{\"id\":0,\"x\":210,\"y\":190}"), std::string::npos) << stored(11);
+    EXPECT_EQ(levelPos(page, 0), Vec2(180, 190));
+    EXPECT_EQ(levelPos(page, 2), Vec2(330, 390));
+    EXPECT_NE(stored(11).find("{\"id\":0,\"x\":180,\"y\":190}"), std::string::npos) << stored(11);
 }
 
 TEST_F(EditPageTest, DeleteButtonsRemoveLinesThenDotsAndSaveStoresIt)
@@ -440,10 +441,18 @@ TEST_F(EditPageTest, TheCheckLineFollowsEveryChange)
     DralEditPage* page = open(1, 0);  // a triangle and a dot on no line
     EXPECT_EQ(page->getCheckLabel()->getString(), "点 3 不在任何线上");
     page->getToolToggle(kDralEditModeAddLine)->activate();
-    areaDown(page, 300, 400);
-    areaMove(page, 500, 500);
-    areaUp(page, 500, 500);
+    areaDown(page, 320, 400);
+    areaMove(page, 320, 300);
+    areaUp(page, 320, 300);
     EXPECT_EQ(page->getCheckLabel()->getString(), "可以一笔画出");
+    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    areaDown(page, 320, 300);
+    areaMove(page, 350, 300);
+    areaUp(page, 350, 300);
+    EXPECT_EQ(page->getCheckLabel()->getString(), "图形没有放在画板中间");
+    areaDown(page, 350, 300);
+    areaMove(page, 320, 300);
+    areaUp(page, 320, 300);
     page->getToolToggle(kDralEditModeDelLine)->activate();
     page->getLineViews().at(0)->del_line_toggled(nullptr);
     page->getLineViews().at(2)->del_line_toggled(nullptr);

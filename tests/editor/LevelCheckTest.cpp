@@ -44,7 +44,7 @@ private:
 
 TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
 {
-    const Figure triangle{{{0, 200, 200}, {1, 400, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}};
+    const Figure triangle{{{0, 220, 200}, {1, 420, 200}, {2, 320, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}};
     const struct {
         Figure figure;
         bool traceable;
@@ -61,7 +61,7 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          false,
          "点 3 不在任何线上",
          "dot 3 is on no line"},
-        {{{{0, 300, 300}, {1, 100, 300}, {2, 500, 300}, {3, 300, 100}, {4, 300, 500}},
+        {{{{0, 320, 300}, {1, 120, 300}, {2, 520, 300}, {3, 320, 100}, {4, 320, 500}},
           {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 1, 3}}},
          true,
          "可以一笔画出",
@@ -84,6 +84,14 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          false,
          "点 1 超出了画板",
          "dot 1 is off the drawing area"},
+        {{{{0, 200, 200}, {1, 400, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+         false,
+         "图形没有放在画板中间",
+         "the figure is off the middle of the area"},
+        {{{{0, 66, 300}, {1, 574, 300}, {2, 320, 200}, {3, 320, 400}}, {{0, 0, 2}, {1, 2, 1}, {2, 1, 3}, {3, 3, 0}}},
+         false,
+         "边上的点离画板边缘太近",
+         "a dot is too close to the edge of the area"},
         {{{{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}, {1, 1, 0}}},
          false,
          "点 0 和点 1 之间有两条线",

@@ -162,13 +162,13 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     edit->getToolToggle(kDralEditModeAddDot)->activate();
     const float ya = edit->getAreaLayer()->getPosition().y;
     auto win = [&](float x, float y) { return Vec2(x, float(height()) - ya - y); };
-    for (Vec2 p : {Vec2(200, 200), Vec2(400, 200), Vec2(300, 400)}) {
+    for (Vec2 p : {Vec2(220, 200), Vec2(420, 200), Vec2(320, 400)}) {
         tap(win(p.x, p.y).x, win(p.x, p.y).y);
     }
     edit->getToolToggle(kDralEditModeAddLine)->activate();
-    drag(win(200, 200).x, win(200, 200).y, win(400, 200).x, win(400, 200).y, 10);
-    drag(win(400, 200).x, win(400, 200).y, win(300, 400).x, win(300, 400).y, 10);
-    drag(win(300, 400).x, win(300, 400).y, win(200, 200).x, win(200, 200).y, 10);
+    drag(win(220, 200).x, win(220, 200).y, win(420, 200).x, win(420, 200).y, 10);
+    drag(win(420, 200).x, win(420, 200).y, win(320, 400).x, win(320, 400).y, 10);
+    drag(win(320, 400).x, win(320, 400).y, win(220, 200).x, win(220, 200).y, 10);
     EXPECT_EQ(edit->getCheckLabel()->getString(), "可以一笔画出");
     edit->save_toggled(nullptr);
     EXPECT_EQ(gamelevels::queryValue(databasePath(), "select catid || ',' || seq from drallevel where level_id = 24"),
