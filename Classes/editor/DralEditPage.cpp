@@ -72,9 +72,10 @@ void placeInMenu(engine::Node* page, engine::MenuItem* item, float x, float y)
     page->addChild(menu);
 }
 
-engine::MenuItemImage* imageButton(const char* normal, const char* pressed, engine::MenuCallback callback, float k)
+engine::MenuItemImage* imageButton(const char* normal, const char* pressed, const engine::MenuCallback& callback,
+                                   float k)
 {
-    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, std::move(callback));
+    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, callback);
     if (!item) {
         engine::log("edit page: missing image %s, button left out", normal);
         return nullptr;
@@ -251,6 +252,7 @@ void DralEditPage::addCategoryToggle(float y0)
     engine::MenuItemFont::setFontSize(kCategoryFontSize);
     engine::log("clist size:%d", static_cast<int>(categories.size()));
     std::vector<engine::MenuItem*> items;
+    items.reserve(categories.size());
     for (size_t i = 0; i < categories.size(); ++i) {
         if (i > 0) {
             engine::log("cid:%d cname:%s", categories[i]->catid, categories[i]->catname);

@@ -80,6 +80,7 @@ bool DralListPage::init()
     if (categories.size() >= 2) {
         engine::MenuItemFont::setFontSize(kCategoryFontSize);
         std::vector<engine::MenuItem*> items;
+        items.reserve(categories.size());
         for (DralCategory* category : categories) {
             items.push_back(engine::MenuItemFont::create(category->catname));
         }
