@@ -48,6 +48,16 @@ bool numbers(const std::vector<std::string>& words, size_t count, ScriptCommand&
     return true;
 }
 
+// What follows the verb, as written: inner blanks kept, the blanks around it dropped.
+std::string restOfLine(const std::string& line, const std::string& verb)
+{
+    const size_t start = line.find_first_not_of(" \t", line.find(verb) + verb.size());
+    if (start == std::string::npos)
+        return "";
+    const size_t end = line.find_last_not_of(" \t");
+    return line.substr(start, end - start + 1);
+}
+
 }  // namespace
 
 bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::string& why)
@@ -108,19 +118,12 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
         return false;
     }
     if (verb == "text") {
-        // The rest of the line after one blank, as typed (inner blanks kept).
-        const size_t start = line.find_first_not_of(" \t");
-        std::string rest = line.substr(start + 4);
-        if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
-            rest.erase(0, 1);
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
-            rest.pop_back();
-        if (words.size() < 2 || rest.empty()) {
+        out.name = restOfLine(line, verb);
+        if (out.name.empty()) {
             why = "expects the text to type";
             return false;
         }
         out.kind = ScriptCommand::Text;
-        out.name = rest;
         return true;
     }
     if (verb == "background" || verb == "foreground") {
@@ -140,7 +143,39 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
         out.name = words[1];
         return true;
     }
+    if (verb == "ads" || verb == "share")
+        return parseServiceLine(words, line, out, why);
     why = "unknown command \"" + verb + "\"";
+    return false;
+}
+
+bool HostScript::parseServiceLine(const std::vector<std::string>& words, const std::string& line, ScriptCommand& out,
+                                  std::string& why)
+{
+    if (words[0] == "share") {
+        out.name = restOfLine(line, "share");
+        if (out.name.empty()) {
+            why = "expects share TEXT";
+            return false;
+        }
+        out.kind = ScriptCommand::Share;
+        return true;
+    }
+    static const struct {
+        const char* word;
+        ScriptCommand::Kind kind;
+    } kAds[] = {{"start", ScriptCommand::AdsStart},
+                {"stop", ScriptCommand::AdsStop},
+                {"on", ScriptCommand::AdsOn},
+                {"off", ScriptCommand::AdsOff},
+                {"setting", ScriptCommand::AdsSetting}};
+    if (words.size() == 2)
+        for (const auto& a : kAds)
+            if (words[1] == a.word) {
+                out.kind = a.kind;
+                return true;
+            }
+    why = "expects ads start, ads stop, ads on, ads off or ads setting";
     return false;
 }
 
