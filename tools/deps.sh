@@ -8,10 +8,14 @@ ONESTROKE_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# Only for the static checks (./test tidy, and the checked run with CI=true).
+ONESTROKE_TIDY_PACKAGES=(clang-tidy)
 
+# With no arguments, the build's packages; otherwise the packages named.
 onestroke_missing_packages() {
   local p
-  for p in "${ONESTROKE_PACKAGES[@]}"; do
+  [ $# -gt 0 ] || set -- "${ONESTROKE_PACKAGES[@]}"
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       printf '%s\n' "$p"
     fi
@@ -20,7 +24,7 @@ onestroke_missing_packages() {
 
 onestroke_install_packages() {
   local missing
-  missing=$(onestroke_missing_packages)
+  missing=$(onestroke_missing_packages "$@")
   [ -z "$missing" ] && return 0
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then
@@ -66,4 +70,20 @@ onestroke_build() {
     onestroke_show_log "$dir/build.log"
   fi
   return 0
+}
+
+# The static checks of .clang-tidy over the sources of the game, the engine, the host and
+# the tools that the native build compiles, with its compile commands (so after
+# onestroke_build default). Any finding fails. Compiler warnings are the compiler's to report: -Wno-error keeps
+# the checked build's -Werror from turning clang's own warnings into findings.
+onestroke_tidy() {
+  local jobs
+  jobs=$(nproc)
+  [ "$jobs" -gt 8 ] && jobs=8
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(Classes|engine|desktop|tools)/[^\"]*)\"\$#\\1#p" build/compile_commands.json |
+      sort -u | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-error >build/tidy.log 2>&1; then
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed [0-9]+ warnings|^Use -header-filter' build/tidy.log >&2
+    echo "clang-tidy found the above (see .clang-tidy)" >&2
+    return 1
+  fi
 }

@@ -15,7 +15,7 @@ constexpr float kDralAreaPictureSize = 600.0f;
 
 // The damped scale of the figure on a screen of the given visible width: 1 at 640,
 // 1.09 at 720.
-inline float dralAreaScaleAt(float visibleWidth)
+constexpr float dralAreaScaleAt(float visibleWidth)
 {
     return (visibleWidth / kDralDesignWidth - 1.0f) * 0.72f + 1.0f;
 }

@@ -54,9 +54,9 @@ bool isChinese()
 
 // A button alone in its menu, the menu at the button's centre; null (and a log
 // line) when its image is missing.
-engine::MenuItemImage* makeButton(const char* normal, const char* pressed, engine::MenuCallback callback)
+engine::MenuItemImage* makeButton(const char* normal, const char* pressed, const engine::MenuCallback& callback)
 {
-    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, std::move(callback));
+    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, callback);
     if (!item) {
         engine::log("game page: missing image %s, button left out", normal);
         return nullptr;
@@ -186,8 +186,8 @@ void DralGamePage::addArea(float y2)
     engine::Sprite* picture = engine::Sprite::create(kAreaImage);
     float ah = w;  // without the picture the area is taken as square
     if (picture) {
-        picture->setScale(AREA_SCALE);
-        ah = picture->getContentSize().height * AREA_SCALE;
+        picture->setScale(AREA_SCALE());
+        ah = picture->getContentSize().height * AREA_SCALE();
         picture->setPosition(w / 2, ah / 2);
     } else {
         engine::log("game page: missing image %s, area drawn without it", kAreaImage);

@@ -85,7 +85,7 @@ bool DralLevelPage::init()
     addTitle(backHeight);
 
     Texture2D* locked = Director::getInstance()->getTextureCache()->addImage(kLockedImage);
-    m_buttonSize = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE;
+    m_buttonSize = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE();
     Size pageSize(W, kRows * m_buttonSize.height);
 
     std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(m_catid);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <map>
 
@@ -288,6 +289,13 @@ void Backend::present()
     SDL_RenderPresent(m_impl->sdlRenderer);
 }
 
+bool Backend::presentWaitsForVsync() const
+{
+    SDL_RendererInfo info;
+    return m_impl->window && SDL_GetRendererInfo(m_impl->sdlRenderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 // The frame as a fresh ARGB surface (window mode reads the back buffer).
 static SDL_Surface* grabFrame(Backend::Impl& impl)
 {
@@ -339,7 +347,8 @@ Color4B Backend::readPixel(int x, int y)
     m_impl->renderer->flush();
     SDL_RenderFlush(m_impl->sdlRenderer);
     if (m_impl->surface) {
-        const Uint8* row = static_cast<const Uint8*>(m_impl->surface->pixels) + y * m_impl->surface->pitch;
+        const Uint8* row = static_cast<const Uint8*>(m_impl->surface->pixels) +
+                           static_cast<std::ptrdiff_t>(y) * m_impl->surface->pitch;
         value = reinterpret_cast<const Uint32*>(row)[x];
     } else {
         SDL_Rect one{x, y, 1, 1};

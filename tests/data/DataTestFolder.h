@@ -30,10 +30,10 @@ protected:
         m_data = m_root + "/data/";
         std::filesystem::create_directories(m_package);
         std::filesystem::create_directories(m_data);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({m_package});
-        files->setWritablePath(m_data);
+        engine::FileDescription files;
+        files.searchPaths = {m_package};
+        files.writablePath = m_data;
+        engine::FileUtils::getInstance()->describe(files);
         m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
         engine::setLogToStderr(false);
         GameSingletons::resetForTesting();
@@ -44,9 +44,7 @@ protected:
         GameSingletons::resetForTesting();
         engine::removeLogSink(m_sink);
         engine::setLogToStderr(true);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths(m_savedSearchPaths);
-        files->setWritablePath("");
+        engine::FileUtils::getInstance()->describe(engine::FileDescription());
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }
@@ -79,7 +77,7 @@ protected:
     std::string playerDb() const { return m_data + "dral_0_2.db"; }
 
     // The player's copy with the schema and the given rows, as if copied at an earlier start.
-    void makePlayerDb(const std::string& rows) { runSql(playerDb(), std::string(kLevelSchemaSql) + rows); }
+    void makePlayerDb(const std::string& rows) { runSql(playerDb(), LevelSchema::createAll() + rows); }
 
     // First column of the first row of a query on the player's copy; "<null>" for SQL
     // NULL, "<none>" for no row.
@@ -127,7 +125,6 @@ protected:
     std::vector<std::string> m_log;
 
 private:
-    std::vector<std::string> m_savedSearchPaths;
     int m_sink = -1;
 };
 

@@ -19,6 +19,7 @@
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "services/GameSingletons.h"
+#include "shell/GameFiles.h"
 #include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -28,8 +29,7 @@ HeadlessGame::~HeadlessGame() = default;
 
 std::string HeadlessGame::shippedDatabase()
 {
-    std::string found = engine::FileUtils::getInstance()->fullPathForFilename("dral_0_2.db");
-    return found;
+    return std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
 }
 
 void HeadlessGame::SetUp()
@@ -52,7 +52,9 @@ void HeadlessGame::SetUp()
         audioCalls.push_back({op, arg});
     });
 
-    engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
+    // The game's files as the host describes them, over this test's data folder.
+    engine::FileUtils::getInstance()->describe(
+        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_dataDir));
     m_savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     engine::UserDefault::reset();
     GameSingletons::resetForTesting();  // each service made afresh over this folder

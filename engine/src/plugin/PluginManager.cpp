@@ -103,7 +103,10 @@ std::vector<std::string> PluginManager::searchFolders() const
 std::string PluginManager::findLibrary(const std::string& name) const
 {
     for (const std::string& folder : searchFolders()) {
-        std::string path = folder + (folder.back() == '/' ? "" : "/") + name + ".so";
+        std::string path = folder;
+        if (path.back() != '/')
+            path += '/';
+        path.append(name).append(".so");
         if (isRegularFile(path))
             return path;
     }
