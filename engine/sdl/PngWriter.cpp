@@ -1,5 +1,6 @@
 #include "PngWriter.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -225,9 +226,9 @@ std::vector<uint8_t> PngWriter::encodeXrgb(int width, int height, const void* pi
     const size_t size = stride * size_t(height);
     std::unique_ptr<uint8_t[]> filtered(new uint8_t[size]);  // every byte is written below
     for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + y * pitch);
-        const uint32_t* above =
-            y > 0 ? reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + (y - 1) * pitch) : nullptr;
+        const uint8_t* bytes = static_cast<const uint8_t*>(pixels);
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(bytes + ptrdiff_t(y) * pitch);
+        const uint32_t* above = y > 0 ? reinterpret_cast<const uint32_t*>(bytes + ptrdiff_t(y - 1) * pitch) : nullptr;
         uint8_t* out = filtered.get() + size_t(y) * stride;
         *out++ = above ? 2 : 0;  // the first row has nothing above: no filter
         for (int x = 0; x < width; ++x) {
