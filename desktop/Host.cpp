@@ -135,6 +135,9 @@ bool Host::setUp()
     if (!m_app->applicationDidFinishLaunching())
         return false;
     openExtraScenes();
+    // Scene changes wait for a step: take one of no time, so that the first frame
+    // drawn or shot, and the first input, meet the first scene rather than nothing.
+    director()->step(0);
     return true;
 }
 

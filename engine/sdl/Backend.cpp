@@ -7,9 +7,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <map>
 
+#include "PngWriter.h"
 #include "SdlImageLoader.h"
 #include "SdlRenderer.h"
 #include "SdlTextRasterizer.h"
@@ -319,9 +322,19 @@ bool Backend::saveFrame(const std::string& path)
         log("Backend: cannot read the frame (%s)", SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!ok)
-        log("Backend: cannot write %s (%s)", path.c_str(), IMG_GetError());
+    SDL_Surface* xrgb = frame;
+    if (frame->format->format != SDL_PIXELFORMAT_ARGB8888 && frame->format->format != SDL_PIXELFORMAT_RGB888)
+        xrgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_ARGB8888, 0);
+    bool ok = false;
+    if (!xrgb) {
+        log("Backend: cannot convert the frame (%s)", SDL_GetError());
+    } else {
+        ok = PngWriter::writeXrgb(path, xrgb->w, xrgb->h, xrgb->pixels, xrgb->pitch);
+        if (!ok)
+            log("Backend: cannot write %s (%s)", path.c_str(), std::strerror(errno));
+    }
+    if (xrgb && xrgb != frame)
+        SDL_FreeSurface(xrgb);
     SDL_FreeSurface(frame);
     return ok;
 }
