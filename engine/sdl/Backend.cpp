@@ -239,10 +239,19 @@ void Backend::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out)
                 out.push_back({InputEventType::Foreground, 0, 0, 0});
             minimised = false;
             break;
+        case SDL_TEXTINPUT:
+            out.push_back(InputEvent::typed(e.text.text));
+            break;
         case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                out.push_back({InputEventType::KeyBackspace, 0, 0, 0});
+                break;
+            }
             if (e.key.repeat)
                 break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                out.push_back({InputEventType::KeyReturn, 0, 0, 0});
+            else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 out.push_back({InputEventType::KeyBack, 0, 0, 0});
             else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F1)
                 out.push_back({InputEventType::KeyMenu, 0, 0, 0});
