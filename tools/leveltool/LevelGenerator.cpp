@@ -66,7 +66,8 @@ bool readCells(const std::string& path, std::vector<CellPicture>& out, std::stri
             out.push_back({line.substr(6), {}});
         } else if (!line.empty() && line[0] != '#' && !out.empty()) {
             if (line.find_first_not_of("#.JL7F") != std::string::npos) {
-                why = path + ": '" + line + "' in " + out.back().title + " is not a row of cells";
+                why = path + ": '";
+                why.append(line).append("' in ").append(out.back().title).append(" is not a row of cells");
                 return false;
             }
             out.back().rows.push_back(line);
@@ -492,7 +493,7 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
 // one, so the next category starts among the harder levels of the one before.
 std::vector<size_t> picksFor(int category, size_t poolSize, int count)
 {
-    const size_t total = size_t(3 * count);
+    const size_t total = 3 * size_t(count);
     std::vector<size_t> spread(total);
     for (size_t k = 0; k < total; ++k)
         spread[k] = total > 1 ? size_t(std::lround(double(k) * double(poolSize - 1) / double(total - 1))) : 0;
@@ -546,7 +547,7 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
         return false;
     const std::vector<std::string> keys = styleKeys();
     const int category = int(std::find(keys.begin(), keys.end(), style.key) - keys.begin());
-    if (pool.size() < size_t(3 * style.count)) {
+    if (pool.size() < 3 * size_t(style.count)) {
         why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
               std::to_string(3 * style.count);
         return false;
