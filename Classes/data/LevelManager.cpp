@@ -32,16 +32,13 @@ const char* column(int columns, char** values, int i)
 
 LevelManager* LevelManager::sharedManager()
 {
-    if (!s_shared) {
-        s_shared = new LevelManager();
-        GameSingletons::add(resetSharedForTesting);
-    }
-    return s_shared;
+    return GameSingletons::shared(
+        s_shared, [] { return new LevelManager(); }, resetSharedForTesting);
 }
 
 void LevelManager::resetSharedForTesting()
 {
-    delete s_shared;
+    delete s_shared;  // the destructor is private: only this may end the manager
     s_shared = nullptr;
 }
 

@@ -8,17 +8,13 @@ MySocialManager* MySocialManager::s_pManager = nullptr;
 
 MySocialManager* MySocialManager::sharedSocialManager()
 {
-    if (!s_pManager) {
-        s_pManager = new MySocialManager();
-        GameSingletons::add(purgeManager);
-    }
-    return s_pManager;
+    return GameSingletons::shared(
+        s_pManager, [] { return new MySocialManager(); }, purgeManager);
 }
 
 void MySocialManager::purgeManager()
 {
-    delete s_pManager;
-    s_pManager = nullptr;
+    GameSingletons::drop(s_pManager);
 }
 
 MySocialManager::~MySocialManager()
