@@ -579,7 +579,7 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
               std::to_string(3 * style.count);
         return false;
     }
-    std::vector<size_t> picks = picksFor(category, packFigures(pool, size_t(3 * style.count)), style.count);
+    std::vector<size_t> picks = picksFor(category, packFigures(pool, 3 * size_t(style.count)), style.count);
     std::sort(picks.begin(), picks.end());
     std::ostringstream out;
     out << "# " << style.key << " levels, written by `leveltool generate " << style.key
