@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -28,6 +29,16 @@
 namespace {
 
 const float kFrameTime = 1.0f / 60;
+
+// Set by SIGTERM or SIGINT; read between frames and script lines. Our own handler
+// rather than SDL's, so a headless run (which starts no SDL event loop) ends cleanly
+// too, and only once the current step is over.
+volatile sig_atomic_t s_quitSignal = 0;
+
+void onQuitSignal(int signal)
+{
+    s_quitSignal = signal;
+}
 const std::time_t kHeadlessStartTime = 0;
 const int kFastFramesBeforeSleeping = 10;
 
@@ -59,8 +70,28 @@ Host::~Host()
     tearDown();
 }
 
+void Host::installQuitSignals()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Host::quitting()
+{
+    if (s_quitSignal && !m_quit) {
+        engine::log("onestroke: signal %d: quitting", int(s_quitSignal));
+        m_quit = true;
+    }
+    return m_quit || director()->hasEnded();
+}
+
 bool Host::setUp()
 {
+    installQuitSignals();
     if (m_options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Whatever the start seeds from the clock (the dot tones' generator) is the same
@@ -224,7 +255,7 @@ bool Host::execute(const ScriptCommand& c)
     using engine::InputEventType;
     switch (c.kind) {
         case ScriptCommand::Wait:
-            for (int i = 0; i < c.steps && !m_quit && !director()->hasEnded(); ++i)
+            for (int i = 0; i < c.steps && !quitting(); ++i)
                 frame();
             return true;
         case ScriptCommand::Tap:
@@ -286,25 +317,26 @@ int Host::run()
         std::fprintf(stderr, "onestroke: cannot start (see the log above)\n");
         return 1;
     }
+    int code = 0;
     if (!m_options.scriptFile.empty()) {
         for (const ScriptCommand& command : m_script.commands()) {
-            if (m_quit || director()->hasEnded())
+            if (quitting())
                 break;
             if (!execute(command)) {
                 std::fprintf(stderr, "onestroke: %s: line %d: %s: failed\n", m_options.scriptFile.c_str(),
                              command.lineNumber, command.lineText.c_str());
-                return 1;
+                code = 1;
+                break;
             }
         }
-        return 0;
-    }
-    if (m_backend->isHeadless()) {
+    } else if (m_backend->isHeadless()) {
         frame();
-        return 0;
+    } else {
+        while (!quitting())
+            frame();
     }
-    while (!m_quit && !director()->hasEnded())
-        frame();
-    return 0;
+    m_app->applicationWillTerminate();
+    return code;
 }
 
 void Host::tearDown()

@@ -42,6 +42,8 @@ private:
     void pace(bool presented);
     bool vsyncHolds();
     void tearDown();
+    bool quitting();
+    static void installQuitSignals();
 
     HostOptions m_options;
     HostScript m_script;

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "select/DralMenuPage.h"
@@ -80,4 +81,12 @@ void AppDelegate::applicationWillEnterForeground()
     if (g_AnalyticsInstance)
         g_AnalyticsInstance->startSession(s_strAppKey);
     engine::log("## g start session finished##");
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (LevelManager::sharedManager()->hasUnsavedProgress() && !LevelManager::sharedManager()->saveUnsaved())
+        engine::log("quit: progress still not saved");
+    if (!engine::UserDefault::getInstance()->flush())
+        engine::log("quit: settings not saved");
 }
