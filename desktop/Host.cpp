@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "SceneDump.h"
+#include "ads/QZAdManager.h"
+#include "ads/QZAdSetting.h"
 #include "engine/AudioEngine.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/KeypadDispatcher.h"
+#include "engine/PluginManager.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/Clock.h"
@@ -23,8 +27,10 @@
 #include "engine/platform/Log.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
+#include "shell/AppConfig.h"
 #include "shell/AppDelegate.h"
 #include "shell/GameFiles.h"
+#include "shell/MySocialManager.h"
 
 namespace {
 
@@ -103,6 +109,7 @@ bool Host::setUp()
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
+    setUpServices();
     if (!m_options.scriptFile.empty()) {
         std::error_code error;
         std::filesystem::create_directories(m_options.screenshotDir, error);
@@ -129,6 +136,50 @@ bool Host::setUp()
         return false;
     openExtraScenes();
     return true;
+}
+
+void Host::setUpServices()
+{
+    // Plug-in folders: --plugin-dir in order, then the game's plug-in path variable; the
+    // engine adds <data folder>/plugins last.
+    std::vector<std::string> folders = m_options.pluginDirs;
+    if (const char* path = std::getenv(GameFiles::pluginPathVariable())) {
+        std::string list = path;
+        for (size_t start = 0; start <= list.size();) {
+            size_t colon = list.find(':', start);
+            if (colon == std::string::npos)
+                colon = list.size();
+            if (colon > start)
+                folders.push_back(list.substr(start, colon - start));
+            start = colon + 1;
+        }
+    }
+    engine::PluginManager::getInstance()->setSearchPaths(folders);
+    AppConfig::sharedConfig()->setOverrideFile(m_options.configFile);
+}
+
+bool Host::executeService(const ScriptCommand& c)
+{
+    switch (c.kind) {
+        case ScriptCommand::AdsStart:
+            QZAdManager::sharedManager()->startShowAds();
+            return true;
+        case ScriptCommand::AdsStop:
+            QZAdManager::sharedManager()->stopShowAds();
+            return true;
+        case ScriptCommand::AdsOn:
+        case ScriptCommand::AdsOff:
+            QZAdManager::sharedManager()->setShowAd(c.kind == ScriptCommand::AdsOn);
+            return true;
+        case ScriptCommand::AdsSetting:
+            QZAdSetting::sharedSetting()->getSettingFromServer();
+            return true;
+        case ScriptCommand::Share:
+            MySocialManager::sharedSocialManager()->shareByMode({{"text", c.name}}, kShareModeSocial);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Host::openExtraScenes()
@@ -302,6 +353,8 @@ bool Host::execute(const ScriptCommand& c)
         case ScriptCommand::Dump:
             return SceneDump::write(director()->getRunningScene(), float(m_backend->height()),
                                     m_options.screenshotDir + "/" + c.name + ".json");
+        default:
+            return executeService(c);
     }
     return false;
 }
@@ -346,6 +399,9 @@ void Host::tearDown()
     director()->setImageLoader(nullptr);
     director()->setTextRasterizer(nullptr);
     director()->setView(nullptr);
+    // The HTTP worker stops without waiting for the network; plug-ins close (and flush).
+    engine::HttpClient::destroyInstance();
+    engine::PluginManager::end();
     engine::AudioEngine::getInstance()->shutdown();
     m_backend.reset();
 }

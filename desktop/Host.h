@@ -38,6 +38,10 @@ private:
     int stepsThisFrame();
     void dispatch(const engine::InputEvent& event);
     bool execute(const ScriptCommand& command);
+    // Plug-in folders and the configuration file, before the application starts.
+    void setUpServices();
+    // ads ... and share TEXT lines.
+    bool executeService(const ScriptCommand& command);
     void draw();
     void pace(bool presented);
     bool vsyncHolds();

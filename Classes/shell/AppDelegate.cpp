@@ -4,6 +4,8 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/PluginParam.h"
+#include "engine/ProtocolAnalytics.h"
 #include "engine/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
@@ -24,13 +26,14 @@ bool isMusicOn()
 
 void configureAnalytics()
 {
-    AnalyticsPlugin* analytics = g_AnalyticsInstance;
+    engine::ProtocolAnalytics* analytics = g_AnalyticsInstance;
     analytics->setDebugMode(true);
-    analytics->callFunction("startSessionWithParams", s_strAppKey, 0, "ob_74pb");
+    engine::PluginParam key(s_strAppKey), zero(0), tag("ob_74pb");
+    analytics->callFuncWithParam("startSessionWithParams", &key, &zero, &tag, nullptr);
     analytics->setCaptureExceptionEnabled(true);
     analytics->setSessionContinueMillis(10000);
-    engine::log("SDK version : %s", analytics->getSDKVersion().c_str());
-    analytics->callFunction("updateOnlineConfig");
+    engine::log("SDK version : %s", analytics->getPluginVersion().c_str());
+    analytics->callFuncWithParam("updateOnlineConfig", nullptr);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 struct TextDefinition {
     std::string text;      // UTF-8, may hold '\n'
-    std::string fontName;  // "Arial", "Helvetica", "fonts/Piximisa.ttf", ...
+    std::string fontName;  // "Arial", "Helvetica", or a font file's resource path ("fonts/X.ttf")
     float fontSize = 12;   // pixels
     Size dimensions;       // (0, 0): as large as the text; else wrap and align inside
     TextHAlignment hAlign = TextHAlignment::Center;
