@@ -53,6 +53,17 @@ public:
     virtual ~ImageLoader() = default;
     // Full path of a PNG (or other image) → pixels; false when it cannot be read.
     virtual bool loadImage(const std::string& fullPath, TextureHandle& out) = 0;
+    // The image's size read from the file's header, without decoding it; false when the
+    // loader cannot tell (the image is then decoded at once). With a size, the texture
+    // cache leaves the decoding to the first draw, so images never shown (the pressed
+    // look of a button, say) cost nothing.
+    virtual bool readImageSize(const std::string& fullPath, int& width, int& height)
+    {
+        (void)fullPath;
+        (void)width;
+        (void)height;
+        return false;
+    }
     virtual void releaseTexture(TextureHandle& handle) = 0;
 };
 
