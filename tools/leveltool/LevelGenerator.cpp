@@ -67,8 +67,10 @@ bool readCells(const std::string& path, std::vector<CellPicture>& out, std::stri
             out.push_back({line.substr(6), {}});
         } else if (!line.empty() && line[0] != '#' && !out.empty()) {
             if (line.find_first_not_of("#.JL7F") != std::string::npos) {
-                why = path + ": '";
-                why.append(line).append("' in ").append(out.back().title).append(" is not a row of cells");
+                why = path;
+                why += ": '" + line;
+                why += "' in " + out.back().title;
+                why += " is not a row of cells";
                 return false;
             }
             out.back().rows.push_back(line);
