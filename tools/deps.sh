@@ -10,6 +10,8 @@ ONESTROKE_PACKAGES=(
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true).
 ONESTROKE_TIDY_PACKAGES=(clang-tidy)
+# Only for ./test fuzz: clang with its libFuzzer and sanitizer runtimes.
+ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # With no arguments, the build's packages; otherwise the packages named.
 onestroke_missing_packages() {
@@ -90,4 +92,33 @@ onestroke_tidy() {
     echo "clang-tidy found the above (see .clang-tidy)" >&2
     return 1
   fi
+}
+
+# Builds the libFuzzer targets (fuzz preset, build-fuzz/) and runs each for the given
+# number of seconds on a working copy of its seed corpus. A finding stops the run: the
+# input is left in build-fuzz/findings/NAME/ and belongs, once mended, in
+# fuzz/regressions/NAME/, where the normal tests replay it.
+onestroke_fuzz() {
+  local seconds="${1:-60}"
+  onestroke_build fuzz || return 1
+  local target name work found=0
+  for target in build-fuzz/bin/fuzz_*; do
+    name=${target##*/fuzz_}
+    work="build-fuzz/corpus/$name"
+    mkdir -p "$work" "build-fuzz/findings/$name"
+    cp -n fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
+    [ -d "fuzz/regressions/$name" ] && cp -n fuzz/regressions/"$name"/* "$work"/ 2>/dev/null || true
+    echo "fuzzing $name for $seconds s"
+    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/findings/$name/" "$work" >"build-fuzz/$name.log" 2>&1; then
+      tail -n 40 "build-fuzz/$name.log" >&2
+      echo "fuzz_$name found a failing input: build-fuzz/findings/$name/" >&2
+      found=1
+    else
+      grep -E '^stat::(number_of_executed_units|new_units_added)' "build-fuzz/$name.log" | tr '\n' ' '
+      echo
+    fi
+  done
+  return "$found"
 }
