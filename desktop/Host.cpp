@@ -18,16 +18,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "shell/AppDelegate.h"
-
-#if __has_include("game/DralGamePage.h")
 #include "game/DralGamePage.h"
-#define HOST_HAS_GAME_PAGE 1
-#endif
-#if __has_include("select/DralMenuPage.h")
 #include "select/DralMenuPage.h"
-#define HOST_HAS_MENU_PAGE 1
-#endif
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -104,26 +97,18 @@ void Host::openExtraScenes()
 {
     if (m_options.design) {
         director()->step(0);  // put the first scene on stage so its handler can be reached
-#ifdef HOST_HAS_MENU_PAGE
         DralMenuPage* menu = findInTree<DralMenuPage>(director()->getRunningScene());
         if (menu)
             menu->design_toggled(nullptr);
         else
             engine::log("onestroke: --design: the first scene is not the main menu");
-#else
-        engine::log("onestroke: --design: this build has no main menu page");
-#endif
     }
     if (m_options.hasLevel) {
-#ifdef HOST_HAS_GAME_PAGE
         engine::Scene* scene = DralGamePage::scene(m_options.levelCatid, m_options.levelIndex);
         if (scene)
             director()->pushScene(scene);
         else
             engine::log("onestroke: --level %d:%d: no such level", m_options.levelCatid, m_options.levelIndex);
-#else
-        engine::log("onestroke: --level: this build has no game page");
-#endif
     }
 }
 

@@ -33,18 +33,37 @@ onestroke_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
 }
 
+# The checked build (CI=true, as on the CI machine) makes warnings errors; the choice is
+# a cache setting, so the build folder is configured again when it changes.
+onestroke_strict() {
+  if [ "${CI:-}" = "true" ]; then echo ON; else echo OFF; fi
+}
+
+# Shows a build log without the progress lines: warnings and errors with their context.
+onestroke_show_log() {
+  grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built|Generating)|^(Consolidate compiler generated dependencies|gmake)' "$1" >&2
+}
+
 onestroke_build() {
   local preset="${1:-default}"
   local dir=build
   [ "$preset" = "default" ] || dir="build-$preset"
+  local strict
+  strict=$(onestroke_strict)
   mkdir -p "$dir"
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    if ! cmake --preset "$preset" >"$dir/configure.log" 2>&1; then
+  if ! grep -q "^ONESTROKE_STRICT:BOOL=$strict\$" "$dir/CMakeCache.txt" 2>/dev/null; then
+    if ! cmake --preset "$preset" -DONESTROKE_STRICT="$strict" >"$dir/configure.log" 2>&1; then
       cat "$dir/configure.log" >&2; return 1
     fi
   fi
-  # The build log is shown only when the build fails.
+  # Quiet when the build is clean; the log (less its progress lines) is shown when the
+  # build fails or when it succeeded with warnings.
   if ! cmake --build --preset "$preset" -j "$(nproc)" >"$dir/build.log" 2>&1; then
-    grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built)' "$dir/build.log" >&2; return 1
+    onestroke_show_log "$dir/build.log"; return 1
   fi
+  if grep -q 'warning:' "$dir/build.log"; then
+    echo "the build succeeded with warnings:" >&2
+    onestroke_show_log "$dir/build.log"
+  fi
+  return 0
 }

@@ -45,10 +45,12 @@ void putRead(std::map<int, Record*>& map, const std::map<int, Record*>& before, 
     it->second = record;
 }
 
-void runLogged(const std::string& sql)
+bool runLogged(const std::string& sql)
 {
     engine::log("sql str len:%lu %s", static_cast<unsigned long>(sql.size()), sql.c_str());
-    SqliteDB::sharedDB()->execute(sql);
+    SqliteDB* db = SqliteDB::sharedDB();
+    db->execute(sql);
+    return db->lastResult() == 0;
 }
 
 }  // namespace
@@ -158,13 +160,13 @@ std::string DralLevel::answerJson(const std::vector<int>& ids)
     return DralJson::compactText(root);
 }
 
-void DralLevel::saveAnswerToDB(const std::vector<int>& ids)
+bool DralLevel::saveAnswerToDB(const std::vector<int>& ids)
 {
     if (ids.empty())
-        return;
+        return true;
     const std::string json = answerJson(ids);
     engine::log("save anser json :%s", json.c_str());
-    runLogged(SqliteDB::format(kSaveAnswerSql, json.c_str(), level_id));
+    return runLogged(SqliteDB::format(kSaveAnswerSql, json.c_str(), level_id));
 }
 
 void DralLevel::updateLevelAnswer(const Json::Value& root)

@@ -39,7 +39,8 @@ struct DralLevel {
     // Geometry and category into the level's row.
     void saveToDB();
     // The stroke (dot ids in order) into the level's answer column; nothing for none.
-    void saveAnswerToDB(const std::vector<int>& ids);
+    // False when the statement failed (it is logged either way).
+    bool saveAnswerToDB(const std::vector<int>& ids);
     // Appends the dot ids of a parsed answer JSON document to answer.
     void updateLevelAnswer(const Json::Value& root);
 

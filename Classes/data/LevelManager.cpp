@@ -1,6 +1,7 @@
 #include "data/LevelManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "data/DralJson.h"
@@ -88,6 +89,21 @@ void LevelManager::updateAllData()
     loadCategoryList();
     loadLevelList();
     printAllData();
+    logWhatWasLoaded();
+}
+
+// The dump says "cat num:0" for a file without categories; say plainly that the menu
+// will have nothing to open.
+void LevelManager::logWhatWasLoaded()
+{
+    size_t levels = 0;
+    for (const std::vector<DralLevel*>* list : m_levelLists)
+        levels += list ? list->size() : 0;
+    if (m_categories.empty())
+        engine::log("level data: the database holds no categories; there is nothing to play");
+    else if (levels == 0)
+        engine::log("level data: the database holds %d categories but no levels; there is nothing to play",
+                    int(m_categories.size()));
 }
 
 void LevelManager::loadCategoryList()
@@ -243,27 +259,77 @@ void LevelManager::updateLevelSeq(int level_id, int seq)
     updateAllData();
 }
 
-void LevelManager::setLevelPassed(int catid, int index)
+bool LevelManager::setLevelPassed(int catid, int index)
+{
+    return recordPass(catid, index, {});
+}
+
+bool LevelManager::recordPass(int catid, int index, const std::vector<int>& answer)
 {
     DralLevel* level = getLevelWithIndex(catid, index);
     if (!level)
-        return;
-    SqliteDB* db = SqliteDB::sharedDB();
+        return false;
     level->passed = 1;
-    db->execute(SqliteDB::format(kLevelPassedSql, level->level_id));
-
     const int position = getCategoryIndexFromID(catid);
-    DralCategory* category = position >= 0 ? m_categories[position] : nullptr;
-    if (category) {
+    if (DralCategory* category = position >= 0 ? m_categories[position] : nullptr) {
         // Passing level i opens level i + 1; progress never falls. Computed wide so the
         // last possible index cannot overflow.
         const long long opened = static_cast<long long>(index) + 2;
-        const int progress =
-            category->progress < opened ? int(std::min<long long>(opened, INT_MAX)) : category->progress;
-        db->execute(SqliteDB::format(kProgressSql, progress, catid));
-        category->progress = progress;
+        if (category->progress < opened)
+            category->progress = int(std::min<long long>(opened, INT_MAX));
     }
 
+    auto same = std::find_if(m_unsaved.begin(), m_unsaved.end(),
+                             [level](const UnsavedPass& p) { return p.level_id == level->level_id; });
+    if (same != m_unsaved.end())
+        m_unsaved.erase(same);
+    m_unsaved.push_back({level->level_id, catid, answer});
+    const bool saved = storeUnsaved();
+    if (!saved) {
+        engine::log("progress not saved: %d pass(es) kept in memory, written again with the next pass",
+                    int(m_unsaved.size()));
+    }
+    notifyObservers(level, catid, index);
+    return saved;
+}
+
+// Every pass not yet in the file, oldest first, in one transaction.
+bool LevelManager::storeUnsaved()
+{
+    SqliteDB* db = SqliteDB::sharedDB();
+    if (!db->beginTransaction())
+        return false;
+    for (const UnsavedPass& pass : m_unsaved) {
+        if (!storePass(pass)) {
+            db->rollbackTransaction();
+            return false;
+        }
+    }
+    if (!db->commitTransaction())
+        return false;
+    m_unsaved.clear();
+    return true;
+}
+
+bool LevelManager::storePass(const UnsavedPass& pass)
+{
+    SqliteDB* db = SqliteDB::sharedDB();
+    // The level may have been replaced by a reload since; its row is still its id.
+    DralLevel* level = getLevelWithID(pass.level_id);
+    if (level && !level->saveAnswerToDB(pass.answer))
+        return false;
+    db->execute(SqliteDB::format(kLevelPassedSql, pass.level_id));
+    if (db->lastResult() != 0)
+        return false;
+    const int position = getCategoryIndexFromID(pass.catid);
+    if (position < 0)
+        return true;
+    db->execute(SqliteDB::format(kProgressSql, m_categories[position]->progress, pass.catid));
+    return db->lastResult() == 0;
+}
+
+void LevelManager::notifyObservers(DralLevel* level, int catid, int index)
+{
     engine::log("--- notify observers ---");
     // Walk a copy, and skip an observer that went away during the walk: one that
     // removes itself must neither be called again nor make the walk skip the next one.

@@ -39,7 +39,17 @@ public:
     int getMaxLevelID();
     void setCurrentCategory(int catid) { m_currentCategory = catid; }
     void updateLevelSeq(int level_id, int seq);
-    void setLevelPassed(int catid, int index);
+    // Records a pass without a stroke; see recordPass. False when it could not be stored.
+    bool setLevelPassed(int catid, int index);
+    // Records that the level at (catid, index) was passed with the given stroke: the
+    // answer, the passed flag and the raised progress go to the file in one transaction,
+    // so after any interruption the file holds all of them or none. Memory is raised
+    // even when the file refuses the write (the player did pass); the pass is then kept
+    // and written again with the next pass, and the result is false so the caller can
+    // say that progress was not saved. Observers are told in both cases.
+    bool recordPass(int catid, int index, const std::vector<int>& answer);
+    // True while some pass is only in memory.
+    bool hasUnsavedProgress() const { return !m_unsaved.empty(); }
 
     void registerObserver(LevelManagerObserver* observer);
     void removeObserver(LevelManagerObserver* observer);
@@ -57,6 +67,17 @@ public:
     std::vector<LevelManagerObserver*> m_observers;
 
 private:
+    // A pass whose statements the file has not taken yet.
+    struct UnsavedPass {
+        int level_id;
+        int catid;
+        std::vector<int> answer;  // empty: no stroke to store
+    };
+    bool storeUnsaved();
+    bool storePass(const UnsavedPass& pass);
+    void notifyObservers(DralLevel* level, int catid, int index);
+    void logWhatWasLoaded();
+
     LevelManager() = default;
     ~LevelManager();
     // Records of earlier loads, kept so that references into them stay valid.
@@ -64,4 +85,5 @@ private:
     std::vector<std::vector<DralLevel*>*> m_oldLevelLists;
     // Levels that joined no list (no such category), kept for the same reason.
     std::vector<DralLevel*> m_unlisted;
+    std::vector<UnsavedPass> m_unsaved;  // in pass order, one entry a level
 };

@@ -136,6 +136,35 @@ void SqliteDB::execute(const std::string& sql)
         say(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
 }
 
+bool SqliteDB::beginTransaction()
+{
+    // Immediate: the write lock is taken now, so a busy or read-only file says so before
+    // the first statement, not half-way through.
+    execute("begin immediate;");
+    return m_lastResult == SQLITE_OK;
+}
+
+bool SqliteDB::commitTransaction()
+{
+    execute("commit;");
+    if (m_lastResult == SQLITE_OK)
+        return true;
+    // A commit that failed on a full disk or an I/O error may leave the transaction
+    // open; end it so the next statement does not join it.
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        rollbackTransaction();
+    return false;
+}
+
+void SqliteDB::rollbackTransaction()
+{
+    if (!m_db || sqlite3_get_autocommit(m_db))
+        return;  // SQLite already ended it
+    const int result = m_lastResult;
+    execute("rollback;");
+    m_lastResult = result;  // the failure that led here is the one worth reporting
+}
+
 int SqliteDB::getRecords(const std::string& sql, RowCallback callback, void* context)
 {
     if (!m_db) {

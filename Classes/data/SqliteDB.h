@@ -26,6 +26,12 @@ public:
     SqliteDB& operator=(const SqliteDB&) = delete;
 
     void execute(const std::string& sql);
+    // One transaction around several statements, so a kill or a failed write leaves
+    // all of them or none in the file. commitTransaction() is false when the commit
+    // failed, and then nothing of the transaction is in the file.
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
     int getRecords(const std::string& sql, RowCallback callback, void* context);
     void closeDB();
 

@@ -11,15 +11,12 @@ const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
 DralCurLineView* DralCurLineView::create()
 {
     engine::Size image;
-    DralCurLineView* view = new DralCurLineView();
-    if (!dralImageSize(kLineRoseImage, image) ||
-        !view->initWithFile(kLineRoseImage, dralBarRect(image), dralBarCapInsets(image))) {
+    auto* view = new DralCurLineView();
+    bool made = dralImageSize(kLineRoseImage, image) &&
+                view->initWithFile(kLineRoseImage, dralBarRect(image), dralBarCapInsets(image));
+    if (!made)
         engine::log("rubber band: cannot load %s", kLineRoseImage);
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::adoptOrDelete(view, made);
 }
 
 bool DralCurLineView::initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets)

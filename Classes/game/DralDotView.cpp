@@ -40,15 +40,13 @@ DralDotView* DralDotView::create(DralDot* dot, engine::Node* fatherPage)
         engine::log("dot view: no dot given");
         return nullptr;
     }
-    DralDotView* view = new DralDotView(dot, fatherPage);
-    if (!view->initWithFile(kDotGrayImage)) {
+    auto* view = new DralDotView(dot, fatherPage);
+    bool made = view->initWithFile(kDotGrayImage);
+    if (made)
+        view->setName("dot:" + std::to_string(dot->id));
+    else
         engine::log("dot view: cannot load %s, dot %d not shown", kDotGrayImage, dot->id);
-        delete view;
-        return nullptr;
-    }
-    view->setName("dot:" + std::to_string(dot->id));
-    view->autorelease();
-    return view;
+    return engine::adoptOrDelete(view, made);
 }
 
 DralDotView::DralDotView(DralDot* dot, engine::Node* fatherPage) : m_dot(dot), m_fatherPage(fatherPage) {}
@@ -90,10 +88,8 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
 
 void DralDotView::setPos(const engine::Vec2& p)
 {
-    const float s = AREA_SCALE;
     const float w = engine::Director::getInstance()->getVisibleSize().width;
-    // Centres the narrower-scaled figure on wider screens.
-    const engine::Vec2 q(p.x * s + (w / kDralDesignWidth - s) * w * 0.5f * 0.4f, p.y * s);
+    const engine::Vec2 q(dralAreaXAt(p.x, w), dralAreaYAt(p.y, w));
     engine::log("dv pos old:%.2f,%.2f new:%.2f,%.2f", p.x, p.y, q.x, q.y);
     setPosition(q);
 

@@ -32,6 +32,7 @@ public:
 
     // Always loads the grey dot, whatever file is asked for.
     bool initWithFile(const std::string& file) override;
+    using engine::Sprite::initWithFile;
 
     void setPos(const engine::Vec2& p);
     void showPos(bool show);

@@ -24,6 +24,7 @@
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
 #include "services/DralMusic.h"
+#include "services/QZTipLabel.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ constexpr float kLineLag = 0.12f;
 constexpr float kFadeSeconds = 0.18f;
 
 constexpr float kNextLevelFadeSeconds = 0.6f;
+
+const char* const kNotSavedZh = "进度未能保存，下次过关时会再试";
+const char* const kNotSavedEn = "Progress could not be saved; it will be tried again";
 
 bool isChinese()
 {
@@ -98,12 +102,7 @@ engine::Scene* DralGamePage::scene(int categoryId, int index)
 DralGamePage* DralGamePage::create(int categoryId, int index)
 {
     DralGamePage* page = new DralGamePage(categoryId, index);
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return engine::adoptOrDelete(page, page->init());
 }
 
 DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId), m_levelIndex(index)
@@ -227,6 +226,28 @@ void DralGamePage::buildFigure()
     for (auto& entry : m_level->linemap) {
         addLineView(entry.second);
     }
+    startRules();
+}
+
+// The rules see the figure where the views stand and a dot as large as its view,
+// so a finger takes exactly the dot it covers on the screen; lines left out of the
+// page are left out of the rules too.
+void DralGamePage::startRules()
+{
+    LevelFigure figure;
+    figure.levelId = m_levelId;
+    float boxWidth = 0, boxHeight = 0;
+    for (const auto& [id, view] : m_dotViews) {
+        const engine::Vec2 p = view->getPosition();
+        figure.dots.push_back({id, p.x, p.y});
+        boxWidth = view->getDotSize().width;
+        boxHeight = view->getDotSize().height;
+    }
+    for (const auto& [id, view] : m_lineViews) {
+        const std::vector<int> ends = view->getDotIDList();
+        figure.lines.push_back({id, ends[0], ends[1]});
+    }
+    m_rules = StrokeRules(std::move(figure), boxWidth, boxHeight);
 }
 
 void DralGamePage::addDotView(DralDot* dot)
@@ -317,36 +338,28 @@ void DralGamePage::followTouch(const std::vector<engine::Touch*>& touches)
         return;
     }
     const engine::Vec2 p = m_areaLayer->convertTouchToNodeSpace(touches.front());
-    DralDotView* dot = touchedDot(p);
-    if (dot && !isSameWithLastDot(dot)) {
-        extendStroke(dot);
-    }
+    showStep(m_rules.touch(p.x, p.y));
     if (!m_touchedDots.empty() && m_curLineView) {
         m_curLineView->setVisible(true);
         m_curLineView->updateView(m_touchedDots.back()->getPosition(), p);
     }
 }
 
-void DralGamePage::extendStroke(DralDotView* dot)
+void DralGamePage::showStep(StrokeRules::Step step)
 {
-    if (m_touchedDots.empty()) {
-        DralMusic::sharedMusic()->playDotTouchedMusic();
-        dot->setDotState(kDralDotStateTouched);
-        dot->startRipple();
-        m_touchedDots.push_back(dot);
-        return;
-    }
-    DralDotView* last = m_touchedDots.back();
-    DralLineView* line = touchedLine(last, dot);
-    if (!line || isLineAdded(line)) {
+    if (step == StrokeRules::Step::None) {
         return;
     }
     DralMusic::sharedMusic()->playDotTouchedMusic();
+    DralDotView* dot = m_dotViews.at(m_rules.touchedDots().back());
     dot->setDotState(kDralDotStateTouched);
-    line->setLineState(kDralLineStateTouched);
-    m_addedLines.push_back(line);
+    if (step == StrokeRules::Step::Extended) {
+        DralLineView* line = m_lineViews.at(m_rules.addedLines().back());
+        line->setLineState(kDralLineStateTouched);
+        m_addedLines.push_back(line);
+        m_touchedDots.back()->stopRipple();
+    }
     m_touchedDots.push_back(dot);
-    last->stopRipple();
     dot->startRipple();
 }
 
@@ -366,29 +379,24 @@ void DralGamePage::levelPassed()
     for (DralDotView* dot : m_touchedDots) {
         answer.push_back(dot->getDotID());
     }
-    m_level->saveAnswerToDB(answer);
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
-    manager->setLevelPassed(m_categoryId, m_levelIndex);
+    // The stroke and the pass are stored together; see LevelManager::recordPass.
+    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer);
     const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
     DralPassPage::showWithDelegate(this, hasNext);
+    if (!saved) {
+        QZTipLabel::showText(isChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
+    }
 }
 
 void DralGamePage::onTouchesCancelled(const std::vector<engine::Touch*>& /*touches*/) {}
 
 DralDotView* DralGamePage::touchedDot(const engine::Vec2& p) const
 {
-    for (const auto& entry : m_dotViews) {
-        DralDotView* dot = entry.second;
-        const engine::Size size = dot->getDotSize();
-        const engine::Vec2 c = dot->getPosition();
-        const engine::Rect box(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height);
-        if (box.containsPoint(p)) {
-            return dot;
-        }
-    }
-    return nullptr;
+    const int id = m_rules.dotAt(p.x, p.y);
+    return id < 0 ? nullptr : m_dotViews.at(id);
 }
 
 bool DralGamePage::isTouchedDotExisted(const DralDotView* dot) const
@@ -403,32 +411,23 @@ bool DralGamePage::isTouchedDotExisted(const DralDotView* dot) const
 
 bool DralGamePage::isSameWithLastDot(const DralDotView* dot) const
 {
-    return !m_touchedDots.empty() && m_touchedDots.back() == dot;
+    return dot && m_rules.isLastDot(dot->getDotID());
 }
 
 DralLineView* DralGamePage::touchedLine(const DralDotView* a, const DralDotView* b) const
 {
-    for (const auto& entry : m_lineViews) {
-        if (entry.second->dotExistAtLine(a, b)) {
-            return entry.second;
-        }
-    }
-    return nullptr;
+    const int id = m_rules.lineBetween(a->getDotID(), b->getDotID());
+    return id < 0 ? nullptr : m_lineViews.at(id);
 }
 
 bool DralGamePage::isLineAdded(const DralLineView* line) const
 {
-    for (DralLineView* l : m_addedLines) {
-        if (l == line) {
-            return true;
-        }
-    }
-    return false;
+    return line && line->getLine() && m_rules.isLineAdded(line->getLine()->id);
 }
 
 bool DralGamePage::isGameFinished() const
 {
-    return m_addedLines.size() >= m_lineViews.size();
+    return m_rules.isFinished();
 }
 
 void DralGamePage::hideCurLine()
@@ -450,6 +449,7 @@ void DralGamePage::resetGameView()
     }
     m_addedLines.clear();
     m_touchedDots.clear();
+    m_rules.reset();
 }
 
 void DralGamePage::back_toggled(engine::Ref* /*sender*/)
@@ -470,6 +470,7 @@ void DralGamePage::cancel_toggled(engine::Ref* /*sender*/)
     last->stopRipple();
     last->setDotState(kDralDotStateNormal);
     m_touchedDots.pop_back();
+    m_rules.undo();
     hideCurLine();
     if (!m_addedLines.empty()) {
         m_addedLines.back()->setLineState(kDralLineStateNormal);

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "data/StrokeRules.h"
 #include "engine/Layer.h"
 #include "game/DralPassPageDelegate.h"
 
@@ -52,7 +53,8 @@ public:
     void cancel_toggled(engine::Ref* sender);
     void restart_toggled(engine::Ref* sender);
 
-    // The rules, in the drawing area's coordinates.
+    // The rules (StrokeRules, played on the figure as the views show it), in the
+    // drawing area's coordinates.
     DralDotView* touchedDot(const engine::Vec2& p) const;
     bool isTouchedDotExisted(const DralDotView* dot) const;
     bool isSameWithLastDot(const DralDotView* dot) const;
@@ -79,11 +81,12 @@ private:
     void addTitle(float y1);
     void addArea(float y2);
     void buildFigure();
+    void startRules();
     void addDotView(DralDot* dot);
     void addLineView(DralLine* line);
     void addLevelLabel();
     void followTouch(const std::vector<engine::Touch*>& touches);
-    void extendStroke(DralDotView* dot);
+    void showStep(StrokeRules::Step step);
     void levelPassed();
     void hideCurLine();
 
@@ -96,6 +99,7 @@ private:
     engine::Size m_areaSize;
     std::map<int, DralDotView*> m_dotViews;    // by dot id; views the level could not show are absent
     std::map<int, DralLineView*> m_lineViews;  // by line id; only lines with both dot views
+    StrokeRules m_rules;                       // decides every step; the views below mirror it
     std::vector<DralDotView*> m_touchedDots;   // the stroke; never the same dot twice in a row
     std::vector<DralLineView*> m_addedLines;   // traced lines; line i joins stroke dots i and i + 1
     DralCurLineView* m_curLineView = nullptr;  // rubber band; null if its image is missing

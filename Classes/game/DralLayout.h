@@ -6,10 +6,8 @@
 // Width scale k: buttons, titles and font sizes grow with the screen.
 // Area scale: the drawing area, its dots, the pass panel and the level buttons
 // grow more slowly, so a wide screen does not blow the figure up.
+#include "data/DralGeometry.h"
 #include "engine/Director.h"
-
-// Width the level coordinates and the images were made for.
-constexpr float kDralDesignWidth = 640.0f;
 
 inline float dralWidthScale()
 {
@@ -18,7 +16,7 @@ inline float dralWidthScale()
 
 inline float dralAreaScale()
 {
-    return (dralWidthScale() - 1.0f) * 0.72f + 1.0f;
+    return dralAreaScaleAt(engine::Director::getInstance()->getVisibleSize().width);
 }
 
 // Line thickness follows the area scale at a further damped rate.

@@ -38,16 +38,14 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, engi
         // The constructor already told both dots about the view.
         first->delLine(view);
         second->delLine(view);
-        delete view;
-        return nullptr;
+        return engine::adoptOrDelete(view, false);
     }
     view->m_line = line;
     if (line) {
         view->setName("line:" + std::to_string(line->id));
     }
     view->setFatherPage(fatherPage);
-    view->autorelease();
-    return view;
+    return engine::adoptOrDelete(view, true);
 }
 
 DralLineView::DralLineView(DralDotView* first, DralDotView* second) : m_dotViews{first, second}

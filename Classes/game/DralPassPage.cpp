@@ -35,12 +35,7 @@ constexpr float kPopFrom = 0.1f;
 DralPassPage* DralPassPage::create(bool hasNextLevel)
 {
     DralPassPage* page = new DralPassPage(hasNextLevel);
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return engine::adoptOrDelete(page, page->init());
 }
 
 void DralPassPage::showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel)

@@ -25,8 +25,7 @@ DralLevelButton* DralLevelButton::create(const std::string& normalImage, const s
     // A failed build leaves an empty button rather than no button: the page's grid
     // keeps one entry per level either way.
     button->initWithImage(normalImage, pressedImage, text);
-    button->autorelease();
-    return button;
+    return engine::adoptOrDelete(button, true);
 }
 
 bool DralLevelButton::initWithImage(const std::string& normalImage, const std::string&, const std::string& text)

@@ -15,23 +15,14 @@ constexpr int kLevelMenuPriority = 1;
 DralLevelMenu* DralLevelMenu::create()
 {
     auto* menu = new DralLevelMenu();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return engine::adoptOrDelete(menu, menu->init());
 }
 
 DralLevelMenu* DralLevelMenu::create(MenuItem* item)
 {
     auto* menu = new DralLevelMenu();
-    if (!menu->initWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{})) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return engine::adoptOrDelete(menu,
+                                 menu->initWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{}));
 }
 
 void DralLevelMenu::registerWithTouchDispatcher()

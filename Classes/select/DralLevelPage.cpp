@@ -51,12 +51,7 @@ Scene* DralLevelPage::scene(int catid)
 DralLevelPage* DralLevelPage::create(int catid)
 {
     auto* page = new DralLevelPage(catid);
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return engine::adoptOrDelete(page, page->init());
 }
 
 DralLevelPage::DralLevelPage(int catid) : m_catid(catid)

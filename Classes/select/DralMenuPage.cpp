@@ -61,12 +61,7 @@ Scene* DralMenuPage::scene()
 DralMenuPage* DralMenuPage::create()
 {
     auto* page = new DralMenuPage();
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return engine::adoptOrDelete(page, page->init());
 }
 
 DralMenuPage::~DralMenuPage()

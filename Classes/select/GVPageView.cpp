@@ -21,12 +21,7 @@ constexpr float kSlideSeconds = 0.36f;
 GVPageView* GVPageView::create(const Size& pageSize)
 {
     auto* view = new GVPageView();
-    if (!view->initWithPageSize(pageSize)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::adoptOrDelete(view, view->initWithPageSize(pageSize));
 }
 
 bool GVPageView::initWithPageSize(const Size& pageSize)

@@ -17,12 +17,7 @@ const char* const kRedDot = "a/level_page/page_red_dot.png";
 QZPageIndicator* QZPageIndicator::create(int pageCount)
 {
     auto* indicator = new QZPageIndicator();
-    if (!indicator->initWithPageNumber(pageCount)) {
-        delete indicator;
-        return nullptr;
-    }
-    indicator->autorelease();
-    return indicator;
+    return engine::adoptOrDelete(indicator, indicator->initWithPageNumber(pageCount));
 }
 
 bool QZPageIndicator::initWithPageNumber(int pageCount)

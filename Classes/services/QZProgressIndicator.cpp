@@ -19,12 +19,7 @@ constexpr float kTurnSeconds = 1.36f;
 QZProgressIndicator* QZProgressIndicator::create()
 {
     QZProgressIndicator* indicator = new QZProgressIndicator();
-    if (!indicator->init()) {
-        delete indicator;
-        return nullptr;
-    }
-    indicator->autorelease();
-    return indicator;
+    return engine::adoptOrDelete(indicator, indicator->init());
 }
 
 bool QZProgressIndicator::init()

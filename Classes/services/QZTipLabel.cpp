@@ -18,14 +18,11 @@ constexpr float kStaySeconds = 1.5f;
 
 QZTipLabel* QZTipLabel::create()
 {
-    QZTipLabel* label = new QZTipLabel();
-    if (!label->initWithString("", kTipFont, kTipFontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->setColor(kTipColor);
-    label->autorelease();
-    return label;
+    auto* label = new QZTipLabel();
+    bool made = label->initWithString("", kTipFont, kTipFontSize);
+    if (made)
+        label->setColor(kTipColor);
+    return engine::adoptOrDelete(label, made);
 }
 
 void QZTipLabel::showText(const std::string& text, engine::Node* layer)

@@ -8,43 +8,18 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/platform/Log.h"
-#include "shell/AnalyticsPlugin.h"
-#include "shell/MySocialManager.h"
-
-#if __has_include("data/SqliteDB.h") && __has_include("data/LevelManager.h")
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#define APP_HAS_LEVEL_DATA 1
-#endif
-#if __has_include("services/DralMusic.h")
-#include "services/DralMusic.h"
-#define APP_HAS_MUSIC 1
-#endif
-#if __has_include("select/DralMenuPage.h")
 #include "select/DralMenuPage.h"
-#define APP_HAS_MENU 1
-#else
-#include "shell/WelcomeLayer.h"
-#endif
+#include "services/DralMusic.h"
+#include "shell/AnalyticsPlugin.h"
+#include "shell/MySocialManager.h"
 
 namespace {
 
 bool isMusicOn()
 {
-#ifdef APP_HAS_MUSIC
     return DralMusic::sharedMusic()->m_isMusicOn;
-#else
-    return false;
-#endif
-}
-
-engine::Scene* firstScene()
-{
-#ifdef APP_HAS_MENU
-    return DralMenuPage::scene();
-#else
-    return WelcomeLayer::scene();
-#endif
 }
 
 void configureAnalytics()
@@ -68,12 +43,8 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     loadAnalyticsPlugin();
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
-#ifdef APP_HAS_LEVEL_DATA
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();
-#else
-    engine::log("AppDelegate: this build has no level data");
-#endif
     if (g_AnalyticsInstance)
         configureAnalytics();
     srand48(static_cast<long>(std::time(nullptr)));
@@ -84,7 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
     director->setClearColor(engine::Color4B(0, 0, 0, 0));
 
-    engine::Scene* scene = firstScene();
+    engine::Scene* scene = DralMenuPage::scene();
     if (scene)
         director->runWithScene(scene);
     else

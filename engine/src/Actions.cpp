@@ -13,18 +13,13 @@ namespace {
 // Time that sums of float steps may fall short of a duration by; an action this close
 // to its end is finished.
 constexpr double kTimeEpsilon = 1e-6;
+// An action's set-up only stores values: once constructed, it is kept.
+constexpr bool kCannotFail = true;
 
 // Exact at the end; an easing may take t past 1 on purpose (overshoot).
 float lerp(float from, float to, float t)
 {
     return t == 1 ? to : from + (to - from) * t;
-}
-
-template <typename T>
-T* adopt(T* action)
-{
-    action->autorelease();
-    return action;
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ DelayTime* DelayTime::create(float duration)
 {
     auto* action = new DelayTime();
     action->initWithDuration(duration);
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity)
@@ -94,7 +89,7 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity)
     auto* action = new FadeTo();
     action->initWithDuration(duration);
     action->m_to = opacity;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void FadeTo::startWithTarget(Node* target)
@@ -116,7 +111,7 @@ FadeIn* FadeIn::create(float duration)
     auto* action = new FadeIn();
     action->initWithDuration(duration);
     action->m_to = 255;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 // A fade-in always starts from transparent, and shows so at once.
@@ -132,7 +127,7 @@ FadeOut* FadeOut::create(float duration)
     auto* action = new FadeOut();
     action->initWithDuration(duration);
     action->m_to = 0;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void FadeOut::startWithTarget(Node* target)
@@ -153,7 +148,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
     action->initWithDuration(duration);
     action->m_endX = scaleX;
     action->m_endY = scaleY;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void ScaleTo::startWithTarget(Node* target)
@@ -174,7 +169,7 @@ RotateBy* RotateBy::create(float duration, float deltaDegrees)
     auto* action = new RotateBy();
     action->initWithDuration(duration);
     action->m_delta = deltaDegrees;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void RotateBy::startWithTarget(Node* target)
@@ -194,7 +189,7 @@ RotateTo* RotateTo::create(float duration, float degrees)
     auto* action = new RotateTo();
     action->initWithDuration(duration);
     action->m_end = degrees;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void RotateTo::startWithTarget(Node* target)
@@ -214,7 +209,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position)
     auto* action = new MoveTo();
     action->initWithDuration(duration);
     action->m_end = position;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void MoveTo::startWithTarget(Node* target)
@@ -234,7 +229,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta)
     auto* action = new MoveBy();
     action->initWithDuration(duration);
     action->m_delta = delta;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void MoveBy::startWithTarget(Node* target)
@@ -271,7 +266,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
         total += action->getDuration();
     }
     sequence->initWithDuration(total);
-    return adopt(sequence);
+    return adoptOrDelete(sequence, kCannotFail);
 }
 
 Sequence::~Sequence()
@@ -339,7 +334,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
         longest = std::max(longest, action->getDuration());
     }
     spawn->initWithDuration(longest);
-    return adopt(spawn);
+    return adoptOrDelete(spawn, kCannotFail);
 }
 
 Spawn::~Spawn()
@@ -391,7 +386,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times)
     repeat->m_inner = action;
     repeat->m_times = times;
     repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
-    return adopt(repeat);
+    return adoptOrDelete(repeat, kCannotFail);
 }
 
 Repeat::~Repeat()
@@ -444,7 +439,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
     auto* repeat = new RepeatForever();
     action->retain();
     repeat->m_inner = action;
-    return adopt(repeat);
+    return adoptOrDelete(repeat, kCannotFail);
 }
 
 RepeatForever::~RepeatForever()
@@ -511,13 +506,12 @@ void ActionEase::stop()
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period)
 {
     auto* ease = new EaseElasticOut();
-    if (!ease->initWithAction(action)) {
+    bool made = ease->initWithAction(action);
+    if (made)
+        ease->m_period = period > 0 ? period : 0.3f;
+    else
         log("EaseElasticOut: no action to ease");
-        delete ease;
-        return nullptr;
-    }
-    ease->m_period = period > 0 ? period : 0.3f;
-    return adopt(ease);
+    return adoptOrDelete(ease, made);
 }
 
 float EaseElasticOut::ease(float t, float period)
@@ -542,7 +536,7 @@ CallFunc* CallFunc::create(const std::function<void()>& function)
 {
     auto* action = new CallFunc();
     action->m_function = function;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void CallFunc::update(float t)
@@ -556,7 +550,7 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function)
 {
     auto* action = new CallFuncN();
     action->m_function = function;
-    return adopt(action);
+    return adoptOrDelete(action, kCannotFail);
 }
 
 void CallFuncN::update(float t)
@@ -568,7 +562,7 @@ void CallFuncN::update(float t)
 
 Show* Show::create()
 {
-    return adopt(new Show());
+    return adoptOrDelete(new Show(), kCannotFail);
 }
 
 void Show::update(float t)
@@ -580,7 +574,7 @@ void Show::update(float t)
 
 Hide* Hide::create()
 {
-    return adopt(new Hide());
+    return adoptOrDelete(new Hide(), kCannotFail);
 }
 
 void Hide::update(float t)
@@ -592,7 +586,7 @@ void Hide::update(float t)
 
 RemoveSelf* RemoveSelf::create()
 {
-    return adopt(new RemoveSelf());
+    return adoptOrDelete(new RemoveSelf(), kCannotFail);
 }
 
 void RemoveSelf::update(float t)

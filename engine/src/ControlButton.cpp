@@ -16,12 +16,7 @@ ControlButton::ControlButton() = default;
 ControlButton* ControlButton::create(LabelTTF* title, Scale9Sprite* background)
 {
     auto* button = new ControlButton();
-    if (!button->initWithLabelAndBackgroundSprite(title, background)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return adoptOrDelete(button, button->initWithLabelAndBackgroundSprite(title, background));
 }
 
 ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize)

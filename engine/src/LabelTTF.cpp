@@ -1,6 +1,5 @@
 #include "engine/LabelTTF.h"
 
-#include "Create.h"
 #include "engine/Director.h"
 #include "engine/Texture2D.h"
 #include "engine/platform/Log.h"

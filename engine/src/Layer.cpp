@@ -22,12 +22,7 @@ Layer::~Layer()
 Layer* Layer::create()
 {
     Layer* layer = new Layer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return adoptOrDelete(layer, layer->init());
 }
 
 bool Layer::init()
@@ -136,34 +131,19 @@ LayerColor::LayerColor() = default;
 LayerColor* LayerColor::create()
 {
     LayerColor* layer = new LayerColor();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return adoptOrDelete(layer, layer->init());
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
     LayerColor* layer = new LayerColor();
-    if (layer->initWithColor(color)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return adoptOrDelete(layer, layer->initWithColor(color));
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
     LayerColor* layer = new LayerColor();
-    if (layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return adoptOrDelete(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::init()

@@ -1,6 +1,5 @@
 #include "engine/Menu.h"
 
-#include "Create.h"
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/Touch.h"

@@ -1,6 +1,5 @@
 #include "engine/MenuItem.h"
 
-#include "Create.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"

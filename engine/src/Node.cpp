@@ -47,12 +47,7 @@ Node::~Node()
 Node* Node::create()
 {
     Node* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return adoptOrDelete(node, node->init());
 }
 
 bool Node::init()

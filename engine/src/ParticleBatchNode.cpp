@@ -10,12 +10,7 @@ namespace engine {
 ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, int capacity)
 {
     auto* batch = new ParticleBatchNode();
-    if (!batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return adoptOrDelete(batch, batch->initWithTexture(texture, capacity));
 }
 
 bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity)

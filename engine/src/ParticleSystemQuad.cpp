@@ -32,23 +32,13 @@ uint8_t toByte(float v)
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile)
 {
     auto* system = new ParticleSystemQuad();
-    if (!system->initWithFile(plistFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return adoptOrDelete(system, system->initWithFile(plistFile));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config)
 {
     auto* system = new ParticleSystemQuad();
-    if (!system->initWithConfig(config)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return adoptOrDelete(system, system->initWithConfig(config));
 }
 
 bool ParticleSystemQuad::initWithFile(const std::string& plistFile)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Create.h"
 #include "engine/Director.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"

@@ -13,12 +13,7 @@ Scene::Scene()
 Scene* Scene::create()
 {
     Scene* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return adoptOrDelete(scene, scene->init());
 }
 
 bool Scene::init()

@@ -17,12 +17,7 @@ constexpr float kAnimatedSeconds = 0.15f;
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
     auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return adoptOrDelete(view, view->initWithViewSize(viewSize, container));
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)

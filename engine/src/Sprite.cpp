@@ -6,7 +6,6 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
-#include "Create.h"
 
 namespace engine {
 

@@ -25,9 +25,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 {
     if (!texture)
         return nullptr;
-    SpriteFrame* frame = new SpriteFrame(texture, rect);
-    frame->autorelease();
-    return frame;
+    return adoptOrDelete(new SpriteFrame(texture, rect), true);
 }
 
 }  // namespace engine

@@ -8,9 +8,7 @@ Texture2D::Texture2D(const TextureHandle& handle, ImageLoader* releaser, const s
 
 Texture2D* Texture2D::create(const TextureHandle& handle, ImageLoader* releaser, const std::string& path)
 {
-    Texture2D* texture = new Texture2D(handle, releaser, path);
-    texture->autorelease();
-    return texture;
+    return adoptOrDelete(new Texture2D(handle, releaser, path), true);
 }
 
 Texture2D::~Texture2D()

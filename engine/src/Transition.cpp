@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Create.h"
 #include "engine/Director.h"
 
 namespace engine {

@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "EulerSolver.h"
-#include "LevelRules.h"
+#include "data/EulerSolver.h"
+#include "data/LevelRules.h"
 #include "LevelSource.h"
-#include "StrokeReplay.h"
+#include "data/StrokeReplay.h"
+#include "data/StrokeRules.h"
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
@@ -339,10 +340,10 @@ TEST(StrokeReplayTest, ALineOverAThirdDotSendsTheFingerAstray)
     EXPECT_TRUE(StrokeReplay::drag(tri, {0, 1, 2, 0}, 64, 4, &why)) << why;
 }
 
-TEST(StrokeReplayTest, FollowsTheGamesTouchRules)
+TEST(StrokeRulesTest, FollowsTheGamesTouchRules)
 {
     const LevelFigure tri = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}});
-    StrokeReplay game(tri, 64);
+    StrokeRules game(tri, 64, 64);
     game.touch(10, 10);  // outside every dot: nothing
     EXPECT_TRUE(game.touchedDots().empty());
     game.touch(190, 170);  // on the box corner of dot 0: starts the stroke
@@ -351,14 +352,14 @@ TEST(StrokeReplayTest, FollowsTheGamesTouchRules)
     game.touch(160, 140);  // back along 0-1: refused
     EXPECT_EQ(game.touchedDots(), (std::vector<int>{0, 1}));
     game.touch(320, 460);
-    EXPECT_FALSE(game.isGameFinished());
+    EXPECT_FALSE(game.isFinished());
     game.touch(160, 140);
-    EXPECT_TRUE(game.isGameFinished());
+    EXPECT_TRUE(game.isFinished());
     EXPECT_EQ(game.addedLines(), (std::vector<int>{0, 1, 2}));
 
     // Overlapping boxes: the lower dot id wins at a point inside both.
     const LevelFigure close = figure({{0, 100, 100}, {1, 140, 100}, {2, 300, 300}}, {{1, 2}, {2, 0}});
-    StrokeReplay near(close, 64);
+    StrokeRules near(close, 64, 64);
     near.touch(130, 100);
     EXPECT_EQ(near.touchedDots(), (std::vector<int>{0}));
 }

@@ -7,14 +7,9 @@
 #include "shell/AnalyticsPlugin.h"
 #include "shell/AppDelegate.h"
 #include "shell/MyShareResult.h"
-#include "shell/MySocialManager.h"
-#include "shell/WelcomeLayer.h"
-#include "support/HeadlessGame.h"
-
-#if __has_include("services/DralMusic.h")
 #include "services/DralMusic.h"
-#define TEST_HAS_MUSIC 1
-#endif
+#include "shell/MySocialManager.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -48,11 +43,7 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
     step();
     ASSERT_NE(runningScene(), nullptr);
     EXPECT_FALSE(runningScene()->getChildren().empty());
-#if __has_include("select/DralMenuPage.h")
     EXPECT_NE(findByClass("DralMenuPage"), nullptr);
-#else
-    EXPECT_NE(findByClass("WelcomeLayer"), nullptr);
-#endif
     EXPECT_EQ(g_AnalyticsInstance, nullptr) << "no analytics plug-in in this build";
     EXPECT_EQ(s_strAppKey, "");
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
@@ -75,9 +66,7 @@ TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch)
     step();
     for (bool musicOn : {true, false}) {
         SCOPED_TRACE(musicOn ? "sound on" : "sound off");
-#ifdef TEST_HAS_MUSIC
         DralMusic::sharedMusic()->setMusicOn(musicOn);
-#endif
         clearSpies();
         for (int round = 0; round < 3; ++round) {
             app.applicationDidEnterBackground();
@@ -85,20 +74,14 @@ TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch)
             app.applicationWillEnterForeground();
             EXPECT_TRUE(director()->isAnimating());
         }
-#ifdef TEST_HAS_MUSIC
         int expected = musicOn ? 3 : 0;
-#else
-        int expected = 0;
-#endif
         EXPECT_EQ(audioCount("pauseBackgroundMusic"), expected);
         EXPECT_EQ(audioCount("resumeBackgroundMusic"), expected);
         EXPECT_EQ(lineCount("## stop session###"), 3);
         EXPECT_EQ(lineCount("## g start session finished##"), 3);
         EXPECT_LT(lineIndex("## stop session###"), lineIndex("## g start session finished##"));
     }
-#ifdef TEST_HAS_MUSIC
     DralMusic::sharedMusic()->setMusicOn(true);
-#endif
 }
 
 TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce)
@@ -118,24 +101,4 @@ TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce)
     EXPECT_GE(lineIndex("posted"), 0);
     EXPECT_GE(lineIndex("Share Failed"), 0);
     EXPECT_GE(lineIndex("no network"), 0);
-}
-
-TEST_F(StartUp, TheFallbackTitleShowsBothNamesInRose)
-{
-    runScene(WelcomeLayer::scene());
-    std::vector<engine::Node*> labels = findAllByClass("LabelTTF");
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(labels[0]->dumpText(), "一笔画");
-    EXPECT_EQ(labels[1]->dumpText(), "One Stroke");
-    ASSERT_TRUE(saveFrame(dataDir() + "welcome.png"));
-    for (engine::Node* label : labels) {
-        engine::Rect box = windowBox(label);
-        int rose = 0;
-        for (int y = int(box.getMinY()); y < int(box.getMaxY()); y += 2)
-            for (int x = int(box.getMinX()); x < int(box.getMaxX()); x += 2) {
-                engine::Color4B c = backend()->readPixel(x, y);
-                rose += c.r > 190 && c.g < 60 && c.b > 130 && c.b < 190;
-            }
-        EXPECT_GT(rose, 40) << label->dumpText();
-    }
 }

@@ -10,6 +10,7 @@
 #include "GameLevels.h"
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
+#include "data/SqliteDB.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -565,6 +566,25 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
         many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
     useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
     EXPECT_EQ(open(1, 9)->getLevelLabel()->getString(), zh ? "第10关" : "LEVEL-10");
+}
+
+// A file that refuses the pass: the overlay still comes (the player did pass), a tip
+// says the progress was not saved, and the file holds nothing of the pass.
+TEST_P(GameTextsTest, RefusedSaveIsToldInATip)
+{
+    const bool zh = std::string(GetParam()) == "zh";
+    open(1, kTriangle);
+    SqliteDB::sharedDB()->execute("pragma query_only = 1;");
+    trace({1, 2, 3, 1});
+    ASSERT_NE(overlay(), nullptr);
+    std::vector<std::string> tips;
+    for (engine::Node* n : findAllByClass("QZTipLabel"))
+        tips.push_back(n->dumpText());
+    EXPECT_EQ(tips, (std::vector<std::string>{zh ? "进度未能保存，下次过关时会再试"
+                                                 : "Progress could not be saved; it will be tried again"}));
+    EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "<null>");
+    EXPECT_EQ(column("select answer from drallevel where level_id = 101"), "<null>");
+    EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
 }
 
 }  // namespace

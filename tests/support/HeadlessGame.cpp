@@ -15,13 +15,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
-
-#if __has_include("data/SqliteDB.h") && __has_include("data/LevelManager.h")
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#define HEADLESS_GAME_HAS_DATA 1
-#endif
+#include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
 
@@ -84,10 +80,8 @@ void HeadlessGame::TearDown()
     d->setTextRasterizer(nullptr);
     d->setView(nullptr);
     d->startAnimation();
-#ifdef HEADLESS_GAME_HAS_DATA
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
-#endif
     m_backend.reset();
     m_view.reset();
     engine::AudioEngine::getInstance()->setObserver(nullptr);
@@ -109,22 +103,18 @@ std::string HeadlessGame::databasePath() const
 
 void HeadlessGame::makeFreshData()
 {
-#ifdef HEADLESS_GAME_HAS_DATA
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
     SqliteDB::sharedDB();
     if (m_loadLevels)
         LevelManager::sharedManager()->initial();
-#endif
 }
 
 void HeadlessGame::useDatabase(const std::string& source)
 {
-#ifdef HEADLESS_GAME_HAS_DATA
     // Close the old copy before overwriting it.
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
-#endif
     std::error_code error;
     ASSERT_FALSE(source.empty()) << "no database to copy (is the level pack built?)";
     fs::copy_file(source, databasePath(), fs::copy_options::overwrite_existing, error);

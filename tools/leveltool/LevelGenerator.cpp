@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "EulerSolver.h"
-#include "LevelRules.h"
-#include "StrokeReplay.h"
+#include "data/EulerSolver.h"
+#include "data/LevelRules.h"
+#include "data/StrokeReplay.h"
 
 namespace {
 

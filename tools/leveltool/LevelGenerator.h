@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFigure.h"
+#include "data/LevelFigure.h"
 
 class LevelGenerator {
 public:

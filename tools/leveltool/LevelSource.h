@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFigure.h"
+#include "data/LevelFigure.h"
 
 struct SourceLevel {
     int levelId = 0;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "EulerSolver.h"
-#include "LevelRules.h"
-#include "StrokeReplay.h"
+#include "data/EulerSolver.h"
+#include "data/LevelRules.h"
+#include "data/StrokeReplay.h"
 #include "data/DralJson.h"
 #include "data/DralLevel.h"
 
@@ -58,16 +58,13 @@ bool PackVerifier::figureFromJson(const std::string& json, LevelFigure& figure, 
     }
     DralLevel level;
     level.updateLevelData(root);
-    figure.dots.clear();
-    figure.lines.clear();
-    for (const auto& [id, dot] : level.dotmap) {
-        figure.dots.push_back({id, dot->position.x, dot->position.y});
+    const int levelId = figure.levelId;
+    figure = LevelFigure::fromLevel(level);
+    figure.levelId = levelId;
+    for (const auto& [id, dot] : level.dotmap)
         delete dot;
-    }
-    for (const auto& [id, line] : level.linemap) {
-        figure.lines.push_back({id, line->d1, line->d2});
+    for (const auto& [id, line] : level.linemap)
         delete line;
-    }
     level.dotmap.clear();
     level.linemap.clear();
     return true;

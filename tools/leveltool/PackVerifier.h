@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFigure.h"
+#include "data/LevelFigure.h"
 
 struct sqlite3;
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "EulerSolver.h"
-#include "LevelRules.h"
-#include "StrokeReplay.h"
+#include "data/EulerSolver.h"
+#include "data/LevelRules.h"
+#include "data/StrokeReplay.h"
 
 std::string SourceCheck::problems(const LevelFigure& figure)
 {

@@ -134,6 +134,8 @@ protected:
 class MenuItemToggle : public MenuItem {
 public:
     static MenuItemToggle* createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
+    // A toggle made without items starts empty; addSubItem fills it.
+    using MenuItem::initWithCallback;
     virtual bool initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     ~MenuItemToggle() override;
 

@@ -5,7 +5,8 @@
 // retain() adds one, release() drops one and deletes the object at zero. autorelease()
 // hands that first reference to the AutoreleasePool, which releases it when the
 // director drains the pool at the end of Director::step: an object that nobody retained
-// by then is deleted. create(...) functions construct, initialise and autorelease.
+// by then is deleted. create(...) functions construct, initialise and hand the object to
+// adoptOrDelete, which autoreleases it or, when the initialisation failed, deletes it.
 //
 // Who holds references: a parent its children, the action manager its running actions,
 // the director its scene stack, the texture cache its textures, a sprite its texture.
@@ -36,5 +37,19 @@ protected:
 private:
     unsigned int m_referenceCount = 1;
 };
+
+// The tail of every create(...): `return adoptOrDelete(object, object->init(...));`
+// keeps and autoreleases the object when its initialisation succeeded, deletes it and
+// gives null otherwise.
+template <typename T>
+T* adoptOrDelete(T* object, bool initialised)
+{
+    if (initialised) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
 
 }  // namespace engine

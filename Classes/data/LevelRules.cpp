@@ -1,4 +1,4 @@
-#include "LevelRules.h"
+#include "data/LevelRules.h"
 
 #include <algorithm>
 #include <cmath>

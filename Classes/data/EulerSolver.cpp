@@ -1,4 +1,4 @@
-#include "EulerSolver.h"
+#include "data/EulerSolver.h"
 
 #include <algorithm>
 #include <map>

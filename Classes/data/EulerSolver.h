@@ -5,7 +5,7 @@
 // even) and prefers lower line ids, so the same figure always gives the same stroke.
 #include <vector>
 
-#include "LevelFigure.h"
+#include "data/LevelFigure.h"
 
 class EulerSolver {
 public:

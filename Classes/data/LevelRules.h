@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "LevelFigure.h"
+#include "data/DralGeometry.h"
+#include "data/LevelFigure.h"
 
 enum class LevelRule {
     LineEnds,    // every line names two dots of the level
@@ -28,14 +29,14 @@ struct RuleResult {
     std::string detail;  // why it failed, "" when it passed
 };
 
-// Sizes the pack is made for. The drawing-area picture is 600 x 600 and spans
-// x 20..620, y 0..600 at width 640; the dot image is 64 x 64. At width 720 everything
-// scales by 1.09 and shifts x by 5.04, so a centre inside 60..580 x 40..560 keeps the
-// whole hit box on the picture at both widths.
+// Sizes the pack is made for (DralGeometry.h). The drawing-area picture spans x 20..620,
+// y 0..600 at width 640; at wider screens the figure grows by the area scale and shifts
+// right, so a centre inside 60..580 x 40..560 keeps the whole hit box on the picture at
+// the widths the game is laid out for (640 and 720; the tests check both).
 struct PlayArea {
-    float pictureWidth = 600;
-    float pictureHeight = 600;
-    float dotSize = 64;
+    float pictureWidth = kDralAreaPictureSize;
+    float pictureHeight = kDralAreaPictureSize;
+    float dotSize = kDralDotImageSize;
     float minX = 60;
     float maxX = 580;
     float minY = 40;

@@ -1,0 +1,34 @@
+#pragma once
+// The geometry of one level as the rules see it: dots at positions (level
+// coordinates of design width 640, y up, or any one frame the caller chooses) and
+// lines naming two dots by id. Both lists are kept in ascending id, the order in
+// which the level's maps hand them out, because hit tests and line lookups take the
+// first match in that order.
+#include <string>
+#include <vector>
+
+struct DralLevel;
+
+struct FigureDot {
+    int id = 0;
+    float x = 0;
+    float y = 0;
+};
+
+struct FigureLine {
+    int id = 0;
+    int d1 = 0;
+    int d2 = 0;
+};
+
+struct LevelFigure {
+    int levelId = 0;
+    std::vector<FigureDot> dots;    // ascending id
+    std::vector<FigureLine> lines;  // ascending id
+
+    // nullptr when no dot has the id.
+    const FigureDot* dotWithId(int id) const;
+
+    // The figure of a level record, in level coordinates.
+    static LevelFigure fromLevel(const DralLevel& level);
+};
