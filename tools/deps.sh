@@ -7,11 +7,19 @@ ONESTROKE_PACKAGES=(
   libsqlite3-dev libjsoncpp-dev libtinyxml2-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-fonttools
 )
 
+# The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
+# sources), and the browser its test drives.
+ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3)
+ONESTROKE_WEB_TEST_PACKAGES=(chromium)
+
+# Each named package (default: ONESTROKE_PACKAGES) that is not installed, one a line.
 onestroke_missing_packages() {
   local p
-  for p in "${ONESTROKE_PACKAGES[@]}"; do
+  [ $# -gt 0 ] || set -- "${ONESTROKE_PACKAGES[@]}"
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       printf '%s\n' "$p"
     fi
@@ -20,7 +28,7 @@ onestroke_missing_packages() {
 
 onestroke_install_packages() {
   local missing
-  missing=$(onestroke_missing_packages)
+  missing=$(onestroke_missing_packages "$@")
   [ -z "$missing" ] && return 0
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then
@@ -66,4 +74,25 @@ onestroke_build() {
     onestroke_show_log "$dir/build.log"
   fi
   return 0
+}
+
+# The browser build into build-web/ (dist/ is what a web server hosts), on the libraries
+# tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
+# the subset fonts come from build/Resources).
+onestroke_build_web() {
+  local dir=build-web prefix
+  onestroke_install_packages "${ONESTROKE_WEB_PACKAGES[@]}" || return 1
+  # Emscripten's JavaScript tools find Debian's node modules (acorn) here.
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  prefix=$(tools/webdeps.sh) || return 1
+  mkdir -p "$dir"
+  if ! grep -q "^ONESTROKE_WEB_DEPS:PATH=$prefix\$" "$dir/CMakeCache.txt" 2>/dev/null; then
+    if ! emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DONESTROKE_WEB_DEPS="$prefix" \
+      -DONESTROKE_HOST_BUILD="$PWD/build" >"$dir/configure.log" 2>&1; then
+      cat "$dir/configure.log" >&2; return 1
+    fi
+  fi
+  if ! cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1; then
+    onestroke_show_log "$dir/build.log"; return 1
+  fi
 }

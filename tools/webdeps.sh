@@ -122,7 +122,7 @@ fi
 
 start=$(date +%s)
 work="$root/work-$digest"
-rm -rf "$work" "$prefix"
+rm -rf "$root"/work-* "$prefix"
 mkdir -p "$work/src" "$prefix"
 log="$work/build.log"
 echo "webdeps: building into $prefix (log: $log)" >&2
@@ -181,26 +181,31 @@ cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 # FreeType with TrueType, its hinting and the smooth renderer only; no compressed fonts, no
 # HarfBuzz, PNG, zlib, bzip2 or Brotli.
 ft="$(srcdir freetype)"
-cat >"$work/ftmodules-web.h" <<'EOF_FT'
+cat >"$ft/include/freetype/config/ftmodule.h" <<'EOF_FT'
 FT_USE_MODULE(FT_Module_Class, autofit_module_class)
 FT_USE_MODULE(FT_Driver_ClassRec, tt_driver_class)
 FT_USE_MODULE(FT_Module_Class, psnames_module_class)
 FT_USE_MODULE(FT_Module_Class, sfnt_module_class)
 FT_USE_MODULE(FT_Renderer_Class, ft_smooth_renderer_class)
 EOF_FT
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib: #define FT_CONFIG_OPTION_USE_ZLIB */|' \
+    "$ft/include/freetype/config/ftoption.h"
 ft_files=()
 for f in ftsystem ftinit ftdebug ftbase ftbbox ftbitmap ftglyph ftstroke ftsynth ftmm ftfstype ftgasp; do
     ft_files+=("$ft/src/base/$f.c")
 done
 ft_files+=("$ft/src/autofit/autofit.c" "$ft/src/truetype/truetype.c" "$ft/src/psnames/psnames.c"
     "$ft/src/sfnt/sfnt.c" "$ft/src/smooth/smooth.c")
-archive freetype "-DFT2_BUILD_LIBRARY -I$ft/include -DFT_CONFIG_MODULES_H=<$work/ftmodules-web.h>" \
-    "${ft_files[@]}"
+archive freetype "-DFT2_BUILD_LIBRARY -I$ft/include" "${ft_files[@]}"
 cp -r "$ft/include/." "$prefix/include/freetype2/"
 
 img="$(srcdir libsdl2-image)"
-archive SDL2_image "-I$prefix/include/SDL2 -DLOAD_PNG -DUSE_STBIMAGE" "$img"/IMG.c "$img"/IMG_png.c \
-    "$img"/IMG_stb.c
+# Every format's file: the ones left out compile to stubs that say so.
+img_files=()
+for f in "$img"/IMG*.c; do
+    [ "$(basename "$f")" = IMG_WIC.c ] || img_files+=("$f")
+done
+archive SDL2_image "-I$prefix/include/SDL2 -DLOAD_PNG -DUSE_STBIMAGE" "${img_files[@]}"
 cp "$img/SDL_image.h" "$prefix/include/SDL2/"
 
 ttf="$(srcdir libsdl2-ttf)"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/platform/DataSync.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -134,6 +135,8 @@ void SqliteDB::execute(const std::string& sql)
     }
     if (m_lastResult != SQLITE_OK)
         say(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
+    else if (sqlite3_get_autocommit(m_db))
+        engine::DataSync::written();  // a finished change; inside a transaction, its commit is
 }
 
 bool SqliteDB::beginTransaction()

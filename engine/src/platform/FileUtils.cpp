@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/DataSync.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -191,6 +192,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         ::fsync(dir);
         ::close(dir);
     }
+    DataSync::written();
     return true;
 }
 
