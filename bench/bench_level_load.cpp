@@ -106,7 +106,7 @@ std::string prepareDataDir(const std::string& name, const std::string& pack)
 
 void useDataDir(const std::string& dir)
 {
-    LevelManager::destroySharedForTesting();
+    LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
     engine::FileUtils::getInstance()->setWritablePath(dir);
     SqliteDB::sharedDB();
@@ -127,7 +127,7 @@ void BM_LevelManagerInitial(benchmark::State& state, const std::string& pack)
         for (auto* list : LevelManager::sharedManager()->m_levelLists)
             levels += list->size();
         state.PauseTiming();
-        LevelManager::destroySharedForTesting();
+        LevelManager::resetSharedForTesting();
         state.ResumeTiming();
     }
     state.counters["levels"] = double(levels);
@@ -269,7 +269,7 @@ int main(int argc, char** argv)
                     pack, load->second, bare->second, ratio, ratio <= 1.5 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
-    LevelManager::destroySharedForTesting();
+    LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
     std::error_code ignored;
     fs::remove_all(g_root, ignored);

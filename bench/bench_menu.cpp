@@ -20,6 +20,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "select/DralMenuPage.h"
+#include "shell/GameFiles.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ World& world()
     // Settings go to a throwaway folder, not the player's.
     std::string data = (std::filesystem::temp_directory_path() / "onestroke-bench-menu").string();
     std::filesystem::create_directories(data);
-    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::FileUtils::getInstance()->describe(
+        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, data));
     engine::UserDefault::reset();
     engine::setLanguageOverride("zh");
 

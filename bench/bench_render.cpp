@@ -19,7 +19,9 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "shell/GameFiles.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ World& world()
     if (w)
         return *w;
     engine::setLogToStderr(false);
+    engine::FileUtils::getInstance()->describe(GameFiles::describe({ONESTROKE_RESOURCE_DIR}));
     w = new World();
     w->backend = engine::Backend::createHeadless(kWidth, kHeight);
     engine::Director* d = engine::Director::getInstance();

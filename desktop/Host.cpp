@@ -15,16 +15,19 @@
 #include "engine/KeypadDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
 #include "shell/AppDelegate.h"
+#include "shell/GameFiles.h"
 
 namespace {
 
 const float kFrameTime = 1.0f / 60;
+const std::time_t kHeadlessStartTime = 0;
 
 engine::Director* director()
 {
@@ -56,10 +59,15 @@ Host::~Host()
 
 bool Host::setUp()
 {
-    if (m_options.headless)
+    if (m_options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!m_options.dataDir.empty())
-        engine::FileUtils::getInstance()->setWritablePath(m_options.dataDir);
+        // Whatever the start seeds from the clock (the dot tones' generator) is the same
+        // in every headless run, so the same script gives the same frames and sounds.
+        engine::setFixedTime(kHeadlessStartTime);
+    }
+    // The level pack is built into the build tree; the committed files are in the source tree.
+    engine::FileUtils::getInstance()->describe(
+        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
     if (!m_options.scriptFile.empty()) {
@@ -85,10 +93,6 @@ bool Host::setUp()
     m_app.reset(new AppDelegate(m_view.get()));
     if (!m_app->applicationDidFinishLaunching())
         return false;
-    // The start seeds the random generator from the clock; a headless run replaces
-    // that seed so the same script gives the same frames.
-    if (m_options.headless)
-        srand48(0);
     openExtraScenes();
     return true;
 }

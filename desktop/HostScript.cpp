@@ -138,7 +138,8 @@ bool HostScript::parse(const std::string& text, std::string& error)
         ScriptCommand command;
         std::string why;
         if (!parseLine(body, command, why)) {
-            error = "line " + std::to_string(number) + ": " + line + ": " + why;
+            error = "line " + std::to_string(number) + ": ";
+            error.append(line).append(": ").append(why);
             return false;
         }
         command.lineNumber = number;

@@ -9,13 +9,15 @@ ONESTROKE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-fonttools
 )
+# Only for the static checks (./test tidy, and the checked run with CI=true).
+ONESTROKE_TIDY_PACKAGES=(clang-tidy)
 
 # The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
 # sources), and the browser its test drives.
 ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3)
 ONESTROKE_WEB_TEST_PACKAGES=(chromium)
 
-# Each named package (default: ONESTROKE_PACKAGES) that is not installed, one a line.
+# With no arguments, the build's packages; otherwise the packages named.
 onestroke_missing_packages() {
   local p
   [ $# -gt 0 ] || set -- "${ONESTROKE_PACKAGES[@]}"
@@ -94,5 +96,21 @@ onestroke_build_web() {
   fi
   if ! cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1; then
     onestroke_show_log "$dir/build.log"; return 1
+  fi
+}
+
+# The static checks of .clang-tidy over the sources of the game, the engine, the host and
+# the tools that the native build compiles, with its compile commands (so after
+# onestroke_build default). Any finding fails. Compiler warnings are the compiler's to report: -Wno-error keeps
+# the checked build's -Werror from turning clang's own warnings into findings.
+onestroke_tidy() {
+  local jobs
+  jobs=$(nproc)
+  [ "$jobs" -gt 8 ] && jobs=8
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(Classes|engine|desktop|tools)/[^\"]*)\"\$#\\1#p" build/compile_commands.json |
+      sort -u | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-error >build/tidy.log 2>&1; then
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed [0-9]+ warnings|^Use -header-filter' build/tidy.log >&2
+    echo "clang-tidy found the above (see .clang-tidy)" >&2
+    return 1
   fi
 }

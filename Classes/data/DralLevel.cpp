@@ -1,5 +1,7 @@
 #include "data/DralLevel.h"
 
+#include <set>
+
 #include "data/DralJson.h"
 #include "data/DralText.h"
 #include "data/SqliteDB.h"
@@ -28,21 +30,49 @@ bool readIndex(const Json::Value& root, const char* key, int& out)
     return false;
 }
 
-// Puts a record read from JSON under its id; a later entry with the same id wins. A
-// record that this same read made and now replaces is freed, since nothing else can
-// know it; records that were in the map before the read may be held by views.
+// Puts a record under its id. One it replaces is detached, unless this same read made
+// it (before: the map as it was before the read), since then nothing else can know it.
 template <typename Record>
-void putRead(std::map<int, Record*>& map, const std::map<int, Record*>& before, Record* record)
+void putRecord(std::map<int, Record*>& map, const std::map<int, Record*>& before, Record* record,
+               std::vector<Record*>& detached)
 {
     auto it = map.find(record->id);
     if (it == map.end()) {
         map.emplace(record->id, record);
         return;
     }
+    if (it->second == record)
+        return;
     auto old = before.find(record->id);
     if (old == before.end() || old->second != it->second)
         delete it->second;
+    else
+        detached.push_back(it->second);
     it->second = record;
+}
+
+template <typename Record>
+void detach(std::map<int, Record*>& map, Record* record, std::vector<Record*>& detached)
+{
+    auto it = map.find(record->id);
+    if (it == map.end())
+        return;
+    detached.push_back(it->second);
+    map.erase(it);
+}
+
+// Each record once, whether it is in the map, detached, or both.
+template <typename Record>
+void deleteAll(std::map<int, Record*>& map, std::vector<Record*>& detached)
+{
+    std::set<Record*> records(detached.begin(), detached.end());
+    for (const auto& entry : map)
+        records.insert(entry.second);
+    records.erase(nullptr);
+    for (Record* record : records)
+        delete record;
+    map.clear();
+    detached.clear();
 }
 
 bool runLogged(const std::string& sql)
@@ -60,7 +90,7 @@ void DralLevel::addDot(DralDot* dot)
     if (!dot)
         return;
     dot->id = max_dot_index;
-    dotmap[dot->id] = dot;
+    putRecord(dotmap, dotmap, dot, detachedDots);
     ++max_dot_index;
 }
 
@@ -69,20 +99,20 @@ void DralLevel::addLine(DralLine* line)
     if (!line)
         return;
     line->id = max_line_index;
-    linemap[line->id] = line;
+    putRecord(linemap, linemap, line, detachedLines);
     ++max_line_index;
 }
 
 void DralLevel::delDot(DralDot* dot)
 {
     if (dot)
-        dotmap.erase(dot->id);
+        detach(dotmap, dot, detachedDots);
 }
 
 void DralLevel::delLine(DralLine* line)
 {
     if (line)
-        linemap.erase(line->id);
+        detach(linemap, line, detachedLines);
 }
 
 std::string DralLevel::jsonString()
@@ -131,13 +161,13 @@ void DralLevel::updateLevelData(const Json::Value& root)
     if (dots && dots->isArray()) {
         const std::map<int, DralDot*> before = dotmap;  // empty on a new level
         for (const Json::Value& element : *dots)
-            putRead(dotmap, before, new DralDot(element));
+            putRecord(dotmap, before, new DralDot(element), detachedDots);
     }
     const Json::Value* lines = DralJson::member(root, "linemap");
     if (lines && lines->isArray()) {
         const std::map<int, DralLine*> before = linemap;
         for (const Json::Value& element : *lines)
-            putRead(linemap, before, new DralLine(element));
+            putRecord(linemap, before, new DralLine(element), detachedLines);
     }
     readIndex(root, "max_dot_index", max_dot_index);
     readIndex(root, "max_line_index", max_line_index);
@@ -195,4 +225,10 @@ void DralLevel::printAll()
         if (line)
             engine::log("line %d: %d,%d", line->id, line->d1, line->d2);
     }
+}
+
+void DralLevel::deleteFigure()
+{
+    deleteAll(dotmap, detachedDots);
+    deleteAll(linemap, detachedLines);
 }

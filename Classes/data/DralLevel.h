@@ -1,8 +1,10 @@
 #pragma once
 // One level: its row keys and the figure, as maps from id to dot and line records.
-// The maps refer to records they do not own; removing a record only detaches it, so
-// views that still hold it stay valid. The level writes itself back to its row in the
-// level database.
+// The maps refer to records they do not own; removing or replacing a record only
+// detaches it, so views that still hold it stay valid. The level remembers what it
+// detached, so that the owner of its records (the level manager, for every level it
+// read or made) can free them all with deleteFigure. The level writes itself back to
+// its row in the level database.
 #include <json/value.h>
 
 #include <map>
@@ -22,6 +24,10 @@ struct DralLevel {
     int max_line_index = 0;
     std::map<int, DralLine*> linemap;
     std::vector<int> answer;
+    // Records taken out of the maps (delDot, delLine, or replaced under their id), in
+    // the order they left; a record put back later may be in a map as well.
+    std::vector<DralDot*> detachedDots;
+    std::vector<DralLine*> detachedLines;
 
     DralLevel() = default;
 
@@ -45,6 +51,10 @@ struct DralLevel {
     void updateLevelAnswer(const Json::Value& root);
 
     void printAll();
+
+    // Frees every dot and line record in the maps or detached, and empties them. Only
+    // for the owner of the records, once nothing shows them any more.
+    void deleteFigure();
 
     // The answer JSON of a stroke: [{"id":n},...] in the compact form.
     static std::string answerJson(const std::vector<int>& ids);

@@ -8,6 +8,7 @@
 #include "data/DralText.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -31,22 +32,14 @@ const char* column(int columns, char** values, int i)
 
 LevelManager* LevelManager::sharedManager()
 {
-    if (!s_shared)
+    if (!s_shared) {
         s_shared = new LevelManager();
+        GameSingletons::add(resetSharedForTesting);
+    }
     return s_shared;
 }
 
 void LevelManager::resetSharedForTesting()
-{
-    // The old manager is kept, not deleted: its records must outlive any page.
-    // Allocated once and never freed, so the old managers stay reachable to the end.
-    static std::vector<LevelManager*>* retired = new std::vector<LevelManager*>();
-    if (s_shared)
-        retired->push_back(s_shared);
-    s_shared = nullptr;
-}
-
-void LevelManager::destroySharedForTesting()
 {
     delete s_shared;
     s_shared = nullptr;
@@ -54,25 +47,8 @@ void LevelManager::destroySharedForTesting()
 
 LevelManager::~LevelManager()
 {
-    m_oldCategories.insert(m_oldCategories.end(), m_categories.begin(), m_categories.end());
-    m_oldLevelLists.insert(m_oldLevelLists.end(), m_levelLists.begin(), m_levelLists.end());
-    m_oldLevelLists.push_back(new std::vector<DralLevel*>(m_unlisted));
-    for (DralCategory* category : m_oldCategories)
-        delete category;
-    for (std::vector<DralLevel*>* list : m_oldLevelLists) {
-        if (!list)
-            continue;
-        for (DralLevel* level : *list) {
-            if (!level)
-                continue;
-            for (auto& dot : level->dotmap)
-                delete dot.second;
-            for (auto& line : level->linemap)
-                delete line.second;
-            delete level;
-        }
-        delete list;
-    }
+    for (const std::unique_ptr<DralLevel>& level : m_ownedLevels)
+        level->deleteFigure();
 }
 
 void LevelManager::initial()
@@ -82,8 +58,7 @@ void LevelManager::initial()
 
 void LevelManager::updateAllData()
 {
-    m_oldCategories.insert(m_oldCategories.end(), m_categories.begin(), m_categories.end());
-    m_oldLevelLists.insert(m_oldLevelLists.end(), m_levelLists.begin(), m_levelLists.end());
+    // The records of the old load stay owned (and alive) until the manager goes.
     m_categories.clear();
     m_levelLists.clear();
     loadCategoryList();
@@ -109,7 +84,7 @@ void LevelManager::logWhatWasLoaded()
 void LevelManager::loadCategoryList()
 {
     SqliteDB* db = SqliteDB::sharedDB();
-    if (db->getRecords(kCategoriesSql, categoryListResponsed, nullptr) != 0) {
+    if (db->getRecords(kCategoriesSql, categoryListResponsed, this) != 0) {
         engine::log("load categories failed: %s", db->errorText().c_str());
     }
 }
@@ -122,22 +97,28 @@ void LevelManager::loadLevelList()
     const std::vector<DralCategory*> categories = m_categories;
     for (DralCategory* category : categories) {
         const std::string sql = SqliteDB::format(kLevelsSql, category->catid);
-        if (db->getRecords(sql, levelResponsed, nullptr) != 0) {
+        if (db->getRecords(sql, levelResponsed, this) != 0) {
             engine::log("load levels of category %d failed: %s", category->catid, db->errorText().c_str());
         }
     }
 }
 
-int LevelManager::categoryListResponsed(void*, int columns, char** values, char**)
+int LevelManager::categoryListResponsed(void* context, int columns, char** values, char**)
 {
-    sharedManager()->addCategory(dralAtoi(column(columns, values, 0)), column(columns, values, 1),
-                                 dralAtoi(column(columns, values, 2)));
+    auto* manager = static_cast<LevelManager*>(context);
+    if (!manager)
+        return 1;
+    manager->addCategory(dralAtoi(column(columns, values, 0)), column(columns, values, 1),
+                         dralAtoi(column(columns, values, 2)));
     return 0;
 }
 
-int LevelManager::levelResponsed(void*, int columns, char** values, char**)
+int LevelManager::levelResponsed(void* context, int columns, char** values, char**)
 {
-    DralLevel* level = new DralLevel();
+    auto* manager = static_cast<LevelManager*>(context);
+    if (!manager)
+        return 1;
+    auto* level = new DralLevel();
     level->level_id = dralAtoi(column(columns, values, 0));
     level->passed = dralAtoi(column(columns, values, 1));
     if (const char* data = column(columns, values, 2)) {
@@ -151,21 +132,26 @@ int LevelManager::levelResponsed(void*, int columns, char** values, char**)
     }
     level->catid = dralAtoi(column(columns, values, 3));
     level->seq = dralAtoi(column(columns, values, 4));
-    sharedManager()->addLevel(level);
+    manager->addLevel(level);
     return 0;
 }
 
-int LevelManager::maxLevelIDResponsed(void*, int columns, char** values, char**)
+int LevelManager::maxLevelIDResponsed(void* context, int columns, char** values, char**)
 {
+    auto* manager = static_cast<LevelManager*>(context);
+    if (!manager)
+        return 1;
     if (const char* value = column(columns, values, 0))
-        sharedManager()->m_maxLevelID = dralAtoi(value);
+        manager->m_maxLevelID = dralAtoi(value);
     return 0;
 }
 
 void LevelManager::addCategory(int catid, const char* name, int progress)
 {
-    m_categories.push_back(new DralCategory(catid, name, progress));
-    m_levelLists.push_back(new std::vector<DralLevel*>());
+    m_ownedCategories.emplace_back(new DralCategory(catid, name, progress));
+    m_categories.push_back(m_ownedCategories.back().get());
+    m_ownedLists.emplace_back(new std::vector<DralLevel*>());
+    m_levelLists.push_back(m_ownedLists.back().get());
 }
 
 int LevelManager::getCategoryIndexFromID(int catid)
@@ -181,10 +167,10 @@ void LevelManager::addLevel(DralLevel* level)
 {
     if (!level)
         return;
+    m_ownedLevels.emplace_back(level);
     const int index = getCategoryIndexFromID(level->catid);
     if (index < 0 || size_t(index) >= m_levelLists.size() || !m_levelLists[index]) {
         engine::log("can't find the category index:%d", index);
-        m_unlisted.push_back(level);
         return;
     }
     m_levelLists[index]->push_back(level);
@@ -227,14 +213,15 @@ bool LevelManager::hasNextLevel(int catid, int index)
 
 int LevelManager::getMaxLevelID()
 {
-    SqliteDB::sharedDB()->getRecords(kMaxLevelIdSql, maxLevelIDResponsed, nullptr);
+    SqliteDB::sharedDB()->getRecords(kMaxLevelIdSql, maxLevelIDResponsed, this);
     return m_maxLevelID;
 }
 
 int LevelManager::createNewLevel()
 {
     const int id = getMaxLevelID() + 1;
-    DralLevel* level = new DralLevel();
+    auto* level = new DralLevel();
+    m_ownedLevels.emplace_back(level);
     level->level_id = id;
     level->catid = 1;
     level->seq = id;
@@ -244,11 +231,8 @@ int LevelManager::createNewLevel()
     engine::log("sql str len:%lu", static_cast<unsigned long>(sql.size()));
     SqliteDB::sharedDB()->execute(sql);
     const int index = getCategoryIndexFromID(m_currentCategory);
-    if (index >= 0 && size_t(index) < m_levelLists.size() && m_levelLists[index]) {
+    if (index >= 0 && size_t(index) < m_levelLists.size() && m_levelLists[index])
         m_levelLists[index]->push_back(level);
-    } else {
-        m_unlisted.push_back(level);
-    }
     engine::log("finish create new level");
     return id;
 }

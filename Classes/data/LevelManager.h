@@ -2,8 +2,10 @@
 // Owner of all level data in memory: every category and, per category, its levels in
 // ascending seq, read from the level database at start. Answers lookups by level id
 // and by (category id, index), records passed levels and raised progress, and tells
-// its observers. Records are never destroyed: a reload builds new ones and keeps the
-// old ones alive for pages that still hold them.
+// its observers. The manager owns every record it makes (categories, level lists,
+// levels with their dots and lines) and frees them when it goes: a reload builds new
+// ones and keeps the old ones alive for pages that still hold them.
+#include <memory>
 #include <vector>
 
 #include "data/DralCategory.h"
@@ -13,12 +15,10 @@
 class LevelManager {
 public:
     static LevelManager* sharedManager();
-    // Tests only: the next sharedManager() is a new, empty manager. The old one and its
-    // records stay alive, since pages of the test may still point into them.
+    // Tests and benchmarks only: deletes the shared manager with every record it has
+    // made; the next sharedManager() is a new, empty one. Nothing may point into the
+    // old records any more.
     static void resetSharedForTesting();
-    // Benchmarks only: deletes the shared manager with every record it has made, so a
-    // loop of loads does not pile them up. Nothing may point into them any more.
-    static void destroySharedForTesting();
 
     void initial();
     void updateAllData();
@@ -28,6 +28,7 @@ public:
 
     void addCategory(int catid, const char* name, int progress);
     int getCategoryIndexFromID(int catid);
+    // The manager owns the level from then on (a heap object), listed or not.
     void addLevel(DralLevel* level);
 
     std::vector<DralLevel*>* getLevelListForCategory(int catid);
@@ -56,6 +57,8 @@ public:
 
     void printAllData();
 
+    // Row callbacks of the queries above; context is the manager the rows are for (a
+    // null context stops the query).
     static int categoryListResponsed(void* context, int columns, char** values, char** names);
     static int levelResponsed(void* context, int columns, char** values, char** names);
     static int maxLevelIDResponsed(void* context, int columns, char** values, char** names);
@@ -80,10 +83,13 @@ private:
 
     LevelManager() = default;
     ~LevelManager();
-    // Records of earlier loads, kept so that references into them stay valid.
-    std::vector<DralCategory*> m_oldCategories;
-    std::vector<std::vector<DralLevel*>*> m_oldLevelLists;
-    // Levels that joined no list (no such category), kept for the same reason.
-    std::vector<DralLevel*> m_unlisted;
+    LevelManager(const LevelManager&) = delete;
+    LevelManager& operator=(const LevelManager&) = delete;
+
+    // Every record made or given to the manager, of this load and of earlier ones (so
+    // references into those stay valid), and levels that joined no list.
+    std::vector<std::unique_ptr<DralCategory>> m_ownedCategories;
+    std::vector<std::unique_ptr<std::vector<DralLevel*>>> m_ownedLists;
+    std::vector<std::unique_ptr<DralLevel>> m_ownedLevels;
     std::vector<UnsavedPass> m_unsaved;  // in pass order, one entry a level
 };

@@ -7,26 +7,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/LevelPackUpdate.h"
+#include "data/PlayerCopyRepair.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/FileUtils.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
 const char* const kDatabaseName = "dral_0_2.db";
 
 SqliteDB* s_shared = nullptr;
-
-// Messages of the database go to standard output, flushed at once so they interleave
-// with the log in order.
-void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void say(const char* fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    std::vprintf(fmt, args);
-    va_end(args);
-    std::fflush(stdout);
-}
 
 bool fileExists(const std::string& path)
 {
@@ -42,10 +33,21 @@ int countRows(void* context, int, char**, char**)
 
 }  // namespace
 
+void SqliteDB::say(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::vprintf(fmt, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
 SqliteDB* SqliteDB::sharedDB()
 {
-    if (!s_shared)
+    if (!s_shared) {
         s_shared = new SqliteDB(kDatabaseName);
+        GameSingletons::add(resetSharedForTesting);
+    }
     return s_shared;
 }
 
@@ -62,14 +64,65 @@ SqliteDB::SqliteDB(const char* name)
         return;
     }
     m_path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    bool copiedNow = false;
     if (!fileExists(m_path)) {
         say("db file not exist in documents directory\n");
-        if (provideCopy(name) && fileExists(m_path))
+        copiedNow = provideCopy(name) && fileExists(m_path);
+        if (copiedNow)
             say("DB EXIST AT:%s\n", m_path.c_str());
         else
             say("COPY FAILED\n");
     }
-    open();
+    const Opened opened = open();
+    if (opened == Opened::Broken)
+        replaceBrokenCopy(name);
+    else if (opened == Opened::Usable && !copiedNow)
+        addNewPackagedLevels(name);
+}
+
+// A copy that is no level database would leave the menu empty for good: it is kept
+// aside (never deleted), the packaged file is copied afresh, and what the player had
+// earned in the old copy is carried over as far as it can still be read.
+void SqliteDB::replaceBrokenCopy(const std::string& name)
+{
+    const std::string packaged = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    std::string why;
+    if (packaged.empty() || !PlayerCopyRepair::isLevelDatabase(packaged, &why)) {
+        say("the packaged %s is no level database either (%s); the broken copy stays in place\n", name.c_str(),
+            packaged.empty() ? "not found" : why.c_str());
+        return;
+    }
+    closeDB();
+    const std::string aside = PlayerCopyRepair::setAside(m_path);
+    if (aside.empty()) {
+        say("cannot keep the broken copy %s aside; it stays in place\n", m_path.c_str());
+        open();
+        return;
+    }
+    say("db file %s is broken: kept aside as %s, the packaged levels copied afresh\n", m_path.c_str(), aside.c_str());
+    if (!provideCopy(name) || open() != Opened::Usable) {
+        say("COPY FAILED\n");
+        return;
+    }
+    const PlayerCopyRepair::Earned earned = PlayerCopyRepair::readEarned(aside);
+    const bool carried = PlayerCopyRepair::carryOver(*this, earned);
+    say("carried over from the broken copy: progress of %d categories, %d passed levels, %d answers%s\n",
+        int(earned.progress.size()), int(earned.passed.size()), int(earned.answers.size()),
+        carried ? "" : " (refused by the new copy)");
+}
+
+void SqliteDB::addNewPackagedLevels(const std::string& name)
+{
+    const std::string packaged = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    if (packaged.empty())
+        return;
+    LevelPackUpdate::Added added;
+    if (!LevelPackUpdate::addMissing(*this, packaged, &added)) {
+        say("new packaged levels could not be added: %s\n", m_errorText.c_str());
+        return;
+    }
+    if (added.categories + added.levels > 0)
+        say("added from the packaged levels: %d categories, %d levels\n", added.categories, added.levels);
 }
 
 SqliteDB::~SqliteDB()
@@ -89,7 +142,7 @@ bool SqliteDB::provideCopy(const std::string& name)
     return files->writeFileAtomically(m_path, bytes);
 }
 
-void SqliteDB::open()
+SqliteDB::Opened SqliteDB::open()
 {
     // Never create the file: an empty database in its place would stop the next start
     // from copying the packaged one.
@@ -97,7 +150,7 @@ void SqliteDB::open()
         m_lastResult = SQLITE_CANTOPEN;
         m_errorText = "no database file at " + m_path;
         say("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
-        return;
+        return Opened::Missing;
     }
     sqlite3* db = nullptr;
     m_lastResult = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -105,7 +158,7 @@ void SqliteDB::open()
         m_errorText = db ? sqlite3_errmsg(db) : sqlite3_errstr(m_lastResult);
         say("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
         sqlite3_close(db);
-        return;
+        return m_lastResult == SQLITE_NOTADB || m_lastResult == SQLITE_CORRUPT ? Opened::Broken : Opened::Missing;
     }
     m_db = db;
     // SQLite opens anything lazily; say at once when the file is no level database.
@@ -117,6 +170,10 @@ void SqliteDB::open()
         say("db file %s is not usable: %s\n", m_path.c_str(), m_errorText.c_str());
     else if (tables < 2)
         say("db file %s lacks the level tables\n", m_path.c_str());
+    if (rc == SQLITE_OK)
+        return tables == 2 ? Opened::Usable : Opened::Broken;
+    // Only a file SQLite calls damaged is replaced; a locked one is left for next time.
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? Opened::Broken : Opened::Missing;
 }
 
 void SqliteDB::execute(const std::string& sql)

@@ -46,9 +46,20 @@ public:
     // single quotes in a text value, so a stored text can never end its quotes.
     static std::string format(const char* fmt, ...);
 
+    // Messages of the database, on standard output and flushed at once so they
+    // interleave with the log in order.
+    static void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 private:
     bool provideCopy(const std::string& name);
-    void open();
+    enum class Opened {
+        Usable,   // a level database
+        Broken,   // no database, a damaged one, or one without the level tables
+        Missing,  // not there or not to be had now (locked, no permission): left alone
+    };
+    Opened open();
+    void replaceBrokenCopy(const std::string& name);
+    void addNewPackagedLevels(const std::string& name);
 
     sqlite3* m_db = nullptr;
     int m_lastResult = 0;

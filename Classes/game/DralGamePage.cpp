@@ -54,9 +54,9 @@ bool isChinese()
 
 // A button alone in its menu, the menu at the button's centre; null (and a log
 // line) when its image is missing.
-engine::MenuItemImage* makeButton(const char* normal, const char* pressed, engine::MenuCallback callback)
+engine::MenuItemImage* makeButton(const char* normal, const char* pressed, const engine::MenuCallback& callback)
 {
-    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, std::move(callback));
+    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, callback);
     if (!item) {
         engine::log("game page: missing image %s, button left out", normal);
         return nullptr;

@@ -85,19 +85,20 @@ bool DralLevelPage::init()
     addTitle(backHeight);
 
     Texture2D* locked = Director::getInstance()->getTextureCache()->addImage(kLockedImage);
-    Size button = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE;
-    Size pageSize(W, kRows * button.height);
+    m_buttonSize = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE;
+    Size pageSize(W, kRows * m_buttonSize.height);
 
     std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(m_catid);
     if (!levels || levels->empty())
         return true;
 
-    GVPageView* pageView = buildPages(*levels, pageSize, button.width, button.height);
+    GVPageView* pageView = buildPages(*levels, pageSize);
     if (!pageView)
         return true;
     pageView->setPosition(0, (H - backHeight) * 7 / 12);
     pageView->setTarget(this, [this](GVPageView* view) { onPageViewChanged(view); });
     addChild(pageView);
+    m_pageView = pageView;
 
     m_indicator = QZPageIndicator::create(pageView->getPageCount());
     Size indicator = m_indicator->getContentSize();
@@ -108,6 +109,7 @@ bool DralLevelPage::init()
     int startPage = currentProgress() / kButtonsPerPage;
     pageView->setSelectedPage(startPage);
     m_indicator->setPageSelected(startPage);
+    buildPagesInView();
     return true;
 }
 
@@ -138,8 +140,7 @@ void DralLevelPage::addTitle(float backHeight)
     addChild(title);
 }
 
-GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, const Size& pageSize, float buttonWidth,
-                                      float buttonHeight)
+GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, const Size& pageSize)
 {
     const int count = static_cast<int>(levels.size());
     const int pages = (count + kButtonsPerPage - 1) / kButtonsPerPage;
@@ -149,32 +150,77 @@ GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, con
     if (!pageView)
         return nullptr;
     const int progress = currentProgress();
-    const float margin = std::trunc((m_visibleSize.width - kColumns * buttonWidth) / 2);
+    m_open.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_open[static_cast<size_t>(i)] = i < progress;
+    m_buttons.assign(static_cast<size_t>(count), nullptr);
+    m_pageBuilt.assign(static_cast<size_t>(pages), 0);
+    m_margin = std::trunc((m_visibleSize.width - kColumns * m_buttonSize.width) / 2);
     for (int i = 0; i < pages; ++i) {
         auto* page = LayerColor::create(Color4B(0, 0, 0, 0), pageSize.width, pageSize.height);
         // The page itself is invisible; its buttons must not inherit that.
         page->setCascadeOpacityEnabled(false);
-        for (int j = 0; j < kButtonsPerPage; ++j) {
-            int index = kButtonsPerPage * i + j;
-            if (index >= count)
-                break;
-            int row = j / kColumns, column = j % kColumns;
-            float x = std::trunc(margin + (column + 0.5f) * buttonWidth);
-            float y = kRows * buttonHeight - std::trunc((row + 0.5f) * buttonHeight);
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", index + 1);
-            bool open = index < progress;
-            DralLevelButton* button = DralLevelButton::create(open ? kUnlockedImage : kLockedImage,
-                                                              open ? kUnlockedPressedImage : kLockedPressedImage, text);
-            button->setPosition(x, y);
-            button->setTag(index);
-            button->setTarget(this, [this](DralLevelButton* b) { onOptionButtonSelected(b); });
-            page->addChild(button);
-            m_buttons.push_back(button);
-        }
         pageView->addPage(page);
+        m_pages.push_back(page);
     }
     return pageView;
+}
+
+void DralLevelPage::buildPage(int page)
+{
+    if (page < 0 || page >= static_cast<int>(m_pages.size()) || m_pageBuilt[static_cast<size_t>(page)])
+        return;
+    m_pageBuilt[static_cast<size_t>(page)] = 1;
+    const int count = static_cast<int>(m_buttons.size());
+    const float buttonWidth = m_buttonSize.width, buttonHeight = m_buttonSize.height;
+    for (int j = 0; j < kButtonsPerPage; ++j) {
+        int index = kButtonsPerPage * page + j;
+        if (index >= count)
+            break;
+        int row = j / kColumns, column = j % kColumns;
+        float x = std::trunc(m_margin + (column + 0.5f) * buttonWidth);
+        float y = kRows * buttonHeight - std::trunc((row + 0.5f) * buttonHeight);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", index + 1);
+        bool open = m_open[static_cast<size_t>(index)];
+        DralLevelButton* button = DralLevelButton::create(open ? kUnlockedImage : kLockedImage,
+                                                          open ? kUnlockedPressedImage : kLockedPressedImage, text);
+        button->setPosition(x, y);
+        button->setTag(index);
+        button->setTarget(this, [this](DralLevelButton* b) { onOptionButtonSelected(b); });
+        m_pages[static_cast<size_t>(page)]->addChild(button);
+        m_buttons[static_cast<size_t>(index)] = button;
+    }
+}
+
+void DralLevelPage::buildPagesInView()
+{
+    if (!m_pageView)
+        return;
+    // A drag can carry the row past whole pages (cancelled touches keep their offset),
+    // so the window is read from the offset, not from the current page.
+    const float width = m_visibleSize.width;
+    const float left = -m_pageView->getScrollView()->getContentOffset().x;
+    const int first = static_cast<int>(std::floor(left / width));
+    const int last = static_cast<int>(std::ceil((left + width) / width)) - 1;
+    for (int page = first - 1; page <= last + 1; ++page)
+        buildPage(page);
+    const int current = m_pageView->getCurrentPage();
+    for (int page = current - 1; page <= current + 1; ++page)
+        buildPage(page);
+}
+
+void DralLevelPage::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
+{
+    buildPagesInView();
+    Layer::visit(renderer, parentToWorld, parentOpacity);
+}
+
+const std::vector<DralLevelButton*>& DralLevelPage::getButtons()
+{
+    for (int page = 0; page < static_cast<int>(m_pages.size()); ++page)
+        buildPage(page);
+    return m_buttons;
 }
 
 void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
@@ -205,6 +251,7 @@ void DralLevelPage::back_toggled(Ref*)
 void DralLevelPage::onPageViewChanged(GVPageView* view)
 {
     log(" -- on page view changed -- ");
+    buildPagesInView();
     if (m_indicator)
         m_indicator->setPageSelected(view->getCurrentPage());
 }
@@ -214,6 +261,8 @@ void DralLevelPage::levelPassed(DralLevel*, int catid, int index)
     unsigned next = static_cast<unsigned>(index + 1);
     if (next >= m_buttons.size())
         return;
-    m_buttons[next]->setState(kTextButtonStateUnlocked);
+    m_open[next] = 1;
+    if (m_buttons[next])
+        m_buttons[next]->setState(kTextButtonStateUnlocked);
     log(" level passed:%d,%d", catid, index);
 }

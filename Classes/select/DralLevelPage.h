@@ -5,6 +5,11 @@
 // pushes the game page, a tap on a locked one shows a tip. The page stays alive
 // under the game page and, as the level manager's observer, unlocks the next button
 // as soon as a level is passed. Only its back button leaves it.
+//
+// A category may hold thousands of levels, so a page of buttons is built only once it
+// can be seen: the page shown and its neighbours when the page opens, and the next
+// ones as the player turns or drags. Which levels are open is kept per level from the
+// start, so a page built later shows the same locks as one built at once.
 #include <vector>
 
 #include "data/LevelManager.h"
@@ -29,17 +34,30 @@ public:
     void onPageViewChanged(GVPageView* view);
     void levelPassed(DralLevel* level, int catid, int index) override;
 
-    const std::vector<DralLevelButton*>& getButtons() const { return m_buttons; }
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld,
+               uint8_t parentOpacity) override;
+
+    // Every level's button, one per level in the category's order (builds the pages not
+    // built yet).
+    const std::vector<DralLevelButton*>& getButtons();
 
 private:
     int currentProgress() const;
     void addBackMenu(float& backHeight);
     void addTitle(float backHeight);
-    GVPageView* buildPages(const std::vector<DralLevel*>& levels, const engine::Size& pageSize, float buttonWidth,
-                           float buttonHeight);
+    GVPageView* buildPages(const std::vector<DralLevel*>& levels, const engine::Size& pageSize);
+    void buildPage(int page);
+    // Builds the pages the view's window shows, and one more on either side.
+    void buildPagesInView();
 
     engine::Size m_visibleSize;
     QZPageIndicator* m_indicator = nullptr;  // child; null when the category is empty
     int m_catid = 0;
-    std::vector<DralLevelButton*> m_buttons;  // owned by the tree; index = level index
+    std::vector<DralLevelButton*> m_buttons;  // owned by the tree; index = level index; null until built
+    std::vector<char> m_open;                 // per level: unlocked (progress at creation, then passes)
+    std::vector<engine::Node*> m_pages;       // page nodes, owned by the tree
+    std::vector<char> m_pageBuilt;            // per page: its buttons exist
+    GVPageView* m_pageView = nullptr;         // child; null when the category is empty
+    engine::Size m_buttonSize;
+    float m_margin = 0;  // left edge of the grid in a page
 };

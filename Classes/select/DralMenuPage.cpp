@@ -36,9 +36,9 @@ std::string localized(const std::string& stem, const char* suffix = "")
     return stem + (chinese ? "" : "_en") + suffix + ".png";
 }
 
-MenuItemImage* categoryItem(const std::string& stem, MenuCallback callback)
+MenuItemImage* categoryItem(const std::string& stem, const MenuCallback& callback)
 {
-    return MenuItemImage::create(localized(stem), localized(stem, "_p"), std::move(callback));
+    return MenuItemImage::create(localized(stem), localized(stem, "_p"), callback);
 }
 
 void pushFaded(Scene* scene)

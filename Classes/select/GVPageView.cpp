@@ -40,6 +40,8 @@ bool GVPageView::initWithPageSize(const Size& pageSize)
     m_scrollView = ScrollView::create(pageSize, Node::create());
     m_scrollView->setTouchEnabled(false);
     m_scrollView->setDirection(ScrollView::Direction::Horizontal);
+    // Pages are page-sized and draw inside themselves: those out of the window are skipped.
+    m_scrollView->getContainer()->setSkipsChildrenOutsideClip(true);
     m_scrollView->setPosition(0, -pageSize.height / 2);
     addChild(m_scrollView);
     return true;

@@ -1,5 +1,7 @@
 #include "select/QZPageIndicator.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -27,17 +29,25 @@ bool QZPageIndicator::initWithPageNumber(int pageCount)
     m_pageCount = pageCount;
     const float k = dralWidthScale();
     Size dot(0, 0);
+    Texture2D* gray = Director::getInstance()->getTextureCache()->addImage(kGrayDot);
     for (int i = 0; i < pageCount; ++i) {
-        Sprite* sprite = Sprite::create(kGrayDot);
-        if (!sprite)
-            sprite = Sprite::create();  // a missing image still keeps the count
+        // A missing image still keeps the count.
+        Sprite* sprite = gray ? Sprite::createWithTexture(gray) : Sprite::create();
         dot = sprite->getContentSize() * k;
         sprite->setScale(k);
         sprite->setPosition(i * dot.width, 0);
         addChild(sprite);
         m_dots.push_back(sprite);
     }
-    setContentSize(Size(dot.width * pageCount, dot.height));
+    m_dotWidth = dot.width;
+    m_windowSize = pageCount;
+    const float width = Director::getInstance()->getVisibleSize().width;
+    const int fitting = dot.width > 0 ? std::max(1, static_cast<int>(width / dot.width) - 2) : pageCount;
+    if (pageCount > fitting)
+        m_windowSize = fitting;
+    setContentSize(Size(dot.width * m_windowSize, dot.height));
+    for (int i = m_windowSize; i < pageCount; ++i)
+        m_dots[static_cast<size_t>(i)]->setVisible(false);
     setPageSelected(0);
     return true;
 }
@@ -55,4 +65,18 @@ void QZPageIndicator::setPageSelected(int page)
     }
     if (red)
         m_dots[page]->setTexture(red);
+    if (m_windowSize < m_pageCount)
+        showWindowAround(page);
+}
+
+void QZPageIndicator::showWindowAround(int page)
+{
+    const int first = std::clamp(page - m_windowSize / 2, 0, m_pageCount - m_windowSize);
+    for (int i = m_windowFirst; i < m_windowFirst + m_windowSize; ++i)
+        m_dots[static_cast<size_t>(i)]->setVisible(false);
+    m_windowFirst = first;
+    for (int i = first; i < first + m_windowSize; ++i) {
+        m_dots[static_cast<size_t>(i)]->setVisible(true);
+        m_dots[static_cast<size_t>(i)]->setPosition((i - first) * m_dotWidth, 0);
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -17,12 +18,24 @@ const char* const kDotTones[] = {
 };
 constexpr int kDotToneCount = sizeof(kDotTones) / sizeof(kDotTones[0]);
 
+DralMusic* s_music = nullptr;
+
 }  // namespace
 
 DralMusic* DralMusic::sharedMusic()
 {
-    static DralMusic* s_music = new DralMusic();
+    if (!s_music) {
+        s_music = new DralMusic();
+        GameSingletons::add(resetSharedForTesting);
+    }
     return s_music;
+}
+
+void DralMusic::resetSharedForTesting()
+{
+    if (s_music)
+        s_music->release();
+    s_music = nullptr;
 }
 
 DralMusic::DralMusic()

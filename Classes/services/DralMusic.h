@@ -9,6 +9,8 @@
 class DralMusic : public engine::Ref {
 public:
     static DralMusic* sharedMusic();
+    // Tests only (see GameSingletons): the next sharedMusic() reads the store afresh.
+    static void resetSharedForTesting();
     virtual ~DralMusic();
 
     void setMusicOn(bool on);

@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -14,8 +15,10 @@ LocalizedString* s_shared = nullptr;
 
 LocalizedString* LocalizedString::sharedInstance()
 {
-    if (!s_shared)
+    if (!s_shared) {
         s_shared = new LocalizedString();
+        GameSingletons::add(resetSharedForTesting);
+    }
     return s_shared;
 }
 

@@ -18,7 +18,7 @@ bool validEvent(int eventId)
 
 std::tm localNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = engine::currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     return local;
@@ -74,10 +74,4 @@ std::string TimeUtility::time_stamp_string()
 std::string TimeUtility::time_stamp_string2()
 {
     return time_stamp_string2(localNow());
-}
-
-void TimeUtility::test1()
-{
-    std::printf("%s\n%s\n", time_stamp_string().c_str(), time_stamp_string2().c_str());
-    std::fflush(stdout);
 }

@@ -22,8 +22,6 @@ public:
     static std::string time_stamp_string(const std::tm& local);
     static std::string time_stamp_string2(const std::tm& local);
 
-    void test1();
-
 private:
     TimeUtility() = default;
     std::clock_t m_starts[EVENT_ID_AMOUNT] = {};

@@ -2,11 +2,10 @@
 
 #include <stdlib.h>
 
-#include <ctime>
-
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
@@ -47,7 +46,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     LevelManager::sharedManager()->initial();
     if (g_AnalyticsInstance)
         configureAnalytics();
-    srand48(static_cast<long>(std::time(nullptr)));
+    srand48(static_cast<long>(engine::currentTime()));
 
     engine::Director* director = engine::Director::getInstance();
     if (m_view)

@@ -1,14 +1,17 @@
 #include "shell/MySocialManager.h"
 
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 #include "shell/MyShareResult.h"
 
 MySocialManager* MySocialManager::s_pManager = nullptr;
 
 MySocialManager* MySocialManager::sharedSocialManager()
 {
-    if (!s_pManager)
+    if (!s_pManager) {
         s_pManager = new MySocialManager();
+        GameSingletons::add(purgeManager);
+    }
     return s_pManager;
 }
 

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 
 #include "SdlImageLoader.h"
@@ -334,7 +335,8 @@ Color4B Backend::readPixel(int x, int y)
     m_impl->renderer->flush();
     SDL_RenderFlush(m_impl->sdlRenderer);
     if (m_impl->surface) {
-        const Uint8* row = static_cast<const Uint8*>(m_impl->surface->pixels) + y * m_impl->surface->pitch;
+        const Uint8* row = static_cast<const Uint8*>(m_impl->surface->pixels) +
+                           static_cast<std::ptrdiff_t>(y) * m_impl->surface->pitch;
         value = reinterpret_cast<const Uint32*>(row)[x];
     } else {
         SDL_Rect one{x, y, 1, 1};

@@ -102,6 +102,15 @@ void SdlRenderer::popClip()
     applyClip();
 }
 
+bool SdlRenderer::currentClip(Rect& out) const
+{
+    if (m_clips.empty())
+        return false;
+    const SDL_Rect& clip = m_clips.back();
+    out = Rect(float(clip.x), float(m_height - clip.y - clip.h), float(clip.w), float(clip.h));
+    return true;
+}
+
 void SdlRenderer::applyClip()
 {
     if (m_clips.empty()) {

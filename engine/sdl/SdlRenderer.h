@@ -21,6 +21,7 @@ public:
                        int indexCount) override;
     void pushClip(const Rect& rect) override;
     void popClip() override;
+    bool currentClip(Rect& out) const override;
     void endFrame() override;
 
     // Sends whatever is gathered (also called before reading pixels back).

@@ -117,7 +117,8 @@ void SdlTextRasterizer::wrapParagraph(TTF_Font* font, const std::string& paragra
         }
         if (lastSpace != std::string::npos) {
             lines.push_back(line.substr(0, lastSpace));
-            line = line.substr(lastSpace + 1) + ch;
+            line.erase(0, lastSpace + 1);
+            line += ch;
         } else {
             lines.push_back(line);
             line = ch;

@@ -10,6 +10,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/RenderBackend.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 #include "engine/platform/Log.h"
@@ -540,12 +541,25 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8
     const uint8_t displayed = cascade(m_opacity, parentOpacity);
     const uint8_t passed = m_cascadeOpacity ? displayed : 255;
     sortChildrenIfNeeded();
+    Rect clip;
+    const bool cull = m_skipsChildrenOutsideClip && renderer->currentClip(clip);
     std::size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
-        m_children[i]->visit(renderer, world, passed);
+        if (!cull || !isHiddenByClip(m_children[i], world, clip))
+            m_children[i]->visit(renderer, world, passed);
     draw(renderer, world, displayed);
     for (; i < m_children.size(); ++i)
-        m_children[i]->visit(renderer, world, passed);
+        if (!cull || !isHiddenByClip(m_children[i], world, clip))
+            m_children[i]->visit(renderer, world, passed);
+}
+
+bool Node::isHiddenByClip(const Node* child, const AffineTransform& world, const Rect& clip) const
+{
+    const Size& size = child->m_contentSize;
+    const Rect box = world.concat(child->getNodeToParentTransform()).apply(Rect(0, 0, size.width, size.height));
+    // Touching edges are no overlap: a page that only borders the clip shows nothing.
+    return box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() || box.getMaxY() <= clip.getMinY() ||
+           box.getMinY() >= clip.getMaxY();
 }
 
 void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)

@@ -24,7 +24,7 @@ float clamp01(float v)
 
 uint8_t toByte(float v)
 {
-    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
 }
 
 }  // namespace

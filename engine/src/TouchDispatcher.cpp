@@ -20,29 +20,6 @@ struct TouchDispatcher::Handler {
     std::set<int> claimed;  // ids of the touches this targeted handler claimed
 };
 
-namespace {
-
-template <typename List>
-bool contains(const List& list, const TouchDelegate* key)
-{
-    return std::any_of(list.begin(), list.end(), [key](const auto& h) { return h->key == key; });
-}
-
-template <typename List>
-void eraseKey(List& list, const TouchDelegate* key)
-{
-    for (auto it = list.begin(); it != list.end();) {
-        if ((*it)->key == key) {
-            (*it)->removed = true;
-            it = list.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-}  // namespace
-
 TouchDispatcher::TouchDispatcher() = default;
 
 TouchDispatcher::~TouchDispatcher()
@@ -53,22 +30,26 @@ TouchDispatcher::~TouchDispatcher()
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority)
 {
-    if (!delegate || contains(m_standard, delegate))
+    if (!delegate)
+        return;
+    Registration& r = m_registered[delegate];
+    if (r.hasStandard)
         return;
     auto h = std::make_shared<Handler>();
     h->key = delegate;
     h->standard = delegate;
     h->priority = priority;
     h->order = ++m_addCounter;
-    // Ascending priority; equal priority keeps the order of adding.
-    auto pos = std::upper_bound(m_standard.begin(), m_standard.end(), priority,
-                                [](int p, const HandlerPtr& e) { return p < e->priority; });
-    m_standard.insert(pos, h);
+    r.standard = m_standard.emplace(OrderKey(priority, static_cast<long long>(h->order)), h).first;
+    r.hasStandard = true;
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows)
 {
-    if (!delegate || contains(m_targeted, delegate))
+    if (!delegate)
+        return;
+    Registration& r = m_registered[delegate];
+    if (r.hasTargeted)
         return;
     auto h = std::make_shared<Handler>();
     h->key = delegate;
@@ -76,28 +57,48 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     h->priority = priority;
     h->swallows = swallows;
     h->order = ++m_addCounter;
-    // Ascending priority; among equals the newest is served first.
-    auto pos = std::lower_bound(m_targeted.begin(), m_targeted.end(), priority,
-                                [](const HandlerPtr& e, int p) { return e->priority < p; });
-    m_targeted.insert(pos, h);
+    r.targeted = m_targeted.emplace(OrderKey(priority, -static_cast<long long>(h->order)), h).first;
+    r.hasTargeted = true;
+}
+
+// Drops one kind of registration of the delegate; the handler, if a dispatch holds it,
+// is marked so that it is skipped.
+void TouchDispatcher::forget(const TouchDelegate* delegate, bool targeted)
+{
+    auto found = m_registered.find(delegate);
+    if (found == m_registered.end())
+        return;
+    Registration& r = found->second;
+    if (targeted && r.hasTargeted) {
+        r.targeted->second->removed = true;
+        m_targeted.erase(r.targeted);
+        r.hasTargeted = false;
+    } else if (!targeted && r.hasStandard) {
+        r.standard->second->removed = true;
+        m_standard.erase(r.standard);
+        r.hasStandard = false;
+    }
+    if (!r.hasTargeted && !r.hasStandard)
+        m_registered.erase(found);
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate)
 {
     if (!delegate)
         return;
-    eraseKey(m_targeted, delegate);
-    eraseKey(m_standard, delegate);
+    forget(delegate, true);
+    forget(delegate, false);
 }
 
 void TouchDispatcher::removeAllDelegates()
 {
-    for (auto& h : m_targeted)
-        h->removed = true;
-    for (auto& h : m_standard)
-        h->removed = true;
+    for (auto& entry : m_targeted)
+        entry.second->removed = true;
+    for (auto& entry : m_standard)
+        entry.second->removed = true;
     m_targeted.clear();
     m_standard.clear();
+    m_registered.clear();
     for (auto& entry : m_touches)
         entry.second->autorelease();
     m_touches.clear();
@@ -105,32 +106,26 @@ void TouchDispatcher::removeAllDelegates()
 
 void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate)
 {
-    for (auto& h : m_targeted) {
-        if (h->key != delegate)
-            continue;
-        TargetedTouchDelegate* d = h->targeted;
-        bool swallows = h->swallows;
-        std::set<int> claimed = h->claimed;
-        eraseKey(m_targeted, delegate);
-        addTargetedDelegate(d, priority, swallows);
-        for (auto& n : m_targeted)
-            if (n->key == delegate)
-                n->claimed = claimed;
-        break;
+    auto found = m_registered.find(delegate);
+    if (found == m_registered.end())
+        return;
+    Registration r = found->second;
+    if (r.hasTargeted) {
+        HandlerPtr old = r.targeted->second;
+        forget(delegate, true);
+        addTargetedDelegate(old->targeted, priority, old->swallows);
+        m_registered[delegate].targeted->second->claimed = old->claimed;
     }
-    for (auto& h : m_standard) {
-        if (h->key != delegate)
-            continue;
-        StandardTouchDelegate* d = h->standard;
-        eraseKey(m_standard, delegate);
-        addStandardDelegate(d, priority);
-        break;
+    if (r.hasStandard) {
+        HandlerPtr old = r.standard->second;
+        forget(delegate, false);
+        addStandardDelegate(old->standard, priority);
     }
 }
 
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const
 {
-    return contains(m_targeted, delegate) || contains(m_standard, delegate);
+    return m_registered.count(delegate) != 0;
 }
 
 std::size_t TouchDispatcher::targetedCount() const
@@ -203,9 +198,18 @@ void TouchDispatcher::finishTouch(int id)
         return;
     Touch* touch = it->second;
     m_touches.erase(it);
-    for (auto& h : m_targeted)
-        h->claimed.erase(id);
+    for (auto& entry : m_targeted)
+        entry.second->claimed.erase(id);
     touch->autorelease();  // a handler may still hold it until the end of the step
+}
+
+std::vector<TouchDispatcher::HandlerPtr> TouchDispatcher::snapshot(const HandlerList& list)
+{
+    std::vector<HandlerPtr> handlers;
+    handlers.reserve(list.size());
+    for (const auto& entry : list)
+        handlers.push_back(entry.second);
+    return handlers;
 }
 
 void TouchDispatcher::dispatch(Phase phase, Touch* touch)
@@ -219,9 +223,9 @@ void TouchDispatcher::dispatch(Phase phase, Touch* touch)
 
 bool TouchDispatcher::dispatchTargeted(Phase phase, Touch* touch)
 {
-    const std::vector<HandlerPtr> snapshot = m_targeted;
+    const std::vector<HandlerPtr> handlers = snapshot(m_targeted);
     const int id = touch->getId();
-    for (const HandlerPtr& h : snapshot) {
+    for (const HandlerPtr& h : handlers) {
         if (h->removed)
             continue;
         if (phase == Phase::Began) {
@@ -250,9 +254,9 @@ bool TouchDispatcher::dispatchTargeted(Phase phase, Touch* touch)
 
 void TouchDispatcher::dispatchStandard(Phase phase, Touch* touch)
 {
-    const std::vector<HandlerPtr> snapshot = m_standard;
+    const std::vector<HandlerPtr> handlers = snapshot(m_standard);
     const std::vector<Touch*> touches{touch};
-    for (const HandlerPtr& h : snapshot) {
+    for (const HandlerPtr& h : handlers) {
         if (h->removed)
             continue;
         switch (phase) {

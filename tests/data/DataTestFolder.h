@@ -17,6 +17,7 @@
 #include "data/SqliteDB.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 
 class DataTestFolder : public ::testing::Test {
 protected:
@@ -29,25 +30,21 @@ protected:
         m_data = m_root + "/data/";
         std::filesystem::create_directories(m_package);
         std::filesystem::create_directories(m_data);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({m_package});
-        files->setWritablePath(m_data);
+        engine::FileDescription files;
+        files.searchPaths = {m_package};
+        files.writablePath = m_data;
+        engine::FileUtils::getInstance()->describe(files);
         m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
         engine::setLogToStderr(false);
-        LevelManager::resetSharedForTesting();
-        SqliteDB::resetSharedForTesting();
+        GameSingletons::resetForTesting();
     }
 
     void TearDown() override
     {
-        LevelManager::resetSharedForTesting();
-        SqliteDB::resetSharedForTesting();
+        GameSingletons::resetForTesting();
         engine::removeLogSink(m_sink);
         engine::setLogToStderr(true);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths(m_savedSearchPaths);
-        files->setWritablePath("");
+        engine::FileUtils::getInstance()->describe(engine::FileDescription());
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }
@@ -128,7 +125,6 @@ protected:
     std::vector<std::string> m_log;
 
 private:
-    std::vector<std::string> m_savedSearchPaths;
     int m_sink = -1;
 };
 

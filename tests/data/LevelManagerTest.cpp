@@ -108,9 +108,9 @@ TEST_F(LevelManagerTest, LoadsCategoriesInTableOrderAndLevelsBySeq)
     EXPECT_EQ(m_log.back(), "************** END PRINT DATA **************");
 
     EXPECT_EQ(m->getLevelWithID(90), nullptr) << "its category is never read";
-    DralLevel stray;
-    stray.catid = 3;
-    m->addLevel(&stray);
+    auto* stray = new DralLevel();  // the manager owns it, listed or not
+    stray->catid = 3;
+    m->addLevel(stray);
     EXPECT_TRUE(logged("can't find the category index:-1"));
     EXPECT_EQ(m->getLevelWithID(0), nullptr);
 }
@@ -268,11 +268,13 @@ TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty)
     LevelManager::resetSharedForTesting();
     LevelManager* m = LevelManager::sharedManager();
     char* category[] = {const_cast<char*>("7"), nullptr, nullptr};
-    LevelManager::categoryListResponsed(nullptr, 3, category, nullptr);
+    LevelManager::categoryListResponsed(m, 3, category, nullptr);
     char* longName[] = {const_cast<char*>("99999999999"), const_cast<char*>("a name far longer than thirty-five bytes"),
                         const_cast<char*>("-3x")};
-    LevelManager::categoryListResponsed(nullptr, 3, longName, nullptr);
+    LevelManager::categoryListResponsed(m, 3, longName, nullptr);
     ASSERT_EQ(m->m_categories.size(), 2u);
+    EXPECT_NE(LevelManager::categoryListResponsed(nullptr, 3, category, nullptr), 0) << "no manager: stop";
+    EXPECT_EQ(m->m_categories.size(), 2u);
     EXPECT_EQ(m->m_categories[0]->catid, 7);
     EXPECT_STREQ(m->m_categories[0]->catname, "");
     EXPECT_EQ(m->m_categories[0]->progress, 0);
@@ -281,13 +283,13 @@ TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty)
     EXPECT_EQ(m->m_categories[1]->progress, -3);
 
     char* level[] = {nullptr, nullptr, nullptr, const_cast<char*>("7"), nullptr};
-    LevelManager::levelResponsed(nullptr, 5, level, nullptr);
-    LevelManager::levelResponsed(nullptr, 2, level, nullptr);  // too few columns: catid 0, left out
+    LevelManager::levelResponsed(m, 5, level, nullptr);
+    LevelManager::levelResponsed(m, 2, level, nullptr);  // too few columns: catid 0, left out
     ASSERT_EQ(m->getLevelListForCategory(7)->size(), 1u);
     EXPECT_EQ(m->getLevelWithIndex(7, 0)->level_id, 0);
     char* noMax[] = {nullptr};
     m->m_maxLevelID = 12;
-    LevelManager::maxLevelIDResponsed(nullptr, 1, noMax, nullptr);
+    LevelManager::maxLevelIDResponsed(m, 1, noMax, nullptr);
     EXPECT_EQ(m->m_maxLevelID, 12);
     LevelManager::resetSharedForTesting();
 }

@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::FileDescription;
 using engine::FileUtils;
 using engine::UserDefault;
 
@@ -107,27 +108,44 @@ TEST_F(FileUtilsTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
 {
     FileUtils* files = FileUtils::getInstance();
     EnvGuard env;
-    env.set("ONESTROKE_DATA_DIR", nullptr);
+    env.set("PUZZLEBOX_DATA", nullptr);
     env.set("XDG_DATA_HOME", (m_root + "/xdg").c_str());
-    files->setWritablePath("");
-    EXPECT_EQ(files->getWritablePath(), m_root + "/xdg/onestroke/");
-    EXPECT_TRUE(fs::is_directory(m_root + "/xdg/onestroke"));
+    env.set("HOME", (m_root + "/home").c_str());
+    FileDescription description;
+    description.applicationName = "puzzlebox";
+    description.writablePathVariable = "PUZZLEBOX_DATA";
+    description.searchPaths = {m_package};
+    files->describe(description);
+    EXPECT_EQ(files->getApplicationName(), "puzzlebox");
+    EXPECT_EQ(files->getWritablePath(), m_root + "/xdg/puzzlebox/");
+    EXPECT_TRUE(fs::is_directory(m_root + "/xdg/puzzlebox"));
 
-    env.set("ONESTROKE_DATA_DIR", (m_root + "/env/deep").c_str());
+    env.set("XDG_DATA_HOME", "");
+    EXPECT_EQ(files->getWritablePath(), m_root + "/home/.local/share/puzzlebox/") << "an empty variable is unset";
+
+    env.set("PUZZLEBOX_DATA", (m_root + "/env/deep").c_str());
     EXPECT_EQ(files->getWritablePath(), m_root + "/env/deep/");
     EXPECT_TRUE(fs::is_directory(m_root + "/env/deep"));
 
     files->setWritablePath(m_root + "/flag");
     EXPECT_EQ(files->getWritablePath(), m_root + "/flag/") << "the host's flag wins";
     EXPECT_TRUE(fs::is_directory(m_root + "/flag"));
+
+    description.writablePath = m_root + "/described";
+    files->describe(description);
+    EXPECT_EQ(files->getWritablePath(), m_root + "/described/") << "a described folder is the flag";
 }
 
-TEST(FileUtilsDefaultsTest, GeneratedResourcesComeBeforeCommittedOnes)
+TEST_F(FileUtilsTest, AnUndescribedApplicationGetsTheEnginesDefaults)
 {
-    const std::vector<std::string>& paths = FileUtils::getInstance()->getSearchPaths();
-    ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(fs::path(paths[0]), fs::path(ONESTROKE_GENERATED_RESOURCE_DIR));
-    EXPECT_EQ(fs::path(paths[1]), fs::path(ONESTROKE_RESOURCE_DIR));
+    FileUtils* files = FileUtils::getInstance();
+    EnvGuard env;
+    env.set("XDG_DATA_HOME", (m_root + "/xdg").c_str());
+    env.set("ONESTROKE_DATA_DIR", (m_root + "/not-the-engines").c_str());
+    files->describe(FileDescription());
+    EXPECT_EQ(files->getApplicationName(), "app");
+    EXPECT_EQ(files->getSearchPaths(), std::vector<std::string>{"Resources"});
+    EXPECT_EQ(files->getWritablePath(), m_root + "/xdg/app/") << "no variable of any game is read";
 }
 
 class UserDefaultTest : public DataTestFolder {
@@ -254,6 +272,19 @@ TEST(ClockTest, CountsProcessorTimeOfThisProcess)
     for (int i = 0; i < 20000000; ++i)
         sink = sink + i * 0.5;
     EXPECT_GT(engine::processorTime(), start);
+}
+
+TEST(ClockTest, CurrentTimeIsTheCalendarUnlessFixed)
+{
+    const std::time_t before = std::time(nullptr);
+    const std::time_t now = engine::currentTime();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, std::time(nullptr));
+    engine::setFixedTime(86400);
+    EXPECT_EQ(engine::currentTime(), 86400);
+    EXPECT_EQ(engine::currentTime(), 86400) << "a fixed clock does not move";
+    engine::clearFixedTime();
+    EXPECT_GE(engine::currentTime(), before);
 }
 
 }  // namespace

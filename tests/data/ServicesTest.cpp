@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <time.h>
 
 #include "DataTestFolder.h"
 #include "engine/platform/Language.h"
@@ -153,11 +154,16 @@ TEST_F(TimeUtilityTest, CountsProcessorTimeNotWaiting)
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_LT(timer->stopTime(3), 200) << "sleeping uses next to no processor time";
 
+    // Spin for 150 ms of this thread's own processor time, read from a clock of its own,
+    // so a busy machine that lends the test little of the processor cannot fail it.
     timer->startTiming(4);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    timespec start{}, now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     volatile long spin = 0;
-    while (std::chrono::steady_clock::now() < until)
+    do {
         spin = spin + 1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    } while ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 < 150);
     EXPECT_GE(timer->stopTime(4), 50) << "a busy loop does";
     EXPECT_GE(timer->stopTime(4), 50) << "stopping does not clear the slot";
 }

@@ -99,17 +99,14 @@ std::string readFile(const std::string& path)
 
 }  // namespace
 
-// One data folder holding a copy of the pack, loaded once for the whole program. The
-// manager is kept by pointer: other tests reset the shared one, and a reset keeps the
-// old manager and its records alive.
+// One data folder holding a copy of the pack, loaded once for each suite (other suites
+// reset the shared manager, which frees its records).
 class ShippedPack : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        if (s_manager)
-            return;  // this fixture serves more than one suite
         static TempFolder folder("onestroke-pack-" + std::to_string(getpid()));
-        fs::copy_file(kPack, folder.path / "dral_0_2.db");
+        fs::copy_file(kPack, folder.path / "dral_0_2.db", fs::copy_options::overwrite_existing);
         engine::FileUtils::getInstance()->setWritablePath(folder.path.string());
         SqliteDB::resetSharedForTesting();
         LevelManager::resetSharedForTesting();
@@ -118,6 +115,11 @@ public:
         s_manager->initial();
         engine::setLogToStderr(true);
         SqliteDB::resetSharedForTesting();  // nothing here writes; let go of the file
+    }
+    static void TearDownTestSuite()
+    {
+        LevelManager::resetSharedForTesting();
+        s_manager = nullptr;
     }
 
 protected:
@@ -188,6 +190,11 @@ TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
     EXPECT_NE(out.find("level 1001 cat 1 seq 1 "), std::string::npos);
     EXPECT_NE(out.find("trace pass; stroke "), std::string::npos);
     EXPECT_EQ(out.find("FAIL"), std::string::npos);
+    EXPECT_NE(out.find("; difficulty 0.30 (traps 0.00, stuck 0%)"), std::string::npos) << "the triangle";
+    for (const char* cat :
+         {"category 1 difficulty first ", "category 2 difficulty first ", "category 4 difficulty first "}) {
+        EXPECT_NE(out.find(cat), std::string::npos) << cat;
+    }
     for (const char* cat : {"category 1 ", "category 2 ", "category 4 "}) {
         EXPECT_NE(out.find(cat), std::string::npos) << cat;
     }

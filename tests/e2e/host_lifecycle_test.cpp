@@ -1,9 +1,11 @@
 // The application object's start, background and foreground moments, driven on the
 // headless fixture the way the desktop host drives them.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/platform/Clock.h"
 #include "shell/AnalyticsPlugin.h"
 #include "shell/AppDelegate.h"
 #include "shell/MyShareResult.h"
@@ -39,7 +41,10 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
 {
     AppDelegate app;
     clearSpies();
+    engine::setFixedTime(1234);
+    srand48(1);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(lrand48(), 1591021091L) << "the generator is seeded with the platform clock's seconds (1234)";
     step();
     ASSERT_NE(runningScene(), nullptr);
     EXPECT_FALSE(runningScene()->getChildren().empty());
@@ -81,7 +86,6 @@ TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch)
         EXPECT_EQ(lineCount("## g start session finished##"), 3);
         EXPECT_LT(lineIndex("## stop session###"), lineIndex("## g start session finished##"));
     }
-    DralMusic::sharedMusic()->setMusicOn(true);
 }
 
 TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce)

@@ -193,3 +193,31 @@ TEST_F(HostRun, SameScriptGivesTheSameFrames)
         EXPECT_EQ(first, readFile(m_dir / "two" / name)) << name << " differs between runs";
     }
 }
+
+TEST_F(HostRun, TheDataFolderIsTheFlagThenTheVariableThenTheUsersShare)
+{
+    fs::path script = writeScript("s.txt", "wait 0.1\n");
+    // Each case: the environment and flags it runs with, and where the player's copy
+    // of the level pack must land.
+    struct Case {
+        std::string environment, flags;
+        fs::path expected;
+    } cases[] = {
+        {"HOME=" + quote((m_dir / "home").string()) + " XDG_DATA_HOME= ONESTROKE_DATA_DIR=", "",
+         m_dir / "home/.local/share/onestroke"},
+        {"XDG_DATA_HOME=" + quote((m_dir / "xdg").string()) + " ONESTROKE_DATA_DIR=", "", m_dir / "xdg/onestroke"},
+        {"ONESTROKE_DATA_DIR=" + quote((m_dir / "variable").string()), "", m_dir / "variable"},
+        {"ONESTROKE_DATA_DIR=" + quote((m_dir / "variable2").string()), "--data-dir " + quote((m_dir / "flag").string()),
+         m_dir / "flag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.string());
+        std::string command = "SDL_AUDIODRIVER=dummy " + c.environment + " " +
+                              quote(std::string(ONESTROKE_BIN_DIR) + "/onestroke") + " --headless --size 360x640 " +
+                              c.flags + " --script " + quote(script.string()) + " --screenshot-dir " +
+                              quote(m_dir.string()) + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(fs::exists(c.expected / "dral_0_2.db"));
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "variable2")) << "the flag wins over the variable";
+}

@@ -446,7 +446,6 @@ TEST_F(GamePlayTest, SoundOffPlaysNothing)
     press(kRestart);
     trace({1, 2, 3, 1});
     press(kReplay);
-    DralMusic::sharedMusic()->setMusicOn(true);
     EXPECT_EQ(audioCount("playEffect"), 0);
     EXPECT_TRUE(logContains(" replay button toggeld"));
 }

@@ -35,7 +35,6 @@ protected:
     {
         useDatabase(makeDatabase(levelPackSql({1, catid == 1 ? levels : 3, catid == 1 ? progress : 1}, {2, 3, 1},
                                               {4, catid == 4 ? levels : 3, catid == 4 ? progress : 1})));
-        DralMusic::sharedMusic()->setMusicOn(true);
         runScene(Scene::create());
         pushScene(DralLevelPage::scene(catid));
         return find<DralLevelPage>();

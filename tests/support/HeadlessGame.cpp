@@ -12,11 +12,14 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
+#include "services/GameSingletons.h"
+#include "shell/GameFiles.h"
 #include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +29,7 @@ HeadlessGame::~HeadlessGame() = default;
 
 std::string HeadlessGame::shippedDatabase()
 {
-    std::string found = engine::FileUtils::getInstance()->fullPathForFilename("dral_0_2.db");
-    return found;
+    return std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
 }
 
 void HeadlessGame::SetUp()
@@ -50,8 +52,12 @@ void HeadlessGame::SetUp()
         audioCalls.push_back({op, arg});
     });
 
-    engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
+    // The game's files as the host describes them, over this test's data folder.
+    engine::FileUtils::getInstance()->describe(
+        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_dataDir));
+    m_savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     engine::UserDefault::reset();
+    GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.lang.empty())
         engine::clearLanguageOverride();
     else
@@ -80,13 +86,15 @@ void HeadlessGame::TearDown()
     d->setTextRasterizer(nullptr);
     d->setView(nullptr);
     d->startAnimation();
-    LevelManager::resetSharedForTesting();
-    SqliteDB::resetSharedForTesting();
+    GameSingletons::resetForTesting();
     m_backend.reset();
     m_view.reset();
     engine::AudioEngine::getInstance()->setObserver(nullptr);
+    if (!m_savedSearchPaths.empty())
+        engine::FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
     engine::UserDefault::reset();
     engine::clearLanguageOverride();
+    engine::clearFixedTime();
     if (m_logSink >= 0)
         engine::removeLogSink(m_logSink);
     m_logSink = -1;
@@ -119,6 +127,15 @@ void HeadlessGame::useDatabase(const std::string& source)
     ASSERT_FALSE(source.empty()) << "no database to copy (is the level pack built?)";
     fs::copy_file(source, databasePath(), fs::copy_options::overwrite_existing, error);
     ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
+    // The test's database is also the packaged one, as the player's copy always comes
+    // from the pack; otherwise start-up would add the shipped levels to it.
+    const std::string package = m_tempRoot + "/package";
+    fs::create_directories(package);
+    fs::copy_file(source, package + "/dral_0_2.db", fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
+    std::vector<std::string> paths = m_savedSearchPaths;
+    paths.insert(paths.begin(), package);
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
     makeFreshData();
 }
 

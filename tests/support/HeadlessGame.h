@@ -178,6 +178,7 @@ private:
     std::unique_ptr<engine::View> m_view;
     std::string m_tempRoot;  // removed in TearDown
     std::string m_dataDir;
+    std::vector<std::string> m_savedSearchPaths;  // restored in TearDown
     int m_width = 0, m_height = 0;
     int m_logSink = -1;
     int m_databasesMade = 0;

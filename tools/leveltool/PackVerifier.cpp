@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <sstream>
 
+#include "DifficultyCurve.h"
+#include "DifficultyMeasure.h"
 #include "data/EulerSolver.h"
+#include "data/FigureLikeness.h"
 #include "data/LevelRules.h"
 #include "data/StrokeReplay.h"
 #include "data/DralJson.h"
@@ -125,6 +128,16 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
         ok = ok && traced;
     }
     line << "; stroke " << strokeText(stroke);
+    if (parsed) {
+        const Difficulty d = DifficultyMeasure::measure(figure);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "; difficulty %.2f (traps %.2f, stuck %.0f%%)", d.score, d.traps,
+                      100 * d.deadEndShare);
+        line << buf;
+        cat.levelIds.push_back(levelId);
+        cat.scores.push_back(d.score);
+        m_figures.push_back(figure);
+    }
     if (!ok || !m_quiet)
         std::printf("%s\n", line.str().c_str());
     cat.lineCounts.push_back(int(figure.lines.size()));
@@ -190,11 +203,14 @@ int PackVerifier::run(const std::string& path)
     for (const CategoryRow& cat : m_categories) {
         std::printf("category %d %s: %zu levels, lines %s\n", cat.catid, cat.name.c_str(), cat.lineCounts.size(),
                     lineFigures(cat.lineCounts).c_str());
+        std::printf("category %d difficulty %s\n", cat.catid, DifficultyCurve::summary(cat.scores).c_str());
     }
     if (m_levels == 0) {
         std::printf("%s: no levels\n", path.c_str());
         return 1;
     }
     std::printf("%d of %d levels pass\n", m_levels - m_failed, m_levels);
-    return m_failed == 0 ? 0 : 1;
+    if (m_packFailures)
+        std::printf("%d pack rules FAIL\n", m_packFailures);
+    return m_failed == 0 && m_packFailures == 0 ? 0 : 1;
 }

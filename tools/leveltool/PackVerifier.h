@@ -2,8 +2,9 @@
 // `leveltool verify FILE`: reads a level database the way the game does (categories in
 // table order, each category's levels by ascending seq, level JSON through the game's
 // own reader) and judges every level by the rules. Prints one line per level with
-// pass or FAIL for each rule and a solution stroke, then one line per category with
-// its level count and min/median/max line count. Any file is accepted: one that is
+// pass or FAIL for each rule, its difficulty and a solution stroke, then the pack's
+// rules (no figure twice, the difficulty curve) and one line per category with its
+// level count, min/median/max line count and difficulty curve. Any file is accepted: one that is
 // not a level database is reported, never trusted.
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ private:
         int catid = 0;
         std::string name;
         std::vector<int> lineCounts;
+        std::vector<int> levelIds;
+        std::vector<double> scores;
     };
 
     bool readCategories(sqlite3* db);
@@ -41,7 +44,9 @@ private:
 
     bool m_quiet;
     std::vector<CategoryRow> m_categories;
+    std::vector<LevelFigure> m_figures;  // every parsed level, in report order
     int m_levels = 0;
     int m_failed = 0;
-    std::string m_error;  // why the file is not a level database
+    int m_packFailures = 0;  // broken rules of the pack as a whole (repeats, curve)
+    std::string m_error;     // why the file is not a level database
 };

@@ -178,6 +178,11 @@ public:
     // Visits the subtree: skips invisible nodes, composes the transform and opacity,
     // draws children with z < 0, this node, then the rest.
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity);
+    // On: children whose box lies wholly outside the renderer's clip are not visited at
+    // all. For containers whose children draw only inside their own box, such as the
+    // pages of a paged view, so that pages off screen cost nothing a frame.
+    void setSkipsChildrenOutsideClip(bool skip) { m_skipsChildrenOutsideClip = skip; }
+    bool isSkippingChildrenOutsideClip() const { return m_skipsChildrenOutsideClip; }
     // Emits this node's own triangles (nothing for a plain node).
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
@@ -215,10 +220,12 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    bool isHiddenByClip(const Node* child, const AffineTransform& world, const Rect& clip) const;
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
     mutable std::vector<Node*> m_children;  // retained
     mutable bool m_childrenDirty = false;   // order needs sorting
+    bool m_skipsChildrenOutsideClip = false;
     unsigned long m_orderOfArrival = 0;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;

@@ -36,6 +36,14 @@ public:
     // Clip rectangle in window pixels, y up; nested clips intersect.
     virtual void pushClip(const Rect& rect) = 0;
     virtual void popClip() = 0;
+    // The clip in force (window pixels, y up; nested clips already intersected), so a
+    // visit can skip what it would hide. False when nothing is clipped or the renderer
+    // does not say.
+    virtual bool currentClip(Rect& out) const
+    {
+        (void)out;
+        return false;
+    }
     virtual void endFrame() = 0;
 };
 

@@ -13,8 +13,13 @@
 // handlers present when it started, minus those removed meanwhile; a removed handler
 // loses its claims. Events are dropped while dispatch is switched off (the director
 // does so during scene transitions).
+//
+// Cost: adding is logarithmic and removing constant in the number of handlers, so a
+// page of thousands of buttons comes and goes in linear time.
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Types.h"
@@ -83,16 +88,27 @@ private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler;
     using HandlerPtr = std::shared_ptr<Handler>;
+    // Serving order: priority, then the adding order (negated for targeted handlers,
+    // so that among equals the newest comes first).
+    using OrderKey = std::pair<int, long long>;
+    using HandlerList = std::map<OrderKey, HandlerPtr>;
+    struct Registration {
+        HandlerList::iterator targeted, standard;
+        bool hasTargeted = false, hasStandard = false;
+    };
 
     void dispatch(Phase phase, Touch* touch);
     bool dispatchTargeted(Phase phase, Touch* touch);
     void dispatchStandard(Phase phase, Touch* touch);
     Touch* findTouch(int id) const;
     void finishTouch(int id);
+    void forget(const TouchDelegate* delegate, bool targeted);
+    static std::vector<HandlerPtr> snapshot(const HandlerList& list);
 
-    std::vector<HandlerPtr> m_targeted;  // kept sorted in serving order
-    std::vector<HandlerPtr> m_standard;  // likewise
-    std::map<int, Touch*> m_touches;     // retained while down
+    HandlerList m_targeted;  // in serving order
+    HandlerList m_standard;  // likewise
+    std::unordered_map<const TouchDelegate*, Registration> m_registered;
+    std::map<int, Touch*> m_touches;  // retained while down
     unsigned long m_addCounter = 0;
     bool m_dispatchEvents = true;
 };

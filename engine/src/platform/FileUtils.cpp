@@ -63,15 +63,12 @@ std::string withSlash(std::string path)
     return path;
 }
 
-std::string defaultWritablePath()
+const char* nonEmptyVariable(const std::string& name)
 {
-    if (const char* env = std::getenv("ONESTROKE_DATA_DIR"); env && *env)
-        return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/onestroke";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/onestroke";
-    return "/tmp/onestroke";
+    if (name.empty())
+        return nullptr;
+    const char* value = std::getenv(name.c_str());
+    return value && *value ? value : nullptr;
 }
 
 }  // namespace
@@ -84,12 +81,28 @@ FileUtils* FileUtils::getInstance()
 
 FileUtils::FileUtils()
 {
-#ifdef ONESTROKE_GENERATED_RESOURCE_DIR
-    m_searchPaths.push_back(ONESTROKE_GENERATED_RESOURCE_DIR);
-#endif
-#ifdef ONESTROKE_RESOURCE_DIR
-    m_searchPaths.push_back(ONESTROKE_RESOURCE_DIR);
-#endif
+    describe(FileDescription());
+}
+
+void FileUtils::describe(const FileDescription& description)
+{
+    m_applicationName = description.applicationName.empty() ? "app" : description.applicationName;
+    m_writablePath = description.writablePath;
+    m_writablePathVariable = description.writablePathVariable;
+    m_searchPaths = description.searchPaths;
+    if (m_searchPaths.empty())
+        m_searchPaths.push_back("Resources");
+}
+
+std::string FileUtils::defaultWritablePath() const
+{
+    if (const char* folder = nonEmptyVariable(m_writablePathVariable))
+        return folder;
+    if (const char* xdg = nonEmptyVariable("XDG_DATA_HOME"))
+        return std::string(xdg) + "/" + m_applicationName;
+    if (const char* home = nonEmptyVariable("HOME"))
+        return std::string(home) + "/.local/share/" + m_applicationName;
+    return "/tmp/" + m_applicationName;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)

@@ -1,17 +1,32 @@
 #pragma once
-// Where the game's files are: packaged files are found along a list of resource
+// Where an application's files are: packaged files are found along a list of resource
 // search paths; the writable path is the per-user data folder (created on demand).
-// Overrides, strongest first: setWritablePath (the host's --data-dir), the
-// environment variable ONESTROKE_DATA_DIR, then $XDG_DATA_HOME/onestroke or
-// ~/.local/share/onestroke.
+//
+// The engine knows no application: the host describes it once at start (describe),
+// and a field left empty keeps the engine's default. The writable folder, strongest
+// first: setWritablePath or the description's writablePath (a host's --data-dir),
+// the environment variable the description names, $XDG_DATA_HOME/NAME,
+// ~/.local/share/NAME, /tmp/NAME, where NAME is the application's name.
 #include <string>
 #include <vector>
 
 namespace engine {
 
+struct FileDescription {
+    std::string applicationName;           // names the per-user folder; "" gives "app"
+    std::string writablePath;              // "": found as above
+    std::string writablePathVariable;      // environment variable naming the folder; "": none
+    std::vector<std::string> searchPaths;  // in search order; none gives {"Resources"}
+};
+
 class FileUtils {
 public:
     static FileUtils* getInstance();
+
+    // Replaces the application's name, writable folder, its variable and the search
+    // paths with the description's (defaults for empty fields).
+    void describe(const FileDescription& description);
+    const std::string& getApplicationName() const { return m_applicationName; }
 
     // Search paths end without a separator; relative file names are tried in order.
     void setSearchPaths(const std::vector<std::string>& paths);
@@ -39,8 +54,12 @@ public:
 
 private:
     FileUtils();
+    std::string defaultWritablePath() const;
+
+    std::string m_applicationName;
+    std::string m_writablePathVariable;  // "": none
     std::vector<std::string> m_searchPaths;
-    std::string m_writablePath;  // "" until set or first asked
+    std::string m_writablePath;  // "" until set
 };
 
 }  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The game's process-wide singletons, dropped together between tests. Each accessor
+// (SqliteDB::sharedDB, LevelManager::sharedManager, DralMusic::sharedMusic, ...) tells
+// this registry how to drop its instance when it makes one; a test fixture then calls
+// resetForTesting once instead of knowing every service, so no test leaves a changed
+// service (a sound switch turned off, a manager over another database) to the next.
+// The game itself never resets: its singletons live as long as the process.
+class GameSingletons {
+public:
+    using Reset = void (*)();
+
+    // Called by an accessor when it has made its instance; the same reset is kept once.
+    static void add(Reset reset);
+    // Tests only: drops every singleton made so far, the newest first (a level manager
+    // before the database it was read from); the next accessor call makes a fresh one
+    // over the data folder, settings and language current then.
+    static void resetForTesting();
+};

@@ -1,0 +1,18 @@
+#include "shell/GameFiles.h"
+
+namespace {
+
+const char* const kApplicationName = "onestroke";
+const char* const kDataDirVariable = "ONESTROKE_DATA_DIR";
+
+}  // namespace
+
+engine::FileDescription GameFiles::describe(const std::vector<std::string>& resourceFolders, const std::string& dataDir)
+{
+    engine::FileDescription description;
+    description.applicationName = kApplicationName;
+    description.writablePath = dataDir;
+    description.writablePathVariable = kDataDirVariable;
+    description.searchPaths = resourceFolders;
+    return description;
+}

@@ -1,0 +1,218 @@
+// The level page at three category sizes (60, 1,000 and 10,000 levels), headless at
+// 720x1280 with the software renderer. For each size it measures what tapping a
+// category costs: the time from making the page to its first frame on screen, the heap
+// that page holds once shown, the cost of one frame at rest (step + draw) and the time
+// to tear the page down again (pop, step). Each figure is the median of several
+// rounds; the ratios against the 60-level page are printed at the end.
+//
+// Goal: the 10,000-level page within 1.2x of the 60-level one in time and frame cost,
+// and in memory within 1.2x or at most 16 MiB added. The teardown is printed beside
+// them (it was quadratic in the number of touch handlers once).
+#include <malloc.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/LevelManager.h"
+#include "data/SqliteDB.h"
+#include "engine/Backend.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "select/DralLevelPage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kWidth = 720, kHeight = 1280;
+const float kFrame = 1.0f / 60;
+const int kRounds = 7;
+const int kFramesPerRound = 30;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+size_t heapInUse()
+{
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A pack whose category 1 holds `levels` levels of which 30 are open, so every size
+// opens on its second page (levels 21 to 40) and draws the same numbers; 2 and 4 are small.
+bool makePack(const std::string& path, int levels)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        return false;
+    const std::string data =
+        "{\"dotmap\":[{\"id\":0,\"x\":120,\"y\":300},{\"id\":1,\"x\":520,\"y\":300}],"
+        "\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0}],"
+        "\"max_dot_index\":2,\"max_line_index\":1}";
+    const std::string sql =
+        "create table dralcat(catid integer primary key, catname text, progress integer);"
+        "create table drallevel(level_id integer primary key, catid integer, data text,"
+        " seq integer, passed integer, answer text);"
+        "insert into dralcat values(1,'classic',30),(2,'normal',1),(4,'hard',1);"
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+        std::to_string(levels) + ") insert into drallevel(level_id, catid, data, seq, passed) select i, 1, '" + data +
+        "', i, 0 from n;"
+        "insert into drallevel(level_id, catid, data, seq, passed) values(" +
+        std::to_string(levels + 1) + ", 2, '" + data + "', 1, 0), (" + std::to_string(levels + 2) + ", 4, '" + data +
+        "', 1, 0);";
+    char* error = nullptr;
+    bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "bench: %s\n", error ? error : "?");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+struct Figures {
+    int levels = 0;
+    double buildMs = 0;     // make the page, put it on stage, draw its first frame
+    double heapMiB = 0;     // heap the shown page holds
+    double frameMs = 0;     // one step and draw at rest
+    double teardownMs = 0;  // pop and the step that destroys it
+};
+
+void drawFrame(engine::Backend& backend)
+{
+    engine::Director::getInstance()->drawScene(backend.renderer());
+    backend.present();
+}
+
+Figures measure(engine::Backend& backend, const std::string& root, int levels)
+{
+    Figures f;
+    f.levels = levels;
+    static int made = 0;
+    const std::string dir = root + "/pack" + std::to_string(++made) + "-" + std::to_string(levels) + "/";
+    fs::create_directories(dir);
+    if (!makePack(dir + "dral_0_2.db", levels))
+        return f;
+    LevelManager::resetSharedForTesting();
+    SqliteDB::resetSharedForTesting();
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    SqliteDB::sharedDB();
+    LevelManager::sharedManager()->initial();
+
+    engine::Director* d = engine::Director::getInstance();
+    std::vector<double> builds, heaps, frames, teardowns;
+    for (int round = 0; round < kRounds; ++round) {
+        const size_t before = heapInUse();
+        auto start = Clock::now();
+        d->pushScene(DralLevelPage::scene(1));
+        d->step(0);
+        drawFrame(backend);
+        builds.push_back(msSince(start));
+        heaps.push_back(double(heapInUse()) - double(before));
+
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            auto frameStart = Clock::now();
+            d->step(kFrame);
+            drawFrame(backend);
+            frames.push_back(msSince(frameStart));
+        }
+
+        start = Clock::now();
+        d->popScene();
+        d->step(0);
+        teardowns.push_back(msSince(start));
+    }
+    f.buildMs = median(builds);
+    f.heapMiB = median(heaps) / (1024.0 * 1024.0);
+    f.frameMs = median(frames);
+    f.teardownMs = median(teardowns);
+    return f;
+}
+
+void printRatio(const char* what, double big, double small, double goal)
+{
+    const double ratio = small > 0 ? big / small : 0;
+    std::printf("  %-28s %8.2f / %8.2f = %6.2f  (goal <= %.1f: %s)\n", what, big, small, ratio, goal,
+                small > 0 && ratio <= goal ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main()
+{
+    engine::setLogToStderr(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/onestroke-bench-page-XXXXXX";
+    if (!mkdtemp(pattern))
+        return 1;
+    const std::string root = pattern;
+    engine::FileUtils::getInstance()->setWritablePath(root + "/");
+    engine::UserDefault::reset();
+    engine::setLanguageOverride("zh");
+
+    std::unique_ptr<engine::Backend> backend = engine::Backend::createHeadless(kWidth, kHeight);
+    if (!backend)
+        return 1;
+    engine::View view(engine::Size(kWidth, kHeight));
+    engine::Director* d = engine::Director::getInstance();
+    d->setView(&view);
+    d->setImageLoader(backend->imageLoader());
+    d->setTextRasterizer(backend->textRasterizer());
+    // Under the level page lies an empty first scene, as the main menu would lie there.
+    d->runWithScene(engine::Scene::create());
+    d->step(0);
+
+    std::vector<Figures> all;
+    // The 60-level page first and again at the end: the first round warms caches up.
+    for (int levels : {60, 60, 1000, 10000})
+        all.push_back(measure(*backend, root, levels));
+    all.erase(all.begin());
+
+    std::printf("level page at %dx%d, medians of %d rounds (%d frames each)\n", kWidth, kHeight, kRounds,
+                kFramesPerRound);
+    std::printf("%8s %12s %12s %12s %14s\n", "levels", "build ms", "heap MiB", "frame ms", "teardown ms");
+    for (const Figures& f : all)
+        std::printf("%8d %12.2f %12.2f %12.3f %14.2f\n", f.levels, f.buildMs, f.heapMiB, f.frameMs, f.teardownMs);
+    const Figures& small = all[0];
+    for (size_t i = 1; i < all.size(); ++i) {
+        const Figures& big = all[i];
+        std::printf("%d levels against 60:\n", big.levels);
+        printRatio("build (tap to page shown) ms", big.buildMs, small.buildMs, 1.2);
+        printRatio("frame ms", big.frameMs, small.frameMs, 1.2);
+        const double heapRatio = small.heapMiB > 0 ? big.heapMiB / small.heapMiB : 0;
+        std::printf("  %-28s %8.2f / %8.2f = %6.2f  (goal <= 1.2 or <= 16 MiB: %s)\n", "heap MiB", big.heapMiB,
+                    small.heapMiB, heapRatio, heapRatio <= 1.2 || big.heapMiB <= 16 ? "met" : "NOT met");
+    }
+
+    d->reset();
+    d->setImageLoader(nullptr);
+    d->setTextRasterizer(nullptr);
+    d->setView(nullptr);
+    LevelManager::resetSharedForTesting();
+    SqliteDB::resetSharedForTesting();
+    backend.reset();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return 0;
+}

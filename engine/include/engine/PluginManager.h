@@ -1,0 +1,53 @@
+#pragma once
+// Loads service plug-ins by name: NAME.so is looked for in the search folders in order,
+// the host's folders first (setSearchPaths) and then "<writable folder>/plugins". A
+// name is loaded once; loading it again gives the same plug-in. Anything that keeps a
+// library from being used (no file, no entry symbol, another ABI version, another kind
+// than asked, a plug-in that refuses to open) gives null and one log line.
+// Main thread only. Builds without shared libraries say so when asked for a plug-in.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/PluginProtocol.h"
+
+namespace engine {
+
+class PluginLibrary;
+struct PluginHostBlock;
+
+class PluginManager {
+public:
+    static PluginManager* getInstance();
+    // Unloads every plug-in (the instance itself stays, with its search folders).
+    static void end();
+
+    // Folders searched before "<writable folder>/plugins", in order.
+    void setSearchPaths(const std::vector<std::string>& folders);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // The whole search list as it stands now.
+    std::vector<std::string> searchFolders() const;
+
+    // The plug-in, or null (and a log line saying why).
+    PluginProtocol* loadPlugin(const std::string& name, PluginKind kind);
+    void unloadPlugin(const std::string& name);
+    void unloadAllPlugins();
+    bool isLoaded(const std::string& name) const { return m_loaded.count(name) != 0; }
+
+private:
+    PluginManager() = default;
+    // Destroyed from the bottom up: the plug-in closes before its host block and library go.
+    struct Loaded {
+        std::unique_ptr<PluginLibrary> library;
+        std::unique_ptr<PluginHostBlock> host;
+        std::unique_ptr<PluginProtocol> plugin;
+    };
+    std::string findLibrary(const std::string& name) const;
+    bool open(const std::string& name, PluginKind kind, const std::string& path, Loaded& loaded) const;
+
+    std::vector<std::string> m_searchPaths;
+    std::map<std::string, Loaded> m_loaded;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// The player's copy at start: a copy that is no level database is kept aside and
+// replaced with what it still shows of the player's progress, and a copy made from an
+// older pack gains the categories and levels a newer pack adds, with nothing else
+// touched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataTestFolder.h"
+#include "data/LevelManager.h"
+#include "data/SqliteDB.h"
+
+namespace {
+
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+std::string figure(int x)
+{
+    return "'{\"dotmap\":[{\"id\":0,\"x\":" + std::to_string(x) +
+           ",\"y\":1},{\"id\":1,\"x\":9,\"y\":9}],\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,"
+           "\"id\":0}],\"max_dot_index\":2,\"max_line_index\":1}'";
+}
+
+class PlayerCopyTest : public DataTestFolder {
+protected:
+    // The pack as shipped: categories 1 and 2, levels 10-12 in 1 and 20 in 2.
+    static std::string olderPack()
+    {
+        return "insert into dralcat values(1,'classic',1);insert into dralcat values(2,'normal',1);" +
+               levelRow(10, 1, 1, figure(1)) + levelRow(11, 1, 2, figure(2)) + levelRow(12, 1, 3, figure(3)) +
+               levelRow(20, 2, 1, figure(4));
+    }
+    void makePackage(const std::string& rows) { runSql(packagedDb(), std::string(kLevelSchemaSql) + rows); }
+
+    std::string openShared()
+    {
+        SqliteDB::resetSharedForTesting();
+        CaptureStdout();
+        SqliteDB::sharedDB();
+        return GetCapturedStdout();
+    }
+    std::vector<std::string> dataFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_data))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<int> loadedIds(int catid)
+    {
+        LevelManager::resetSharedForTesting();
+        CaptureStdout();
+        LevelManager::sharedManager()->initial();
+        GetCapturedStdout();
+        std::vector<int> ids;
+        if (auto* list = LevelManager::sharedManager()->getLevelListForCategory(catid))
+            for (DralLevel* level : *list)
+                ids.push_back(level->level_id);
+        return ids;
+    }
+};
+
+struct BrokenCase {
+    const char* what;
+    std::string bytes;  // the player's copy as bytes, or
+    std::string sql;    // built from SQL when bytes is empty ("" and "" is an empty file)
+    // What can still be read of it, and so must be in the new copy.
+    const char* progress1;
+    const char* passed11;
+    const char* answer11;
+};
+
+TEST_F(PlayerCopyTest, BrokenCopyIsKeptAsideAndReplacedWithWhatCanStillBeRead)
+{
+    makePackage(olderPack());
+    const std::vector<BrokenCase> cases = {
+        {"garbage", std::string(3000, 'x'), "", "1", "<null>", "<null>"},
+        {"empty file", "", "", "1", "<null>", "<null>"},
+        {"levels table lost", "",
+         "create table dralcat(catid integer primary key, catname text, progress integer);"
+         "insert into dralcat values(1,'classic',3);",
+         "3", "<null>", "<null>"},
+        {"categories table lost", "",
+         "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed "
+         "integer, answer text);"
+         "insert into drallevel values(11,1,'x',2,1,'[{\"id\":1}]\n');",
+         "1", "1", "[{\"id\":1}]\n"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_data);
+        std::filesystem::create_directories(m_data);
+        if (c.sql.empty())
+            writeFile(playerDb(), c.bytes);
+        else
+            runSql(playerDb(), c.sql);
+        const std::string before = readFile(playerDb());
+
+        const std::string out = openShared();
+        const std::string aside = playerDb() + ".broken-1";
+        EXPECT_NE(out.find("db file " + playerDb() + " is broken: kept aside as " + aside +
+                           ", the packaged levels copied afresh\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("carried over from the broken copy: "), std::string::npos) << out;
+        EXPECT_EQ(readFile(aside), before) << "the broken file is kept as it was";
+        EXPECT_EQ(dataFiles(), (std::vector<std::string>{"dral_0_2.db", "dral_0_2.db.broken-1"}));
+        EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), c.progress1);
+        EXPECT_EQ(queryValue("select passed from drallevel where level_id = 11"), c.passed11);
+        EXPECT_EQ(queryValue("select answer from drallevel where level_id = 11"), c.answer11);
+        EXPECT_EQ(loadedIds(1), (std::vector<int>{10, 11, 12})) << "the menu has levels again";
+    }
+}
+
+TEST_F(PlayerCopyTest, EveryBrokenCopyGetsItsOwnName)
+{
+    makePackage(olderPack());
+    writeFile(playerDb(), "first broken copy");
+    openShared();
+    writeFile(playerDb(), "second broken copy");
+    const std::string out = openShared();
+    EXPECT_NE(out.find("kept aside as " + playerDb() + ".broken-2"), std::string::npos) << out;
+    EXPECT_EQ(dataFiles(), (std::vector<std::string>{"dral_0_2.db", "dral_0_2.db.broken-1", "dral_0_2.db.broken-2"}));
+    EXPECT_EQ(readFile(playerDb() + ".broken-1"), "first broken copy");
+    EXPECT_EQ(readFile(playerDb() + ".broken-2"), "second broken copy");
+    EXPECT_EQ(queryValue("select count(*) from drallevel"), "4");
+}
+
+TEST_F(PlayerCopyTest, CopiesThatAreNotReplaced)
+{
+    const struct {
+        const char* what;
+        bool package;            // a usable packaged file exists
+        const char* brokenRows;  // the player's copy: a level database with these rows, or garbage when null
+        const char* message;
+    } cases[] = {
+        {"no packaged file", false, nullptr, "the packaged dral_0_2.db is no level database either (not found)"},
+        {"only broken rows", true,
+         "insert into dralcat values(1,'classic',2);insert into drallevel "
+         "values(10,1,'{not json',1,NULL,NULL);",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(packagedDb());
+        if (c.package)
+            makePackage(olderPack());
+        std::filesystem::remove_all(m_data);
+        std::filesystem::create_directories(m_data);
+        if (c.brokenRows)
+            makePlayerDb(c.brokenRows);
+        else
+            writeFile(playerDb(), "garbage");
+        const std::string before = readFile(playerDb());
+        const std::string out = openShared();
+        if (c.message) {
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        }
+        EXPECT_EQ(out.find("kept aside"), std::string::npos) << out;
+        EXPECT_EQ(dataFiles(), std::vector<std::string>{"dral_0_2.db"});
+        if (!c.package) {
+            EXPECT_EQ(readFile(playerDb()), before);
+        }
+    }
+    EXPECT_EQ(queryValue("select data from drallevel where level_id = 10"), "{not json");
+}
+
+// A player who installed the older pack, passed two levels and changed one in design
+// mode starts a version whose pack adds a category and three levels.
+class NewerPackTest : public PlayerCopyTest {
+protected:
+    void SetUp() override
+    {
+        PlayerCopyTest::SetUp();
+        makePlayerDb(olderPack() +
+                     "update dralcat set progress = 3 where catid = 1;"
+                     "update drallevel set passed = 1, answer = '[{\"id\":0},{\"id\":1}]\n' where level_id in (10, 11);"
+                     "update drallevel set data = " +
+                     figure(77) + " where level_id = 11;" + levelRow(99, 1, 99, figure(99)));
+        makePackage(olderPack() + "update drallevel set data = " + figure(55) + " where level_id = 11;" +
+                    "insert into dralcat values(4,'hard',1);" + levelRow(13, 1, 4, figure(5)) +
+                    levelRow(21, 2, 2, figure(6)) + levelRow(40, 4, 1, figure(7)));
+    }
+};
+
+TEST_F(NewerPackTest, StartAddsWhatThePackAddsAndKeepsEveryExistingRow)
+{
+    const std::string out = openShared();
+    EXPECT_NE(out.find("added from the packaged levels: 1 categories, 3 levels\n"), std::string::npos) << out;
+    EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), "3");
+    EXPECT_EQ(queryValue("select group_concat(catid) from (select catid from dralcat order by catid)"), "1,2,4");
+    EXPECT_EQ(queryValue("select group_concat(level_id) from (select level_id from drallevel where passed = 1 "
+                         "order by level_id)"),
+              "10,11");
+    EXPECT_EQ(queryValue("select answer from drallevel where level_id = 10"), "[{\"id\":0},{\"id\":1}]\n");
+    EXPECT_NE(queryValue("select data from drallevel where level_id = 11").find("\"x\":77"), std::string::npos)
+        << "the level changed in design mode keeps its change";
+    EXPECT_NE(queryValue("select data from drallevel where level_id = 40").find("\"x\":7,"), std::string::npos);
+    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 13"), "<null>");
+    EXPECT_EQ(loadedIds(1), (std::vector<int>{10, 11, 12, 13, 99}));
+    EXPECT_EQ(loadedIds(2), (std::vector<int>{20, 21}));
+    EXPECT_EQ(loadedIds(4), (std::vector<int>{40}));
+
+    const std::string after = readFile(playerDb());
+    EXPECT_EQ(openShared().find("added from"), std::string::npos) << "nothing is missing the second time";
+    EXPECT_EQ(readFile(playerDb()), after);
+}
+
+TEST_F(NewerPackTest, ACopyThatRefusesOneNewRowGetsNoneOfThem)
+{
+    runSql(playerDb(),
+           "create trigger refuse before insert on drallevel when new.level_id = 40 begin select raise(abort, "
+           "'refused'); end;");
+    const std::string out = openShared();
+    EXPECT_NE(out.find("new packaged levels could not be added: refused"), std::string::npos) << out;
+    EXPECT_EQ(queryValue("select count(*) from dralcat"), "2");
+    EXPECT_EQ(queryValue("select count(*) from drallevel"), "5");
+    EXPECT_EQ(loadedIds(1), (std::vector<int>{10, 11, 12, 99}));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// A plug-in for the tests: it reports every call it receives as one log line through
+// the host, "[NAME] operation arguments", so a test reads what the engine or the game
+// asked of it from its log spy. Built several times with different definitions:
+//   RECORDING_KIND      the kind it says it is (ENGINE_PLUGIN_ADS, ...)
+//   RECORDING_ABI       the interface version it claims (default: the engine's)
+//   RECORDING_NO_ENTRY  leaves the entry symbol out
+//   RECORDING_REFUSES   open() refuses
+// A share reports the result given as "code" in the shared map (default 0), from a
+// thread of its own when the map has "thread" = "yes", else before share() returns.
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/PluginAbi.h"
+
+#ifndef RECORDING_ABI
+#define RECORDING_ABI ENGINE_PLUGIN_ABI_VERSION
+#endif
+
+namespace {
+
+struct State {
+    const engine_plugin_host* host;
+    std::string name;
+    std::string version;
+    std::vector<std::thread> threads;
+};
+
+State* state(void* self)
+{
+    return static_cast<State*>(self);
+}
+
+void say(void* self, const std::string& what)
+{
+    State* s = state(self);
+    s->host->log(("[" + s->name + "] " + what).c_str());
+}
+
+std::string pairsText(const engine_plugin_pair* info)
+{
+    std::string text;
+    for (; info && info->key; ++info)
+        text += std::string(text.empty() ? "" : " ") + info->key + "=" + info->value;
+    return text;
+}
+
+std::string valueOf(const engine_plugin_pair* info, const std::string& key)
+{
+    for (; info && info->key; ++info)
+        if (key == info->key)
+            return info->value;
+    return "";
+}
+
+void* open(const engine_plugin_host* host)
+{
+#ifdef RECORDING_REFUSES
+    (void)host;
+    return nullptr;
+#else
+    State* s = new State{host, host->plugin_name, "rec-1.0 " + std::string(host->plugin_name), {}};
+    say(s, std::string("open ") + host->data_folder);
+    return s;
+#endif
+}
+
+void close(void* self)
+{
+    for (std::thread& t : state(self)->threads)
+        t.join();
+    say(self, "close");
+    delete state(self);
+}
+
+void setDebugMode(void* self, int on)
+{
+    say(self, "setDebugMode " + std::to_string(on));
+}
+
+const char* getVersion(void* self)
+{
+    say(self, "getVersion");
+    return state(self)->version.c_str();
+}
+
+void callFunction(void* self, const char* name, const engine_plugin_param* params)
+{
+    std::string text = std::string("callFunction ") + name;
+    for (; params->type != ENGINE_PLUGIN_PARAM_END; ++params) {
+        if (params->type == ENGINE_PLUGIN_PARAM_INT)
+            text += " int:" + std::to_string(params->number);
+        else
+            text += " text:\"" + std::string(params->text) + "\"";
+    }
+    say(self, text);
+}
+
+void startSession(void* self, const char* key)
+{
+    say(self, "startSession \"" + std::string(key) + "\"");
+}
+
+void stopSession(void* self)
+{
+    say(self, "stopSession");
+}
+
+void setCaptureExceptions(void* self, int on)
+{
+    say(self, "setCaptureExceptions " + std::to_string(on));
+}
+
+void setSessionContinueMillis(void* self, long millis)
+{
+    say(self, "setSessionContinueMillis " + std::to_string(millis));
+}
+
+void configureDeveloperInfo(void* self, const engine_plugin_pair* info)
+{
+    say(self, "configureDeveloperInfo " + pairsText(info));
+}
+
+void share(void* self, const engine_plugin_pair* info, void* context)
+{
+    say(self, "share " + pairsText(info));
+    std::string codeText = valueOf(info, "code");
+    int code = codeText.empty() ? ENGINE_PLUGIN_SHARE_SUCCESS : std::stoi(codeText);
+    std::string message = "shared: " + valueOf(info, "text");
+    auto report = state(self)->host->share_result;
+    if (valueOf(info, "thread") == "yes")
+        state(self)->threads.emplace_back([=]() { report(context, code, message.c_str()); });
+    else
+        report(context, code, message.c_str());
+}
+
+void showAds(void* self, int type, int size, int position)
+{
+    say(self, "showAds " + std::to_string(type) + " " + std::to_string(size) + " " + std::to_string(position));
+}
+
+void hideAds(void* self, int type)
+{
+    say(self, "hideAds " + std::to_string(type));
+}
+
+const engine_plugin kTable = {
+    RECORDING_ABI,
+    RECORDING_KIND,
+    open,
+    close,
+    setDebugMode,
+    getVersion,
+    callFunction,
+    startSession,
+    stopSession,
+    setCaptureExceptions,
+    setSessionContinueMillis,
+    configureDeveloperInfo,
+    share,
+    showAds,
+    hideAds,
+};
+
+}  // namespace
+
+#ifndef RECORDING_NO_ENTRY
+extern "C" __attribute__((visibility("default"))) const engine_plugin* engine_plugin_entry(void)
+{
+    return &kTable;
+}
+#else
+extern "C" __attribute__((visibility("default"))) int not_a_plugin(void)
+{
+    return kTable.kind;
+}
+#endif

@@ -1,0 +1,155 @@
+// The level page over categories of a thousand levels and more: buttons exist for the
+// pages in view and come with the same locks when the player turns on, passes reach
+// buttons not built yet, and the row of dots stays on screen with the current page in it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/LevelManager.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/Texture2D.h"
+#include "select/DralLevelButton.h"
+#include "select/DralLevelPage.h"
+#include "select/GVPageView.h"
+#include "select/QZPageIndicator.h"
+#include "support/HeadlessGame.h"
+#include "LevelPackSql.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kUnlocked = "a/level_page/level_btn_unlocked.png";
+const char* const kLocked = "a/level_page/level_btn_locked.png";
+const char* const kRedDot = "a/level_page/page_red_dot.png";
+
+class LargeCategoryTest : public HeadlessGame {
+protected:
+    DralLevelPage* open(int levels, int progress)
+    {
+        useDatabase(makeDatabase(levelPackSql({1, levels, progress})));
+        runScene(Scene::create());
+        pushScene(DralLevelPage::scene(1));
+        return find<DralLevelPage>();
+    }
+
+    static std::string image(DralLevelButton* b)
+    {
+        Texture2D* t = b->getPicture()->getTexture();
+        return t ? t->getPath() : "";
+    }
+
+    size_t buttonsInTree() { return findAllByClass("DralLevelButton").size(); }
+
+    // Swipes one page on, starting beside a number on screen so the page view takes
+    // the touch.
+    void swipeLeft()
+    {
+        Vec2 number(0, 0);
+        for (Node* b : findAllByClass("DralLevelButton")) {
+            Vec2 p = windowPosition(b);
+            if (p.x > 0 && p.x < 400) {
+                number = p;
+                break;
+            }
+        }
+        ASSERT_GT(number.x, 0) << "no number on screen";
+        drag(number.x + 58, number.y + 58, number.x - 142, number.y + 58, 8);
+        advance(0.5f);
+    }
+};
+
+TEST_F(LargeCategoryTest, PagesGetTheirButtonsWhenTheyComeIntoViewWithTheLocksOfTheStart)
+{
+    DralLevelPage* page = open(1000, 30);
+    ASSERT_NE(page, nullptr);
+    GVPageView* view = find<GVPageView>();
+    EXPECT_EQ(view->getPageCount(), 50);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(buttonsInTree(), 60u) << "the page shown and one on either side";
+
+    swipeLeft();
+    ASSERT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(buttonsInTree(), 80u);
+
+    // A pass for a level whose page is not built yet still opens the next one.
+    LevelManager::sharedManager()->setLevelPassed(1, 99);
+    EXPECT_TRUE(logContains(" level passed:1,99"));
+    const auto& buttons = page->getButtons();
+    ASSERT_EQ(buttons.size(), 1000u);
+    EXPECT_EQ(buttonsInTree(), 1000u);
+    const struct {
+        int index;
+        const char* picture;
+    } expected[] = {{0, kUnlocked},   {29, kUnlocked}, {30, kLocked}, {99, kLocked},
+                    {100, kUnlocked}, {101, kLocked},  {999, kLocked}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(image(buttons[size_t(e.index)]), e.picture) << e.index;
+        EXPECT_EQ(buttons[size_t(e.index)]->getTag(), e.index);
+    }
+    EXPECT_FLOAT_EQ(buttons[999]->getParent()->getPosition().x, 49 * 640.0f);
+}
+
+TEST_F(LargeCategoryTest, TappingANumberOnALaterPageOpensOrRefusesAsOnTheFirst)
+{
+    open(1000, 45);
+    GVPageView* view = find<GVPageView>();
+    ASSERT_EQ(view->getCurrentPage(), 2);
+    swipeLeft();
+    ASSERT_EQ(view->getCurrentPage(), 3);
+    DralLevelPage* page = find<DralLevelPage>();
+    // Page 3 was built by the turn; its first number (61) is locked.
+    tap(windowPosition(page->getButtons()[60]).x, windowPosition(page->getButtons()[60]).y);
+    EXPECT_TRUE(logContains(" option button selected 60 "));
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+}
+
+struct WindowCase {
+    int levels, progress, currentPage;
+};
+
+TEST_F(LargeCategoryTest, RowOfDotsStaysOnScreenAndHoldsTheCurrentPage)
+{
+    const WindowCase cases[] = {{1000, 0, 0}, {1000, 500, 25}, {1000, 999, 49}, {10000, 5010, 250}, {10000, 9999, 499}};
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels, progress " + std::to_string(c.progress));
+        open(c.levels, c.progress);
+        QZPageIndicator* dots = find<QZPageIndicator>();
+        ASSERT_NE(dots, nullptr);
+        ASSERT_EQ(dots->getDots().size(), size_t(c.levels / 20));
+        EXPECT_EQ(find<GVPageView>()->getCurrentPage(), c.currentPage);
+        for (int selected : {c.currentPage, 0, c.levels / 20 - 1, c.levels / 40}) {
+            dots->setPageSelected(selected);
+            int shown = 0, red = -1;
+            for (size_t i = 0; i < dots->getDots().size(); ++i) {
+                Sprite* dot = dots->getDots()[i];
+                if (dot->getTexture() && dot->getTexture()->getPath() == kRedDot)
+                    red = int(i);
+                if (!isShown(dot))
+                    continue;
+                ++shown;
+                Rect box = windowBox(dot);
+                EXPECT_GE(box.getMinX(), 0) << "dot " << i;
+                EXPECT_LE(box.getMaxX(), 640) << "dot " << i;
+            }
+            EXPECT_EQ(red, selected);
+            EXPECT_TRUE(isShown(dots->getDots()[size_t(selected)]));
+            // 640 / 32 dots fit; one dot's room is kept free on either side.
+            EXPECT_EQ(shown, 18);
+        }
+    }
+}
+
+TEST_F(LargeCategoryTest, RowThatFitsIsShownWhole)
+{
+    open(360, 0);  // 18 pages: 576 of 640 points
+    QZPageIndicator* dots = find<QZPageIndicator>();
+    ASSERT_EQ(dots->getDots().size(), 18u);
+    for (Sprite* dot : dots->getDots())
+        EXPECT_TRUE(isShown(dot));
+    EXPECT_FLOAT_EQ(dots->getDots()[17]->getPosition().x, 17 * 32);
+    EXPECT_EQ(dots->getContentSize(), Size(576, 24));
+}
+
+}  // namespace
