@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "shell/AppDelegate.h"
+#include "shell/GameFiles.h"
 
 namespace {
 
@@ -44,8 +45,9 @@ WebHost::~WebHost()
 
 bool WebHost::start(int width, int height)
 {
-    // The page mounted the player's IndexedDB folder here and loaded it before main.
-    engine::FileUtils::getInstance()->setWritablePath("/data");
+    // The packaged files are preloaded at /Resources; the page mounted the player's
+    // IndexedDB folder at /data and loaded it before main.
+    engine::FileUtils::getInstance()->describe(GameFiles::describe({"/Resources"}, "/data"));
     m_backend = engine::Backend::createWindow(width, height, "一笔画 One Stroke");
     if (!m_backend)
         return false;
