@@ -21,11 +21,12 @@ import xml.etree.ElementTree as ET
 # Image paths the game opens, with the size the layouts assume.
 IMAGES = {
     "a/game_page/gp_edit_area.png": (600, 600),
-    "a/game_page/gp_dot_gray.png": (64, 64),
-    "a/game_page/gp_dot_roseo.png": (64, 64),
+    "a/game_page/gp_dot_gray.png": (74, 74),
+    "a/game_page/gp_dot_roseo.png": (74, 74),
     "a/game_page/gp_dot_star.png": (56, 56),
     "a/game_page/gp_line_gray.png": (40, 22),
     "a/game_page/gp_line_roseo.png": (40, 22),
+    "a/game_page/gp_line_band.png": (40, 22),
     "a/game_page/gp_ripple.png": (40, 40),
     "a/level_page/level_btn_back.png": (96, 88),
     "a/level_page/level_btn_locked.png": (136, 136),
@@ -102,7 +103,7 @@ def check_images(res, faults):
     for rel, size in PRESSED_PAIRS.items():
         check_image(res, rel, size, faults)
         check_image(res, rel[:-4] + "_p.png", size, faults)
-    for rel in ("a/game_page/gp_line_gray.png", "a/game_page/gp_line_roseo.png"):
+    for rel in ("a/game_page/gp_line_gray.png", "a/game_page/gp_line_roseo.png", "a/game_page/gp_line_band.png"):
         info = png_info(os.path.join(res, rel))
         if info and (info[0] <= 2 * NINE_SLICE_CAP or info[1] <= 2 * NINE_SLICE_CAP):
             faults.append(f"{rel}: too small for caps of {NINE_SLICE_CAP} on each side")

@@ -413,22 +413,25 @@ def edit_area():
 
 
 def dot_image(light, mid, dark, rim):
+    # The visible dot (radius 26) sits in the middle of a larger transparent square: the
+    # image's box is the dot's hit box, so a finger registers about 1.4 radii out.
+    c = 37
     defs = rgrad("ball", [(0, light), (0.55, mid), (1, dark)], 0.5, 0.5, 0.5, 0.38, 0.32)
     defs += blur_filter("sh", 1.8)
-    body = f'<circle cx="32" cy="34.5" r="26" fill="#000000" fill-opacity="0.45" filter="url(#sh)"/>'
-    body += f'<circle cx="32" cy="32" r="26" fill="url(#ball)"/>'
-    body += f'<circle cx="32" cy="32" r="24.6" fill="none" stroke="{rim}" stroke-width="2.8"/>'
-    body += ('<ellipse cx="26.5" cy="22.5" rx="9" ry="5.5" fill="#FFFFFF" fill-opacity="0.45" '
-             'transform="rotate(-28 26.5 22.5)"/>')
-    return svg_doc(64, 64, body, defs)
+    body = f'<circle cx="{c}" cy="{c + 2.5}" r="26" fill="#000000" fill-opacity="0.45" filter="url(#sh)"/>'
+    body += f'<circle cx="{c}" cy="{c}" r="26" fill="url(#ball)"/>'
+    body += f'<circle cx="{c}" cy="{c}" r="24.6" fill="none" stroke="{rim}" stroke-width="2.8"/>'
+    body += (f'<ellipse cx="{c - 5.5}" cy="{c - 9.5}" rx="9" ry="5.5" fill="#FFFFFF" fill-opacity="0.45" '
+             f'transform="rotate(-28 {c - 5.5} {c - 9.5})"/>')
+    return svg_doc(74, 74, body, defs)
 
 
-@asset("a/game_page/gp_dot_gray.png", 64, 64)
+@asset("a/game_page/gp_dot_gray.png", 74, 74)
 def dot_gray():
     return dot_image("#E4DDE2", "#A0949E", "#716672", "#EEE8EC")
 
 
-@asset("a/game_page/gp_dot_roseo.png", 64, 64)
+@asset("a/game_page/gp_dot_roseo.png", 74, 74)
 def dot_rose():
     return dot_image("#FF9FDC", "#E82BAF", "#A60A7C", "#FFD3EE")
 
@@ -470,6 +473,16 @@ def line_gray():
 @asset("a/game_page/gp_line_roseo.png", 40, 22)
 def line_rose():
     return line_image("#FF6FCF", "#E4209F", "#B30A84")
+
+
+@asset("a/game_page/gp_line_band.png", 40, 22)
+def line_band():
+    # The rubber band from the last dot to the finger: half as thick as a traced line,
+    # pale and see-through, so what is traced always reads as the solid rose bars.
+    body = '<rect x="1" y="7" width="38" height="8" rx="4" fill="#FFC2EA" fill-opacity="0.62"/>'
+    body += ('<rect x="1.75" y="7.75" width="36.5" height="6.5" rx="3.25" fill="none" stroke="#FFFFFF" '
+             'stroke-opacity="0.55" stroke-width="1.5"/>')
+    return svg_doc(40, 22, body)
 
 
 @asset("a/game_page/gp_ripple.png", 40, 40)
@@ -533,7 +546,7 @@ def level_tile(locked, pressed):
         # Dim plum: a locked level reads as not yet open, the rose number the game
         # draws still shows, and the yellow notice that a tap on it brings up (centred
         # on the screen, over the tiles) stays legible.
-        colors = ("#4E2448", "#3A1835", "#1A0818")
+        colors = ("#8F888D", "#6E686C", "#3E3A3D")
     else:
         colors = (PINK_WHITE, "#F9D2EA", ROSE_SIDE)
 
@@ -541,12 +554,13 @@ def level_tile(locked, pressed):
         out = ""
         # A soft inner ring frames the number the game draws in the middle.
         out += (f'<rect x="{6 + 7}" y="{5 + 7}" width="{124 - 14}" height="{118 - 14}" rx="24" '
-                f'fill="none" stroke="{ROSE}" stroke-opacity="{0.18 if locked else 0.22}" '
+                f'fill="none" stroke="{"#FFFFFF" if locked else ROSE}" stroke-opacity="{0.18 if locked else 0.22}" '
                 f'stroke-width="2.5"/>')
         if locked:
-            # Small and in the top corner: the game draws the number over locked tiles
-            # too, in the middle.
-            out += padlock(100, 22, 17, "#9A7394", "#3F1B3A")
+            # A dark badge with a white padlock in the top corner, clear at a glance; the
+            # game draws the number over locked tiles too, in the middle.
+            out += '<circle cx="104" cy="34" r="22" fill="#2E2A2D" stroke="#FFFFFF" stroke-width="2.5"/>'
+            out += padlock(94.5, 31, 19, "#FFFFFF", "#2E2A2D")
         return out
     defs, body = candy(shape, colors, pressed, deco, depth, gloss=0.09 if locked else 0.20)
     body = (body.replace('stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="1.6"',
@@ -710,20 +724,31 @@ def pass_panel():
     defs += '<clipPath id="cardclip"><rect x="8" y="8" width="504" height="396" rx="42"/></clipPath>'
     body = '<rect x="8" y="16" width="504" height="396" rx="42" fill="#86075F"/>'
     body += '<rect x="8" y="8" width="504" height="396" rx="42" fill="url(#card)"/>'
-    # A rose crown band across the top holding three stars.
+    # A rose crown band across the top holding the finished figure.
     body += ('<g clip-path="url(#cardclip)"><path d="M 0 0 H 520 V 86 Q 260 132 0 86 Z" '
              'fill="url(#band)"/>'
              '<path d="M 0 86 Q 260 132 0 86" fill="none"/>'
              '<ellipse cx="260" cy="18" rx="240" ry="30" fill="#FFFFFF" fill-opacity="0.16"/>'
              '</g>')
-    for sx, sy, r in ((178, 66, 26), (260, 54, 36), (342, 66, 26)):
-        body += (f'<path d="{star_path(sx, sy + 3, r, r * 0.46)}" fill="#7A0657" '
-                 'fill-opacity="0.35" stroke="#7A0657" stroke-opacity="0.35" stroke-width="5" '
-                 'stroke-linejoin="round"/>')
-        body += (f'<path d="{star_path(sx, sy, r, r * 0.46)}" fill="{GOLD}" stroke="#FFFFFF" '
-                 'stroke-width="4" stroke-linejoin="round"/>')
-        body += (f'<path d="{star_path(sx, sy - r * 0.12, r * 0.5, r * 0.22)}" fill="#FFF3C0" '
-                 'fill-opacity="0.8"/>')
+    # A finished figure of our own in the band: a little house traced in one stroke, its
+    # lines lit rose-white and a gold star spinning on the last dot, with sparks.
+    pts = {"a": (214, 102), "b": (306, 102), "c": (306, 56), "d": (214, 56), "e": (260, 22)}
+    order = "abcdacedb"
+    for u, v in zip(order, order[1:]):
+        (x1, y1), (x2, y2) = pts[u], pts[v]
+        body += (f'<line x1="{x1}" y1="{y1 + 3}" x2="{x2}" y2="{y2 + 3}" stroke="#7A0657" '
+                 'stroke-opacity="0.35" stroke-width="9" stroke-linecap="round"/>')
+        body += (f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#FFE3F5" stroke-width="7" '
+                 'stroke-linecap="round"/>')
+    for k, (x, y) in pts.items():
+        body += f'<circle cx="{x}" cy="{y}" r="9" fill="#FFFFFF" stroke="#E82BAF" stroke-width="3"/>'
+    body += (f'<path d="{star_path(306, 102, 17, 7.5)}" fill="{GOLD}" stroke="#FFFFFF" '
+             'stroke-width="3" stroke-linejoin="round"/>')
+    for x, y, r in ((170, 40, 5), (350, 34, 4.5), (182, 86, 3.5), (340, 78, 3.5), (150, 66, 3),
+                    (372, 60, 3)):
+        body += (f'<path d="M {x} {y - 2.4 * r} L {x + r * 0.6} {y - r * 0.6} L {x + 2.4 * r} {y} '
+                 f'L {x + r * 0.6} {y + r * 0.6} L {x} {y + 2.4 * r} L {x - r * 0.6} {y + r * 0.6} '
+                 f'L {x - 2.4 * r} {y} L {x - r * 0.6} {y - r * 0.6} Z" fill="#FFF3C0"/>')
     # Confetti dots in the palette around the message.
     for x, y, r, c in ((44, 150, 5, ROSE_LIGHT), (480, 160, 6, GOLD), (62, 228, 4, GOLD),
                        (462, 236, 4.5, ROSE_LIGHT), (34, 340, 4, "#B548CF"),

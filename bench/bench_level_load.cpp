@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/DralLevel.h"
+#include "MedianReporter.h"
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
@@ -71,7 +72,7 @@ bool makeGeneratedPack(const std::string& path)
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
         return false;
-    bool ok = exec(db, LevelSchema::kCreateAll) && exec(db, "begin;") &&
+    bool ok = exec(db, LevelSchema::createAll()) && exec(db, "begin;") &&
               exec(db, "insert into dralcat values(1,'classic',1),(2,'normal',1),(4,'hard',1);");
     sqlite3_stmt* insert = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "insert into drallevel(level_id,catid,data,seq,passed) values(?,?,?,?,0);", -1,
@@ -201,21 +202,6 @@ void measure(benchmark::internal::Benchmark* b, const std::string& pack)
         b->MinTime(0.5)->Repetitions(9);
 }
 
-// Keeps each run's median time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -255,18 +241,18 @@ int main(int argc, char** argv)
     args.insert(args.begin() + 1, &interleave[0]);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     for (const char* pack : {"shipped", "generated"}) {
         const std::string name = pack;
-        auto load = reporter.times.find("LevelManagerInitial/" + name);
-        auto bare = reporter.times.find("BareScanAndParse/" + name);
-        if (load == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0)
+        const double load = reporter.median("LevelManagerInitial/" + name);
+        const double bare = reporter.median("BareScanAndParse/" + name);
+        if (load <= 0 || bare <= 0)
             continue;
-        const double ratio = load->second / bare->second;
+        const double ratio = load / bare;
         std::printf("%s pack (medians): load %.3f ms, bare scan and parse %.3f ms, ratio %.2f (goal <= 1.50: %s)\n",
-                    pack, load->second, bare->second, ratio, ratio <= 1.5 ? "met" : "NOT met");
+                    pack, load, bare, ratio, ratio <= 1.5 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     LevelManager::resetSharedForTesting();

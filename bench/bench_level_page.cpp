@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/LevelManager.h"
+#include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -71,17 +72,15 @@ bool makePack(const std::string& path, int levels)
         "{\"dotmap\":[{\"id\":0,\"x\":120,\"y\":300},{\"id\":1,\"x\":520,\"y\":300}],"
         "\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0}],"
         "\"max_dot_index\":2,\"max_line_index\":1}";
-    const std::string sql =
-        "create table dralcat(catid integer primary key, catname text, progress integer);"
-        "create table drallevel(level_id integer primary key, catid integer, data text,"
-        " seq integer, passed integer, answer text);"
-        "insert into dralcat values(1,'classic',30),(2,'normal',1),(4,'hard',1);"
-        "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
-        std::to_string(levels) + ") insert into drallevel(level_id, catid, data, seq, passed) select i, 1, '" + data +
-        "', i, 0 from n;"
-        "insert into drallevel(level_id, catid, data, seq, passed) values(" +
-        std::to_string(levels + 1) + ", 2, '" + data + "', 1, 0), (" + std::to_string(levels + 2) + ", 4, '" + data +
-        "', 1, 0);";
+    const std::string sql = LevelSchema::createAll() +
+                            "insert into dralcat values(1,'classic',30),(2,'normal',1),(4,'hard',1);"
+                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+                            std::to_string(levels) +
+                            ") insert into drallevel(level_id, catid, data, seq, passed) select i, 1, '" + data +
+                            "', i, 0 from n;"
+                            "insert into drallevel(level_id, catid, data, seq, passed) values(" +
+                            std::to_string(levels + 1) + ", 2, '" + data + "', 1, 0), (" + std::to_string(levels + 2) +
+                            ", 4, '" + data + "', 1, 0);";
     char* error = nullptr;
     bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
     if (!ok)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MedianReporter.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -145,38 +146,22 @@ void BM_FrameDirectSdl(benchmark::State& state)
     state.counters["runs"] = double(w.runs.size());
 }
 
-BENCHMARK(BM_FrameThroughTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FrameDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps each benchmark's time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> m_seconds;
-};
+// Repeated, and compared by medians, since the machine may be busy with other work.
+BENCHMARK(BM_FrameThroughTree)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+BENCHMARK(BM_FrameDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double tree = 0, direct = 0;
-    for (const auto& entry : reporter.m_seconds) {
-        if (entry.first.rfind("BM_FrameThroughTree", 0) == 0)
-            tree = entry.second;
-        if (entry.first.rfind("BM_FrameDirectSdl", 0) == 0)
-            direct = entry.second;
-    }
+    const double tree = reporter.median("BM_FrameThroughTree");
+    const double direct = reporter.median("BM_FrameDirectSdl");
     if (tree > 0 && direct > 0)
-        std::printf("tree / direct SDL = %.3f (goal: at most 1.30)\n", tree / direct);
+        std::printf("medians: tree %.2f ms, direct SDL %.2f ms; tree / direct SDL = %.3f (goal: at most 1.30)\n", tree,
+                    direct, tree / direct);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +29,7 @@ namespace {
 
 const float kFrameTime = 1.0f / 60;
 const std::time_t kHeadlessStartTime = 0;
+const int kFastFramesBeforeSleeping = 10;
 
 engine::Director* director()
 {
@@ -84,6 +86,7 @@ bool Host::setUp()
         m_backend = engine::Backend::createWindow(m_options.width, m_options.height, "一笔画 One Stroke");
     if (!m_backend)
         return false;
+    m_vsync = m_backend->presentWaitsForVsync();
 
     m_view.reset(new engine::View(engine::Size(float(m_backend->width()), float(m_backend->height()))));
     director()->setView(m_view.get());
@@ -156,15 +159,38 @@ void Host::draw()
     m_drawn = true;
 }
 
-void Host::pace()
+// Without vsync, sleeps until the next step is due (a whole interval while paused).
+void Host::pace(bool presented)
 {
     if (m_backend->isHeadless())
         return;
-    const unsigned long long frameMs = 1000 / 60;
-    unsigned long long now = SDL_GetTicks64();
-    if (m_nextFrameAt > now)
-        SDL_Delay(static_cast<Uint32>(m_nextFrameAt - now));
-    m_nextFrameAt = (m_nextFrameAt > now ? m_nextFrameAt : now) + frameMs;
+    if (presented && m_vsync && vsyncHolds())
+        return;
+    SDL_Delay(static_cast<Uint32>(std::ceil(m_clock.untilNextStep() * 1000)));
+}
+
+// Some drivers claim vsync and return at once (offscreen surfaces, some compositors):
+// frames that keep coming at under half the interval mean present() sets no pace.
+bool Host::vsyncHolds()
+{
+    const bool fast = m_lastElapsed < m_clock.interval() / 2;
+    m_fastFrames = fast ? m_fastFrames + 1 : 0;
+    if (m_fastFrames < kFastFramesBeforeSleeping)
+        return true;
+    m_vsync = false;
+    engine::log("onestroke: presenting does not wait for the display; pacing by the frame interval");
+    return false;
+}
+
+int Host::stepsThisFrame()
+{
+    if (m_backend->isHeadless())
+        return 1;
+    m_clock.setInterval(director()->getAnimationInterval());
+    const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    m_lastElapsed = m_lastFrameAt < 0 ? m_clock.interval() : now - m_lastFrameAt;
+    m_lastFrameAt = now;
+    return m_clock.advance(m_lastElapsed);
 }
 
 void Host::frame()
@@ -173,14 +199,23 @@ void Host::frame()
     m_backend->pollEvents(events);
     for (const engine::InputEvent& event : events)
         dispatch(event);
+    bool presented = false;
     if (director()->isAnimating() && !director()->hasEnded()) {
-        director()->step(kFrameTime);
+        const int steps = stepsThisFrame();
+        const float dt = m_backend->isHeadless() ? kFrameTime : float(m_clock.interval());
+        for (int i = 0; i < steps && !director()->hasEnded(); ++i)
+            director()->step(dt);
         if (!director()->hasEnded()) {
             draw();
             m_backend->present();
+            presented = true;
         }
+    } else {
+        // Time spent stopped (in the background) is not caught up on return.
+        m_lastFrameAt = -1;
+        m_clock.reset();
     }
-    pace();
+    pace(presented);
 }
 
 bool Host::execute(const ScriptCommand& c)

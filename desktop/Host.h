@@ -1,15 +1,21 @@
 #pragma once
 // The desktop host: makes the surface (a window, or an offscreen one when headless),
 // hands the director its view and backend, starts the one application object and
-// runs the loop at 60 frames a second: events, one director step of 1/60 s, draw,
-// present. A script, when given, feeds input lines and takes screenshots and dumps
-// instead of (or on top of) the window's events; headless runs never read a clock,
-// so the same script gives the same frames.
+// runs the loop: events, director steps, draw, present.
+//
+// In a window the real time since the last frame becomes fixed steps of the
+// director's animation interval (at most a few at once after a stall, see
+// engine/FixedStepClock.h), and the loop keeps its pace by the display's vsync, or by
+// sleeping until the next step is due where there is none. Headless, every frame is
+// one step of 1/60 s of game time and no clock is read, so the same script gives the
+// same frames. A script, when given, feeds input lines and takes screenshots and
+// dumps instead of (or on top of) the window's events.
 #include <memory>
 #include <string>
 
 #include "HostOptions.h"
 #include "HostScript.h"
+#include "engine/FixedStepClock.h"
 
 namespace engine {
 class Backend;
@@ -29,10 +35,12 @@ private:
     bool setUp();
     void openExtraScenes();
     void frame();
+    int stepsThisFrame();
     void dispatch(const engine::InputEvent& event);
     bool execute(const ScriptCommand& command);
     void draw();
-    void pace();
+    void pace(bool presented);
+    bool vsyncHolds();
     void tearDown();
 
     HostOptions m_options;
@@ -41,6 +49,12 @@ private:
     std::unique_ptr<engine::View> m_view;
     std::unique_ptr<AppDelegate> m_app;
     bool m_quit = false;
-    bool m_drawn = false;                  // a frame is on the surface
-    unsigned long long m_nextFrameAt = 0;  // window mode pacing, SDL ticks
+    bool m_drawn = false;  // a frame is on the surface
+    // Window mode: real time into steps; the last frame's time in seconds, < 0 when
+    // the loop starts or returns from a pause (then the frame takes one step).
+    engine::FixedStepClock m_clock;
+    double m_lastFrameAt = -1;
+    double m_lastElapsed = 0;  // real seconds between the last two frames
+    bool m_vsync = false;      // present() is believed to wait for the display
+    int m_fastFrames = 0;      // frames in a row that came too fast for that
 };

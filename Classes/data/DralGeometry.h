@@ -8,14 +8,26 @@
 // Width the level coordinates and the images were made for.
 constexpr float kDralDesignWidth = 640.0f;
 // The dot image (a/game_page/gp_dot_gray.png) is a square of this side; it is also
-// the hit box of a dot in level coordinates.
-constexpr float kDralDotImageSize = 64.0f;
+// the hit box of a dot in level coordinates. The visible dot inside it is smaller and
+// the rest is transparent, so a finger registers a little beyond the dot one sees:
+// the box's half side is about 1.4 times the visible radius.
+constexpr float kDralDotImageSize = 74.0f;
+// Radius of the visible dot drawn in the middle of the dot image.
+constexpr float kDralVisibleDotRadius = 26.0f;
+// Room a finger needs beyond a visible dot: an edge dot keeps at least the visible
+// radius plus this from the picture's edge.
+constexpr float kDralFingerSlack = 22.0f;
 // The drawing-area picture (a/game_page/gp_edit_area.png) is a square of this side.
 constexpr float kDralAreaPictureSize = 600.0f;
+// At the design width the picture spans x 20..620, y 0..600 in level coordinates;
+// its middle is where a figure's middle belongs.
+constexpr float kDralAreaPictureLeft = (kDralDesignWidth - kDralAreaPictureSize) / 2;
+constexpr float kDralAreaMiddleX = kDralDesignWidth / 2;
+constexpr float kDralAreaMiddleY = kDralAreaPictureSize / 2;
 
 // The damped scale of the figure on a screen of the given visible width: 1 at 640,
 // 1.09 at 720.
-inline float dralAreaScaleAt(float visibleWidth)
+constexpr float dralAreaScaleAt(float visibleWidth)
 {
     return (visibleWidth / kDralDesignWidth - 1.0f) * 0.72f + 1.0f;
 }

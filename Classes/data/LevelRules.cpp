@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -22,6 +23,29 @@ RuleResult passed(LevelRule rule)
     RuleResult r;
     r.rule = rule;
     return r;
+}
+
+struct DotBox {
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+DotBox boxOfDots(const LevelFigure& f)
+{
+    DotBox b{f.dots.front().x, f.dots.front().x, f.dots.front().y, f.dots.front().y};
+    for (const FigureDot& d : f.dots) {
+        b.minX = std::min(b.minX, d.x);
+        b.maxX = std::max(b.maxX, d.x);
+        b.minY = std::min(b.minY, d.y);
+        b.maxY = std::max(b.maxY, d.y);
+    }
+    return b;
+}
+
+std::string number(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
 }
 
 std::string lineText(const FigureLine& l)
@@ -60,6 +84,10 @@ const char* LevelRules::ruleName(LevelRule rule)
             return "clear";
         case LevelRule::Inside:
             return "inside";
+        case LevelRule::Centred:
+            return "centred";
+        case LevelRule::Margin:
+            return "margin";
         case LevelRule::Count:
             break;
     }
@@ -68,8 +96,9 @@ const char* LevelRules::ruleName(LevelRule rule)
 
 std::vector<RuleResult> LevelRules::check(const LevelFigure& f, const PlayArea& area)
 {
-    return {checkLineEnds(f),  checkNoLoop(f),        checkUniqueLine(f),      checkConnected(f),
-            checkOddDegree(f), checkSpacing(f, area), checkClearance(f, area), checkInside(f, area)};
+    return {checkLineEnds(f),      checkNoLoop(f),        checkUniqueLine(f),      checkConnected(f),
+            checkOddDegree(f),     checkSpacing(f, area), checkClearance(f, area), checkInside(f, area),
+            checkCentred(f, area), checkMargin(f, area)};
 }
 
 bool LevelRules::allPass(const std::vector<RuleResult>& results)
@@ -237,4 +266,30 @@ RuleResult LevelRules::checkInside(const LevelFigure& f, const PlayArea& area)
         }
     }
     return passed(LevelRule::Inside);
+}
+
+RuleResult LevelRules::checkCentred(const LevelFigure& f, const PlayArea& area)
+{
+    if (f.dots.empty())
+        return passed(LevelRule::Centred);  // judged by "connected"
+    const DotBox b = boxOfDots(f);
+    const float cx = (b.minX + b.maxX) / 2, cy = (b.minY + b.maxY) / 2;
+    if (std::fabs(cx - area.middleX) <= area.centreSlack && std::fabs(cy - area.middleY) <= area.centreSlack)
+        return passed(LevelRule::Centred);
+    return failed(LevelRule::Centred, "middle at " + number(cx) + "," + number(cy) + ", not within " +
+                                          number(area.centreSlack) + " of " + number(area.middleX) + "," +
+                                          number(area.middleY));
+}
+
+RuleResult LevelRules::checkMargin(const LevelFigure& f, const PlayArea& area)
+{
+    if (f.dots.empty())
+        return passed(LevelRule::Margin);
+    const DotBox b = boxOfDots(f);
+    const float room = std::min({b.minX - area.pictureLeft, area.pictureLeft + area.pictureWidth - b.maxX, b.minY,
+                                 area.pictureHeight - b.maxY});
+    if (room >= area.edgeRoom)
+        return passed(LevelRule::Margin);
+    return failed(LevelRule::Margin,
+                  "an edge dot is " + number(room) + " from the frame, less than " + number(area.edgeRoom));
 }

@@ -20,6 +20,8 @@ enum class LevelRule {
     Spacing,     // no two hit boxes overlap
     Clearance,   // no line passes over the hit box of a dot other than its ends
     Inside,      // every dot centre inside the safe rectangle of the drawing area
+    Centred,     // the box around the dot centres sits in the middle of the picture
+    Margin,      // that box keeps a visible dot's radius plus a finger's room from the edge
     Count
 };
 
@@ -31,16 +33,24 @@ struct RuleResult {
 
 // Sizes the pack is made for (DralGeometry.h). The drawing-area picture spans x 20..620,
 // y 0..600 at width 640; at wider screens the figure grows by the area scale and shifts
-// right, so a centre inside 60..580 x 40..560 keeps the whole hit box on the picture at
+// right, so a centre inside 64..576 x 40..560 keeps the whole hit box on the picture at
 // the widths the game is laid out for (640 and 720; the tests check both).
 struct PlayArea {
     float pictureWidth = kDralAreaPictureSize;
     float pictureHeight = kDralAreaPictureSize;
     float dotSize = kDralDotImageSize;
-    float minX = 60;
-    float maxX = 580;
+    float minX = 64;
+    float maxX = 576;
     float minY = 40;
     float maxY = 560;
+    // A figure hung off the picture's middle looks careless, and edge dots that crowd
+    // the frame leave the finger no room: the dots' box is centred within this many
+    // units and keeps `edgeRoom` from the picture's edges.
+    float middleX = kDralAreaMiddleX;
+    float middleY = kDralAreaMiddleY;
+    float centreSlack = 4;
+    float pictureLeft = kDralAreaPictureLeft;
+    float edgeRoom = kDralVisibleDotRadius + kDralFingerSlack;
 };
 
 class LevelRules {
@@ -65,4 +75,6 @@ private:
     static RuleResult checkSpacing(const LevelFigure& f, const PlayArea& area);
     static RuleResult checkClearance(const LevelFigure& f, const PlayArea& area);
     static RuleResult checkInside(const LevelFigure& f, const PlayArea& area);
+    static RuleResult checkCentred(const LevelFigure& f, const PlayArea& area);
+    static RuleResult checkMargin(const LevelFigure& f, const PlayArea& area);
 };

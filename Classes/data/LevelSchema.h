@@ -1,19 +1,21 @@
 #pragma once
-// The two tables of the level database. The game never creates them (they come with
-// the packaged file); the level tool and the tests build databases from these texts.
-
-#define ONESTROKE_CREATE_DRALCAT "create table dralcat(catid integer primary key, catname text, progress integer);"
-#define ONESTROKE_CREATE_DRALLEVEL                                                                        \
-    "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed " \
-    "integer, answer text);"
+// The two tables of the level database, spelt once. The game never creates them (they
+// come with the packaged file); the level tool, the benchmarks and the tests build
+// databases from these texts.
+#include <string>
 
 namespace LevelSchema {
 
-inline constexpr const char* kCreateCategoryTable = ONESTROKE_CREATE_DRALCAT;
-inline constexpr const char* kCreateLevelTable = ONESTROKE_CREATE_DRALLEVEL;
+inline constexpr char kCreateCategoryTable[] =
+    "create table dralcat(catid integer primary key, catname text, progress integer);";
+inline constexpr char kCreateLevelTable[] =
+    "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed integer, "
+    "answer text);";
+
 // Both statements, for sqlite3_exec.
-inline constexpr const char* kCreateAll = ONESTROKE_CREATE_DRALCAT "\n" ONESTROKE_CREATE_DRALLEVEL;
+inline std::string createAll()
+{
+    return std::string(kCreateCategoryTable) + "\n" + kCreateLevelTable;
+}
 
 }  // namespace LevelSchema
-
-inline constexpr const char* kLevelSchemaSql = LevelSchema::kCreateAll;

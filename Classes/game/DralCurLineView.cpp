@@ -5,17 +5,19 @@
 #include "game/DralLayout.h"
 
 namespace {
-const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
-}
+// Thinner and paler than a traced line's image, so the band to the finger (which stays
+// put when the finger lifts) never passes for a traced line.
+const char* const kLineBandImage = "a/game_page/gp_line_band.png";
+}  // namespace
 
 DralCurLineView* DralCurLineView::create()
 {
     engine::Size image;
     auto* view = new DralCurLineView();
-    bool made = dralImageSize(kLineRoseImage, image) &&
-                view->initWithFile(kLineRoseImage, dralBarRect(image), dralBarCapInsets(image));
+    bool made = dralImageSize(kLineBandImage, image) &&
+                view->initWithFile(kLineBandImage, dralBarRect(image), dralBarCapInsets(image));
     if (!made)
-        engine::log("rubber band: cannot load %s", kLineRoseImage);
+        engine::log("rubber band: cannot load %s", kLineBandImage);
     return engine::adoptOrDelete(view, made);
 }
 

@@ -59,10 +59,10 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
         return false;
     }
     const engine::Size content = getContentSize();
-    m_dotSize = content * AREA_SCALE;
+    m_dotSize = content * AREA_SCALE();
     engine::log("dot view size old:%.2f,%.2f new:%.2f,%.2f", content.width, content.height, m_dotSize.width,
                 m_dotSize.height);
-    setScale(AREA_SCALE);
+    setScale(AREA_SCALE());
 
     m_posLabel = engine::LabelTTF::create("121,32", kPosFont, kPosFontSize);
     if (m_posLabel) {

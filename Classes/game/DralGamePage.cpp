@@ -186,8 +186,8 @@ void DralGamePage::addArea(float y2)
     engine::Sprite* picture = engine::Sprite::create(kAreaImage);
     float ah = w;  // without the picture the area is taken as square
     if (picture) {
-        picture->setScale(AREA_SCALE);
-        ah = picture->getContentSize().height * AREA_SCALE;
+        picture->setScale(AREA_SCALE());
+        ah = picture->getContentSize().height * AREA_SCALE();
         picture->setPosition(w / 2, ah / 2);
     } else {
         engine::log("game page: missing image %s, area drawn without it", kAreaImage);

@@ -14,7 +14,9 @@ inline float dralWidthScale()
     return engine::Director::getInstance()->getVisibleSize().width / kDralDesignWidth;
 }
 
-inline float dralAreaScale()
+// The area scale at the visible width, read afresh on every call (the name is the
+// one the layout rules use for it).
+inline float AREA_SCALE()
 {
     return dralAreaScaleAt(engine::Director::getInstance()->getVisibleSize().width);
 }
@@ -22,7 +24,5 @@ inline float dralAreaScale()
 // Line thickness follows the area scale at a further damped rate.
 inline float dralLineThicknessScale()
 {
-    return (dralAreaScale() - 1.0f) * 0.8f + 1.0f;
+    return (AREA_SCALE() - 1.0f) * 0.8f + 1.0f;
 }
-
-#define AREA_SCALE (dralAreaScale())

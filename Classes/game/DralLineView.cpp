@@ -77,8 +77,8 @@ bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rec
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::log("AREA_SCALE:%.2f start_x:%.2f winSize[%.2f,%.2f]", AREA_SCALE,
-                (visible.width / kDralDesignWidth - AREA_SCALE) * visible.width * 0.5f, win.width, win.height);
+    engine::log("AREA_SCALE:%.2f start_x:%.2f winSize[%.2f,%.2f]", AREA_SCALE(),
+                (visible.width / kDralDesignWidth - AREA_SCALE()) * visible.width * 0.5f, win.width, win.height);
     return true;
 }
 

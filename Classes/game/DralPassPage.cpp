@@ -59,7 +59,7 @@ bool DralPassPage::init()
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const float w = visible.width;
     const float h = visible.height;
-    const float a = AREA_SCALE;
+    const float a = AREA_SCALE();
 
     m_maskLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
     addChild(m_maskLayer, 0);
@@ -124,7 +124,7 @@ void DralPassPage::addButtons(float panelWidth, float panelHeight)
             engine::log("pass page: missing image %s, button left out", b.normal);
             continue;
         }
-        item->setScale(AREA_SCALE);
+        item->setScale(AREA_SCALE());
         // Slot i + 1 of four quarters: the places stay fixed when a button is absent.
         item->setPosition(x0 + (i + 1) * panelWidth / 4, 0);
         m_menu->addChild(item);

@@ -32,7 +32,7 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
 {
     if (!Layer::init())
         return false;
-    const float scale = AREA_SCALE;
+    const float scale = AREA_SCALE();
 
     m_picture = Sprite::create(normalImage);
     if (!m_picture)

@@ -3,7 +3,8 @@
 #include <ctime>
 #include <string>
 
-#define EVENT_ID_AMOUNT 10
+// Event ids run from 0 to EVENT_ID_AMOUNT - 1.
+inline constexpr int EVENT_ID_AMOUNT = 10;
 
 class TimeUtility {
 public:

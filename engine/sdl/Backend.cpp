@@ -294,6 +294,13 @@ void Backend::present()
     SDL_RenderPresent(m_impl->sdlRenderer);
 }
 
+bool Backend::presentWaitsForVsync() const
+{
+    SDL_RendererInfo info;
+    return m_impl->window && SDL_GetRendererInfo(m_impl->sdlRenderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 // The frame as a fresh ARGB surface (window mode reads the back buffer).
 static SDL_Surface* grabFrame(Backend::Impl& impl)
 {

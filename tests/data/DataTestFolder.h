@@ -77,7 +77,7 @@ protected:
     std::string playerDb() const { return m_data + "dral_0_2.db"; }
 
     // The player's copy with the schema and the given rows, as if copied at an earlier start.
-    void makePlayerDb(const std::string& rows) { runSql(playerDb(), std::string(kLevelSchemaSql) + rows); }
+    void makePlayerDb(const std::string& rows) { runSql(playerDb(), LevelSchema::createAll() + rows); }
 
     // First column of the first row of a query on the player's copy; "<null>" for SQL
     // NULL, "<none>" for no row.

@@ -34,7 +34,7 @@ protected:
                levelRow(10, 1, 1, figure(1)) + levelRow(11, 1, 2, figure(2)) + levelRow(12, 1, 3, figure(3)) +
                levelRow(20, 2, 1, figure(4));
     }
-    void makePackage(const std::string& rows) { runSql(packagedDb(), std::string(kLevelSchemaSql) + rows); }
+    void makePackage(const std::string& rows) { runSql(packagedDb(), LevelSchema::createAll() + rows); }
 
     std::string openShared()
     {

@@ -21,7 +21,7 @@ class SqliteDBTest : public DataTestFolder {
 protected:
     void makePackage(const std::string& rows = "")
     {
-        runSql(packagedDb(), std::string(kLevelSchemaSql) + "insert into dralcat values(1,'classic',1);" + rows);
+        runSql(packagedDb(), LevelSchema::createAll() + "insert into dralcat values(1,'classic',1);" + rows);
     }
 
     // The names in the data folder, to see that no temporary file is left behind.

@@ -9,6 +9,7 @@
 #include "DifficultyCurve.h"
 #include "DifficultyMeasure.h"
 #include "data/FigureLikeness.h"
+#include "data/LevelRules.h"
 
 namespace {
 
@@ -114,6 +115,32 @@ TEST(DifficultyCurveTest, FlagsALevelHarderThanOneTwentyPlacesOnAndABadCategoryS
         const auto p = DifficultyCurve::problems({first, restart});
         ASSERT_EQ(p.size(), 1u) << start;
         EXPECT_NE(p[0].find("category 2: starts at "), std::string::npos) << p[0];
+    }
+}
+
+TEST(LevelRulesFramingTest, WantsTheFigureCentredWithRoomToTheFrame)
+{
+    struct Case {
+        float dx, dy;  // the triangle moved by this much
+        float grow;    // then scaled about the middle by this much
+        bool centred, margin;
+    };
+    const Case cases[] = {{0, 0, 1, true, true},    {4, -4, 1, true, true},    {5, 0, 1, false, true},
+                          {0, -10, 1, false, true}, {0, 0, 1.6f, true, false}, {0, 0, 1.55f, true, true}};
+    for (const Case& c : cases) {
+        // Box 160..480 x 140..460: middle (320, 300), 140 from the frame on every side.
+        LevelFigure f = triangle();
+        for (FigureDot& d : f.dots) {
+            d.x = 320 + (d.x - 320) * c.grow + c.dx;
+            d.y = 300 + (d.y - 300) * c.grow + c.dy;
+        }
+        const auto r = LevelRules::check(f);
+        const RuleResult& centred = r[size_t(LevelRule::Centred)];
+        const RuleResult& margin = r[size_t(LevelRule::Margin)];
+        EXPECT_STREQ(LevelRules::ruleName(centred.rule), "centred");
+        EXPECT_STREQ(LevelRules::ruleName(margin.rule), "margin");
+        EXPECT_EQ(centred.pass, c.centred) << c.dx << "," << c.dy << " x" << c.grow << ": " << centred.detail;
+        EXPECT_EQ(margin.pass, c.margin) << c.dx << "," << c.dy << " x" << c.grow << ": " << margin.detail;
     }
 }
 

@@ -216,11 +216,13 @@ LevelFigure figure(std::vector<FigureDot> dots, std::vector<std::pair<int, int>>
 // A triangle well inside the area: the base every bad fixture below spoils in one way.
 const std::vector<FigureDot> kTriangle = {{0, 160, 140}, {1, 480, 140}, {2, 320, 460}};
 
+// The fixtures below sit wherever shows their fault best; where a figure hangs in the
+// area ("centred", "margin") has its own test.
 std::set<std::string> failedRules(const LevelFigure& f)
 {
     std::set<std::string> names;
     for (const RuleResult& r : LevelRules::check(f)) {
-        if (!r.pass)
+        if (!r.pass && r.rule != LevelRule::Centred && r.rule != LevelRule::Margin)
             names.insert(LevelRules::ruleName(r.rule));
     }
     return names;
@@ -253,30 +255,30 @@ TEST(LevelRulesTest, EachRuleCatchesItsOwnFault)
          figure({{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
                 {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}}),
          {"odd"}},
-        {"hit boxes share an edge (64 apart)",
-         figure({{0, 160, 140}, {1, 224, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+        {"hit boxes share an edge (74 apart)",
+         figure({{0, 160, 140}, {1, 234, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
          {"spacing"}},
         {"hit boxes overlap on a diagonal",
          figure({{0, 160, 140}, {1, 220, 100}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
          {"spacing"}},
-        {"65 apart is fine", figure({{0, 160, 140}, {1, 225, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {}},
+        {"75 apart is fine", figure({{0, 160, 140}, {1, 235, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {}},
         {"line straight over a middle dot",
          figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}}, {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}}),
          {"clear"}},
-        {"line grazing a hit box edge (32 off centre)",
-         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 332}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}, {0, 2}, {2, 1}}),
+        {"line grazing a hit box edge (37 off centre)",
+         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 337}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}, {0, 2}, {2, 1}}),
          {"clear"}},
-        {"line passing 33 off centre is fine",
-         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 367}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}}),
+        {"line passing 38 off centre is fine",
+         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 338}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}}),
          {"connected"}},
         {"dot left of the safe area",
-         figure({{0, 59, 140}, {1, 480, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+         figure({{0, 63, 140}, {1, 480, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
          {"inside"}},
         {"dot above the safe area",
          figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 561}}, {{0, 1}, {1, 2}, {2, 0}}),
          {"inside"}},
         {"dots on the safe area's corners",
-         figure({{0, 60, 40}, {1, 580, 40}, {2, 580, 560}}, {{0, 1}, {1, 2}, {2, 0}}),
+         figure({{0, 64, 40}, {1, 576, 40}, {2, 576, 560}}, {{0, 1}, {1, 2}, {2, 0}}),
          {}},
     };
     for (const RuleCase& c : cases) {
@@ -520,7 +522,7 @@ TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass)
     EXPECT_EQ(runCommand(kLeveltool + " verify " + path("mixed.db"), out), 1) << out;
     const char* expected[] = {
         "level 11 cat 1 seq 1 dots 3 lines 3: json pass, ends pass, loop pass, unique pass, connected pass, "
-        "odd pass, spacing pass, clear pass, inside pass, trace pass; stroke 0 1 2 0",
+        "odd pass, spacing pass, clear pass, inside pass, centred pass, margin pass, trace pass; stroke 0 1 2 0",
         "level 12 cat 1 seq 2 dots 0 lines 0: json FAIL (level JSON does not parse",
         "level 13 cat 1 seq 3 dots 3 lines 2: json pass, ends pass, loop pass, unique FAIL (line 1 (0-1) "
         "repeats line 0), connected FAIL (dot 2 is on no line)",
@@ -543,7 +545,7 @@ TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack)
 {
     writeFile("bad.txt",
               "picture a/game_page/gp_edit_area.png 600 600\n"
-              "picture a/game_page/gp_dot_gray.png 64 64\n"
+              "picture a/game_page/gp_dot_gray.png 74 74\n"
               "category 1 1 x\n"
               "level 5 square with both diagonals\n"
               "dot a 160 140  b 480 140  c 480 460  d 160 460\n"
@@ -567,10 +569,10 @@ TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem)
 {
     writeFile("one.txt",
               "picture a/game_page/gp_edit_area.png 600 600\n"
-              "picture a/game_page/gp_dot_gray.png 64 64\n"
+              "picture a/game_page/gp_dot_gray.png 74 74\n"
               "category 4 1 it's \"quoted\"\n"
               "level 41 house\n"
-              "dot a 160 90  b 480 90  c 480 330  d 160 330  roof 320 520\n"
+              "dot a 160 90  b 480 90  c 480 330  d 160 330  roof 320 510\n"
               "path a b c d a c\n"
               "path b d roof c\n");
     std::string out;
@@ -600,7 +602,7 @@ TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem)
 
 TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites)
 {
-    for (const char* key : {"normal", "hard"}) {
+    for (const char* key : {"classic", "normal", "hard"}) {
         std::string out;
         ASSERT_EQ(runCommand(kLeveltool + " generate " + key, out), 0) << key;
         EXPECT_TRUE(out == readFile(std::string(ONESTROKE_SOURCE_DIR) + "/levels/" + key + ".txt"))

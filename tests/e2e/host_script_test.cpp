@@ -207,8 +207,8 @@ TEST_F(HostRun, TheDataFolderIsTheFlagThenTheVariableThenTheUsersShare)
          m_dir / "home/.local/share/onestroke"},
         {"XDG_DATA_HOME=" + quote((m_dir / "xdg").string()) + " ONESTROKE_DATA_DIR=", "", m_dir / "xdg/onestroke"},
         {"ONESTROKE_DATA_DIR=" + quote((m_dir / "variable").string()), "", m_dir / "variable"},
-        {"ONESTROKE_DATA_DIR=" + quote((m_dir / "variable2").string()), "--data-dir " + quote((m_dir / "flag").string()),
-         m_dir / "flag"},
+        {"ONESTROKE_DATA_DIR=" + quote((m_dir / "variable2").string()),
+         "--data-dir " + quote((m_dir / "flag").string()), m_dir / "flag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.string());

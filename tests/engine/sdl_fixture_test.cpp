@@ -50,7 +50,7 @@ protected:
     {
         s_database = "/tmp/onestroke-fixture-" + std::to_string(getpid()) + ".db";
         std::remove(s_database.c_str());
-        std::string sql = std::string(kLevelSchemaSql) +
+        std::string sql = LevelSchema::createAll() +
                           "insert into dralcat values(1, 'classic', 1);"
                           "insert into drallevel values(11, 1, '{\"dots\":[],\"lines\":[]}', 2, 0, '');"
                           "insert into drallevel values(10, 1, '{\"dots\":[],\"lines\":[]}', 1, 0, '');";
@@ -142,7 +142,7 @@ TEST_F(FixtureTest, EachTestHasItsOwnDataFolderAndDatabase)
     EXPECT_EQ(levels->getLevelWithIndex(1, 2), nullptr);
 
     // Switching to another database mid-test gives fresh instances over the new copy.
-    std::string other = makeDatabase(std::string(kLevelSchemaSql) + "insert into dralcat values(2, 'normal', 1);");
+    std::string other = makeDatabase(LevelSchema::createAll() + "insert into dralcat values(2, 'normal', 1);");
     useDatabase(other);
     EXPECT_EQ(LevelManager::sharedManager()->getLevelWithIndex(1, 0), nullptr);
     EXPECT_NE(LevelManager::sharedManager()->getCategoryIndexFromID(2), -1);

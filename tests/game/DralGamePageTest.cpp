@@ -501,9 +501,9 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingImageTest,
                          ::testing::Values("a/game_page/gp_dot_gray.png", "a/game_page/gp_line_gray.png",
-                                           "a/game_page/gp_line_roseo.png", "a/game_page/gp_dot_star.png",
-                                           "a/game_page/gp_edit_area.png", "a/game_page/gp_btn_undo.png",
-                                           "a/pass_page/pass_page_bg.png"));
+                                           "a/game_page/gp_line_roseo.png", "a/game_page/gp_line_band.png",
+                                           "a/game_page/gp_dot_star.png", "a/game_page/gp_edit_area.png",
+                                           "a/game_page/gp_btn_undo.png", "a/pass_page/pass_page_bg.png"));
 
 TEST_P(MissingImageTest, PageStaysPlayable)
 {

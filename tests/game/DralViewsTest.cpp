@@ -101,7 +101,7 @@ TEST_P(ViewsAtWidth, DotIsPlacedAndScaledByTheAreaScale)
         EXPECT_NEAR(view->getPositionX(), c.x * a + (w / 640 - a) * w * 0.2f, 1e-3);
         EXPECT_NEAR(view->getPositionY(), c.y * a, 1e-3);
         EXPECT_FLOAT_EQ(view->getScale(), a);
-        EXPECT_FLOAT_EQ(view->getDotSize().width, 64 * a);
+        EXPECT_FLOAT_EQ(view->getDotSize().width, 74 * a);
     }
     // The worked example of the two widths.
     DralDotView* view = dotView(2, 100, 100);
@@ -157,7 +157,7 @@ TEST_P(ViewsAtWidth, StarSpinsOnTheDotCentreUntilStopped)
             star = child;
     }
     ASSERT_NE(star, nullptr);
-    EXPECT_EQ(star->getPosition(), engine::Vec2(32, 32));
+    EXPECT_EQ(star->getPosition(), engine::Vec2(37, 37));
     EXPECT_EQ(view->getChildren().back(), star) << "drawn above label and delete button";
     step(17);  // a quarter turn of 1.36 s at 60 steps a second is 20.4 steps
     EXPECT_NEAR(star->getRotation(), 360 * (17 / 60.0) / 1.36, 0.01);

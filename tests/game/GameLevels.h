@@ -68,7 +68,7 @@ inline std::string levelJson(const Level& level)
 inline std::string databaseSql(const std::vector<Category>& categories, const std::vector<Level>& levels)
 {
     std::ostringstream sql;
-    sql << kLevelSchemaSql << "\n";
+    sql << LevelSchema::createAll() << "\n";
     for (const Category& c : categories) {
         sql << "insert into dralcat(catid,catname,progress) values(" << c.catid << ",'" << c.name << "'," << c.progress
             << ");\n";

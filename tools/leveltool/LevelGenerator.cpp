@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "DifficultyMeasure.h"
+#include "LevelSource.h"
+#include "data/DralGeometry.h"
 #include "data/EulerSolver.h"
+#include "data/FigureLikeness.h"
 #include "data/LevelRules.h"
 #include "data/StrokeReplay.h"
 
@@ -16,248 +21,94 @@ namespace {
 class Rng {
 public:
     explicit Rng(uint64_t seed) : m_state(seed ? seed : 0x9e3779b97f4a7c15ULL) {}
-    uint64_t next()
+    int below(int n)
     {
         m_state ^= m_state >> 12;
         m_state ^= m_state << 25;
         m_state ^= m_state >> 27;
-        return m_state * 0x2545f4914f6cdd1dULL;
+        return n <= 0 ? 0 : int((m_state * 0x2545f4914f6cdd1dULL) % uint64_t(n));
     }
-    int below(int n) { return n <= 0 ? 0 : int(next() % uint64_t(n)); }
-    bool chance(double p) { return double(next() >> 11) / double(1ULL << 53) < p; }
     template <class T>
     void shuffle(std::vector<T>& v)
     {
         for (size_t i = v.size(); i > 1; --i)
-            std::swap(v[i - 1], v[below(int(i))]);
+            std::swap(v[i - 1], v[size_t(below(int(i)))]);
     }
 
 private:
     uint64_t m_state;
 };
 
-// Lines keep this much more room around foreign dots than the hit box needs, so a
-// finger that wanders a little off a line still touches nothing else.
-constexpr float kComfort = 10;
-
-struct Point {
-    int col, row;
-    int x, y;
-};
-
 struct Candidate {
-    LevelFigure figure;
-    std::vector<std::string> names;
     std::string title;
+    std::vector<std::string> names;  // by dot index
+    LevelFigure figure;
     double score = 0;
 };
 
-// Rows are centred on x = 320 and each point has its mirror twin (x -> 640 - x) kept or
-// dropped with it, so every figure is symmetric before its lines are drawn. Staggered
-// lattices have one point fewer on odd rows, which sets those half a step in.
-std::vector<Point> latticePoints(Rng& rng, int cols, int rows, bool staggered)
-{
-    const double sx = std::min(130.0, 520.0 / (cols - 1));
-    const double sy = std::min(130.0, 520.0 / (rows - 1));
-    const double keep = 0.7 + 0.3 * (rng.below(100) / 100.0);
-    std::vector<Point> pts;
-    for (int r = 0; r < rows; ++r) {
-        const int n = (staggered && r % 2) ? cols - 1 : cols;
-        const int y = int(std::lround(300 + sy * (r - (rows - 1) / 2.0)));
-        for (int c = 0; c < n; ++c) {
-            const int twin = n - 1 - c;
-            if (c > twin || !rng.chance(keep))
-                continue;
-            const int offset = int(std::lround(sx * (c - (n - 1) / 2.0)));
-            pts.push_back({c, r, 320 + offset, y});
-            if (twin != c)
-                pts.push_back({twin, r, 320 - offset, y});
-        }
-    }
-    return pts;
-}
-
-bool segmentClear(const std::vector<Point>& pts, size_t a, size_t b)
-{
-    for (size_t k = 0; k < pts.size(); ++k) {
-        if (k == a || k == b)
-            continue;
-        if (LevelRules::segmentMeetsBox(float(pts[a].x), float(pts[a].y), float(pts[b].x), float(pts[b].y),
-                                        float(pts[k].x), float(pts[k].y), 64 + 2 * kComfort)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Steps between lattice points that a line may take.
-std::vector<std::pair<size_t, size_t>> candidateEdges(const std::vector<Point>& pts)
-{
-    std::vector<std::pair<size_t, size_t>> edges;
-    for (size_t a = 0; a < pts.size(); ++a) {
-        for (size_t b = a + 1; b < pts.size(); ++b) {
-            const int dc = std::abs(pts[a].col - pts[b].col), dr = std::abs(pts[a].row - pts[b].row);
-            if (dc > 2 || dr > 2 || (dc == 2 && dr == 2))
-                continue;
-            const float d = std::hypot(float(pts[a].x - pts[b].x), float(pts[a].y - pts[b].y));
-            if (d > 240)
-                continue;
-            if (segmentClear(pts, a, b))
-                edges.push_back({a, b});
-        }
-    }
-    return edges;
-}
-
-size_t mirrorOf(const std::vector<Point>& pts, size_t i)
-{
-    for (size_t k = 0; k < pts.size(); ++k) {
-        if (pts[k].row == pts[i].row && pts[k].x + pts[i].x == 640)
-            return k;
-    }
-    return i;
-}
-
-class Graph {
-public:
-    explicit Graph(size_t n) : m_parent(n)
-    {
-        for (size_t i = 0; i < n; ++i)
-            m_parent[i] = i;
-    }
-    size_t root(size_t i)
-    {
-        while (m_parent[i] != i)
-            i = m_parent[i] = m_parent[m_parent[i]];
-        return i;
-    }
-    bool join(size_t a, size_t b)
-    {
-        a = root(a);
-        b = root(b);
-        if (a == b)
-            return false;
-        m_parent[std::max(a, b)] = std::min(a, b);
-        return true;
-    }
-
-private:
-    std::vector<size_t> m_parent;
+struct CellPicture {
+    std::string title;
+    std::vector<std::string> rows;  // top row first
 };
 
-using EdgeSet = std::set<std::pair<size_t, size_t>>;
+// ---- reading the drawings
 
-std::vector<int> degrees(size_t n, const EdgeSet& edges)
+bool readCells(const std::string& path, std::vector<CellPicture>& out, std::string& why)
 {
-    std::vector<int> deg(n, 0);
-    for (const auto& e : edges) {
-        ++deg[e.first];
-        ++deg[e.second];
-    }
-    return deg;
-}
-
-bool connectedWithout(size_t n, const EdgeSet& edges, std::pair<size_t, size_t> skip)
-{
-    Graph g(n);
-    std::vector<int> deg(n, 0);
-    size_t parts = n;
-    for (const auto& e : edges) {
-        if (e == skip)
-            continue;
-        ++deg[e.first];
-        ++deg[e.second];
-        if (g.join(e.first, e.second))
-            --parts;
-    }
-    return parts == 1 && std::all_of(deg.begin(), deg.end(), [](int d) { return d > 0; });
-}
-
-using Edge = std::pair<size_t, size_t>;
-
-Edge twinOf(const std::vector<Point>& pts, const Edge& e)
-{
-    const size_t a = mirrorOf(pts, e.first), b = mirrorOf(pts, e.second);
-    return {std::min(a, b), std::max(a, b)};
-}
-
-// An edge and its mirror twin, toggled together to keep the figure symmetric; a single
-// edge when the symmetry is given up.
-std::vector<Edge> orbitOf(const std::vector<Point>& pts, const Edge& e, bool symmetric)
-{
-    const Edge t = twinOf(pts, e);
-    if (!symmetric || t == e)
-        return {e};
-    return {e, t};
-}
-
-bool isAllowed(const std::vector<Edge>& allowed, const Edge& e)
-{
-    return std::find(allowed.begin(), allowed.end(), e) != allowed.end();
-}
-
-// Toggling every edge of the orbit; false when that would cut the figure apart.
-bool toggleOrbit(size_t n, EdgeSet& edges, const std::vector<Edge>& orbit)
-{
-    EdgeSet next = edges;
-    for (const Edge& e : orbit) {
-        if (next.count(e))
-            next.erase(e);
-        else
-            next.insert(e);
-    }
-    if (!connectedWithout(n, next, {n, n}))
+    std::ifstream in(path);
+    if (!in) {
+        why = "cannot read " + path;
         return false;
-    edges.swap(next);
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("cells ", 0) == 0) {
+            out.push_back({line.substr(6), {}});
+        } else if (!line.empty() && line[0] != '#' && !out.empty()) {
+            if (line.find_first_not_of("#.JL7F") != std::string::npos) {
+                why = path + ": '" + line + "' in " + out.back().title + " is not a row of cells";
+                return false;
+            }
+            out.back().rows.push_back(line);
+        } else if (!line.empty() && line[0] == '#' && line.find_first_not_of("#.JL7F") != std::string::npos) {
+            continue;  // a comment
+        } else if (!line.empty() && !out.empty()) {
+            out.back().rows.push_back(line);  // a row of only '#' cells
+        }
+    }
     return true;
 }
 
-int oddCount(size_t n, const EdgeSet& edges)
+// ---- placing a figure in the drawing area
+
+// The square the dot centres may use: the picture less the margin on every side.
+constexpr float kRoom = kDralAreaPictureSize - 2 * (kDralVisibleDotRadius + kDralFingerSlack);
+
+// Scales the figure to fill the room and centres it on the picture's middle, in whole
+// units.
+void fitToArea(LevelFigure& f)
 {
-    const std::vector<int> deg = degrees(n, edges);
-    return int(std::count_if(deg.begin(), deg.end(), [](int d) { return d % 2; }));
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const FigureDot& d : f.dots) {
+        minX = std::min(minX, d.x);
+        maxX = std::max(maxX, d.x);
+        minY = std::min(minY, d.y);
+        maxY = std::max(maxY, d.y);
+    }
+    const float w = std::max(1.0f, maxX - minX), h = std::max(1.0f, maxY - minY);
+    const float s = std::min(kRoom / w, kRoom / h);
+    for (FigureDot& d : f.dots) {
+        d.x = std::round(kDralAreaMiddleX + (d.x - (minX + maxX) / 2) * s);
+        d.y = std::round(kDralAreaMiddleY + (d.y - (minY + maxY) / 2) * s);
+    }
 }
 
-// Brings the number of odd dots down to `target` (0 or 2) by toggling allowed lines,
-// mirror pairs first so the figure stays symmetric where it can; false when stuck.
-bool mendParity(Rng& rng, const std::vector<Point>& pts, const std::vector<Edge>& allowed, EdgeSet& edges, int target)
+bool playable(const LevelFigure& f)
 {
-    const size_t n = pts.size();
-    for (int round = 0; round < 200; ++round) {
-        const int odd = oddCount(n, edges);
-        if (odd <= target)
-            return odd == target || odd == 0;
-        const bool symmetric = round < 120;
-        std::vector<std::vector<Edge>> best;
-        int bestOdd = odd;
-        for (const Edge& e : allowed) {
-            std::vector<Edge> orbit = orbitOf(pts, e, symmetric);
-            if (!std::all_of(orbit.begin(), orbit.end(), [&](const Edge& o) { return isAllowed(allowed, o); }))
-                continue;
-            EdgeSet trial = edges;
-            for (const Edge& o : orbit) {
-                if (trial.count(o))
-                    trial.erase(o);
-                else
-                    trial.insert(o);
-            }
-            const int after = oddCount(n, trial);
-            if (after < bestOdd) {
-                bestOdd = after;
-                best.clear();
-            }
-            if (after == bestOdd && after < odd)
-                best.push_back(orbit);
-        }
-        if (best.empty()) {
-            if (!symmetric)
-                return false;
-            round = 119;  // nothing symmetric helps; go on without symmetry
-            continue;
-        }
-        toggleOrbit(n, edges, best[rng.below(int(best.size()))]);
-    }
-    return false;
+    if (!LevelRules::allPass(LevelRules::check(f)))
+        return false;
+    const std::vector<int> stroke = EulerSolver::solve(f);
+    return !stroke.empty() && StrokeReplay::drag(f, stroke, kDralDotImageSize, 4, nullptr);
 }
 
 std::string dotName(size_t i)
@@ -270,69 +121,295 @@ std::string dotName(size_t i)
     return s;
 }
 
-bool buildCandidate(const LevelGenerator::Style& style, Rng& rng, int targetLines, Candidate& out)
+// ---- figures from cell pictures
+
+using Corner = std::pair<int, int>;  // (column, row) of a cell corner, rows downwards
+using Side = std::pair<Corner, Corner>;
+
+Side sideOf(Corner a, Corner b)
 {
-    const int cols = style.minSide + rng.below(style.maxSide - style.minSide + 1);
-    const int rows = std::max(3, cols + rng.below(3) - 1);
-    const bool staggered = rng.chance(0.3);
-    std::vector<Point> pts = latticePoints(rng, cols, std::min(rows, style.maxSide + 1), staggered);
-    if (pts.size() < 4)
-        return false;
-    const auto allowed = candidateEdges(pts);
+    return a < b ? Side{a, b} : Side{b, a};
+}
 
-    // A random spanning tree over the allowed steps, each line drawn with its mirror
-    // twin, then extra mirrored lines up to the target.
-    std::vector<Edge> order = allowed;
+struct CellGraph {
+    std::map<Side, int> sides;      // side -> number of cells it bounds (1 = outline)
+    std::vector<Side> slashes;      // the rising diagonal of every full cell
+    std::vector<Side> backslashes;  // the falling diagonal of every full cell
+    std::vector<bool> checker;      // per full cell: on the light squares of a chessboard
+    int cols = 0, rows = 0;
+};
+
+CellGraph cellGraph(const CellPicture& p)
+{
+    CellGraph g;
+    g.rows = int(p.rows.size());
+    for (int r = 0; r < g.rows; ++r) {
+        g.cols = std::max(g.cols, int(p.rows[size_t(r)].size()));
+        for (int c = 0; c < int(p.rows[size_t(r)].size()); ++c) {
+            const char k = p.rows[size_t(r)][size_t(c)];
+            const Corner tl{c, r}, tr{c + 1, r}, bl{c, r + 1}, br{c + 1, r + 1};
+            std::vector<Side> own;
+            switch (k) {
+                case '#':
+                    own = {sideOf(tl, tr), sideOf(bl, br), sideOf(tl, bl), sideOf(tr, br)};
+                    g.slashes.push_back(sideOf(bl, tr));
+                    g.backslashes.push_back(sideOf(tl, br));
+                    g.checker.push_back((r + c) % 2 == 0);
+                    break;
+                case 'J':
+                    own = {sideOf(bl, br), sideOf(tr, br), sideOf(bl, tr)};
+                    break;
+                case 'L':
+                    own = {sideOf(bl, br), sideOf(tl, bl), sideOf(tl, br)};
+                    break;
+                case '7':
+                    own = {sideOf(tl, tr), sideOf(tr, br), sideOf(tl, br)};
+                    break;
+                case 'F':
+                    own = {sideOf(tl, tr), sideOf(tl, bl), sideOf(tr, bl)};
+                    break;
+                default:
+                    break;
+            }
+            for (const Side& s : own)
+                ++g.sides[s];
+        }
+    }
+    return g;
+}
+
+class Parts {
+public:
+    explicit Parts(const std::set<Side>& edges)
+    {
+        for (const Side& e : edges) {
+            join(e.first, e.second);
+        }
+    }
+    Corner root(Corner c)
+    {
+        auto it = m_parent.find(c);
+        if (it == m_parent.end()) {
+            m_parent[c] = c;
+            return c;
+        }
+        while (m_parent[c] != c)
+            c = m_parent[c] = m_parent[m_parent[c]];
+        return c;
+    }
+    bool join(Corner a, Corner b)
+    {
+        a = root(a);
+        b = root(b);
+        if (a == b)
+            return false;
+        m_parent[std::max(a, b)] = std::min(a, b);
+        return true;
+    }
+    size_t count()
+    {
+        std::set<Corner> roots;
+        for (auto& kv : m_parent)
+            roots.insert(root(kv.first));
+        return roots.size();
+    }
+
+private:
+    std::map<Corner, Corner> m_parent;
+};
+
+int oddCount(const std::set<Side>& edges)
+{
+    std::map<Corner, int> deg;
+    for (const Side& e : edges) {
+        ++deg[e.first];
+        ++deg[e.second];
+    }
+    int odd = 0;
+    for (const auto& kv : deg)
+        odd += kv.second % 2;
+    return odd;
+}
+
+bool connected(const std::set<Side>& edges)
+{
+    return Parts(edges).count() == 1;
+}
+
+// Joins the parts of a figure (letters with holes) by inner sides, then brings the
+// odd dots down to two or none by adding or removing inner sides and diagonals; the
+// outline is never touched. False when that cannot be done.
+bool mend(std::set<Side>& edges, const std::vector<Side>& optional, Rng& rng)
+{
+    std::vector<Side> order = optional;
     rng.shuffle(order);
-    Graph g(pts.size());
-    EdgeSet edges;
-    for (const Edge& e : order) {
-        if (g.root(e.first) == g.root(e.second))
-            continue;
-        for (const Edge& o : orbitOf(pts, e, true)) {
-            if (!isAllowed(allowed, o))
+    Parts parts(edges);
+    for (const Side& s : order) {
+        if (!edges.count(s) && parts.root(s.first) != parts.root(s.second)) {
+            edges.insert(s);
+            parts.join(s.first, s.second);
+        }
+    }
+    if (!connected(edges))
+        return false;
+    // Toggling every side of a path between two odd dots makes both even and leaves
+    // every other dot's parity as it was.
+    std::map<Corner, std::vector<Corner>> reach;
+    for (const Side& e : order) {
+        reach[e.first].push_back(e.second);
+        reach[e.second].push_back(e.first);
+    }
+    for (int round = 0; round < 200 && oddCount(edges) > 2; ++round) {
+        std::map<Corner, int> deg;
+        for (const Side& e : edges) {
+            ++deg[e.first];
+            ++deg[e.second];
+        }
+        std::vector<Corner> odd;
+        for (const auto& kv : deg) {
+            if (kv.second % 2)
+                odd.push_back(kv.first);
+        }
+        rng.shuffle(odd);
+        bool moved = false;
+        for (const Corner& from : odd) {
+            std::map<Corner, Corner> cameFrom{{from, from}};
+            std::vector<Corner> queue{from};
+            Corner to = from;
+            for (size_t q = 0; q < queue.size() && to == from; ++q) {
+                for (const Corner& next : reach[queue[q]]) {
+                    if (cameFrom.count(next))
+                        continue;
+                    cameFrom[next] = queue[q];
+                    queue.push_back(next);
+                    if (deg.count(next) && deg[next] % 2) {
+                        to = next;
+                        break;
+                    }
+                }
+            }
+            if (to == from)
                 continue;
-            edges.insert(o);
-            g.join(o.first, o.second);
-        }
-    }
-    if (!connectedWithout(pts.size(), edges, {pts.size(), pts.size()}))
-        return false;
-    for (const Edge& e : order) {
-        if (int(edges.size()) >= targetLines)
+            std::set<Side> trial = edges;
+            for (Corner c = to; c != from; c = cameFrom[c]) {
+                const Side s = sideOf(c, cameFrom[c]);
+                if (trial.count(s))
+                    trial.erase(s);
+                else
+                    trial.insert(s);
+            }
+            if (!connected(trial))
+                continue;
+            edges.swap(trial);
+            moved = true;
             break;
-        for (const Edge& o : orbitOf(pts, e, true)) {
-            if (isAllowed(allowed, o))
-                edges.insert(o);
+        }
+        if (!moved)
+            return false;
+    }
+    return oddCount(edges) <= 2;
+}
+
+// What a variant adds to a cell picture's outline.
+struct Pattern {
+    const char* name;
+    bool innerSides;
+    int slashes;      // 0 none, 1 on the light squares, 2 in every full cell
+    int backslashes;  // likewise
+};
+
+const Pattern kPatterns[] = {
+    {"outline", false, 0, 0},
+    {"cells", true, 0, 0},
+    {"cells, some diagonals", true, 1, 0},
+    {"cells, diagonals", true, 2, 0},
+    {"cells, some crosses", true, 1, 1},
+    {"cells, crosses", true, 2, 2},
+    {"diagonals", false, 2, 0},
+    {"crosses", false, 2, 2},
+    {"lattice", false, 1, 1},
+    {"cells, zigzag", true, 1, 0},
+};
+
+// A dot in the middle of a straight run is a stop the picture does not need: the run
+// becomes one line, so an outline shows only its corners and meeting points.
+void mergeStraightRuns(std::set<Side>& edges)
+{
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::map<Corner, std::vector<Corner>> adj;
+        for (const Side& e : edges) {
+            adj[e.first].push_back(e.second);
+            adj[e.second].push_back(e.first);
+        }
+        for (const auto& [c, n] : adj) {
+            if (n.size() != 2)
+                continue;
+            const int ax = n[0].first - c.first, ay = n[0].second - c.second;
+            const int bx = n[1].first - c.first, by = n[1].second - c.second;
+            if (ax * by - ay * bx != 0 || ax * bx + ay * by >= 0 || edges.count(sideOf(n[0], n[1])))
+                continue;
+            edges.erase(sideOf(c, n[0]));
+            edges.erase(sideOf(c, n[1]));
+            edges.insert(sideOf(n[0], n[1]));
+            changed = true;
+            break;
         }
     }
-    if (!mendParity(rng, pts, allowed, edges, rng.chance(0.7) ? 2 : 0))
-        return false;
-    if (int(edges.size()) < style.minLines || int(edges.size()) > style.maxLines)
-        return false;
+}
 
-    out.figure = LevelFigure();
-    out.names.clear();
-    for (size_t i = 0; i < pts.size(); ++i) {
-        out.figure.dots.push_back({int(i), float(pts[i].x), float(pts[i].y)});
-        out.names.push_back(dotName(i));
+bool cellCandidate(const CellPicture& p, const Pattern& pattern, uint64_t seed, Candidate& out)
+{
+    const CellGraph g = cellGraph(p);
+    std::set<Side> edges;
+    std::vector<Side> optional;
+    for (const auto& [side, cells] : g.sides) {
+        if (cells == 1)
+            edges.insert(side);
+        else
+            optional.push_back(side);
     }
-    for (const auto& e : edges) {
-        out.figure.lines.push_back({int(out.figure.lines.size()), int(e.first), int(e.second)});
+    if (pattern.innerSides)
+        edges.insert(optional.begin(), optional.end());
+    for (size_t i = 0; i < g.slashes.size(); ++i) {
+        const bool light = g.checker[i];
+        // The zigzag turns the diagonal in every other cell, so slopes meet at corners.
+        const Side slash = (&pattern == &kPatterns[9] && !light) ? g.backslashes[i] : g.slashes[i];
+        if (pattern.slashes == 2 || (pattern.slashes == 1 && (light || &pattern == &kPatterns[9])))
+            edges.insert(slash);
+        if (pattern.backslashes == 2 || (pattern.backslashes == 1 && !light))
+            edges.insert(g.backslashes[i]);
+        optional.push_back(g.slashes[i]);
+        optional.push_back(g.backslashes[i]);
     }
-    std::ostringstream title;
-    title << (staggered ? "staggered " : "lattice ") << cols << "x" << rows;
-    out.title = title.str();
+    // Mending may add or drop any inner side or diagonal; two diagonals of one cell
+    // cross where there is no dot, which the game does not mind.
+    Rng rng(seed);
+    if (!mend(edges, optional, rng))
+        return false;
+    mergeStraightRuns(edges);
+
+    std::map<Corner, int> index;
+    out = Candidate();
+    out.title = p.title + " (" + pattern.name + ")";
+    const float cell = std::min(kRoom / float(g.cols), kRoom / float(g.rows));
+    for (const Side& e : edges) {
+        for (const Corner& c : {e.first, e.second}) {
+            if (index.count(c))
+                continue;
+            const int id = int(index.size());
+            index[c] = id;
+            out.figure.dots.push_back({id, float(c.first) * cell, float(g.rows - c.second) * cell});
+            out.names.push_back(dotName(size_t(id)));
+        }
+    }
+    for (const Side& e : edges)
+        out.figure.lines.push_back({int(out.figure.lines.size()), index[e.first], index[e.second]});
+    fitToArea(out.figure);
     return true;
 }
 
-bool playable(const LevelFigure& f)
-{
-    if (!LevelRules::allPass(LevelRules::check(f)))
-        return false;
-    const std::vector<int> stroke = EulerSolver::solve(f);
-    return !stroke.empty() && StrokeReplay::drag(f, stroke, 64, 4, nullptr);
-}
+// ---- the whole pack
 
 std::string figureText(const Candidate& c, int levelId)
 {
@@ -346,14 +423,14 @@ std::string figureText(const Candidate& c, int levelId)
         }
         out << "\n";
     }
-    // Chain consecutive lines that share an end into one path to keep the text short.
+    // Consecutive lines that share an end go on one path to keep the text short.
     const auto& lines = c.figure.lines;
     for (size_t i = 0; i < lines.size();) {
-        out << "path " << c.names[lines[i].d1] << " " << c.names[lines[i].d2];
+        out << "path " << c.names[size_t(lines[i].d1)] << " " << c.names[size_t(lines[i].d2)];
         int end = lines[i].d2;
         size_t k = i + 1;
         while (k < lines.size() && lines[k].d1 == end) {
-            out << " " << c.names[lines[k].d2];
+            out << " " << c.names[size_t(lines[k].d2)];
             end = lines[k].d2;
             ++k;
         }
@@ -363,97 +440,131 @@ std::string figureText(const Candidate& c, int levelId)
     return out.str();
 }
 
-}  // namespace
-
-bool LevelGenerator::styleForKey(const std::string& key, Style& s)
+bool repeatsAny(const Candidate& c, const std::vector<Candidate>& kept)
 {
-    if (key == "normal") {
-        s = {"normal", 2, 1, "普通", 2001, 60, 360, 3, 5, 10, 30, 0.0, 20260201};
-        return true;
-    }
-    if (key == "hard") {
-        s = {"hard", 4, 1, "困难", 4001, 60, 360, 5, 6, 30, 64, 0.15, 20260401};
-        return true;
+    for (const Candidate& k : kept) {
+        if (k.figure.dots.size() == c.figure.dots.size() && k.figure.lines.size() == c.figure.lines.size() &&
+            FigureLikeness::same(k.figure, c.figure))
+            return true;
     }
     return false;
 }
 
-double LevelGenerator::randomStrokeSuccess(const LevelFigure& f, int walks, uint64_t seed)
+// Every playable figure the drawings give, no two the same, hand-drawn figures first
+// so a cell picture never pushes one out; sorted by difficulty.
+bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::string& why)
 {
-    std::map<int, std::vector<std::pair<int, int>>> adj;  // dot -> (line index, other dot)
-    for (size_t i = 0; i < f.lines.size(); ++i) {
-        adj[f.lines[i].d1].push_back({int(i), f.lines[i].d2});
-        adj[f.lines[i].d2].push_back({int(i), f.lines[i].d1});
+    LevelSource figures;
+    if (!figures.parseFile(dir + "/figures.txt")) {
+        why = figures.errors().empty() ? "cannot read " + dir + "/figures.txt" : figures.errors().front();
+        return false;
     }
-    std::vector<int> starts;
-    for (const auto& [id, e] : adj) {
-        if (e.size() % 2)
-            starts.push_back(id);
+    std::vector<CellPicture> cells;
+    if (!readCells(dir + "/cells.txt", cells, why))
+        return false;
+    std::vector<Candidate> made;
+    for (const SourceLevel& level : figures.category().levels) {
+        Candidate c{level.title, level.dotNames, level.figure, 0};
+        fitToArea(c.figure);
+        made.push_back(c);
     }
-    if (starts.empty()) {
-        for (const auto& kv : adj)
-            starts.push_back(kv.first);
-    }
-    if (starts.empty() || walks <= 0)
-        return 0;
-    Rng rng(seed);
-    int wins = 0;
-    for (int w = 0; w < walks; ++w) {
-        std::vector<bool> used(f.lines.size(), false);
-        int at = starts[rng.below(int(starts.size()))];
-        size_t traced = 0;
-        for (;;) {
-            std::vector<std::pair<int, int>> open;
-            for (const auto& e : adj[at]) {
-                if (!used[e.first])
-                    open.push_back(e);
-            }
-            if (open.empty())
-                break;
-            const auto& pick = open[rng.below(int(open.size()))];
-            used[pick.first] = true;
-            at = pick.second;
-            ++traced;
+    for (size_t p = 0; p < cells.size(); ++p) {
+        for (size_t k = 0; k < sizeof kPatterns / sizeof kPatterns[0]; ++k) {
+            Candidate c;
+            if (cellCandidate(cells[p], kPatterns[k], 1000 * (p + 1) + k, c))
+                made.push_back(c);
         }
-        if (traced == f.lines.size())
-            ++wins;
     }
-    return double(wins) / walks;
-}
-
-std::string LevelGenerator::generate(const Style& style)
-{
-    Rng rng(style.seed);
-    std::vector<Candidate> pool;
-    std::set<std::string> seen;
-    for (int attempt = 0; int(pool.size()) < style.candidates && attempt < style.candidates * 50; ++attempt) {
-        const int target = style.minLines + rng.below(style.maxLines - style.minLines + 1);
-        Candidate c;
-        if (!buildCandidate(style, rng, target, c) || !playable(c.figure))
+    for (Candidate& c : made) {
+        if (!playable(c.figure) || repeatsAny(c, pool))
             continue;
-        const std::string text = figureText(c, 0);
-        if (!seen.insert(text).second)
-            continue;
-        const double success = randomStrokeSuccess(c.figure, 2000, rng.next());
-        c.score = -std::log2(std::max(success, 1.0 / 4000)) + c.figure.lines.size() / 8.0;
-        pool.push_back(std::move(c));
+        c.score = DifficultyMeasure::measure(c.figure).score;
+        pool.push_back(c);
     }
     std::stable_sort(pool.begin(), pool.end(),
                      [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    return true;
+}
 
+// Which of the pool's figures (sorted, easiest first) each category takes. The pack
+// takes `3 * count` figures spread evenly over the pool; each category gets a run of
+// them, and neighbouring categories share the figures of an overlap, taking every other
+// one, so the next category starts among the harder levels of the one before.
+std::vector<size_t> picksFor(int category, size_t poolSize, int count)
+{
+    const size_t total = size_t(3 * count);
+    std::vector<size_t> spread(total);
+    for (size_t k = 0; k < total; ++k)
+        spread[k] = total > 1 ? size_t(std::lround(double(k) * double(poolSize - 1) / double(total - 1))) : 0;
+    // Zones along `spread`: classic alone, shared with normal, normal alone, shared
+    // with hard, hard alone. A shared zone goes to its two categories by turns.
+    const size_t n = size_t(count), overlap = n * 2 / 5;  // 60 shared figures of 150
+    const size_t zoneA = n - overlap / 2, zoneB = zoneA + overlap + (n - overlap);
+    std::vector<size_t> out;
+    for (size_t k = 0; k < spread.size(); ++k) {
+        int owner;
+        if (k < zoneA)
+            owner = 0;
+        else if (k < zoneA + overlap)
+            owner = (k - zoneA) % 2 ? 1 : 0;
+        else if (k < zoneB)
+            owner = 1;
+        else if (k < zoneB + overlap)
+            owner = (k - zoneB) % 2 ? 2 : 1;
+        else
+            owner = 2;
+        if (owner == category)
+            out.push_back(spread[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> LevelGenerator::styleKeys()
+{
+    return {"classic", "normal", "hard"};
+}
+
+bool LevelGenerator::styleForKey(const std::string& key, Style& s)
+{
+    if (key == "classic")
+        s = {"classic", 1, "经典", 1001, 150};
+    else if (key == "normal")
+        s = {"normal", 2, "普通", 2001, 150};
+    else if (key == "hard")
+        s = {"hard", 4, "困难", 4001, 150};
+    else
+        return false;
+    return true;
+}
+
+bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir, std::string& text, std::string& why)
+{
+    std::vector<Candidate> pool;
+    if (!candidatePool(drawingsDir, pool, why))
+        return false;
+    const std::vector<std::string> keys = styleKeys();
+    const int category = int(std::find(keys.begin(), keys.end(), style.key) - keys.begin());
+    if (pool.size() < size_t(3 * style.count)) {
+        why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
+              std::to_string(3 * style.count);
+        return false;
+    }
+    std::vector<size_t> picks = picksFor(category, pool.size(), style.count);
+    std::sort(picks.begin(), picks.end());
     std::ostringstream out;
     out << "# " << style.key << " levels, written by `leveltool generate " << style.key
-        << "`; regenerate instead of editing.\n"
-        << "picture a/game_page/gp_edit_area.png 600 600\n"
-        << "picture a/game_page/gp_dot_gray.png 64 64\n"
-        << "category " << style.catid << " " << style.progress << " " << style.name << "\n";
-    // Spread the picks evenly over the kept part of the pool, easiest first.
-    const size_t first = std::min(pool.size(), size_t(style.skipEasiest * pool.size()));
-    const size_t span = pool.size() - first;
-    const int keep = std::min<int>(style.count, int(span));
-    for (int i = 0; i < keep; ++i) {
-        const size_t pick = first + (keep > 1 ? size_t(std::lround(double(i) * (span - 1) / (keep - 1))) : 0);
-        out << "\n" << figureText(pool[pick], style.firstLevelId + i);
+        << "` from levels/drawings/; regenerate instead of editing.\n"
+        << "picture a/game_page/gp_edit_area.png " << int(kDralAreaPictureSize) << " " << int(kDralAreaPictureSize)
+        << "\n"
+        << "picture a/game_page/gp_dot_gray.png " << int(kDralDotImageSize) << " " << int(kDralDotImageSize) << "\n"
+        << "category " << style.catid << " 1 " << style.name << "\n";
+    for (size_t i = 0; i < picks.size(); ++i) {
+        char score[32];
+        std::snprintf(score, sizeof score, "%.2f", pool[picks[i]].score);
+        out << "\n# difficulty " << score << "\n" << figureText(pool[picks[i]], style.firstLevelId + int(i));
     }
-    return out.str();
+    text = out.str();
+    return true;
 }

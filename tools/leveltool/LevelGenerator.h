@@ -1,12 +1,16 @@
 #pragma once
-// Deterministic generator of the denser levels of the pack (normal and hard). Each
-// figure is a mirror-symmetric selection of points on a square or staggered lattice,
-// joined by a spanning tree and extra lines along lattice steps that keep well clear
-// of every other dot, then mended to 0 or 2 dots of odd degree. Every candidate passes
-// the pack's rules and a replay by the game's touch rules; the kept ones are ordered
-// by how often a finger that picks untraced lines at random gets stuck, so a category
-// runs from easy to hard. The same style always gives the same text.
-#include <cstdint>
+// Writes the pack's three category sources from hand-drawn pictures. Two kinds of
+// drawing feed it (levels/drawings/): figures drawn dot by dot (figures.txt, in the
+// level format) and pictures drawn in square and half-square cells (cells.txt). A cell
+// picture becomes a figure by its cells' sides; harder variants add cell diagonals and
+// keep or drop inner sides, and a mending pass makes every variant one-stroke again
+// without touching the outline. Every candidate is scaled to fill the drawing area
+// inside its margin, centred, checked by the pack's rules and replayed by the game's
+// touch rules, and measured (DifficultyMeasure). A category then takes figures spread
+// evenly over its difficulty range, never one that repeats a figure already taken
+// (turned, mirrored or scaled), and lists them easiest first; each category's range
+// starts in the upper half of the one before. The same drawings always give the same
+// text.
 #include <string>
 #include <vector>
 
@@ -15,24 +19,17 @@
 class LevelGenerator {
 public:
     struct Style {
-        std::string key;  // "normal" or "hard"
+        std::string key;  // "classic", "normal" or "hard"
         int catid = 0;
-        int progress = 1;
         std::string name;
         int firstLevelId = 0;
-        int count = 0;                 // levels kept
-        int candidates = 0;            // figures made to choose them from
-        int minSide = 0, maxSide = 0;  // lattice points per row and column
-        int minLines = 0, maxLines = 0;
-        double skipEasiest = 0;  // share of the easiest candidates left out
-        uint64_t seed = 0;
+        int count = 0;  // levels kept
     };
 
     static bool styleForKey(const std::string& key, Style& style);
+    static std::vector<std::string> styleKeys();
 
-    // The whole source file of the category.
-    static std::string generate(const Style& style);
-
-    // Share of random strokes from a valid start that trace every line; 0..1.
-    static double randomStrokeSuccess(const LevelFigure& figure, int walks, uint64_t seed);
+    // The whole source file of the category, made from the drawings in `drawingsDir`;
+    // false (and why) when the drawings cannot be read or give too few figures.
+    static bool generate(const Style& style, const std::string& drawingsDir, std::string& text, std::string& why);
 };

@@ -66,6 +66,9 @@ public:
     void pollEvents(std::vector<InputEvent>& out);
     // Shows the frame (window) or finishes it on the surface (headless).
     void present();
+    // Whether present() waits for the display's refresh, so a loop needs no sleep of
+    // its own to keep its pace; never when headless.
+    bool presentWaitsForVsync() const;
     // The last drawn frame as PNG; false and a log line when it cannot be written.
     bool saveFrame(const std::string& path);
     // Colour at (x, y) of the last drawn frame, top-left origin; alpha 0 outside.
