@@ -7,8 +7,10 @@ pixel ratio of 3, touch only.
 Serves DIST_DIR on 127.0.0.1, opens it on a fresh profile and plays with touch events:
 main menu, classic, level 1, its solution traced as one touch drag, the pass overlay; then
 reloads and finds classic level 2 open, switches the sound off, reloads and finds it still
-off. Screenshots of the menu, the game page mid-stroke and the pass overlay are checked for
-their colours at a few places. Where to touch comes from the game's scene dump, the stroke
+off; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
+Chinese menu; a browser without WebAssembly gets the page's words for it. Screenshots of the
+menu, the game page mid-stroke and the pass overlay are checked for their colours at a few
+places. Where to touch comes from the game's scene dump, the stroke
 from the first classic level of the pack. Prints the start-to-menu times. Exit 0 when all
 holds; otherwise the first failure in words and exit 1.
 """
@@ -238,14 +240,12 @@ def run(args):
     server = serve(args.dist)
     url = "http://127.0.0.1:%d/" % server.server_address[1]
     profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
-    browser = Browser.launch(args.chromium, profile, ["--lang=en-US"], os.path.join(args.shots, "chromium.log"))
+    browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium.log"))
     try:
         page = browser.new_page()
         page.call("Page.enable")
         page.call("Runtime.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=RATIO,
-                  mobile=True)
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        phone(browser, page, "en-US,en")
         game = Game(page, url, args.shots)
 
         # First load: a fresh profile, nothing stored yet.
@@ -355,13 +355,63 @@ def run(args):
         check(page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})") == stored,
               "the stored settings changed across the reload")
 
+        # Escape is the back key: on the main menu it ends the game, and the page says so.
+        page.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape",
+                  windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape",
+                  windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+        page.wait_for("document.getElementById('cover').className === '' && "
+                      "document.getElementById('status').textContent === 'The game has ended.'", timeout=10,
+                      what="the ended page after Escape on the main menu")
+
         print("browser_test: start to main menu: %.0f ms on first load, %.0f ms on reload" % (first_ms, second_ms))
         print("browser_test: level %d traced in %d moves; progress and the sound switch kept across reloads"
               % (level_id, len(stroke) - 1))
     finally:
         browser.close()
-        server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+    try:
+        other_browsers(args, url)
+    finally:
+        server.shutdown()
+
+
+def phone(browser, page, languages):
+    """The page as a phone's: its size, pixel ratio and touch screen, and its languages."""
+    page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=RATIO, mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    agent = browser.call("Browser.getVersion")["userAgent"]
+    page.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=languages)
+
+
+def other_browsers(args, url):
+    """A Chinese browser gets the Chinese game; one without WebAssembly gets words, not a blank page."""
+    for what in ("chinese", "no-wasm"):
+        profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
+        browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium-%s.log" % what))
+        try:
+            page = browser.new_page()
+            page.call("Page.enable")
+            phone(browser, page, "zh-CN,zh" if what == "chinese" else "en-US,en")
+            if what == "no-wasm":
+                page.call("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;")
+            page.call("Page.navigate", url=url)
+            if what == "chinese":
+                page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
+                game = Game(page, url, args.shots)
+                menu = game.wait_scene("DralMenuPage")
+                textures = [n["texture"] for n in nodes(menu, lambda n: n["class"] == "MenuItemImage")]
+                check("a/menu_page/mp_btn_classic.png" in textures,
+                      "a Chinese browser's main menu shows %s, not the Chinese buttons" % textures)
+            else:
+                text = page.wait_for("document.getElementById('cover') && "
+                                     "document.getElementById('cover').className === 'failed' && "
+                                     "document.getElementById('status').textContent", timeout=30,
+                                     what="the page's words for a browser without WebAssembly")
+                check("WebAssembly" in text, "without WebAssembly the page says: %s" % text)
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
 
 
 def main():
