@@ -29,7 +29,10 @@ RES = os.path.normpath(os.path.join(HERE, "..", "Resources"))
 SVG_DIR = os.path.join(HERE, "svg")
 
 CN_FONT = "WenQuanYi Micro Hei"
-EN_FONT = "Comfortaa"
+# Words in pictures (menu title, category buttons) use the face the game's own labels
+# are set in (the level page title, the pass panel's message), so every word on screen
+# is of one family; only the level numbers keep their rounded face.
+EN_FONT = CN_FONT
 
 # ---------------------------------------------------------------- palette
 ROSE = "#D80FA2"        # the texts' rose (216, 15, 162)
@@ -559,8 +562,8 @@ def level_tile(locked, pressed):
         if locked:
             # A dark badge with a white padlock in the top corner, clear at a glance; the
             # game draws the number over locked tiles too, in the middle.
-            out += '<circle cx="104" cy="34" r="22" fill="#2E2A2D" stroke="#FFFFFF" stroke-width="2.5"/>'
-            out += padlock(94.5, 31, 19, "#FFFFFF", "#2E2A2D")
+            out += '<circle cx="108" cy="30" r="18" fill="#2E2A2D" stroke="#FFFFFF" stroke-width="2.5"/>'
+            out += padlock(100.5, 28, 15, "#FFFFFF", "#2E2A2D")
         return out
     defs, body = candy(shape, colors, pressed, deco, depth, gloss=0.09 if locked else 0.20)
     body = (body.replace('stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="1.6"',
@@ -732,7 +735,7 @@ def pass_panel():
              '</g>')
     # A finished figure of our own in the band: a little house traced in one stroke, its
     # lines lit rose-white and a gold star spinning on the last dot, with sparks.
-    pts = {"a": (214, 102), "b": (306, 102), "c": (306, 56), "d": (214, 56), "e": (260, 22)}
+    pts = {"a": (222, 88), "b": (298, 88), "c": (298, 52), "d": (222, 52), "e": (260, 20)}
     order = "abcdacedb"
     for u, v in zip(order, order[1:]):
         (x1, y1), (x2, y2) = pts[u], pts[v]
@@ -741,8 +744,8 @@ def pass_panel():
         body += (f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#FFE3F5" stroke-width="7" '
                  'stroke-linecap="round"/>')
     for k, (x, y) in pts.items():
-        body += f'<circle cx="{x}" cy="{y}" r="9" fill="#FFFFFF" stroke="#E82BAF" stroke-width="3"/>'
-    body += (f'<path d="{star_path(306, 102, 17, 7.5)}" fill="{GOLD}" stroke="#FFFFFF" '
+        body += f'<circle cx="{x}" cy="{y}" r="8" fill="#FFFFFF" stroke="#E82BAF" stroke-width="3"/>'
+    body += (f'<path d="{star_path(298, 88, 16, 7)}" fill="{GOLD}" stroke="#FFFFFF" '
              'stroke-width="3" stroke-linejoin="round"/>')
     for x, y, r in ((170, 40, 5), (350, 34, 4.5), (182, 86, 3.5), (340, 78, 3.5), (150, 66, 3),
                     (372, 60, 3)):

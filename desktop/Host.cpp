@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -10,10 +11,14 @@
 #include <vector>
 
 #include "SceneDump.h"
+#include "ads/QZAdManager.h"
+#include "ads/QZAdSetting.h"
 #include "engine/AudioEngine.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/KeypadDispatcher.h"
+#include "engine/PluginManager.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/Clock.h"
@@ -22,12 +27,24 @@
 #include "engine/platform/Log.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
+#include "shell/AppConfig.h"
 #include "shell/AppDelegate.h"
 #include "shell/GameFiles.h"
+#include "shell/MySocialManager.h"
 
 namespace {
 
 const float kFrameTime = 1.0f / 60;
+
+// Set by SIGTERM or SIGINT; read between frames and script lines. Our own handler
+// rather than SDL's, so a headless run (which starts no SDL event loop) ends cleanly
+// too, and only once the current step is over.
+volatile sig_atomic_t s_quitSignal = 0;
+
+void onQuitSignal(int signal)
+{
+    s_quitSignal = signal;
+}
 const std::time_t kHeadlessStartTime = 0;
 const int kFastFramesBeforeSleeping = 10;
 
@@ -59,8 +76,28 @@ Host::~Host()
     tearDown();
 }
 
+void Host::installQuitSignals()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Host::quitting()
+{
+    if (s_quitSignal && !m_quit) {
+        engine::log("onestroke: signal %d: quitting", int(s_quitSignal));
+        m_quit = true;
+    }
+    return m_quit || director()->hasEnded();
+}
+
 bool Host::setUp()
 {
+    installQuitSignals();
     if (m_options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Whatever the start seeds from the clock (the dot tones' generator) is the same
@@ -72,6 +109,7 @@ bool Host::setUp()
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
+    setUpServices();
     if (!m_options.scriptFile.empty()) {
         std::error_code error;
         std::filesystem::create_directories(m_options.screenshotDir, error);
@@ -98,6 +136,50 @@ bool Host::setUp()
         return false;
     openExtraScenes();
     return true;
+}
+
+void Host::setUpServices()
+{
+    // Plug-in folders: --plugin-dir in order, then the game's plug-in path variable; the
+    // engine adds <data folder>/plugins last.
+    std::vector<std::string> folders = m_options.pluginDirs;
+    if (const char* path = std::getenv(GameFiles::pluginPathVariable())) {
+        std::string list = path;
+        for (size_t start = 0; start <= list.size();) {
+            size_t colon = list.find(':', start);
+            if (colon == std::string::npos)
+                colon = list.size();
+            if (colon > start)
+                folders.push_back(list.substr(start, colon - start));
+            start = colon + 1;
+        }
+    }
+    engine::PluginManager::getInstance()->setSearchPaths(folders);
+    AppConfig::sharedConfig()->setOverrideFile(m_options.configFile);
+}
+
+bool Host::executeService(const ScriptCommand& c)
+{
+    switch (c.kind) {
+        case ScriptCommand::AdsStart:
+            QZAdManager::sharedManager()->startShowAds();
+            return true;
+        case ScriptCommand::AdsStop:
+            QZAdManager::sharedManager()->stopShowAds();
+            return true;
+        case ScriptCommand::AdsOn:
+        case ScriptCommand::AdsOff:
+            QZAdManager::sharedManager()->setShowAd(c.kind == ScriptCommand::AdsOn);
+            return true;
+        case ScriptCommand::AdsSetting:
+            QZAdSetting::sharedSetting()->getSettingFromServer();
+            return true;
+        case ScriptCommand::Share:
+            MySocialManager::sharedSocialManager()->shareByMode({{"text", c.name}}, kShareModeSocial);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Host::openExtraScenes()
@@ -224,7 +306,7 @@ bool Host::execute(const ScriptCommand& c)
     using engine::InputEventType;
     switch (c.kind) {
         case ScriptCommand::Wait:
-            for (int i = 0; i < c.steps && !m_quit && !director()->hasEnded(); ++i)
+            for (int i = 0; i < c.steps && !quitting(); ++i)
                 frame();
             return true;
         case ScriptCommand::Tap:
@@ -271,6 +353,8 @@ bool Host::execute(const ScriptCommand& c)
         case ScriptCommand::Dump:
             return SceneDump::write(director()->getRunningScene(), float(m_backend->height()),
                                     m_options.screenshotDir + "/" + c.name + ".json");
+        default:
+            return executeService(c);
     }
     return false;
 }
@@ -286,25 +370,26 @@ int Host::run()
         std::fprintf(stderr, "onestroke: cannot start (see the log above)\n");
         return 1;
     }
+    int code = 0;
     if (!m_options.scriptFile.empty()) {
         for (const ScriptCommand& command : m_script.commands()) {
-            if (m_quit || director()->hasEnded())
+            if (quitting())
                 break;
             if (!execute(command)) {
                 std::fprintf(stderr, "onestroke: %s: line %d: %s: failed\n", m_options.scriptFile.c_str(),
                              command.lineNumber, command.lineText.c_str());
-                return 1;
+                code = 1;
+                break;
             }
         }
-        return 0;
-    }
-    if (m_backend->isHeadless()) {
+    } else if (m_backend->isHeadless()) {
         frame();
-        return 0;
+    } else {
+        while (!quitting())
+            frame();
     }
-    while (!m_quit && !director()->hasEnded())
-        frame();
-    return 0;
+    m_app->applicationWillTerminate();
+    return code;
 }
 
 void Host::tearDown()
@@ -314,6 +399,9 @@ void Host::tearDown()
     director()->setImageLoader(nullptr);
     director()->setTextRasterizer(nullptr);
     director()->setView(nullptr);
+    // The HTTP worker stops without waiting for the network; plug-ins close (and flush).
+    engine::HttpClient::destroyInstance();
+    engine::PluginManager::end();
     engine::AudioEngine::getInstance()->shutdown();
     m_backend.reset();
 }

@@ -38,10 +38,16 @@ private:
     int stepsThisFrame();
     void dispatch(const engine::InputEvent& event);
     bool execute(const ScriptCommand& command);
+    // Plug-in folders and the configuration file, before the application starts.
+    void setUpServices();
+    // ads ... and share TEXT lines.
+    bool executeService(const ScriptCommand& command);
     void draw();
     void pace(bool presented);
     bool vsyncHolds();
     void tearDown();
+    bool quitting();
+    static void installQuitSignals();
 
     HostOptions m_options;
     HostScript m_script;

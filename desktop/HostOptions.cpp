@@ -29,7 +29,8 @@ bool parsePair(const std::string& text, char separator, int& a, int& b)
 const char* HostOptions::usage()
 {
     return "usage: onestroke [--size WxH] [--lang zh|en] [--data-dir DIR] [--headless]\n"
-           "                 [--script FILE] [--screenshot-dir DIR] [--level CATID:INDEX] [--design]\n";
+           "                 [--script FILE] [--screenshot-dir DIR] [--level CATID:INDEX] [--design]\n"
+           "                 [--plugin-dir DIR]... [--config FILE]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& error)
@@ -74,6 +75,13 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
                 return false;
         } else if (arg == "--screenshot-dir") {
             if (!value(out.screenshotDir))
+                return false;
+        } else if (arg == "--plugin-dir") {
+            if (!value(v))
+                return false;
+            out.pluginDirs.push_back(v);
+        } else if (arg == "--config") {
+            if (!value(out.configFile))
                 return false;
         } else if (arg == "--level") {
             if (!value(v))

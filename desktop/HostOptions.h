@@ -1,6 +1,7 @@
 #pragma once
 // The desktop host's command line.
 #include <string>
+#include <vector>
 
 struct HostOptions {
     int width = 0, height = 0;  // 0: pick a window that fits the display (headless: 720x1280)
@@ -12,6 +13,8 @@ struct HostOptions {
     bool hasLevel = false;
     int levelCatid = 0, levelIndex = 0;
     bool design = false;
+    std::vector<std::string> pluginDirs;  // --plugin-dir, in the order given
+    std::string configFile;               // --config; "" : none
     bool help = false;
 
     // false and a message in error for an unknown option or a bad value.

@@ -120,7 +120,42 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
         out.name = words[1];
         return true;
     }
+    if (verb == "ads" || verb == "share")
+        return parseServiceLine(words, line, out, why);
     why = "unknown command \"" + verb + "\"";
+    return false;
+}
+
+bool HostScript::parseServiceLine(const std::vector<std::string>& words, const std::string& line, ScriptCommand& out,
+                                  std::string& why)
+{
+    if (words[0] == "share") {
+        // The text is the rest of the line as written, inner spaces kept.
+        size_t start = line.find_first_not_of(" \t", line.find("share") + 5);
+        size_t end = line.find_last_not_of(" \t");
+        if (start == std::string::npos) {
+            why = "expects share TEXT";
+            return false;
+        }
+        out.kind = ScriptCommand::Share;
+        out.name = line.substr(start, end - start + 1);
+        return true;
+    }
+    static const struct {
+        const char* word;
+        ScriptCommand::Kind kind;
+    } kAds[] = {{"start", ScriptCommand::AdsStart},
+                {"stop", ScriptCommand::AdsStop},
+                {"on", ScriptCommand::AdsOn},
+                {"off", ScriptCommand::AdsOff},
+                {"setting", ScriptCommand::AdsSetting}};
+    if (words.size() == 2)
+        for (const auto& a : kAds)
+            if (words[1] == a.word) {
+                out.kind = a.kind;
+                return true;
+            }
+    why = "expects ads start, ads stop, ads on, ads off or ads setting";
     return false;
 }
 

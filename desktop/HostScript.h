@@ -2,18 +2,38 @@
 // A script of input lines for the host (one command a line; '#' starts a comment):
 //   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 STEPS
 //   key back | key menu | background | foreground | shot NAME | dump NAME
+//   ads start | ads stop | ads on | ads off | ads setting | share TEXT
 // Coordinates are window pixels from the top left; time is game time.
 #include <string>
 #include <vector>
 
 struct ScriptCommand {
-    enum Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, KeyMenu, Background, Foreground, Shot, Dump };
+    enum Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        KeyBack,
+        KeyMenu,
+        Background,
+        Foreground,
+        Shot,
+        Dump,
+        AdsStart,
+        AdsStop,
+        AdsOn,
+        AdsOff,
+        AdsSetting,
+        Share
+    };
     Kind kind = Wait;
     int lineNumber = 0;
     std::string lineText;
     float numbers[4] = {0, 0, 0, 0};  // x, y (x2, y2 for drag); seconds for wait
     int steps = 0;                    // wait: frames; drag: moves
-    std::string name;                 // shot / dump file name without extension
+    std::string name;                 // shot / dump file name without extension; share: the text
 };
 
 class HostScript {
@@ -26,5 +46,8 @@ public:
     static bool parseLine(const std::string& line, ScriptCommand& out, std::string& why);
 
 private:
+    // The lines that reach the game's services: ads ... and share TEXT.
+    static bool parseServiceLine(const std::vector<std::string>& words, const std::string& line, ScriptCommand& out,
+                                 std::string& why);
     std::vector<ScriptCommand> m_commands;
 };

@@ -4,7 +4,7 @@
 
 ONESTROKE_PACKAGES=(
   g++ cmake make pkg-config
-  libsqlite3-dev libjsoncpp-dev libtinyxml2-dev
+  libsqlite3-dev libjsoncpp-dev libtinyxml2-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-fonttools

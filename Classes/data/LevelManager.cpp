@@ -6,6 +6,7 @@
 
 #include "data/DralJson.h"
 #include "data/DralText.h"
+#include "data/LevelLimits.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/Log.h"
 #include "services/GameSingletons.h"
@@ -32,16 +33,13 @@ const char* column(int columns, char** values, int i)
 
 LevelManager* LevelManager::sharedManager()
 {
-    if (!s_shared) {
-        s_shared = new LevelManager();
-        GameSingletons::add(resetSharedForTesting);
-    }
-    return s_shared;
+    return GameSingletons::shared(
+        s_shared, [] { return new LevelManager(); }, resetSharedForTesting);
 }
 
 void LevelManager::resetSharedForTesting()
 {
-    delete s_shared;
+    delete s_shared;  // the destructor is private: only this may end the manager
     s_shared = nullptr;
 }
 
@@ -124,10 +122,12 @@ int LevelManager::levelResponsed(void* context, int columns, char** values, char
     if (const char* data = column(columns, values, 2)) {
         Json::Value root;
         std::string why;
-        if (DralJson::parse(data, data + std::char_traits<char>::length(data), root, &why)) {
-            level->updateLevelData(root);
-        } else {
+        if (!DralJson::parse(data, data + std::char_traits<char>::length(data), root, &why)) {
             engine::log("level %d: level JSON does not parse, no figure: %s", level->level_id, why.c_str());
+        } else if (!LevelLimits::accepts(root, &why)) {
+            engine::log("level %d: level too big, no figure: %s", level->level_id, why.c_str());
+        } else {
+            level->updateLevelData(root);
         }
     }
     level->catid = dralAtoi(column(columns, values, 3));

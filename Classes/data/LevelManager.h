@@ -51,6 +51,8 @@ public:
     bool recordPass(int catid, int index, const std::vector<int>& answer);
     // True while some pass is only in memory.
     bool hasUnsavedProgress() const { return !m_unsaved.empty(); }
+    // Tries the passes only in memory again; true when none is left.
+    bool saveUnsaved() { return m_unsaved.empty() || storeUnsaved(); }
 
     void registerObserver(LevelManagerObserver* observer);
     void removeObserver(LevelManagerObserver* observer);

@@ -44,17 +44,13 @@ void SqliteDB::say(const char* fmt, ...)
 
 SqliteDB* SqliteDB::sharedDB()
 {
-    if (!s_shared) {
-        s_shared = new SqliteDB(kDatabaseName);
-        GameSingletons::add(resetSharedForTesting);
-    }
-    return s_shared;
+    return GameSingletons::shared(
+        s_shared, [] { return new SqliteDB(kDatabaseName); }, resetSharedForTesting);
 }
 
 void SqliteDB::resetSharedForTesting()
 {
-    delete s_shared;
-    s_shared = nullptr;
+    GameSingletons::drop(s_shared);
 }
 
 SqliteDB::SqliteDB(const char* name)

@@ -24,11 +24,8 @@ DralMusic* s_music = nullptr;
 
 DralMusic* DralMusic::sharedMusic()
 {
-    if (!s_music) {
-        s_music = new DralMusic();
-        GameSingletons::add(resetSharedForTesting);
-    }
-    return s_music;
+    return GameSingletons::shared(
+        s_music, [] { return new DralMusic(); }, resetSharedForTesting);
 }
 
 void DralMusic::resetSharedForTesting()

@@ -15,4 +15,23 @@ public:
     // before the database it was read from); the next accessor call makes a fresh one
     // over the data folder, settings and language current then.
     static void resetForTesting();
+
+    // The body of an accessor: the instance in slot, made by make() on first use, when
+    // its reset is registered too.
+    template <typename T, typename Make>
+    static T* shared(T*& slot, Make make, Reset reset)
+    {
+        if (!slot) {
+            slot = make();
+            add(reset);
+        }
+        return slot;
+    }
+    // The body of a reset: the instance goes, and the next accessor call makes another.
+    template <typename T>
+    static void drop(T*& slot)
+    {
+        delete slot;
+        slot = nullptr;
+    }
 };

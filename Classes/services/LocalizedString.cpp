@@ -15,17 +15,13 @@ LocalizedString* s_shared = nullptr;
 
 LocalizedString* LocalizedString::sharedInstance()
 {
-    if (!s_shared) {
-        s_shared = new LocalizedString();
-        GameSingletons::add(resetSharedForTesting);
-    }
-    return s_shared;
+    return GameSingletons::shared(
+        s_shared, [] { return new LocalizedString(); }, resetSharedForTesting);
 }
 
 void LocalizedString::resetSharedForTesting()
 {
-    delete s_shared;
-    s_shared = nullptr;
+    GameSingletons::drop(s_shared);
 }
 
 LocalizedString::LocalizedString() : m_document(true, tinyxml2::PRESERVE_WHITESPACE)

@@ -1,24 +1,36 @@
 #include "shell/AnalyticsPlugin.h"
 
+#include "engine/PluginManager.h"
+#include "engine/ProtocolAnalytics.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
+#include "shell/AppConfig.h"
 
-AnalyticsPlugin* g_AnalyticsInstance = nullptr;
+engine::ProtocolAnalytics* g_AnalyticsInstance = nullptr;
 std::string s_strAppKey;
 
-// There is no plug-in manager in this build, so the load always finds nothing.
-static AnalyticsPlugin* loadPluginByName(const char* name)
+namespace {
+
+// Tests only: the plug-in goes with the other services.
+void unloadAnalyticsForTesting()
 {
-    engine::log("plugin %s is not available in this build", name);
-    return nullptr;
+    if (g_AnalyticsInstance)
+        engine::PluginManager::getInstance()->unloadPlugin("AnalyticsUmeng");
+    g_AnalyticsInstance = nullptr;
+    s_strAppKey.clear();
 }
+
+}  // namespace
 
 void loadAnalyticsPlugin()
 {
+    GameSingletons::add(unloadAnalyticsForTesting);
     engine::log("== start load analytics plugin ==");
     engine::log("== load plugin by name ==");
-    AnalyticsPlugin* plugin = loadPluginByName("AnalyticsUmeng");
+    engine::PluginProtocol* plugin =
+        engine::PluginManager::getInstance()->loadPlugin("AnalyticsUmeng", engine::PluginKind::Analytics);
     engine::log("== dynamic cast plugin ==");
-    s_strAppKey = "";
-    g_AnalyticsInstance = plugin;
+    s_strAppKey = AppConfig::sharedConfig()->valueForKey("AnalyticsAppKey");
+    g_AnalyticsInstance = dynamic_cast<engine::ProtocolAnalytics*>(plugin);
     engine::log("== end load analytics plugin ==");
 }

@@ -4,9 +4,12 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/PluginParam.h"
+#include "engine/ProtocolAnalytics.h"
 #include "engine/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "select/DralMenuPage.h"
@@ -23,13 +26,14 @@ bool isMusicOn()
 
 void configureAnalytics()
 {
-    AnalyticsPlugin* analytics = g_AnalyticsInstance;
+    engine::ProtocolAnalytics* analytics = g_AnalyticsInstance;
     analytics->setDebugMode(true);
-    analytics->callFunction("startSessionWithParams", s_strAppKey, 0, "ob_74pb");
+    engine::PluginParam key(s_strAppKey), zero(0), tag("ob_74pb");
+    analytics->callFuncWithParam("startSessionWithParams", &key, &zero, &tag, nullptr);
     analytics->setCaptureExceptionEnabled(true);
     analytics->setSessionContinueMillis(10000);
-    engine::log("SDK version : %s", analytics->getSDKVersion().c_str());
-    analytics->callFunction("updateOnlineConfig");
+    engine::log("SDK version : %s", analytics->getPluginVersion().c_str());
+    analytics->callFuncWithParam("updateOnlineConfig", nullptr);
 }
 
 }  // namespace
@@ -80,4 +84,12 @@ void AppDelegate::applicationWillEnterForeground()
     if (g_AnalyticsInstance)
         g_AnalyticsInstance->startSession(s_strAppKey);
     engine::log("## g start session finished##");
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (LevelManager::sharedManager()->hasUnsavedProgress() && !LevelManager::sharedManager()->saveUnsaved())
+        engine::log("quit: progress still not saved");
+    if (!engine::UserDefault::getInstance()->flush())
+        engine::log("quit: settings not saved");
 }

@@ -18,6 +18,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Writes the settings and any pass the database refused earlier.
+    void applicationWillTerminate() override;
 
 private:
     engine::View* m_view;  // the host's, not owned

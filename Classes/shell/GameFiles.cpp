@@ -4,6 +4,7 @@ namespace {
 
 const char* const kApplicationName = "onestroke";
 const char* const kDataDirVariable = "ONESTROKE_DATA_DIR";
+const char* const kPluginPathVariable = "ONESTROKE_PLUGIN_PATH";
 
 }  // namespace
 
@@ -15,4 +16,9 @@ engine::FileDescription GameFiles::describe(const std::vector<std::string>& reso
     description.writablePathVariable = kDataDirVariable;
     description.searchPaths = resourceFolders;
     return description;
+}
+
+const char* GameFiles::pluginPathVariable()
+{
+    return kPluginPathVariable;
 }

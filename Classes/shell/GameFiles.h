@@ -14,4 +14,7 @@ public:
     // resourceFolders: searched in order; dataDir: "" for the default writable folder.
     static engine::FileDescription describe(const std::vector<std::string>& resourceFolders,
                                             const std::string& dataDir = "");
+    // The environment variable listing plug-in folders (colon-separated), searched
+    // after the host's own folders.
+    static const char* pluginPathVariable();
 };

@@ -2,9 +2,10 @@
 // Listener for the end of a share: shows the outcome in a message box.
 #include <string>
 
-class MyShareResult {
+#include "engine/ProtocolSocial.h"
+
+class MyShareResult : public engine::ShareResultListener {
 public:
-    virtual ~MyShareResult() = default;
     // code 0 is success; text is the plug-in's message.
-    virtual void onShareResult(int code, const std::string& text);
+    void onShareResult(int code, const std::string& text) override;
 };

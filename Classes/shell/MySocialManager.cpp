@@ -1,28 +1,31 @@
 #include "shell/MySocialManager.h"
 
-#include "engine/platform/Log.h"
+#include "engine/PluginManager.h"
+#include "engine/ProtocolSocial.h"
 #include "services/GameSingletons.h"
+#include "shell/AppConfig.h"
 #include "shell/MyShareResult.h"
 
 MySocialManager* MySocialManager::s_pManager = nullptr;
 
 MySocialManager* MySocialManager::sharedSocialManager()
 {
-    if (!s_pManager) {
-        s_pManager = new MySocialManager();
-        GameSingletons::add(purgeManager);
-    }
-    return s_pManager;
+    return GameSingletons::shared(
+        s_pManager, [] { return new MySocialManager(); }, purgeManager);
 }
 
 void MySocialManager::purgeManager()
 {
-    delete s_pManager;
-    s_pManager = nullptr;
+    GameSingletons::drop(s_pManager);
+    engine::PluginManager::end();
 }
 
 MySocialManager::~MySocialManager()
 {
+    // The plug-in outlives this manager until the plug-in manager ends: it must not
+    // report to a deleted listener.
+    if (m_pSocial)
+        m_pSocial->setResultListener(nullptr);
     delete m_pListener;
 }
 
@@ -30,19 +33,31 @@ void MySocialManager::loadSocialPlugin()
 {
     if (!m_pListener)
         m_pListener = new MyShareResult();
-    // No plug-in manager in this build: the load finds nothing and configuration stops here.
-    engine::log("plugin %s is not available in this build", "SocialWeibo");
-    m_pSocial = nullptr;
+    engine::PluginProtocol* plugin =
+        engine::PluginManager::getInstance()->loadPlugin("SocialWeibo", engine::PluginKind::Social);
+    m_pSocial = dynamic_cast<engine::ProtocolSocial*>(plugin);
+    if (!m_pSocial)
+        return;
+    AppConfig* config = AppConfig::sharedConfig();
+    std::map<std::string, std::string> info;
+    for (const char* key : {"WeiboAppKey", "WeiboAppSecret", "WeiboRedirectUrl"})
+        info[key] = config->valueForKey(key);
+    m_pSocial->setDebugMode(true);
+    m_pSocial->configDeveloperInfo(info);
+    m_pSocial->setResultListener(m_pListener);
 }
 
 void MySocialManager::unloadSocialPlugin()
 {
+    if (!m_pSocial)
+        return;
+    engine::PluginManager::getInstance()->unloadPlugin("SocialWeibo");
     m_pSocial = nullptr;
 }
 
 void MySocialManager::shareByMode(const std::map<std::string, std::string>& info, int mode)
 {
-    (void)info;
     if (mode != kShareModeSocial || !m_pSocial)
         return;
+    m_pSocial->share(std::map<std::string, std::string>(info));
 }

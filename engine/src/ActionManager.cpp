@@ -16,17 +16,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
     if (!action || !target)
         return;
-    for (const EntryPtr& e : m_entries) {
-        if (!e->removed && e->action == action) {
-            log("ActionManager: an action can run on one node at a time; not started again");
-            return;
-        }
+    if (m_byAction.count(action)) {
+        log("ActionManager: an action can run on one node at a time; not started again");
+        return;
     }
     action->retain();
     auto entry = std::make_shared<Entry>();
     entry->action = action;
     entry->target = target;
-    m_entries.push_back(entry);
+    entry->place = m_order.insert(m_order.end(), entry);
+    m_byTarget[target].push_back(entry);
+    m_byAction.emplace(action, entry);
     if (paused)
         m_paused.insert(target);
     else
@@ -34,82 +34,85 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     action->startWithTarget(target);
 }
 
+// The books are put right before the action hears of it: stop() may start or stop
+// other actions.
 void ActionManager::removeEntry(const EntryPtr& entry)
 {
     if (entry->removed)
         return;
     entry->removed = true;
+    m_order.erase(entry->place);
+    m_byAction.erase(entry->action);
+    auto list = m_byTarget.find(entry->target);
+    if (list != m_byTarget.end()) {
+        std::vector<EntryPtr>& entries = list->second;
+        entries.erase(std::find(entries.begin(), entries.end(), entry));
+        if (entries.empty())
+            m_byTarget.erase(list);
+    }
     entry->action->stop();
     entry->action->autorelease();  // it may be the action whose step is running
 }
 
-void ActionManager::compact()
-{
-    if (m_updating)
-        return;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const EntryPtr& e) { return e->removed; }),
-                    m_entries.end());
-}
-
 void ActionManager::removeAction(Action* action)
 {
-    for (const EntryPtr& e : m_entries) {
-        if (!e->removed && e->action == action) {
-            removeEntry(e);
-            break;
-        }
-    }
-    compact();
+    auto it = m_byAction.find(action);
+    if (it != m_byAction.end())
+        removeEntry(EntryPtr(it->second));
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
 {
-    for (const EntryPtr& e : m_entries) {
-        if (!e->removed && e->target == target && e->action->getTag() == tag) {
-            removeEntry(e);
-            break;
+    auto list = m_byTarget.find(target);
+    if (list == m_byTarget.end())
+        return;
+    for (const EntryPtr& e : list->second) {
+        if (e->action->getTag() == tag) {
+            removeEntry(EntryPtr(e));
+            return;
         }
     }
-    compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    const std::vector<EntryPtr> entries = m_entries;
-    for (const EntryPtr& e : entries)
-        if (e->target == target)
+    auto list = m_byTarget.find(target);
+    if (list != m_byTarget.end()) {
+        const std::vector<EntryPtr> entries = list->second;
+        for (const EntryPtr& e : entries)
             removeEntry(e);
+    }
     m_paused.erase(target);
-    compact();
 }
 
 void ActionManager::removeAllActions()
 {
-    const std::vector<EntryPtr> entries = m_entries;
+    const std::vector<EntryPtr> entries(m_order.begin(), m_order.end());
     for (const EntryPtr& e : entries)
         removeEntry(e);
     m_paused.clear();
-    compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
-    for (const EntryPtr& e : m_entries)
-        if (!e->removed && e->target == target && e->action->getTag() == tag)
+    auto list = m_byTarget.find(target);
+    if (list == m_byTarget.end())
+        return nullptr;
+    for (const EntryPtr& e : list->second)
+        if (e->action->getTag() == tag)
             return e->action;
     return nullptr;
 }
 
 int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
-                                          [target](const EntryPtr& e) { return !e->removed && e->target == target; }));
+    auto list = m_byTarget.find(target);
+    return list == m_byTarget.end() ? 0 : static_cast<int>(list->second.size());
 }
 
 std::size_t ActionManager::size() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const EntryPtr& e) { return !e->removed; }));
+    return m_order.size();
 }
 
 void ActionManager::pauseTarget(Node* target)
@@ -132,8 +135,7 @@ void ActionManager::update(float dt)
     if (m_updating)
         return;  // an action stepping the manager again gets nothing
     m_updating = true;
-    // The walk's copy lives in a member so a frame allocates nothing once warmed up.
-    m_snapshot.assign(m_entries.begin(), m_entries.end());
+    m_snapshot.assign(m_order.begin(), m_order.end());
     for (const EntryPtr& e : m_snapshot) {
         if (e->removed || m_paused.count(e->target))
             continue;
@@ -146,7 +148,6 @@ void ActionManager::update(float dt)
     }
     m_snapshot.clear();
     m_updating = false;
-    compact();
 }
 
 }  // namespace engine

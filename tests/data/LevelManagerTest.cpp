@@ -2,6 +2,7 @@
 // lookups, passing levels, observers, new levels and reordering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,56 @@ TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty)
     m->m_maxLevelID = 12;
     LevelManager::maxLevelIDResponsed(m, 1, noMax, nullptr);
     EXPECT_EQ(m->m_maxLevelID, 12);
+    LevelManager::resetSharedForTesting();
+}
+
+// A figure of `dots` dots on a row and `lines` lines between the first two, as the
+// row callback gets it.
+std::string bigFigure(int dots, int lines)
+{
+    std::string text = "{\"dotmap\":[";
+    for (int i = 0; i < dots; ++i)
+        text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"x\":" + std::to_string(i % 600) + ",\"y\":9}";
+    text += "],\"linemap\":[";
+    for (int i = 0; i < lines; ++i)
+        text += (i ? ",{\"d1\":0,\"d2\":1,\"id\":" : "{\"d1\":0,\"d2\":1,\"id\":") + std::to_string(i) + "}";
+    return text + "],\"max_dot_index\":" + std::to_string(dots) + ",\"max_line_index\":" + std::to_string(lines) + "}";
+}
+
+TEST(LevelLimitsTest, LevelsBeyondWhatAFigureCanHoldAreRefusedAtLoad)
+{
+    const struct {
+        int dots, lines;
+        bool loaded;
+    } cases[] = {
+        {65, 260, true}, {66, 1, false}, {2, 261, false}, {5000, 4999, false}, {20000, 1, false},
+    };
+    std::vector<std::string> log;
+    const int sink = engine::addLogSink([&log](const std::string& line) { log.push_back(line); });
+    engine::setLogToStderr(false);
+    LevelManager::resetSharedForTesting();
+    LevelManager* m = LevelManager::sharedManager();
+    m->addCategory(1, "classic", 1);
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dots) + " dots, " + std::to_string(c.lines) + " lines");
+        log.clear();
+        const std::string idText = std::to_string(++id);
+        const std::string data = bigFigure(c.dots, c.lines);
+        char* row[] = {const_cast<char*>(idText.c_str()), nullptr, const_cast<char*>(data.c_str()),
+                       const_cast<char*>("1"), const_cast<char*>(idText.c_str())};
+        LevelManager::levelResponsed(m, 5, row, nullptr);
+        DralLevel* level = m->getLevelWithID(id);
+        ASSERT_NE(level, nullptr) << "a refused level stays in its list, like one that does not parse";
+        EXPECT_EQ(level->dotmap.size(), c.loaded ? size_t(c.dots) : 0u);
+        EXPECT_EQ(level->linemap.size(), c.loaded ? size_t(c.lines) : 0u);
+        const std::string line = "level " + idText + ": level too big, no figure: " + std::to_string(c.dots) +
+                                 " dots and " + std::to_string(c.lines) +
+                                 " lines, more than a figure can hold (65 dots, 260 lines)";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), c.loaded ? 0 : 1);
+    }
+    engine::removeLogSink(sink);
+    engine::setLogToStderr(true);
     LevelManager::resetSharedForTesting();
 }
 

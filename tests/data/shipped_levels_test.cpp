@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -562,6 +563,43 @@ TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack)
     for (const char* source : {"bad.txt", "old-art.txt"}) {
         EXPECT_EQ(runCommand(kLeveltool + " build " + path("out.db") + " " + path(source), out), 1) << source;
         EXPECT_FALSE(fs::exists(path("out.db"))) << source;
+    }
+}
+
+TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
+{
+    std::string out;
+    ASSERT_EQ(runCommand(kLeveltool + " sheet " + kPack + " 2 " + path("normal.png"), out), 0) << out;
+    const std::string png = readFile(path("normal.png"));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+               (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+    };
+    // Ten thumbnails of 150 px a row, 150 levels: 15 rows under a 40 px heading.
+    EXPECT_EQ(be32(16), 1500u);
+    EXPECT_EQ(be32(20), 2290u);
+
+    EXPECT_EQ(runCommand(kLeveltool + " sheet " + kPack + " 3 " + path("none.png"), out), 1);
+    EXPECT_EQ(runCommand(kLeveltool + " sheet " + kPack + " two " + path("none.png"), out), 2);
+    writeFile("garbage.db", "not a database at all");
+    EXPECT_EQ(runCommand(kLeveltool + " sheet " + path("garbage.db") + " 1 " + path("none.png"), out), 2);
+    EXPECT_FALSE(fs::exists(path("none.png")));
+
+    ASSERT_EQ(runCommand(kLeveltool + " curve " + kPack + " " + path("curve.svg"), out), 0) << out;
+    const std::string svg = readFile(path("curve.svg"));
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    size_t polylines = 0;
+    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        const size_t a = svg.find("points=\"", at) + 8, b = svg.find('"', a);
+        EXPECT_EQ(std::count(svg.begin() + long(a), svg.begin() + long(b), ','), 150) << "one point a level";
+        ++polylines;
+    }
+    EXPECT_EQ(polylines, 3u);
+    for (const char* legend :
+         {"category 1 经典 (150 levels)", "category 2 普通 (150 levels)", "category 4 困难 (150 levels)"}) {
+        EXPECT_NE(svg.find(legend), std::string::npos) << legend;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Scene.h"
 
@@ -189,4 +190,44 @@ TEST_F(ActionTest, ActionsWaitOffStageAndStopFromInsideTheirOwnStep)
     EXPECT_EQ(node->getPositionY(), 0);
     director()->step(kFrame);
     EXPECT_EQ(node->getPositionY(), 9);
+}
+
+// Actions kept per target: removing one node's actions, or one tagged action, leaves
+// every other node's actions running in the order they were started.
+TEST_F(ActionTest, RemovingOneTargetsActionsKeepsTheOthersInStartOrder)
+{
+    ActionManager* manager = director()->getActionManager();
+    std::vector<int> order;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 6; ++i) {
+        Node* node = stagedNode();
+        nodes.push_back(node);
+        for (int tag = 0; tag < 2; ++tag) {
+            Action* a = RepeatForever::create(Sequence::create(
+                {CallFunc::create([&order, i, tag] { order.push_back(i * 10 + tag); }), DelayTime::create(kFrame)}));
+            a->setTag(tag);
+            node->runAction(a);
+        }
+    }
+    EXPECT_EQ(manager->size(), 12u);
+    manager->removeAllActionsFromTarget(nodes[1]);
+    nodes[4]->removeFromParent();  // its destructor's removal, since nothing else holds it
+    manager->removeActionByTag(0, nodes[2]);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[1]), 0);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[2]), 1);
+    EXPECT_EQ(manager->getActionByTag(0, nodes[2]), nullptr);
+    EXPECT_NE(manager->getActionByTag(1, nodes[2]), nullptr);
+    EXPECT_EQ(manager->size(), 7u);
+    director()->step(kFrame);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 21, 30, 31, 50, 51}));
+
+    // One action removed while the walk is under way, from another node's step: it
+    // does not run in that walk, and the rest still do.
+    order.clear();
+    Node* late = stagedNode();
+    nodes[0]->runAction(CallFunc::create([&] { manager->removeAllActionsFromTarget(late); }));
+    late->runAction(CallFunc::create([&] { order.push_back(99); }));
+    director()->step(kFrame);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 21, 30, 31, 50, 51}));
+    EXPECT_EQ(manager->size(), 7u);
 }

@@ -290,6 +290,9 @@ TEST_P(ViewsAtWidth, RubberBandIsThickerByTheWidthScale)
     EXPECT_NEAR(band->getContentSize().height, 22 * GetParam() / 640.0f, 1e-4);
     EXPECT_NEAR(band->getRotation(), 126.8699, 1e-3);
     EXPECT_EQ(band->getPosition(), engine::Vec2(1.5f, 2));
+    // Its own pale image, never the traced line's, so a band left behind by a lifted
+    // finger does not pass for a traced line.
+    EXPECT_EQ(texturePath(band), "a/game_page/gp_line_band.png");
 }
 
 TEST_P(ViewsAtWidth, MissingImagesGiveNoViewAndNoDanglingLine)

@@ -40,8 +40,13 @@ void say(void* self, const std::string& what)
 std::string pairsText(const engine_plugin_pair* info)
 {
     std::string text;
-    for (; info && info->key; ++info)
-        text += std::string(text.empty() ? "" : " ") + info->key + "=" + info->value;
+    // Secrets only by length: the tests look for them in every log line.
+    for (; info && info->key; ++info) {
+        std::string key = info->key, value = info->value;
+        if (key.find("Secret") != std::string::npos)
+            value = "(" + std::to_string(value.size()) + " characters)";
+        text += std::string(text.empty() ? "" : " ") + key + "=" + value;
+    }
     return text;
 }
 

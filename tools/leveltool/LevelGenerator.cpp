@@ -44,6 +44,7 @@ struct Candidate {
     std::vector<std::string> names;  // by dot index
     LevelFigure figure;
     double score = 0;
+    bool handDrawn = false;  // drawn dot by dot, not made from cells
 };
 
 struct CellPicture {
@@ -243,12 +244,25 @@ bool mend(std::set<Side>& edges, const std::vector<Side>& optional, Rng& rng)
 {
     std::vector<Side> order = optional;
     rng.shuffle(order);
+    // Joins between dots the figure already has first, so no side reaches out to an
+    // inner corner only to connect it; then any side, for parts further apart.
+    std::set<Corner> present;
+    for (const Side& e : edges) {
+        present.insert(e.first);
+        present.insert(e.second);
+    }
     Parts parts(edges);
-    for (const Side& s : order) {
-        if (!edges.count(s) && parts.root(s.first) != parts.root(s.second)) {
-            edges.insert(s);
-            parts.join(s.first, s.second);
+    for (bool anySide : {false, true}) {
+        for (const Side& s : order) {
+            if (!anySide && (!present.count(s.first) || !present.count(s.second)))
+                continue;
+            if (!edges.count(s) && parts.root(s.first) != parts.root(s.second)) {
+                edges.insert(s);
+                parts.join(s.first, s.second);
+            }
         }
+        if (connected(edges))
+            break;
     }
     if (!connected(edges))
         return false;
@@ -464,7 +478,7 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
         return false;
     std::vector<Candidate> made;
     for (const SourceLevel& level : figures.category().levels) {
-        Candidate c{level.title, level.dotNames, level.figure, 0};
+        Candidate c{level.title, level.dotNames, level.figure, 0, true};
         fitToArea(c.figure);
         made.push_back(c);
     }
@@ -486,16 +500,29 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
     return true;
 }
 
-// Which of the pool's figures (sorted, easiest first) each category takes. The pack
-// takes `3 * count` figures spread evenly over the pool; each category gets a run of
-// them, and neighbouring categories share the figures of an overlap, taking every other
-// one, so the next category starts among the harder levels of the one before.
-std::vector<size_t> picksFor(int category, size_t poolSize, int count)
+// The figures the pack takes from the pool (sorted, easiest first): every hand-drawn
+// one, and the rest spread evenly over the cell pictures; in pool order.
+std::vector<size_t> packFigures(const std::vector<Candidate>& pool, size_t total)
 {
-    const size_t total = size_t(3 * count);
-    std::vector<size_t> spread(total);
-    for (size_t k = 0; k < total; ++k)
-        spread[k] = total > 1 ? size_t(std::lround(double(k) * double(poolSize - 1) / double(total - 1))) : 0;
+    std::vector<size_t> hand, cells;
+    for (size_t i = 0; i < pool.size(); ++i)
+        (pool[i].handDrawn ? hand : cells).push_back(i);
+    std::vector<size_t> out = hand;
+    const size_t need = total > hand.size() ? total - hand.size() : 0;
+    for (size_t k = 0; k < need && !cells.empty(); ++k) {
+        const size_t at = need > 1 ? size_t(std::lround(double(k) * double(cells.size() - 1) / double(need - 1))) : 0;
+        out.push_back(cells[at]);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Which of the pack's figures (`spread`, easiest first) a category takes: each category
+// gets a run of them, and neighbouring categories share the figures of an overlap,
+// taking every other one, so the next category starts among the harder levels of the
+// one before.
+std::vector<size_t> picksFor(int category, const std::vector<size_t>& spread, int count)
+{
     // Zones along `spread`: classic alone, shared with normal, normal alone, shared
     // with hard, hard alone. A shared zone goes to its two categories by turns.
     const size_t n = size_t(count), overlap = n * 2 / 5;  // 60 shared figures of 150
@@ -551,7 +578,7 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
               std::to_string(3 * style.count);
         return false;
     }
-    std::vector<size_t> picks = picksFor(category, pool.size(), style.count);
+    std::vector<size_t> picks = picksFor(category, packFigures(pool, size_t(3 * style.count)), style.count);
     std::sort(picks.begin(), picks.end());
     std::ostringstream out;
     out << "# " << style.key << " levels, written by `leveltool generate " << style.key

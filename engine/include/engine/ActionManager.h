@@ -4,7 +4,13 @@
 // over a snapshot, a stopped action is skipped from then on, and actions started
 // during the walk get their first step on the next update. Actions of a paused target
 // (a node off stage) keep their place and do not advance.
+//
+// Actions are also kept per target and per action, so starting an action or removing a
+// node's actions costs time in that node's own actions only, never in the number of
+// actions elsewhere: a tree of many thousand nodes is built and freed in linear time.
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,17 +41,20 @@ public:
     void update(float dt);
 
 private:
+    struct Entry;
+    using EntryPtr = std::shared_ptr<Entry>;
     struct Entry {
         Action* action;  // retained
         Node* target;
         bool removed = false;
+        std::list<EntryPtr>::iterator place;  // in m_order while not removed
     };
-    using EntryPtr = std::shared_ptr<Entry>;
     void removeEntry(const EntryPtr& entry);
-    void compact();
 
-    std::vector<EntryPtr> m_entries;
-    std::vector<EntryPtr> m_snapshot;  // the walk's copy of m_entries, kept for its capacity
+    std::list<EntryPtr> m_order;                                        // every running action, in the order started
+    std::unordered_map<const Node*, std::vector<EntryPtr>> m_byTarget;  // in the order started
+    std::unordered_map<const Action*, EntryPtr> m_byAction;
+    std::vector<EntryPtr> m_snapshot;  // the walk's copy of m_order, kept for its capacity
     std::unordered_set<const Node*> m_paused;
     bool m_updating = false;
 };

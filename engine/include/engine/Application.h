@@ -16,6 +16,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The process is about to end (the window closed, a quit signal, the end of a
+    // script): the last chance to write what is only in memory.
+    virtual void applicationWillTerminate() {}
 };
 
 }  // namespace engine

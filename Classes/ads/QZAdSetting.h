@@ -1,0 +1,26 @@
+#pragma once
+// The remote ad setting: fetches "<AdSettingBaseUrl>/ad_setting_json" and keeps in
+// m_is_show_ad what its "ob_74pb" member says. Dormant: nothing in the game flow asks
+// for it, and nothing reads the flag.
+#include "engine/Ref.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
+class QZAdSetting : public engine::Ref {
+public:
+    static QZAdSetting* sharedSetting();
+    // Destroys the instance, which shuts the HTTP client down (tests).
+    static void purgeSharedSetting();
+
+    void getSettingFromServer();
+    void onSettingFileRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+
+    bool m_is_show_ad = true;
+
+private:
+    QZAdSetting() = default;
+    ~QZAdSetting() override;
+};

@@ -1,0 +1,76 @@
+#include "shell/AppConfig.h"
+
+#include "data/DralJson.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
+
+namespace {
+
+AppConfig* s_config = nullptr;
+
+}  // namespace
+
+AppConfig* AppConfig::sharedConfig()
+{
+    return GameSingletons::shared(
+        s_config, [] { return new AppConfig(); }, purgeConfig);
+}
+
+void AppConfig::purgeConfig()
+{
+    GameSingletons::drop(s_config);
+}
+
+void AppConfig::setOverrideFile(const std::string& path)
+{
+    m_overrideFile = path;
+    m_loaded = false;
+}
+
+std::string AppConfig::valueForKey(const std::string& key)
+{
+    if (!m_loaded)
+        load();
+    auto found = m_values.find(key);
+    return found == m_values.end() ? "" : found->second;
+}
+
+void AppConfig::load()
+{
+    m_loaded = true;
+    m_values.clear();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string packaged = files->fullPathForFilename("config.json");
+    if (packaged.empty())
+        engine::log("AppConfig: the packaged config.json is missing; configured values are empty");
+    else
+        readLayer(packaged, true);
+    readLayer(files->getWritablePath() + "config.json", false);
+    if (!m_overrideFile.empty())
+        readLayer(m_overrideFile, true);
+}
+
+void AppConfig::readLayer(const std::string& path, bool mustExist)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        if (mustExist)
+            engine::log("AppConfig: cannot read %s; its values are not used", path.c_str());
+        return;
+    }
+    std::string text = files->getStringFromFile(path);
+    Json::Value root;
+    if (!DralJson::parse(text, root) || !root.isObject()) {
+        engine::log("AppConfig: %s is not a JSON object; its values are not used", path.c_str());
+        return;
+    }
+    for (const std::string& key : root.getMemberNames()) {
+        const Json::Value& value = root[key];
+        if (!value.isString()) {
+            engine::log("AppConfig: %s: \"%s\" is not a text; ignored", path.c_str(), key.c_str());
+            continue;
+        }
+        m_values[key] = value.asString();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// One HTTP request for the HttpClient: address, method, a tag for the caller's own use
+// and the callback that receives the response. Made with new (one reference), handed to
+// HttpClient::send, which holds its own reference until the callback has run, and
+// released by the caller when it no longer needs it.
+#include <functional>
+#include <string>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class HttpClient;
+class HttpResponse;
+
+class HttpRequest : public Ref {
+public:
+    enum class Type { GET, POST };
+    using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
+
+    HttpRequest() = default;
+
+    void setRequestType(Type type) { m_type = type; }
+    Type getRequestType() const { return m_type; }
+    void setUrl(const std::string& url) { m_url = url; }
+    const std::string& getUrl() const { return m_url; }
+    void setTag(const std::string& tag) { m_tag = tag; }
+    const std::string& getTag() const { return m_tag; }
+    // POST only.
+    void setRequestData(const std::string& body) { m_body = body; }
+    const std::string& getRequestData() const { return m_body; }
+    void setResponseCallback(Callback callback) { m_callback = std::move(callback); }
+    const Callback& getResponseCallback() const { return m_callback; }
+
+private:
+    Type m_type = Type::GET;
+    std::string m_url;
+    std::string m_tag;
+    std::string m_body;
+    Callback m_callback;
+};
+
+}  // namespace engine

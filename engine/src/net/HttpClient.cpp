@@ -1,0 +1,96 @@
+#include "engine/HttpClient.h"
+
+#include "engine/Director.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Scheduler.h"
+#include "net/HttpTransport.h"
+
+namespace engine {
+namespace {
+
+HttpClient* s_instance = nullptr;
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance()
+{
+    if (!s_instance)
+        s_instance = new HttpClient();
+    return s_instance;
+}
+
+void HttpClient::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+HttpClient::HttpClient() : m_alive(std::make_shared<bool>(true))
+{
+    std::weak_ptr<bool> alive = m_alive;
+    // Runs on the worker thread: only hands the result over to the main thread.
+    m_transport = std::make_unique<HttpTransport>([alive](HttpResult result) {
+        auto shared = std::make_shared<HttpResult>(std::move(result));
+        Director::getInstance()->getScheduler()->performFunctionInMainThread([alive, shared]() {
+            if (alive.lock() && s_instance)
+                s_instance->deliver(*shared);
+        });
+    });
+}
+
+HttpClient::~HttpClient()
+{
+    m_alive.reset();
+    m_transport.reset();  // stops the worker first, so nothing is posted after this
+    for (auto& entry : m_pending)
+        entry.second->release();
+    m_pending.clear();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds)
+{
+    m_connectSeconds = seconds > 0 ? seconds : 1;
+}
+
+void HttpClient::setTimeoutForRead(int seconds)
+{
+    m_totalSeconds = seconds > 0 ? seconds : 1;
+}
+
+void HttpClient::send(HttpRequest* request)
+{
+    if (!request)
+        return;
+    request->retain();
+    HttpJob job;
+    job.id = m_nextId++;
+    job.url = request->getUrl();
+    job.post = request->getRequestType() == HttpRequest::Type::POST;
+    job.body = request->getRequestData();
+    job.connectMillis = long(m_connectSeconds) * 1000;
+    job.totalMillis = long(m_totalSeconds) * 1000;
+    job.maxBodyBytes = m_maxBodyBytes;
+    m_pending.emplace(job.id, request);
+    m_transport->submit(std::move(job));
+}
+
+void HttpClient::deliver(const HttpResult& result)
+{
+    auto found = m_pending.find(result.id);
+    if (found == m_pending.end())
+        return;
+    HttpRequest* request = found->second;
+    m_pending.erase(found);
+    HttpResponse* response = new HttpResponse(request);
+    response->setSucceed(result.succeeded);
+    response->setResponseCode(result.code);
+    response->setResponseData(result.data);
+    response->setErrorBuffer(result.error);
+    if (request->getResponseCallback())
+        request->getResponseCallback()(this, response);
+    response->release();
+    request->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// The form of HttpTransport for builds without libcurl and threads (the browser build):
+// every request fails, saying so, and the client delivers that as usual.
+#include "engine/platform/Log.h"
+#include "net/HttpTransport.h"
+
+namespace engine {
+
+struct HttpTransport::Worker {
+    Done done;
+};
+
+HttpTransport::HttpTransport(Done done) : m_worker(new Worker{std::move(done)}) {}
+
+HttpTransport::~HttpTransport() = default;
+
+void HttpTransport::submit(HttpJob job)
+{
+    log("HttpClient: HTTP is not available in this build; %s not requested", job.url.c_str());
+    HttpResult result;
+    result.id = job.id;
+    result.error = "HTTP is not available in this build";
+    m_worker->done(std::move(result));
+}
+
+}  // namespace engine

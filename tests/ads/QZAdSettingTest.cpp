@@ -1,0 +1,154 @@
+// The remote ad setting against a real HTTP server on loopback: what each answer does
+// to the flag and which lines it logs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ads/QZAdSetting.h"
+#include "engine/HttpClient.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ServicesGame.h"
+
+namespace {
+
+class AdSetting : public ServicesGame {
+protected:
+    void SetUp() override
+    {
+        ServicesGame::SetUp();
+        ASSERT_TRUE(m_server.isListening());
+        useBase("http://127.0.0.1:" + std::to_string(m_server.port()));
+        // Short limits so that a silent server fails quickly; the setting sets its own
+        // connect limit, the whole-request limit is the client's.
+        engine::HttpClient::getInstance()->setTimeoutForRead(1);
+    }
+    void useBase(const std::string& base) { useConfig("{\"AdSettingBaseUrl\": \"" + base + "\"}"); }
+    // Asks, then steps until the response was handled (or 10 s passed).
+    void askAndWait()
+    {
+        QZAdSetting::sharedSetting()->getSettingFromServer();
+        for (int i = 0; i < 2000 && lineIndex("-------- RESPONSE 23-------") < 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            step();
+        }
+    }
+
+    LoopbackHttpServer m_server;
+};
+
+}  // namespace
+
+TEST_F(AdSetting, TheRequestGoesToTheConfiguredBaseAddress)
+{
+    m_server.answer(200, "{\"ob_74pb\": 0, \"v\": 2}");
+    askAndWait();
+    EXPECT_TRUE(linesInOrder({"--- GET SETTING FROM SERVER ----",
+                              "req_url:http://127.0.0.1:" + std::to_string(m_server.port()) + "/ad_setting_json",
+                              "-------- RESPONSE 23-------", "buffer str :{\"ob_74pb\": 0, \"v\": 2}",
+                              "## RESPONSE: SHOW AD ##", "ADS m_is_show_ad:0"}));
+    ASSERT_EQ(m_server.requests().size(), 1u);
+    EXPECT_EQ(m_server.requests()[0], "GET /ad_setting_json HTTP/1.1");
+    EXPECT_EQ(engine::HttpClient::getInstance()->getTimeoutForConnect(), 30);
+    EXPECT_FALSE(QZAdSetting::sharedSetting()->m_is_show_ad);
+}
+
+TEST_F(AdSetting, EachDocumentSetsTheFlagAsItsSettingSays)
+{
+    struct Case {
+        const char* body;
+        bool before;
+        const char* line;  // the answer line, or "" when none
+        bool after;
+    } cases[] = {
+        {"{\"ob_74pb\": 0, \"a\": 1}", true, "## RESPONSE: SHOW AD ##", false},
+        {"{\"ob_74pb\": 1, \"a\": 1}", false, "## RESPONSE: HIDE AD ##", true},
+        {"{\"ob_74pb\": 1}", false, "", false},  // one member: not read at all
+        {"{\"ob_74pb\": 0}", true, "", true},
+        {"{\"a\": 1, \"b\": 2}", true, "## RESPONSE: SHOW AD ##", false},  // missing counts as 0
+        {"{\"ob_74pb\": 2.7, \"a\": 1}", false, "## RESPONSE: HIDE AD ##", true},
+        {"{\"ob_74pb\": 0.9, \"a\": 1}", true, "## RESPONSE: SHOW AD ##", false},  // truncated toward zero
+        {"{\"ob_74pb\": true, \"a\": 1}", false, "## RESPONSE: HIDE AD ##", true},
+        {"{\"ob_74pb\": false, \"a\": 1}", true, "## RESPONSE: SHOW AD ##", false},
+        {"{\"ob_74pb\": \"1\", \"a\": 1}", true, "## RESPONSE: SHOW AD ##", false},  // text counts as 0
+        {"{\"ob_74pb\": [1], \"a\": 1}", true, "## RESPONSE: SHOW AD ##", false},
+        {"// the setting\n{\"ob_74pb\": 1, /* on */ \"a\": 1}", false, "## RESPONSE: HIDE AD ##", true},
+        {"[1, 2, 3]", true, "", true},  // not an object
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        QZAdSetting::sharedSetting()->m_is_show_ad = c.before;
+        m_server.answer(200, c.body);
+        clearSpies();
+        askAndWait();
+        EXPECT_EQ(QZAdSetting::sharedSetting()->m_is_show_ad, c.after);
+        EXPECT_EQ(lineCount("## RESPONSE:"), *c.line ? 1 : 0);
+        if (*c.line) {
+            EXPECT_TRUE(linesInOrder({c.line, std::string("ADS m_is_show_ad:") + (c.after ? "1" : "0")}));
+        }
+        EXPECT_EQ(lineCount("parse ad setting file error!"), 0);
+    }
+}
+
+TEST_F(AdSetting, FailuresAreLoggedAndLeaveTheFlag)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* line;
+    } cases[] = {
+        {"garbage", [this] { m_server.answer(200, "<html>no</html>"); }, "parse ad setting file error!"},
+        {"empty body", [this] { m_server.answer(200, ""); }, "parse ad setting file error!"},
+        {"404", [this] { m_server.answer(404, "{\"ob_74pb\": 1, \"a\": 1}"); },
+         "QZAdSetting:onSettingFileRequestCompleted response failed"},
+        {"body over the cap", [this] { m_server.answerWithBody(200, 2 * 1024 * 1024); },
+         "QZAdSetting:onSettingFileRequestCompleted response failed"},
+        {"accepts and never answers", [this] { m_server.answerWithSilence(); },
+         "QZAdSetting:onSettingFileRequestCompleted response failed"},
+        {"refused connection", [this] { useBase(LoopbackHttpServer::refusedUrl("")); },
+         "QZAdSetting:onSettingFileRequestCompleted response failed"},
+        {"no base address", [this] { useBase(""); }, "QZAdSetting:onSettingFileRequestCompleted response failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool before : {false, true}) {
+            QZAdSetting::sharedSetting()->m_is_show_ad = before;
+            c.prepare();
+            clearSpies();
+            askAndWait();
+            EXPECT_EQ(lineCount(c.line), 1);
+            EXPECT_EQ(lineCount("## RESPONSE:"), 0);
+            EXPECT_EQ(QZAdSetting::sharedSetting()->m_is_show_ad, before);
+        }
+    }
+}
+
+TEST_F(AdSetting, TheLoggedBodyIsBoundedAndShowsControlCharactersEscaped)
+{
+    std::string body = "{\"ob_74pb\": 1,\n\"pad\": \"" + std::string(2000, 'p') + "\"}\r\n";
+    m_server.answer(200, body);
+    askAndWait();
+    int at = lineIndex("buffer str :");
+    ASSERT_GE(at, 0);
+    const std::string& line = logLines[size_t(at)];
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(line.find('\r'), std::string::npos);
+    EXPECT_EQ(line.rfind("buffer str :{\"ob_74pb\": 1,\\x0a\"pad\": \"ppp", 0), 0u) << line;
+    EXPECT_LT(line.size(), 600u);
+    EXPECT_NE(line.find("... (2027 bytes)"), std::string::npos) << line;
+    EXPECT_EQ(lineCount("## RESPONSE: HIDE AD ##"), 1) << "the whole body is still read";
+}
+
+TEST_F(AdSetting, ResponsesAfterTheSettingIsGoneAreDropped)
+{
+    m_server.answerWithSilence();
+    QZAdSetting::sharedSetting()->getSettingFromServer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QZAdSetting::purgeSharedSetting();  // shuts the client down, not waiting for the server
+    m_server.answer(200, "{\"ob_74pb\": 1, \"a\": 1}");
+    QZAdSetting::sharedSetting()->getSettingFromServer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // answered and posted
+    QZAdSetting::purgeSharedSetting();
+    advance(0.5f);
+    EXPECT_EQ(lineCount("-------- RESPONSE 23-------"), 0);
+}

@@ -1,0 +1,154 @@
+// The application's start, background and foreground with recording plug-ins installed
+// as "AnalyticsUmeng" and "SocialWeibo": the analytics session calls in their order,
+// the social plug-in's configuration, sharing and its result box, and the secret kept
+// out of every log line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/PluginManager.h"
+#include "engine/ProtocolSocial.h"
+#include "shell/AnalyticsPlugin.h"
+#include "shell/AppConfig.h"
+#include "shell/AppDelegate.h"
+#include "shell/MyShareResult.h"
+#include "shell/MySocialManager.h"
+#include "support/ServicesGame.h"
+
+namespace {
+
+const char* const kSecret = "0123456789abcdef0123456789abcdef";
+
+class ServicesStart : public ServicesGame {
+protected:
+    GameConfig config() const override { return GameConfig().withSize(640, 1136); }
+    void SetUp() override
+    {
+        ServicesGame::SetUp();
+        install("AnalyticsUmeng", "recording_analytics");
+        install("SocialWeibo", "recording_social");
+        useConfig(std::string(R"({"AnalyticsAppKey": "5a1b2c3d", "WeiboAppKey": "1234567890",
+                                  "WeiboRedirectUrl": "https://example.org/back", "WeiboAppSecret": ")") +
+                  kSecret + "\"}");
+    }
+    MySocialManager* social() const { return MySocialManager::sharedSocialManager(); }
+};
+
+}  // namespace
+
+TEST_F(ServicesStart, TheAnalyticsSessionFollowsStartBackgroundAndForeground)
+{
+    AppDelegate app;
+    clearSpies();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_NE(g_AnalyticsInstance, nullptr);
+    EXPECT_EQ(s_strAppKey, "5a1b2c3d");
+    EXPECT_TRUE(linesInOrder({
+        "== start load analytics plugin ==",
+        "== load plugin by name ==",
+        "[AnalyticsUmeng] open",
+        "== dynamic cast plugin ==",
+        "== end load analytics plugin ==",
+        "[AnalyticsUmeng] setDebugMode 1",
+        "[AnalyticsUmeng] callFunction startSessionWithParams text:\"5a1b2c3d\" int:0 text:\"ob_74pb\"",
+        "[AnalyticsUmeng] setCaptureExceptions 1",
+        "[AnalyticsUmeng] setSessionContinueMillis 10000",
+        "[AnalyticsUmeng] getVersion",
+        "SDK version : rec-1.0 AnalyticsUmeng",
+        "[AnalyticsUmeng] callFunction updateOnlineConfig",
+    }));
+    // The level data comes between the plug-ins and the session's configuration.
+    EXPECT_LT(lineIndex("[SocialWeibo] open"), lineIndex("[AnalyticsUmeng] setDebugMode 1"));
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        clearSpies();
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        EXPECT_TRUE(linesInOrder({"## stop session###", "[AnalyticsUmeng] stopSession",
+                                  "[AnalyticsUmeng] startSession \"5a1b2c3d\"", "## g start session finished##"}));
+        EXPECT_EQ(lineCount("stopSession"), 1);
+        EXPECT_EQ(lineCount("startSession \""), 1);
+    }
+}
+
+TEST_F(ServicesStart, TheSocialPluginIsConfiguredOnceWithOneListener)
+{
+    social()->loadSocialPlugin();
+    MyShareResult* listener = social()->shareResultListener();
+    ASSERT_NE(listener, nullptr);
+    ASSERT_NE(social()->socialPlugin(), nullptr);
+    EXPECT_EQ(social()->socialPlugin()->getResultListener(), listener);
+    EXPECT_TRUE(linesInOrder({"[SocialWeibo] setDebugMode 1",
+                              "[SocialWeibo] configureDeveloperInfo WeiboAppKey=1234567890 WeiboAppSecret=(32 "
+                              "characters) WeiboRedirectUrl=https://example.org/back"}));
+    social()->loadSocialPlugin();
+    EXPECT_EQ(social()->shareResultListener(), listener);
+    EXPECT_EQ(social()->socialPlugin()->getResultListener(), listener);
+
+    social()->shareByMode({{"text", "once"}}, kShareModeSocial);
+    step();
+    EXPECT_EQ(lineCount("MessageBox: Share Successed: shared: once"), 1) << "one listener, one box";
+}
+
+TEST_F(ServicesStart, OnlyModeTwoSharesAndTheBoxTitleFollowsTheResultCode)
+{
+    social()->loadSocialPlugin();
+    for (int mode : {0, 1, 3, -2}) {
+        social()->shareByMode({{"text", "nowhere"}}, mode);
+    }
+    step();
+    EXPECT_EQ(lineCount("[SocialWeibo] share"), 0);
+    EXPECT_EQ(lineCount("MessageBox:"), 0);
+
+    struct Case {
+        const char* code;
+        const char* box;
+    } cases[] = {{"0", "MessageBox: Share Successed: shared: hi"},
+                 {"1", "MessageBox: Share Failed: shared: hi"},
+                 {"2", "MessageBox: Share Failed: shared: hi"},
+                 {"-1", "MessageBox: Share Failed: shared: hi"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        clearSpies();
+        social()->shareByMode({{"text", "hi"}, {"code", c.code}, {"thread", "yes"}}, kShareModeSocial);
+        EXPECT_EQ(lineCount("[SocialWeibo] share code=" + std::string(c.code) + " text=hi thread=yes"), 1);
+        for (int i = 0; i < 400 && lineCount("MessageBox:") == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            step();
+        }
+        EXPECT_EQ(lineCount(c.box), 1);
+    }
+}
+
+TEST_F(ServicesStart, UnloadingTheSocialPluginStopsSharing)
+{
+    social()->loadSocialPlugin();
+    social()->unloadSocialPlugin();
+    EXPECT_EQ(social()->socialPlugin(), nullptr);
+    EXPECT_FALSE(engine::PluginManager::getInstance()->isLoaded("SocialWeibo"));
+    EXPECT_EQ(lineCount("[SocialWeibo] close"), 1);
+    social()->shareByMode({{"text", "x"}}, kShareModeSocial);
+    step();
+    EXPECT_EQ(lineCount("[SocialWeibo] share"), 0);
+    social()->unloadSocialPlugin();  // nothing held: nothing to do
+}
+
+TEST_F(ServicesStart, TheSecretAppearsInNoLogLine)
+{
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    social()->shareByMode({{"text", "hi"}}, kShareModeSocial);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    advance(0.1f);
+    // A malformed layer is reported by file and key, never by value.
+    useConfig(std::string("{\"WeiboAppSecret\": [\"") + kSecret + "\"], \"WeiboAppKey\": \"" + kSecret + "x\"");
+    EXPECT_EQ(AppConfig::sharedConfig()->valueForKey("WeiboAppSecret"), "");
+    useConfig(std::string("{\"WeiboAppSecret\": [\"") + kSecret + "\"]}");
+    EXPECT_EQ(AppConfig::sharedConfig()->valueForKey("WeiboAppSecret"), "");
+    ASSERT_GT(logLines.size(), 20u);
+    for (const std::string& line : logLines)
+        EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
+}
