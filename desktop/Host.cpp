@@ -16,6 +16,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/HttpClient.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/PluginManager.h"
@@ -135,6 +136,9 @@ bool Host::setUp()
     if (!m_app->applicationDidFinishLaunching())
         return false;
     openExtraScenes();
+    // Scene changes wait for a step: take one of no time, so that the first frame
+    // drawn or shot, and the first input, meet the first scene rather than nothing.
+    director()->step(0);
     return true;
 }
 
@@ -218,7 +222,23 @@ void Host::dispatch(const engine::InputEvent& event)
             m_view->handleTouchCancelled(event.id, event.x, event.y);
             break;
         case InputEventType::KeyBack:
-            director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+            // Escape first gives up the keyboard of a box being edited.
+            if (engine::EditBox::focused())
+                engine::EditBox::focused()->endEditing();
+            else
+                director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+            break;
+        case InputEventType::TextInput:
+            if (engine::EditBox::focused())
+                engine::EditBox::focused()->typeText(event.text);
+            break;
+        case InputEventType::KeyReturn:
+            if (engine::EditBox::focused())
+                engine::EditBox::focused()->returnKey();
+            break;
+        case InputEventType::KeyBackspace:
+            if (engine::EditBox::focused())
+                engine::EditBox::focused()->deleteBackward();
             break;
         case InputEventType::KeyMenu:
             director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
@@ -337,6 +357,12 @@ bool Host::execute(const ScriptCommand& c)
             return true;
         case ScriptCommand::KeyMenu:
             dispatch({InputEventType::KeyMenu, 0, 0, 0});
+            return true;
+        case ScriptCommand::KeyReturn:
+            dispatch({InputEventType::KeyReturn, 0, 0, 0});
+            return true;
+        case ScriptCommand::Text:
+            dispatch(InputEvent::typed(c.name));
             return true;
         case ScriptCommand::Background:
             dispatch({InputEventType::Background, 0, 0, 0});

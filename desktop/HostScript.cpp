@@ -48,6 +48,16 @@ bool numbers(const std::vector<std::string>& words, size_t count, ScriptCommand&
     return true;
 }
 
+// What follows the verb, as written: inner blanks kept, the blanks around it dropped.
+std::string restOfLine(const std::string& line, const std::string& verb)
+{
+    const size_t start = line.find_first_not_of(" \t", line.find(verb) + verb.size());
+    if (start == std::string::npos)
+        return "";
+    const size_t end = line.find_last_not_of(" \t");
+    return line.substr(start, end - start + 1);
+}
+
 }  // namespace
 
 bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::string& why)
@@ -100,8 +110,21 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
             out.kind = ScriptCommand::KeyMenu;
             return true;
         }
-        why = "expects key back or key menu";
+        if (words.size() == 2 && words[1] == "return") {
+            out.kind = ScriptCommand::KeyReturn;
+            return true;
+        }
+        why = "expects key back, key menu or key return";
         return false;
+    }
+    if (verb == "text") {
+        out.name = restOfLine(line, verb);
+        if (out.name.empty()) {
+            why = "expects the text to type";
+            return false;
+        }
+        out.kind = ScriptCommand::Text;
+        return true;
     }
     if (verb == "background" || verb == "foreground") {
         if (words.size() != 1) {
@@ -130,15 +153,12 @@ bool HostScript::parseServiceLine(const std::vector<std::string>& words, const s
                                   std::string& why)
 {
     if (words[0] == "share") {
-        // The text is the rest of the line as written, inner spaces kept.
-        size_t start = line.find_first_not_of(" \t", line.find("share") + 5);
-        size_t end = line.find_last_not_of(" \t");
-        if (start == std::string::npos) {
+        out.name = restOfLine(line, "share");
+        if (out.name.empty()) {
             why = "expects share TEXT";
             return false;
         }
         out.kind = ScriptCommand::Share;
-        out.name = line.substr(start, end - start + 1);
         return true;
     }
     static const struct {

@@ -1,7 +1,8 @@
 #pragma once
 // A script of input lines for the host (one command a line; '#' starts a comment):
 //   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 STEPS
-//   key back | key menu | background | foreground | shot NAME | dump NAME
+//   key back | key menu | key return | text STRING | background | foreground
+//   shot NAME | dump NAME
 //   ads start | ads stop | ads on | ads off | ads setting | share TEXT
 // Coordinates are window pixels from the top left; time is game time.
 #include <string>
@@ -17,6 +18,8 @@ struct ScriptCommand {
         Drag,
         KeyBack,
         KeyMenu,
+        KeyReturn,
+        Text,
         Background,
         Foreground,
         Shot,
@@ -33,7 +36,7 @@ struct ScriptCommand {
     std::string lineText;
     float numbers[4] = {0, 0, 0, 0};  // x, y (x2, y2 for drag); seconds for wait
     int steps = 0;                    // wait: frames; drag: moves
-    std::string name;                 // shot / dump file name without extension; share: the text
+    std::string name;                 // shot / dump file name without extension; text, share: the text
 };
 
 class HostScript {

@@ -173,10 +173,10 @@ void DralLevel::updateLevelData(const Json::Value& root)
     readIndex(root, "max_line_index", max_line_index);
 }
 
-void DralLevel::saveToDB()
+bool DralLevel::saveToDB()
 {
     const std::string json = jsonString();
-    runLogged(SqliteDB::format(kSaveLevelSql, json.c_str(), catid, level_id));
+    return runLogged(SqliteDB::format(kSaveLevelSql, json.c_str(), catid, level_id));
 }
 
 std::string DralLevel::answerJson(const std::vector<int>& ids)

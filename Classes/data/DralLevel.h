@@ -42,8 +42,8 @@ struct DralLevel {
     // Adds the dots, lines and counters of a parsed level JSON document.
     void updateLevelData(const Json::Value& root);
 
-    // Geometry and category into the level's row.
-    void saveToDB();
+    // Geometry and category into the level's row; false when the file refused it.
+    bool saveToDB();
     // The stroke (dot ids in order) into the level's answer column; nothing for none.
     // False when the statement failed (it is logged either way).
     bool saveAnswerToDB(const std::vector<int>& ids);

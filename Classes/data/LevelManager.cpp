@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <string>
 
 #include "data/DralJson.h"
@@ -219,20 +220,29 @@ int LevelManager::getMaxLevelID()
 
 int LevelManager::createNewLevel()
 {
-    const int id = getMaxLevelID() + 1;
-    auto* level = new DralLevel();
-    m_ownedLevels.emplace_back(level);
-    level->level_id = id;
-    level->catid = 1;
-    level->seq = id;
+    const int maxId = getMaxLevelID();
+    if (maxId == std::numeric_limits<int>::max()) {
+        engine::log("create new level: the largest level id %d leaves no id for a new level", maxId);
+        return -1;
+    }
+    DralLevel level;
+    level.level_id = maxId + 1;
+    level.catid = 1;
+    level.seq = level.level_id;
+    const int id = level.level_id;
     engine::log("create new level:%s", ("level" + std::to_string(id)).c_str());
-    const std::string json = level->jsonString();
+    const std::string json = level.jsonString();
     const std::string sql = SqliteDB::format(kNewLevelSql, id, 1, json.c_str(), id);
     engine::log("sql str len:%lu", static_cast<unsigned long>(sql.size()));
-    SqliteDB::sharedDB()->execute(sql);
-    const int index = getCategoryIndexFromID(m_currentCategory);
-    if (index >= 0 && size_t(index) < m_levelLists.size() && m_levelLists[index])
-        m_levelLists[index]->push_back(level);
+    SqliteDB* db = SqliteDB::sharedDB();
+    db->execute(sql);
+    if (db->lastResult() != 0) {
+        engine::log("create new level: level %d could not be stored", id);
+        return -1;
+    }
+    // The new row joins its category's list like any other, so the editor can open it
+    // by id and it is played after a save.
+    updateAllData();
     engine::log("finish create new level");
     return id;
 }

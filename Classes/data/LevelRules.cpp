@@ -9,12 +9,15 @@
 
 namespace {
 
-RuleResult failed(LevelRule rule, std::string detail)
+RuleResult failed(LevelRule rule, std::string detail, int first = -1, int second = -1, int count = 0)
 {
     RuleResult r;
     r.rule = rule;
     r.pass = false;
     r.detail = std::move(detail);
+    r.first = first;
+    r.second = second;
+    r.count = count;
     return r;
 }
 
@@ -142,7 +145,7 @@ RuleResult LevelRules::checkLineEnds(const LevelFigure& f)
 {
     for (const FigureLine& l : f.lines) {
         if (!f.dotWithId(l.d1) || !f.dotWithId(l.d2)) {
-            return failed(LevelRule::LineEnds, lineText(l) + " names a missing dot");
+            return failed(LevelRule::LineEnds, lineText(l) + " names a missing dot", l.id);
         }
     }
     return passed(LevelRule::LineEnds);
@@ -152,7 +155,7 @@ RuleResult LevelRules::checkNoLoop(const LevelFigure& f)
 {
     for (const FigureLine& l : f.lines) {
         if (l.d1 == l.d2)
-            return failed(LevelRule::NoLoop, lineText(l) + " joins a dot to itself");
+            return failed(LevelRule::NoLoop, lineText(l) + " joins a dot to itself", l.id);
     }
     return passed(LevelRule::NoLoop);
 }
@@ -164,7 +167,8 @@ RuleResult LevelRules::checkUniqueLine(const LevelFigure& f)
         auto key = std::make_pair(std::min(l.d1, l.d2), std::max(l.d1, l.d2));
         auto it = seen.find(key);
         if (it != seen.end()) {
-            return failed(LevelRule::UniqueLine, lineText(l) + " repeats line " + std::to_string(it->second));
+            return failed(LevelRule::UniqueLine, lineText(l) + " repeats line " + std::to_string(it->second), key.first,
+                          key.second);
         }
         seen.emplace(key, l.id);
     }
@@ -192,14 +196,19 @@ RuleResult LevelRules::checkConnected(const LevelFigure& f)
     }
     for (const FigureDot& d : f.dots) {
         if (!onLine.count(d.id)) {
-            return failed(LevelRule::Connected, "dot " + std::to_string(d.id) + " is on no line");
+            return failed(LevelRule::Connected, "dot " + std::to_string(d.id) + " is on no line", d.id);
         }
+    }
+    std::set<int> roots;
+    for (const FigureDot& d : f.dots) {
+        roots.insert(findRoot(parent, d.id));
     }
     int root = findRoot(parent, f.dots.front().id);
     for (const FigureDot& d : f.dots) {
         if (findRoot(parent, d.id) != root) {
             return failed(LevelRule::Connected,
-                          "dot " + std::to_string(d.id) + " is cut off from dot " + std::to_string(f.dots.front().id));
+                          "dot " + std::to_string(d.id) + " is cut off from dot " + std::to_string(f.dots.front().id),
+                          d.id, f.dots.front().id, int(roots.size()));
         }
     }
     return passed(LevelRule::Connected);
@@ -222,7 +231,7 @@ RuleResult LevelRules::checkOddDegree(const LevelFigure& f)
     }
     if (count == 0 || count == 2)
         return passed(LevelRule::OddDegree);
-    return failed(LevelRule::OddDegree, std::to_string(count) + " dots of odd degree: " + odd);
+    return failed(LevelRule::OddDegree, std::to_string(count) + " dots of odd degree: " + odd, -1, -1, count);
 }
 
 RuleResult LevelRules::checkSpacing(const LevelFigure& f, const PlayArea& area)
@@ -232,7 +241,7 @@ RuleResult LevelRules::checkSpacing(const LevelFigure& f, const PlayArea& area)
             const FigureDot &a = f.dots[i], &b = f.dots[j];
             if (boxesOverlap(a.x, a.y, b.x, b.y, area.dotSize)) {
                 return failed(LevelRule::Spacing,
-                              "dots " + std::to_string(a.id) + " and " + std::to_string(b.id) + " overlap");
+                              "dots " + std::to_string(a.id) + " and " + std::to_string(b.id) + " overlap", a.id, b.id);
             }
         }
     }
@@ -250,7 +259,8 @@ RuleResult LevelRules::checkClearance(const LevelFigure& f, const PlayArea& area
             if (c.id == l.d1 || c.id == l.d2)
                 continue;
             if (segmentMeetsBox(a->x, a->y, b->x, b->y, c.x, c.y, area.dotSize)) {
-                return failed(LevelRule::Clearance, lineText(l) + " passes over dot " + std::to_string(c.id));
+                return failed(LevelRule::Clearance, lineText(l) + " passes over dot " + std::to_string(c.id), l.id,
+                              c.id);
             }
         }
     }
@@ -261,8 +271,10 @@ RuleResult LevelRules::checkInside(const LevelFigure& f, const PlayArea& area)
 {
     for (const FigureDot& d : f.dots) {
         if (d.x < area.minX || d.x > area.maxX || d.y < area.minY || d.y > area.maxY) {
-            return failed(LevelRule::Inside, "dot " + std::to_string(d.id) + " at " + std::to_string(int(d.x)) + "," +
-                                                 std::to_string(int(d.y)) + " is off the area");
+            return failed(LevelRule::Inside,
+                          "dot " + std::to_string(d.id) + " at " + std::to_string(int(d.x)) + "," +
+                              std::to_string(int(d.y)) + " is off the area",
+                          d.id);
         }
     }
     return passed(LevelRule::Inside);

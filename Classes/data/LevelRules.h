@@ -29,6 +29,11 @@ struct RuleResult {
     LevelRule rule = LevelRule::LineEnds;
     bool pass = true;
     std::string detail;  // why it failed, "" when it passed
+    // What the failure is about, for a report in other words: dot or line ids (-1 when
+    // unused) and a count (parts of the figure, odd dots).
+    int first = -1;
+    int second = -1;
+    int count = 0;
 };
 
 // Sizes the pack is made for (DralGeometry.h). The drawing-area picture spans x 20..620,

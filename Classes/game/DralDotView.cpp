@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/DralDot.h"
+#include "editor/DralEditPage.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -14,9 +15,6 @@
 #include "game/DralLayout.h"
 #include "game/DralLineView.h"
 #include "services/QZTipLabel.h"
-#if __has_include("editor/DralEditPage.h")
-#include "editor/DralEditPage.h"
-#endif
 
 namespace {
 
@@ -139,6 +137,16 @@ void DralDotView::showDelMenu()
     }
 }
 
+bool DralDotView::isDelMenuShown() const
+{
+    return m_delMenu && m_delMenu->isVisible();
+}
+
+bool DralDotView::isPosShown() const
+{
+    return m_posLabel && m_posLabel->isVisible();
+}
+
 void DralDotView::hideDelMenu()
 {
     if (m_delMenu) {
@@ -200,10 +208,8 @@ void DralDotView::del_dot_toggled(engine::Ref* /*sender*/)
 
 void DralDotView::deleteFromEditPage()
 {
-#if __has_include("editor/DralEditPage.h")
     // Only the editor shows the delete button; any other page is left alone.
     if (auto* page = dynamic_cast<DralEditPage*>(m_fatherPage)) {
         page->delDot(this);
     }
-#endif
 }

@@ -43,6 +43,8 @@ public:
 
     void showDelMenu();
     void hideDelMenu();
+    bool isDelMenuShown() const;
+    bool isPosShown() const;
     void del_dot_toggled(engine::Ref* sender);
 
     void setDotState(DralDotState state);

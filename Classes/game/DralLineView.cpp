@@ -7,11 +7,9 @@
 #include "engine/SpriteFrame.h"
 #include "engine/platform/Log.h"
 #include "game/DralBar.h"
+#include "editor/DralEditPage.h"
 #include "game/DralDotView.h"
 #include "game/DralLayout.h"
-#if __has_include("editor/DralEditPage.h")
-#include "editor/DralEditPage.h"
-#endif
 
 namespace {
 const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
@@ -123,6 +121,11 @@ void DralLineView::showDelMenu()
     }
 }
 
+bool DralLineView::isDelMenuShown() const
+{
+    return m_delMenu && m_delMenu->isVisible();
+}
+
 void DralLineView::hideDelMenu()
 {
     if (m_delMenu) {
@@ -143,11 +146,9 @@ void DralLineView::del_line_toggled(engine::Ref* /*sender*/)
 
 void DralLineView::deleteFromEditPage()
 {
-#if __has_include("editor/DralEditPage.h")
     if (auto* page = dynamic_cast<DralEditPage*>(m_fatherPage)) {
         page->delLine(this);
     }
-#endif
 }
 
 bool DralLineView::dotExistAtLine(const DralDotView* a, const DralDotView* b) const

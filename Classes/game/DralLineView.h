@@ -35,6 +35,7 @@ public:
 
     void showDelMenu();
     void hideDelMenu();
+    bool isDelMenuShown() const;
     void del_line_toggled(engine::Ref* sender);
 
     // Whether the line joins a and b, in either direction.

@@ -152,7 +152,7 @@ GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, con
     const int progress = currentProgress();
     m_open.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        m_open[static_cast<size_t>(i)] = i < progress ? 1 : 0;
+        m_open[static_cast<size_t>(i)] = static_cast<char>(i < progress ? 1 : 0);
     m_buttons.assign(static_cast<size_t>(count), nullptr);
     m_pageBuilt.assign(static_cast<size_t>(pages), 0);
     m_margin = std::trunc((m_visibleSize.width - kColumns * m_buttonSize.width) / 2);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/DralListPage.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -15,11 +16,6 @@
 #include "game/DralLayout.h"
 #include "select/DralLevelPage.h"
 #include "services/DralMusic.h"
-
-#if __has_include("editor/DralListPage.h")
-#include "editor/DralListPage.h"
-#define DRAL_HAS_DESIGN_MODE 1
-#endif
 
 using namespace engine;
 
@@ -193,11 +189,7 @@ void DralMenuPage::hard_toggled(Ref*)
 void DralMenuPage::design_toggled(Ref*)
 {
     DralMusic::sharedMusic()->playPressButtonMusic();
-#ifdef DRAL_HAS_DESIGN_MODE
     pushFaded(DralListPage::scene());
-#else
-    log("design mode is not in this build");
-#endif
 }
 
 void DralMenuPage::voice_toggled(Ref*)

@@ -1,5 +1,5 @@
-// SDL_mixer behind the engine's audio interface. Effects are cached Mix_Chunks by
-// path and played on any free channel; an effect id stays tied to its channel only
+// SDL_mixer behind the engine's audio interface. Effects are decoded on first play,
+// cached as Mix_Chunks by path and played on any free channel; an effect id stays tied to its channel only
 // while that channel still plays it, so pausing an old id never touches a newer sound.
 #include "engine/AudioEngine.h"
 
@@ -48,33 +48,41 @@ bool AudioEngine::ensureDevice()
     return true;
 }
 
+const std::string& AudioEngine::fileFor(const std::string& path)
+{
+    auto found = m_files.find(path);
+    if (found != m_files.end())
+        return found->second;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty())
+        log("AudioEngine: sound file not found: %s", path.c_str());
+    return m_files[path] = full;
+}
+
 void* AudioEngine::chunkFor(const std::string& path)
 {
     auto found = m_chunks.find(path);
     if (found != m_chunks.end())
         return found->second;
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    Mix_Chunk* chunk = nullptr;
-    if (full.empty()) {
-        log("AudioEngine: sound file not found: %s", path.c_str());
-    } else if (m_deviceOpen) {
-        chunk = Mix_LoadWAV(full.c_str());
-        if (!chunk)
-            log("AudioEngine: cannot read sound %s (%s)", full.c_str(), Mix_GetError());
-    }
+    const std::string& full = fileFor(path);
+    if (full.empty())
+        return nullptr;
     // Without a device a found file counts as loaded, so ids keep coming.
-    void* entry = chunk ? static_cast<void*>(chunk) : nullptr;
-    if (!m_deviceOpen && !full.empty())
-        entry = this;  // marker: present, not decoded
-    m_chunks[path] = entry;
-    return entry;
+    if (!m_deviceOpen)
+        return this;  // marker: present, not decoded
+    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    if (!chunk)
+        log("AudioEngine: cannot read sound %s (%s)", full.c_str(), Mix_GetError());
+    m_chunks[path] = chunk;
+    return chunk;
 }
 
+// Only finds the file: the device is opened and the sound decoded when it is first
+// played, so a start that plays nothing pays for neither (nor for closing the device).
 void AudioEngine::preloadEffect(const std::string& path)
 {
     notify("preloadEffect", path);
-    ensureDevice();
-    chunkFor(path);
+    fileFor(path);
 }
 
 unsigned int AudioEngine::playEffect(const std::string& path)
@@ -186,7 +194,7 @@ void AudioEngine::shutdown()
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& entry : m_chunks)
-            if (entry.second && entry.second != this)
+            if (entry.second)
                 Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
         if (m_music)
             Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
@@ -194,6 +202,7 @@ void AudioEngine::shutdown()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     m_chunks.clear();
+    m_files.clear();
     m_channels.clear();
     m_channelOwner.clear();
     m_music = nullptr;

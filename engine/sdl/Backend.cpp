@@ -7,9 +7,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <map>
 
+#include "PngWriter.h"
 #include "SdlImageLoader.h"
 #include "SdlRenderer.h"
 #include "SdlTextRasterizer.h"
@@ -244,10 +247,19 @@ void Backend::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out)
                 out.push_back({InputEventType::Foreground, 0, 0, 0});
             minimised = false;
             break;
+        case SDL_TEXTINPUT:
+            out.push_back(InputEvent::typed(e.text.text));
+            break;
         case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                out.push_back({InputEventType::KeyBackspace, 0, 0, 0});
+                break;
+            }
             if (e.key.repeat)
                 break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                out.push_back({InputEventType::KeyReturn, 0, 0, 0});
+            else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 out.push_back({InputEventType::KeyBack, 0, 0, 0});
             else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F1)
                 out.push_back({InputEventType::KeyMenu, 0, 0, 0});
@@ -327,9 +339,19 @@ bool Backend::saveFrame(const std::string& path)
         log("Backend: cannot read the frame (%s)", SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!ok)
-        log("Backend: cannot write %s (%s)", path.c_str(), IMG_GetError());
+    SDL_Surface* xrgb = frame;
+    if (frame->format->format != SDL_PIXELFORMAT_ARGB8888 && frame->format->format != SDL_PIXELFORMAT_RGB888)
+        xrgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_ARGB8888, 0);
+    bool ok = false;
+    if (!xrgb) {
+        log("Backend: cannot convert the frame (%s)", SDL_GetError());
+    } else {
+        ok = PngWriter::writeXrgb(path, xrgb->w, xrgb->h, xrgb->pixels, xrgb->pitch);
+        if (!ok)
+            log("Backend: cannot write %s (%s)", path.c_str(), std::strerror(errno));
+    }
+    if (xrgb && xrgb != frame)
+        SDL_FreeSurface(xrgb);
     SDL_FreeSurface(frame);
     return ok;
 }

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -39,6 +42,30 @@ bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out)
     bool ok = textureFromSurface(m_renderer, rgba, out);
     SDL_FreeSurface(rgba);
     return ok;
+}
+
+// A PNG's size is in its first chunk, IHDR, right after the eight-byte signature.
+bool SdlImageLoader::readImageSize(const std::string& fullPath, int& width, int& height)
+{
+    unsigned char head[24];
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file)
+        return false;
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::fclose(file);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto big32 = [&](int at) {
+        return (unsigned(head[at]) << 24) | (unsigned(head[at + 1]) << 16) | (unsigned(head[at + 2]) << 8) |
+               unsigned(head[at + 3]);
+    };
+    const unsigned w = big32(16), h = big32(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384)
+        return false;  // let the decoder say what is wrong
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 void SdlImageLoader::releaseTexture(TextureHandle& handle)

@@ -11,6 +11,8 @@ class SdlImageLoader : public ImageLoader {
 public:
     explicit SdlImageLoader(SDL_Renderer* renderer) : m_renderer(renderer) {}
     bool loadImage(const std::string& fullPath, TextureHandle& out) override;
+    // PNGs only (the size in their header); other files are decoded at once.
+    bool readImageSize(const std::string& fullPath, int& width, int& height) override;
     void releaseTexture(TextureHandle& handle) override;
 
     // A texture of the renderer from a surface (the surface stays the caller's).

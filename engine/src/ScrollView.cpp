@@ -62,7 +62,23 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated)
         return;
     }
     stopAnimatedScroll();
+    moveContainer(offset);
+}
+
+void ScrollView::moveContainer(const Vec2& offset)
+{
+    if (m_container->getPosition() == offset) {
+        return;
+    }
     m_container->setPosition(offset);
+    contentOffsetChanged();
+}
+
+void ScrollView::contentOffsetChanged()
+{
+    if (m_delegate) {
+        m_delegate->scrollViewDidScroll(this);
+    }
 }
 
 void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds)
@@ -91,7 +107,7 @@ void ScrollView::stepAnimation(float dt)
 {
     m_animElapsed += dt;
     float t = std::min(1.0f, m_animElapsed / m_animDuration);
-    m_container->setPosition(m_animFrom + (m_animTo - m_animFrom) * t);
+    moveContainer(m_animFrom + (m_animTo - m_animFrom) * t);
     if (t >= 1.0f)
         stopAnimatedScroll();
 }
@@ -140,7 +156,7 @@ void ScrollView::onTouchMoved(Touch* touch)
     Vec2 next = getContentOffset() + delta;
     next.x = std::max(lo.x, std::min(hi.x, next.x));
     next.y = std::max(lo.y, std::min(hi.y, next.y));
-    m_container->setPosition(next);
+    moveContainer(next);
 }
 
 void ScrollView::onTouchEnded(Touch*)

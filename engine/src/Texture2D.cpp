@@ -1,5 +1,7 @@
 #include "engine/Texture2D.h"
 
+#include "engine/platform/Log.h"
+
 namespace engine {
 
 Texture2D::Texture2D(const TextureHandle& handle, ImageLoader* releaser, const std::string& path)
@@ -9,6 +11,37 @@ Texture2D::Texture2D(const TextureHandle& handle, ImageLoader* releaser, const s
 Texture2D* Texture2D::create(const TextureHandle& handle, ImageLoader* releaser, const std::string& path)
 {
     return adoptOrDelete(new Texture2D(handle, releaser, path), true);
+}
+
+Texture2D* Texture2D::createDeferred(ImageLoader* loader, const std::string& fullPath, int width, int height,
+                                     const std::string& path)
+{
+    TextureHandle size;
+    size.width = width;
+    size.height = height;
+    Texture2D* texture = new Texture2D(size, loader, path);
+    texture->m_fullPath = fullPath;
+    return adoptOrDelete(texture, true);
+}
+
+const TextureHandle& Texture2D::handle() const
+{
+    if (!m_fullPath.empty())
+        decode();
+    return m_handle;
+}
+
+void Texture2D::decode() const
+{
+    std::string fullPath;
+    fullPath.swap(m_fullPath);  // tried once, whatever comes of it
+    TextureHandle decoded;
+    if (!m_releaser || !m_releaser->loadImage(fullPath, decoded)) {
+        log("Texture2D: cannot decode %s; it draws nothing", fullPath.c_str());
+        return;
+    }
+    // The size stays the header's, which the nodes were laid out by.
+    m_handle.native = decoded.native;
 }
 
 Texture2D::~Texture2D()

@@ -35,6 +35,15 @@ Texture2D* TextureCache::addImage(const std::string& path)
         }
     }
     ImageLoader* loader = Director::getInstance()->getImageLoader();
+    int width = 0, height = 0;
+    if (!fullPath.empty() && loader && loader->readImageSize(fullPath, width, height)) {
+        ++m_loadCount;
+        Texture2D* texture = Texture2D::createDeferred(loader, fullPath, width, height, path);
+        texture->retain();
+        m_textures[fullPath] = texture;
+        m_fullPaths[path] = fullPath;
+        return texture;
+    }
     TextureHandle handle;
     bool loaded = false;
     if (!fullPath.empty() && loader) {

@@ -230,12 +230,26 @@ TEST_F(LevelManagerTest, NewLevelTakesTheNextIdInCategoryOne)
               "{\"dotmap\":null,\"linemap\":null,\"max_dot_index\":0,\"max_line_index\":0}\n");
     EXPECT_TRUE(logged("create new level:level158"));
     EXPECT_TRUE(logged("finish create new level"));
-    EXPECT_EQ(manager()->getLevelWithID(158), nullptr) << "current category 0 exists nowhere";
+    ASSERT_NE(manager()->getLevelWithID(158), nullptr) << "the lists are reloaded, so the editor finds it";
+    EXPECT_EQ(manager()->getLevelWithID(158)->catid, 1);
+    EXPECT_EQ(idsOf(1).back(), 158) << "its seq is its id, the largest";
 
     manager()->setCurrentCategory(4);
     EXPECT_EQ(manager()->createNewLevel(), 159);
-    EXPECT_EQ(idsOf(4), std::vector<int>{159});
-    EXPECT_EQ(manager()->getLevelWithID(159)->catid, 1) << "in memory where the editor is, in the table in category 1";
+    EXPECT_EQ(idsOf(4), std::vector<int>{157}) << "the category shown elsewhere does not matter";
+    EXPECT_EQ(idsOf(1).back(), 159);
+}
+
+TEST_F(LevelManagerTest, NewLevelIsRefusedWhenNoIdIsLeft)
+{
+    runSql(playerDb(), "insert into drallevel(level_id,catid,data,seq) values(2147483647,4,NULL,1);");
+    const std::string before = queryValue("select count(*) from drallevel");
+    CaptureStdout();
+    EXPECT_EQ(manager()->createNewLevel(), -1);
+    GetCapturedStdout();
+    EXPECT_EQ(queryValue("select count(*) from drallevel"), before);
+    EXPECT_EQ(queryValue("select count(*) from drallevel where level_id < 0"), "0");
+    EXPECT_TRUE(logged("create new level: the largest level id 2147483647 leaves no id for a new level"));
 }
 
 TEST_F(LevelManagerTest, NewLevelOnAnEmptyTableIsLevelOne)

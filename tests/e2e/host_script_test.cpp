@@ -160,6 +160,8 @@ TEST_F(HostRun, BadLinesExitNonZeroNamingTheLine)
         {"wait 0.1\n\ndrag 0 0 10 10 zero\n", "line 3: drag 0 0 10 10 zero"},
         {"shot ../escape\n", "line 1: shot ../escape"},
         {"key home\n", "line 1: key home"},
+        {"wait 0.1\ntext   \n", "line 2: text"},
+        {"key enter\n", "line 1: key enter"},
     };
     for (const Case& c : cases) {
         fs::path script = writeScript("bad.txt", c.script);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/LevelManager.h"
+#include "editor/DralListPage.h"
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/ParticleSystem.h"
@@ -148,18 +149,14 @@ TEST_F(MenuPageTest, MenuKeyChangesNothing)
     EXPECT_NE(find<DralMenuPage>(), nullptr);
 }
 
-TEST_F(MenuPageTest, DesignHandlerClicksThenOpensDesignModeOrSaysItIsNotBuilt)
+TEST_F(MenuPageTest, DesignHandlerClicksThenOpensTheLevelList)
 {
     DralMenuPage* page = openMenu();
     page->design_toggled(nullptr);
     EXPECT_EQ(audioCount("playEffect", "a/music/btn.wav"), 1);
     advance(1.0f);
-#if __has_include("editor/DralListPage.h")
     EXPECT_EQ(director()->getSceneCount(), 2u);
-#else
-    EXPECT_TRUE(logContains("design mode is not in this build"));
-    EXPECT_EQ(director()->getSceneCount(), 1u);
-#endif
+    EXPECT_NE(find<DralListPage>(), nullptr);
 }
 
 TEST_F(MenuPageTest, RainFillsTheScreenWithinTheBatchCapacity)

@@ -3,9 +3,11 @@
 //
 // Each test gets a fresh world: the SDL software renderer on an offscreen surface of
 // the chosen size, the director wired to it, the chosen language, a temporary data
-// folder (removed afterwards) holding a copy of the chosen database, and fresh
-// SqliteDB / LevelManager singletons over that copy. Spies record every audio call
-// and every log line. Time moves only when the test says so.
+// folder (removed afterwards) holding a copy of the chosen database, the game's files
+// described as the host describes them, and every game singleton made afresh
+// (GameSingletons::resetForTesting, before and after each test), so the level data
+// is read from that copy and the sound switch is on again. Spies record every audio
+// call and every log line. Time moves only when the test says so.
 //
 //   class MyPageTest : public HeadlessGame {
 //     protected:

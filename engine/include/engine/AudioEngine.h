@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects and background music, played through SDL_mixer.
 //
-// The engine opens the audio device on first use. When there is no device (a
+// The engine opens the audio device when a sound is first played (preloading only
+// finds the file; the decoding waits for the first play). When there is no device (a
 // headless machine without the dummy driver, a busy sound card) it logs that once
 // and carries on silently: every call is still recorded and handed to the
 // observer, ids are still given out, so the game behaves the same with or without
@@ -47,13 +48,15 @@ private:
     AudioEngine() = default;
     void notify(const char* op, const std::string& argument);
     bool ensureDevice();
-    void* chunkFor(const std::string& path);  // Mix_Chunk*, cached by path; null if unreadable
-    int channelOf(unsigned int id) const;     // -1 once the effect's channel moved on
+    const std::string& fileFor(const std::string& path);  // full path, "" if missing (logged once)
+    void* chunkFor(const std::string& path);              // Mix_Chunk*, cached by path; null if unreadable
+    int channelOf(unsigned int id) const;                 // -1 once the effect's channel moved on
 
     Observer m_observer;
     bool m_triedOpen = false;
     bool m_deviceOpen = false;
-    std::map<std::string, void*> m_chunks;       // path → Mix_Chunk* (null: failed, logged once)
+    std::map<std::string, std::string> m_files;  // path → full path ("" when missing)
+    std::map<std::string, void*> m_chunks;       // path → decoded Mix_Chunk* (null: failed, logged once)
     std::map<unsigned int, int> m_channels;      // effect id → mixer channel
     std::map<int, unsigned int> m_channelOwner;  // mixer channel → effect id now playing there
     unsigned int m_nextId = 1;

@@ -30,12 +30,25 @@ enum class InputEventType {
     Background,
     Foreground,  // window minimised / restored
     Quit,        // window closed
+    TextInput,   // text: characters typed (UTF-8), for the focused edit box
+    KeyReturn,   // Return / keypad Enter
+    KeyBackspace,
 };
 
 struct InputEvent {
+    InputEvent() = default;
+    InputEvent(InputEventType type_, int id_, float x_, float y_) : type(type_), id(id_), x(x_), y(y_) {}
+    static InputEvent typed(const std::string& text)
+    {
+        InputEvent e(InputEventType::TextInput, 0, 0, 0);
+        e.text = text;
+        return e;
+    }
+
     InputEventType type = InputEventType::Quit;
     int id = 0;  // touch id: 0 for the mouse, 1.. for fingers
     float x = 0, y = 0;
+    std::string text;  // TextInput only
 };
 
 class Backend {

@@ -187,7 +187,7 @@ public:
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
     // --- dump -----------------------------------------------------------------------
-    // The C++ class name without namespace, e.g. "Sprite" or "DralDotView".
+    // The C++ class name without namespace, e.g. "Sprite" or "LayerColor".
     std::string className() const;
     // Resource path of the image shown ("" if none).
     virtual std::string dumpTexture() const;

@@ -53,6 +53,17 @@ public:
     virtual ~ImageLoader() = default;
     // Full path of a PNG (or other image) → pixels; false when it cannot be read.
     virtual bool loadImage(const std::string& fullPath, TextureHandle& out) = 0;
+    // The image's size read from the file's header, without decoding it; false when the
+    // loader cannot tell (the image is then decoded at once). With a size, the texture
+    // cache leaves the decoding to the first draw, so images never shown (the pressed
+    // look of a button, say) cost nothing.
+    virtual bool readImageSize(const std::string& fullPath, int& width, int& height)
+    {
+        (void)fullPath;
+        (void)width;
+        (void)height;
+        return false;
+    }
     virtual void releaseTexture(TextureHandle& handle) = 0;
 };
 
@@ -61,7 +72,7 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 struct TextDefinition {
     std::string text;      // UTF-8, may hold '\n'
-    std::string fontName;  // "Arial", "Helvetica", "fonts/Piximisa.ttf", ...
+    std::string fontName;  // "Arial", "Helvetica", or a font file's resource path ("fonts/X.ttf")
     float fontSize = 12;   // pixels
     Size dimensions;       // (0, 0): as large as the text; else wrap and align inside
     TextHAlignment hAlign = TextHAlignment::Center;

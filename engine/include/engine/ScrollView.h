@@ -15,6 +15,17 @@
 
 namespace engine {
 
+class ScrollView;
+
+// Told when the content moved (by a drag, an animation or setContentOffset) and when
+// it was zoomed; the view itself never zooms.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView* view) { (void)view; }
+    virtual void scrollViewDidZoom(ScrollView* view) { (void)view; }
+};
+
 class ScrollView : public Layer {
 public:
     enum class Direction { Horizontal, Vertical, Both };
@@ -45,6 +56,10 @@ public:
     // Stops a timed move where it is.
     void stopAnimatedScroll();
 
+    // Not retained.
+    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
+    ScrollViewDelegate* getDelegate() const { return m_delegate; }
+
     // Lowest and highest offsets that keep the content covering the window.
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
@@ -56,12 +71,18 @@ public:
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
+protected:
+    // Every change of the offset ends here; subclasses lay out what came into view.
+    virtual void contentOffsetChanged();
+
 private:
+    void moveContainer(const Vec2& offset);
     void stepAnimation(float dt);
     Rect windowRectInPixels(const AffineTransform& toWorld) const;
 
     Size m_viewSize;
     Node* m_container = nullptr;  // child; holds the content
+    ScrollViewDelegate* m_delegate = nullptr;
     Direction m_direction = Direction::Both;
     bool m_dragging = false;  // a touch of ours is moving the content
     Vec2 m_lastTouch;         // node-space point of the previous drag event

@@ -3,6 +3,10 @@
 // text rasterizer) made, and gives it back to the image loader when the texture goes
 // (label textures too: the backend releases both kinds the same way).
 // getPath() is the resource path it was asked for ("" for label textures).
+//
+// A texture of a file may also be made from the file's size alone: the pixels are
+// then decoded the first time handle() is asked for (when it is first drawn). A file
+// that turns out unreadable then is logged once and draws nothing.
 #include <string>
 
 #include "engine/Ref.h"
@@ -15,9 +19,14 @@ class Texture2D : public Ref {
 public:
     // Takes over the handle; `releaser` (may be null) gets it back on destruction.
     static Texture2D* create(const TextureHandle& handle, ImageLoader* releaser, const std::string& path);
+    // width x height pixels of fullPath, decoded by `loader` on first use.
+    static Texture2D* createDeferred(ImageLoader* loader, const std::string& fullPath, int width, int height,
+                                     const std::string& path);
     ~Texture2D() override;
 
-    const TextureHandle& handle() const { return m_handle; }
+    const TextureHandle& handle() const;
+    // Whether the pixels are in memory (always, except for a deferred texture not yet drawn).
+    bool isDecoded() const { return m_fullPath.empty(); }
     Size getContentSize() const
     {
         return Size(static_cast<float>(m_handle.width), static_cast<float>(m_handle.height));
@@ -28,9 +37,12 @@ public:
 
 private:
     Texture2D(const TextureHandle& handle, ImageLoader* releaser, const std::string& path);
-    TextureHandle m_handle;
+    void decode() const;
+
+    mutable TextureHandle m_handle;
     ImageLoader* m_releaser;
     std::string m_path;
+    mutable std::string m_fullPath;  // a deferred texture's file until it is decoded
 };
 
 }  // namespace engine

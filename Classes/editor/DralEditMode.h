@@ -1,0 +1,10 @@
+#pragma once
+// The tools of the edit page. There is no tool 6.
+enum DralEditMode {
+    kDralEditModeAddDot = 1,
+    kDralEditModeDelDot = 2,
+    kDralEditModeMoveDot = 3,
+    kDralEditModeAddLine = 4,
+    kDralEditModeDelLine = 5,
+    kDralEditModeSelectAll = 7,
+};

@@ -1,0 +1,871 @@
+#include "editor/DralEditPage.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/DralLevel.h"
+#include "data/LevelManager.h"
+#include "editor/DralLevelCheck.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/Transition.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Log.h"
+#include "game/DralDotView.h"
+#include "game/DralLineView.h"
+#include "services/QZTipLabel.h"
+
+using engine::Ref;
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+const char* const kTitleImage = "a/level_list/ll_title_bg.png";
+const char* const kAreaImage = "a/game_page/gp_edit_area.png";
+const char* const kSeqImage = "a/edit_page/ep_btn_seq.png";
+const char* const kSeqPressedImage = "a/edit_page/ep_btn_seq_p.png";
+const char* const kBoxFont = "fonts/Arial.ttf";
+constexpr float kBoxFontSize = 36;
+constexpr float kCategoryFontSize = 60;
+constexpr float kPosFontSize = 24;
+constexpr float kCheckFontSize = 24;
+const engine::Color3B kRose(216, 15, 162);
+const engine::Color3B kCheckPassColor(255, 210, 79);
+const engine::Color3B kCheckFailColor(255, 134, 207);
+constexpr float kFadeSeconds = 0.6f;
+
+bool isChinese()
+{
+    return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
+}
+
+float widthScale()
+{
+    return engine::Director::getInstance()->getVisibleSize().width / 640.0f;
+}
+
+// Size of an image as it is drawn at scale k; zero when it is missing.
+Size scaledSize(engine::Node* node, float k)
+{
+    return node ? node->getContentSize() * k : Size();
+}
+
+// A button alone in a menu at (x, y); nothing (and a log line) when it is null.
+void placeInMenu(engine::Node* page, engine::MenuItem* item, float x, float y)
+{
+    if (!item) {
+        return;
+    }
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    item->setPosition(0, 0);
+    menu->setPosition(x, y);
+    page->addChild(menu);
+}
+
+engine::MenuItemImage* imageButton(const char* normal, const char* pressed, const engine::MenuCallback& callback,
+                                   float k)
+{
+    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, callback);
+    if (!item) {
+        engine::log("edit page: missing image %s, button left out", normal);
+        return nullptr;
+    }
+    item->setScale(k);
+    return item;
+}
+
+// atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
+// clamps instead of wrapping.
+int leadingInteger(const std::string& text)
+{
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+double truncMod10(float v)
+{
+    return std::fmod(std::trunc(static_cast<double>(v)), 10.0);
+}
+
+}  // namespace
+
+float DralEditPage::floorSnap(float v)
+{
+    return static_cast<float>(std::floor(v - truncMod10(v)));
+}
+
+float DralEditPage::moveSnap(float v)
+{
+    return static_cast<float>(v - truncMod10(v));
+}
+
+// ---- creation ----
+
+engine::Scene* DralEditPage::scene(int levelId)
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (DralEditPage* page = create(levelId)) {
+        scene->addChild(page);
+    }
+    return scene;
+}
+
+DralEditPage* DralEditPage::create(int levelId)
+{
+    auto* page = new DralEditPage(levelId);
+    return engine::adoptOrDelete(page, page->init());
+}
+
+engine::Scene* DralEditPage::scene(int categoryId, int index)
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (DralEditPage* page = create(categoryId, index)) {
+        scene->addChild(page);
+    }
+    return scene;
+}
+
+DralEditPage* DralEditPage::create(int categoryId, int index)
+{
+    auto* page = new DralEditPage(categoryId, index);
+    return engine::adoptOrDelete(page, page->init());
+}
+
+// A page made from an id looks up where its level stands, so that next goes on
+// from there.
+DralEditPage::DralEditPage(int levelId) : m_levelId(levelId)
+{
+    LevelManager* manager = LevelManager::sharedManager();
+    DralLevel* level = manager->getLevelWithID(levelId);
+    if (!level) {
+        return;
+    }
+    const std::vector<DralLevel*>* list = manager->getLevelListForCategory(level->catid);
+    for (size_t i = 0; list && i < list->size(); ++i) {
+        if ((*list)[i] == level) {
+            m_categoryId = level->catid;
+            m_levelIndex = static_cast<int>(i);
+        }
+    }
+}
+
+DralEditPage::DralEditPage(int categoryId, int index) : m_levelId(-1), m_categoryId(categoryId), m_levelIndex(index)
+{
+    if (DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(categoryId, index)) {
+        m_levelId = level->level_id;
+    }
+}
+
+bool DralEditPage::init()
+{
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    m_visibleSize = engine::Director::getInstance()->getVisibleSize();
+    setTouchEnabled(true);
+
+    engine::log("start create edit page view:%d", m_levelId);
+    m_level = LevelManager::sharedManager()->getLevelWithID(m_levelId);
+    if (m_level) {
+        engine::log("level id:%d catid:%d", m_level->level_id, m_level->catid);
+    }
+
+    const float k = widthScale();
+    const float w = m_visibleSize.width, h = m_visibleSize.height;
+    engine::Sprite* probe = engine::Sprite::create(kTitleImage);
+    const float th = probe ? probe->getContentSize().height * k : 96 * k;
+    const float y0 = h - th / 2, y1 = h - th;
+    engine::Sprite* area = engine::Sprite::create(kAreaImage);
+    const float ah = area ? area->getContentSize().height * k : w;
+    const float g = std::trunc((y1 - ah) / 4);
+    const float ya = y1 - ah - g;
+
+    addTitleBar(y0);
+    addCategoryToggle(y0);
+    engine::MenuItemImage* back = imageButton(
+        "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png", [this](Ref* s) { back_toggled(s); }, k);
+    placeInMenu(this, back, scaledSize(back, k).width / 2, y0);
+    engine::MenuItemImage* save = imageButton(
+        "a/edit_page/ep_btn_save.png", "a/edit_page/ep_btn_save_p.png", [this](Ref* s) { save_toggled(s); }, k);
+    placeInMenu(this, save, w - scaledSize(save, k).width / 2, y0);
+
+    m_curPosLabel = engine::LabelTTF::create("111,222", "Arial", kPosFontSize);
+    if (m_curPosLabel) {
+        m_curPosLabel->setColor(engine::Color3B(255, 255, 0));
+        // Just under the title bar: inside it, the label would run into the category's name.
+        m_curPosLabel->setPosition(w / 2, y1 - m_curPosLabel->getContentSize().height);
+        addChild(m_curPosLabel);
+        updateCurPosLabel();
+    }
+    addSeqEditBox(y1);
+    addArea(ya, ah);
+    const float rowsBottom = addToolRows(ya);
+    addCheckLabel(rowsBottom / 2);
+
+    m_mode = kDralEditModeMoveDot;
+    updateAllToggle();
+    m_movingDot = nullptr;
+
+    if (!m_level) {
+        engine::log("edit page: no level with id %d; nothing to edit", m_levelId);
+        return true;
+    }
+    buildFigure();
+    updateCheckLabel();
+    return true;
+}
+
+void DralEditPage::addTitleBar(float y0)
+{
+    engine::Sprite* title = engine::Sprite::create(kTitleImage);
+    if (!title) {
+        engine::log("edit page: missing image %s", kTitleImage);
+        return;
+    }
+    title->setScale(widthScale());
+    title->setPosition(m_visibleSize.width / 2, y0);
+    addChild(title);
+}
+
+void DralEditPage::addCategoryToggle(float y0)
+{
+    const std::vector<DralCategory*>& categories = LevelManager::sharedManager()->m_categories;
+    if (categories.empty()) {
+        return;
+    }
+    engine::MenuItemFont::setFontSize(kCategoryFontSize);
+    engine::log("clist size:%d", static_cast<int>(categories.size()));
+    std::vector<engine::MenuItem*> items;
+    items.reserve(categories.size());
+    for (size_t i = 0; i < categories.size(); ++i) {
+        if (i > 0) {
+            engine::log("cid:%d cname:%s", categories[i]->catid, categories[i]->catname);
+        }
+        items.push_back(engine::MenuItemFont::create(categories[i]->catname));
+    }
+    m_categoryToggle = engine::MenuItemToggle::createWithCallback([this](Ref* s) { category_toggled(s); }, items);
+    if (m_level) {
+        m_categoryToggle->setSelectedIndex(static_cast<unsigned int>(getCategoryToggleIndex(m_level->catid)));
+    }
+    placeInMenu(this, m_categoryToggle, m_visibleSize.width / 2, y0);
+}
+
+void DralEditPage::addSeqEditBox(float y1)
+{
+    engine::Sprite* probe = engine::Sprite::create(kSeqImage);
+    if (!probe) {
+        engine::log("edit page: missing image %s, no sequence box", kSeqImage);
+        return;
+    }
+    const Size q = probe->getContentSize();
+    engine::Scale9Sprite* background = engine::Scale9Sprite::create(kSeqImage, engine::Rect(0, 0, q.width, q.height),
+                                                                    engine::Rect(28, 24, q.width - 56, q.height - 48));
+    if (background) {
+        background->setColor(engine::Color3B(60, 60, 60));
+    }
+    m_seqEditBox = engine::EditBox::create(q, background);
+    if (!m_seqEditBox) {
+        return;
+    }
+    m_seqEditBox->setInputMode(engine::EditBoxInputMode::Numeric);
+    m_seqEditBox->setFont(kBoxFont, kBoxFontSize);
+    m_seqEditBox->setPlaceholderFont(kBoxFont, kBoxFontSize);
+    m_seqEditBox->setPlaceHolder("关卡排序");
+    m_seqEditBox->setFontColor(kRose);
+    m_seqEditBox->setReturnType(engine::EditBoxReturnType::Done);
+    m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_seqEditBox->setDelegate(this);
+    if (m_level) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", m_level->seq);
+        m_seqEditBox->setText(text);
+    }
+    m_seqEditBox->setPosition(m_visibleSize.width - q.width, y1 - q.height);
+    addChild(m_seqEditBox);
+}
+
+void DralEditPage::addArea(float ya, float ah)
+{
+    const float w = m_visibleSize.width;
+    m_areaSize = Size(w, w);
+    m_areaLayer = engine::LayerColor::create(engine::Color4B(100, 100, 0, 0), w, w);
+    m_areaLayer->setPosition(0, ya);
+    // The area's colour is fully transparent; that must not hide the figure.
+    m_areaLayer->setCascadeOpacityEnabled(false);
+    addChild(m_areaLayer);
+    if (engine::Sprite* picture = engine::Sprite::create(kAreaImage)) {
+        picture->setScale(widthScale());
+        picture->setPosition(w / 2, ah / 2);
+        m_areaLayer->addChild(picture);
+    } else {
+        engine::log("edit page: missing image %s, area drawn without it", kAreaImage);
+    }
+    m_lineLayer = engine::Layer::create();
+    m_lineLayer->setPosition(0, 0);
+    m_areaLayer->addChild(m_lineLayer);
+    m_dotLayer = engine::Layer::create();
+    m_dotLayer->setPosition(0, 0);
+    m_areaLayer->addChild(m_dotLayer);
+}
+
+// One tool: a toggle of two image items (item 0 its normal look, item 1 its pressed
+// look), placed edge to edge after the buttons before it in its row by their
+// unscaled widths. Returns the toggle (null when an image is missing) and measures
+// the item named for its row.
+engine::MenuItemToggle* DralEditPage::addTool(const char* normal, const char* pressed,
+                                              void (DralEditPage::*callback)(Ref*), float& x, float y,
+                                              bool measureByPressed, Size* measured)
+{
+    const float k = widthScale();
+    engine::MenuItemImage* off = engine::MenuItemImage::create(normal, normal);
+    engine::MenuItemImage* on = engine::MenuItemImage::create(pressed, pressed);
+    if (!off || !on) {
+        engine::log("edit page: missing image %s, tool left out", off ? pressed : normal);
+        return nullptr;
+    }
+    off->setScale(k);
+    on->setScale(k);
+    const Size size = (measureByPressed ? on : off)->getContentSize();
+    if (measured) {
+        *measured = size;
+    }
+    engine::MenuItemToggle* toggle =
+        engine::MenuItemToggle::createWithCallback([this, callback](Ref* s) { (this->*callback)(s); }, {off, on});
+    placeInMenu(this, toggle, x + size.width / 2, y);
+    x += size.width;
+    return toggle;
+}
+
+// Row 1 hangs from the area picture's bottom edge, row 2 from row 1's; returns the
+// bottom edge of row 2.
+float DralEditPage::addToolRows(float ya)
+{
+    const float k = widthScale();
+    engine::Sprite* probe = engine::Sprite::create("a/edit_page/ep_btn_add_dot_p.png");
+    const float h11 = probe ? probe->getContentSize().height : 80;
+    const float r1 = ya - h11 / 2;
+    float x = 0;
+    Size s14;
+    m_addDotToggle = addTool("a/edit_page/ep_btn_add_dot.png", "a/edit_page/ep_btn_add_dot_p.png",
+                             &DralEditPage::add_dot_toggled, x, r1, true, nullptr);
+    m_delDotToggle = addTool("a/edit_page/ep_btn_del_dot.png", "a/edit_page/ep_btn_del_dot_p.png",
+                             &DralEditPage::del_dot_toggled, x, r1, true, nullptr);
+    m_moveDotToggle = addTool("a/edit_page/ep_btn_move_dot.png", "a/edit_page/ep_btn_move_dot_p.png",
+                              &DralEditPage::move_dot_toggled, x, r1, true, nullptr);
+    m_showPosToggle = addTool("a/edit_page/ep_btn_showpos.png", "a/edit_page/ep_btn_showpos_p.png",
+                              &DralEditPage::showpos_toggled, x, r1, true, &s14);
+    if (s14.height == 0) {
+        s14.height = h11;
+    }
+
+    engine::Sprite* probe2 = engine::Sprite::create("a/edit_page/ep_btn_add_line.png");
+    const float h15 = probe2 ? probe2->getContentSize().height : 80;
+    const float r2 = r1 - s14.height / 2 - h15 / 2;
+    x = 0;
+    m_addLineToggle = addTool("a/edit_page/ep_btn_add_line.png", "a/edit_page/ep_btn_add_line_p.png",
+                              &DralEditPage::add_line_toggled, x, r2, false, nullptr);
+    m_delLineToggle = addTool("a/edit_page/ep_btn_del_line.png", "a/edit_page/ep_btn_del_line_p.png",
+                              &DralEditPage::del_line_toggled, x, r2, false, nullptr);
+    m_selectAllToggle = addTool("a/edit_page/ep_btn_select_all.png", "a/edit_page/ep_btn_select_all_p.png",
+                                &DralEditPage::select_all_toggled, x, r2, false, nullptr);
+    engine::MenuItemImage* next = imageButton(
+        kSeqImage, kSeqPressedImage, [this](Ref* s) { next_toggled(s); }, k);
+    placeInMenu(this, next, x + scaledSize(next, k).width / 2, r2);
+    return r2 - h15 * k / 2;
+}
+
+// The live check sits alone under the tool rows, clear of every control.
+void DralEditPage::addCheckLabel(float y)
+{
+    m_checkLabel = engine::LabelTTF::create("", "Arial", kCheckFontSize * widthScale());
+    if (!m_checkLabel) {
+        engine::log("edit page: the check line could not be made");
+        return;
+    }
+    m_checkLabel->setPosition(m_visibleSize.width / 2, y);
+    addChild(m_checkLabel);
+}
+
+void DralEditPage::updateCheckLabel()
+{
+    if (!m_checkLabel || !m_level) {
+        return;
+    }
+    const DralLevelCheck::Verdict verdict = DralLevelCheck::check(*m_level, isChinese());
+    m_checkLabel->setString(verdict.text);
+    m_checkLabel->setColor(verdict.traceable ? kCheckPassColor : kCheckFailColor);
+}
+
+void DralEditPage::buildFigure()
+{
+    engine::log("dot map size:%d", static_cast<int>(m_level->dotmap.size()));
+    for (auto& [id, dot] : m_level->dotmap) {
+        DralDotView* view = DralDotView::create(dot, this);
+        if (!view) {
+            continue;  // logged by the view
+        }
+        m_dotLayer->addChild(view);
+        m_dotViews[id] = view;
+    }
+    engine::log("line map size:%d", static_cast<int>(m_level->linemap.size()));
+    for (auto& [id, line] : m_level->linemap) {
+        addLineView(line);
+    }
+}
+
+// A line naming a dot the page does not show has nothing to hang on; it is left out
+// of the page (it stays in the level, where the check line reports it).
+void DralEditPage::addLineView(DralLine* line)
+{
+    auto first = m_dotViews.find(line->d1);
+    auto second = m_dotViews.find(line->d2);
+    if (first == m_dotViews.end() || second == m_dotViews.end()) {
+        engine::log("edit page: line %d joins dot %d and dot %d, one of which is not shown; line skipped", line->id,
+                    line->d1, line->d2);
+        return;
+    }
+    DralLineView* view = DralLineView::create(first->second, second->second, this, line);
+    if (!view) {
+        return;
+    }
+    m_lineLayer->addChild(view);
+    m_lineViews[line->id] = view;
+    engine::log("add line %d", line->id);
+}
+
+// The notice of a missing level waits until the page's own scene runs, so that it
+// shows over the empty page and not over the one being left.
+void DralEditPage::onEnterTransitionDidFinish()
+{
+    engine::Layer::onEnterTransitionDidFinish();
+    if (!m_level && !m_missingShown) {
+        m_missingShown = true;
+        QZTipLabel::showText(isChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
+    }
+}
+
+// ---- tool state ----
+
+engine::MenuItemToggle* DralEditPage::getToolToggle(DralEditMode mode) const
+{
+    switch (mode) {
+        case kDralEditModeAddDot:
+            return m_addDotToggle;
+        case kDralEditModeDelDot:
+            return m_delDotToggle;
+        case kDralEditModeMoveDot:
+            return m_moveDotToggle;
+        case kDralEditModeAddLine:
+            return m_addLineToggle;
+        case kDralEditModeDelLine:
+            return m_delLineToggle;
+        case kDralEditModeSelectAll:
+            return m_selectAllToggle;
+    }
+    return nullptr;
+}
+
+void DralEditPage::updateAllToggle()
+{
+    for (engine::MenuItemToggle* t :
+         {m_addDotToggle, m_delDotToggle, m_moveDotToggle, m_addLineToggle, m_delLineToggle, m_selectAllToggle}) {
+        if (t) {
+            t->setSelectedIndex(0);
+        }
+    }
+    showAllDelLineMenu(false);
+    showAllDelDotMenu(false);
+    if (engine::MenuItemToggle* t = getToolToggle(m_mode)) {
+        t->setSelectedIndex(1);
+    }
+}
+
+void DralEditPage::showAllDelDotMenu(bool show)
+{
+    for (auto& [id, view] : m_dotViews) {
+        show ? view->showDelMenu() : view->hideDelMenu();
+    }
+}
+
+void DralEditPage::showAllDelLineMenu(bool show)
+{
+    for (auto& [id, view] : m_lineViews) {
+        show ? view->showDelMenu() : view->hideDelMenu();
+    }
+}
+
+int DralEditPage::getCategoryToggleIndex(int catid)
+{
+    const std::vector<DralCategory*>& categories = LevelManager::sharedManager()->m_categories;
+    for (size_t i = 0; i < categories.size(); ++i) {
+        if (categories[i]->catid == catid) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+void DralEditPage::updateCurPosLabel()
+{
+    if (!m_curPosLabel) {
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "id:%d [%d,%d]", m_level ? m_level->level_id : m_levelId,
+                  static_cast<int>(m_curPos.x), static_cast<int>(m_curPos.y));
+    m_curPosLabel->setString(text);
+}
+
+void DralEditPage::setTool(DralEditMode mode, const char* logLine)
+{
+    engine::log("%s", logLine);
+    m_mode = mode;
+    updateAllToggle();
+}
+
+void DralEditPage::add_dot_toggled(Ref*)
+{
+    setTool(kDralEditModeAddDot, " -- add dot -- ");
+}
+
+void DralEditPage::del_dot_toggled(Ref*)
+{
+    setTool(kDralEditModeDelDot, " -- del dot -- ");
+    showAllDelDotMenu(true);
+}
+
+void DralEditPage::move_dot_toggled(Ref*)
+{
+    setTool(kDralEditModeMoveDot, " -- move dot -- ");
+}
+
+void DralEditPage::add_line_toggled(Ref*)
+{
+    setTool(kDralEditModeAddLine, " -- add line -- ");
+}
+
+void DralEditPage::del_line_toggled(Ref*)
+{
+    setTool(kDralEditModeDelLine, " -- del line -- ");
+    showAllDelLineMenu(true);
+}
+
+void DralEditPage::select_all_toggled(Ref*)
+{
+    setTool(kDralEditModeSelectAll, " -- dral line -- ");
+    QZTipLabel::showText("-- 呵呵 --", nullptr);
+}
+
+void DralEditPage::showpos_toggled(Ref* sender)
+{
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    const bool show = toggle && toggle->getSelectedIndex() != 0;
+    for (auto& [id, view] : m_dotViews) {
+        view->showPos(show);
+    }
+}
+
+// ---- buttons ----
+
+void DralEditPage::back_toggled(Ref*)
+{
+    engine::log(" == back toggled == ");
+    engine::Director::getInstance()->popScene();
+}
+
+// A write the file refuses is said on screen; the figure stays in memory to be saved again.
+bool DralEditPage::saveLevel()
+{
+    if (m_level->saveToDB()) {
+        return true;
+    }
+    engine::log("edit page: level %d could not be written", m_level->level_id);
+    QZTipLabel::showText(isChinese() ? "-- 保存失败 --" : "-- not saved --", nullptr);
+    return false;
+}
+
+void DralEditPage::save_toggled(Ref*)
+{
+    engine::log("--- save anyway ----");
+    if (!m_level) {
+        return;
+    }
+    if (!saveLevel()) {
+        return;
+    }
+    QZTipLabel::showText("-- save ok --", nullptr);
+    LevelManager::sharedManager()->updateAllData();
+}
+
+void DralEditPage::category_toggled(Ref* sender)
+{
+    engine::log("category toggled");
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    const std::vector<DralCategory*>& categories = LevelManager::sharedManager()->m_categories;
+    if (!m_level || !toggle || toggle->getSelectedIndex() >= categories.size()) {
+        return;
+    }
+    const unsigned int index = toggle->getSelectedIndex();
+    m_level->catid = categories[index]->catid;
+    engine::log("category toggled at %d catid:%d", static_cast<int>(index), m_level->catid);
+}
+
+void DralEditPage::next_toggled(Ref*)
+{
+    engine::log("next toggled");
+    if (!m_level) {
+        return;
+    }
+    if (LevelManager::sharedManager()->hasNextLevel(m_categoryId, m_levelIndex)) {
+        ++m_levelIndex;
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionFade::create(kFadeSeconds, scene(m_categoryId, m_levelIndex), engine::Color3B(0, 0, 0)));
+        return;
+    }
+    QZTipLabel::showText("没有下一关了", nullptr);
+}
+
+// ---- the sequence box ----
+
+void DralEditPage::editBoxEditingDidBegin(engine::EditBox*) {}
+
+void DralEditPage::editBoxEditingDidEnd(engine::EditBox* box)
+{
+    engine::log("did editing");
+    const std::string text = box ? box->getText() : "";
+    engine::log("edit box:%s", text.c_str());
+    if (!m_level) {
+        return;
+    }
+    const int value = leadingInteger(text);
+    if (value == 0 || value == m_level->seq) {
+        engine::log("--not update seq --");
+        return;
+    }
+    engine::log("--do update seq --");
+    LevelManager::sharedManager()->updateLevelSeq(m_level->level_id, value);
+}
+
+void DralEditPage::editBoxTextChanged(engine::EditBox*, const std::string&) {}
+
+void DralEditPage::editBoxReturn(engine::EditBox*) {}
+
+// ---- touches ----
+
+void DralEditPage::registerWithTouchDispatcher()
+{
+    engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(this, 0);
+}
+
+void DralEditPage::onTouchesBegan(const std::vector<engine::Touch*>& touches)
+{
+    if (touches.empty() || !m_level) {
+        return;
+    }
+    const Vec2 l = touches.front()->getLocation();
+    const Vec2 p = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    m_touchLocation = l;
+    m_curPos = p;
+    updateCurPosLabel();
+    switch (m_mode) {
+        case kDralEditModeAddDot:
+            createDotAtPos(Vec2(floorSnap(p.x), floorSnap(p.y)));
+            break;
+        case kDralEditModeMoveDot:
+            m_movingDot = touchedDot(p);
+            break;
+        case kDralEditModeAddLine:
+            if (DralDotView* dot = touchedDot(p)) {
+                m_lineDots.push_back(dot);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DralEditPage::onTouchesMoved(const std::vector<engine::Touch*>& touches)
+{
+    if (touches.empty() || !m_level) {
+        return;
+    }
+    const Vec2 l = touches.front()->getLocation();
+    const Vec2 raw = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    const Vec2 p(moveSnap(raw.x), moveSnap(raw.y));
+    m_curPos = p;
+    updateCurPosLabel();
+    switch (m_mode) {
+        case kDralEditModeMoveDot:
+            if (m_movingDot) {
+                m_movingDot->setPos(p);
+                updateCheckLabel();
+            }
+            break;
+        case kDralEditModeAddLine:
+            handleAddLineMove(p);
+            break;
+        case kDralEditModeSelectAll:
+            moveAllDots(Vec2(std::trunc(l.x - m_touchLocation.x), std::trunc(l.y - m_touchLocation.y)), false);
+            m_touchLocation = l;
+            break;
+        default:
+            break;
+    }
+}
+
+void DralEditPage::handleAddLineMove(const Vec2& p)
+{
+    DralDotView* d = touchedDot(p);
+    if (!d || (!m_lineDots.empty() && m_lineDots.back() == d)) {
+        return;
+    }
+    if (m_lineDots.empty()) {
+        m_lineDots.push_back(d);
+        return;
+    }
+    m_lineDots.push_back(d);
+    DralDotView* a = m_lineDots[m_lineDots.size() - 1];
+    DralDotView* b = m_lineDots[m_lineDots.size() - 2];
+    if (isLineExistForDots(a, b)) {
+        QZTipLabel::showText("这条线已经存在", nullptr);
+        return;
+    }
+    QZTipLabel::showText("加线成功", nullptr);
+    DralLine* line = new DralLine(a->getDotID(), b->getDotID());
+    m_level->addLine(line);
+    if (DralLineView* view = DralLineView::create(a, b, this, line)) {
+        m_lineLayer->addChild(view);
+        m_lineViews[line->id] = view;
+    }
+    updateCheckLabel();
+}
+
+// Moves every dot by a whole-unit delta of its level position; with snap, puts each
+// on the grid instead. The level position is what moves (not the view's place on the
+// screen), so the figure keeps its size on screens wider than the design width.
+void DralEditPage::moveAllDots(const Vec2& delta, bool snap)
+{
+    for (auto& [id, view] : m_dotViews) {
+        const Vec2 p = view->getDot()->position;
+        view->setPos(snap ? Vec2(floorSnap(p.x), floorSnap(p.y)) : p + delta);
+    }
+    updateCheckLabel();
+}
+
+void DralEditPage::onTouchesEnded(const std::vector<engine::Touch*>& touches)
+{
+    if (touches.empty() || !m_level) {
+        return;
+    }
+    const Vec2 raw = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    const Vec2 p(floorSnap(raw.x), floorSnap(raw.y));
+    m_curPos = p;
+    updateCurPosLabel();
+    switch (m_mode) {
+        case kDralEditModeMoveDot:
+            if (m_movingDot) {
+                m_movingDot->setPos(p);
+                m_movingDot = nullptr;
+                saveLevel();
+                updateCheckLabel();
+            }
+            break;
+        case kDralEditModeAddLine:
+            m_lineDots.clear();
+            break;
+        case kDralEditModeSelectAll:
+            moveAllDots(Vec2(), true);
+            saveLevel();
+            break;
+        default:
+            break;
+    }
+}
+
+void DralEditPage::onTouchesCancelled(const std::vector<engine::Touch*>&) {}
+
+// ---- figure operations ----
+
+DralDotView* DralEditPage::touchedDot(const Vec2& p)
+{
+    for (auto& [id, view] : m_dotViews) {
+        const Vec2 c = view->getPosition();
+        const Size s = view->getTextureRect().size;
+        if (engine::Rect(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height).containsPoint(p)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void DralEditPage::createDotAtPos(const Vec2& p)
+{
+    if (p.y > m_areaSize.height) {
+        return;
+    }
+    auto* dot = new DralDot();
+    dot->position = p;
+    m_level->addDot(dot);
+    engine::log(" create dot with id %d", dot->id);
+    if (DralDotView* view = DralDotView::create(dot, this)) {
+        m_dotLayer->addChild(view);
+        m_dotViews[dot->id] = view;
+    }
+    updateCheckLabel();
+}
+
+bool DralEditPage::isLineExistForDots(DralDotView* a, DralDotView* b)
+{
+    for (auto& [id, view] : m_lineViews) {
+        if (view->dotExistAtLine(a, b)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DralEditPage::delDot(DralDotView* view)
+{
+    engine::log(" -- edit page del dot -- ");
+    if (!m_level) {
+        return;
+    }
+    const int id = view->getDotID();
+    auto it = m_level->dotmap.find(id);
+    if (it == m_level->dotmap.end()) {
+        engine::log("edit page: dot %d is not in the level; only its view goes", id);
+    } else {
+        m_level->delDot(it->second);
+    }
+    view->removeFromParent();
+    m_dotViews.erase(id);
+    updateCheckLabel();
+}
+
+void DralEditPage::delLine(DralLineView* view)
+{
+    DralLine* line = view->getLine();
+    if (!m_level || !line) {
+        return;
+    }
+    m_level->delLine(line);
+    m_lineViews.erase(line->id);
+    view->removeFromParent();
+    updateCheckLabel();
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The page of design mode on which one level is drawn: its dots and lines in the
+// game's square drawing area, seven tools (add, delete and move dots, show their
+// positions, add and delete lines, move the whole figure), the level's category and
+// sequence number, save, next and back. Touches on the area edit the figure by the
+// current tool, on a grid of 10 level units; the delete tools put a delete button on
+// every dot or line.
+//
+// The page edits the level manager's own record in memory. Save writes it (and the
+// end of every move does), the sequence box writes its number as soon as editing
+// ends. A status line under the tools says after each change whether the figure
+// could ship: whether it can be traced in one stroke or which rule it breaks.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/DralEditMode.h"
+#include "engine/EditBox.h"
+#include "engine/Layer.h"
+
+namespace engine {
+class LabelTTF;
+class LayerColor;
+class MenuItemToggle;
+class Scene;
+}  // namespace engine
+struct DralLevel;
+struct DralLine;
+class DralDotView;
+class DralLineView;
+
+class DralEditPage : public engine::Layer, public engine::EditBoxDelegate {
+public:
+    static engine::Scene* scene(int levelId);
+    static DralEditPage* create(int levelId);
+    static engine::Scene* scene(int categoryId, int index);
+    static DralEditPage* create(int categoryId, int index);
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    void registerWithTouchDispatcher() override;
+
+    void editBoxEditingDidBegin(engine::EditBox* box) override;
+    void editBoxEditingDidEnd(engine::EditBox* box) override;
+    void editBoxTextChanged(engine::EditBox* box, const std::string& text) override;
+    void editBoxReturn(engine::EditBox* box) override;
+
+    void back_toggled(engine::Ref* sender);
+    void save_toggled(engine::Ref* sender);
+    void category_toggled(engine::Ref* sender);
+    void add_dot_toggled(engine::Ref* sender);
+    void del_dot_toggled(engine::Ref* sender);
+    void move_dot_toggled(engine::Ref* sender);
+    void showpos_toggled(engine::Ref* sender);
+    void add_line_toggled(engine::Ref* sender);
+    void del_line_toggled(engine::Ref* sender);
+    void select_all_toggled(engine::Ref* sender);
+    void next_toggled(engine::Ref* sender);
+
+    void updateAllToggle();
+    void showAllDelDotMenu(bool show);
+    void showAllDelLineMenu(bool show);
+    int getCategoryToggleIndex(int catid);
+    void updateCurPosLabel();
+
+    // In the drawing area's coordinates.
+    DralDotView* touchedDot(const engine::Vec2& p);
+    void createDotAtPos(const engine::Vec2& p);
+    bool isLineExistForDots(DralDotView* a, DralDotView* b);
+    void delDot(DralDotView* view);
+    void delLine(DralLineView* view);
+
+    // The grid of 10: floor snap lands on the grid point at or below (for v >= 0);
+    // move snap keeps the fraction.
+    static float floorSnap(float v);
+    static float moveSnap(float v);
+
+    // For tests and screenshots.
+    DralLevel* getLevel() const { return m_level; }
+    int getLevelId() const { return m_levelId; }
+    int getCategoryId() const { return m_categoryId; }
+    int getLevelIndex() const { return m_levelIndex; }
+    DralEditMode getMode() const { return m_mode; }
+    const std::map<int, DralDotView*>& getDotViews() const { return m_dotViews; }
+    const std::map<int, DralLineView*>& getLineViews() const { return m_lineViews; }
+    engine::MenuItemToggle* getToolToggle(DralEditMode mode) const;
+    engine::MenuItemToggle* getShowPosToggle() const { return m_showPosToggle; }
+    engine::MenuItemToggle* getCategoryToggle() const { return m_categoryToggle; }
+    engine::EditBox* getSeqEditBox() const { return m_seqEditBox; }
+    engine::LabelTTF* getCurPosLabel() const { return m_curPosLabel; }
+    engine::LabelTTF* getCheckLabel() const { return m_checkLabel; }
+    engine::LayerColor* getAreaLayer() const { return m_areaLayer; }
+    DralDotView* getMovingDot() const { return m_movingDot; }
+
+private:
+    explicit DralEditPage(int levelId);
+    DralEditPage(int categoryId, int index);
+
+    void addTitleBar(float y0);
+    void addCategoryToggle(float y0);
+    void addSeqEditBox(float y1);
+    void addArea(float ya, float ah);
+    float addToolRows(float ya);
+    engine::MenuItemToggle* addTool(const char* normal, const char* pressed,
+                                    void (DralEditPage::*callback)(engine::Ref*), float& x, float y,
+                                    bool measureByPressed, engine::Size* measured);
+    void addCheckLabel(float y);
+    void buildFigure();
+    void addLineView(DralLine* line);
+    void setTool(DralEditMode mode, const char* logLine);
+    void handleAddLineMove(const engine::Vec2& p);
+    void moveAllDots(const engine::Vec2& delta, bool snap);
+    bool saveLevel();
+    void updateCheckLabel();
+
+    int m_levelId = 0;
+    std::map<int, DralDotView*> m_dotViews;    // by dot id
+    std::map<int, DralLineView*> m_lineViews;  // by line id
+    engine::MenuItemToggle* m_addDotToggle = nullptr;
+    engine::MenuItemToggle* m_delDotToggle = nullptr;
+    engine::MenuItemToggle* m_moveDotToggle = nullptr;
+    engine::MenuItemToggle* m_addLineToggle = nullptr;
+    engine::MenuItemToggle* m_delLineToggle = nullptr;
+    engine::MenuItemToggle* m_selectAllToggle = nullptr;
+    engine::Size m_visibleSize;
+    engine::Vec2 m_touchLocation;  // where the touch began; in select-all, the last move
+    engine::Vec2 m_curPos;         // last touch point in the area's coordinates
+    DralEditMode m_mode = kDralEditModeMoveDot;
+    DralDotView* m_movingDot = nullptr;  // the dot a move-dot drag carries, or null
+    engine::LabelTTF* m_curPosLabel = nullptr;
+    engine::LayerColor* m_areaLayer = nullptr;
+    engine::Layer* m_lineLayer = nullptr;
+    engine::Layer* m_dotLayer = nullptr;
+    engine::Size m_areaSize;
+    std::vector<DralDotView*> m_lineDots;  // dots passed by the add-line drag
+    engine::EditBox* m_seqEditBox = nullptr;
+    DralLevel* m_level = nullptr;  // not owned; null when the level cannot be found
+    int m_categoryId = 0;
+    int m_levelIndex = -1;  // -1: no category position
+
+    engine::MenuItemToggle* m_showPosToggle = nullptr;
+    engine::MenuItemToggle* m_categoryToggle = nullptr;
+    engine::LabelTTF* m_checkLabel = nullptr;  // the live check; null if it could not be made
+    bool m_missingShown = false;               // the missing level's notice was shown
+};

@@ -1,0 +1,56 @@
+#include "editor/DralLevelCell.h"
+
+#include <cmath>
+
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Sprite.h"
+#include "engine/platform/Log.h"
+
+namespace {
+const char* const kCellImage = "a/level_list/ll_cell_bg.png";
+}  // namespace
+
+DralLevelCell* DralLevelCell::create(const engine::Size& size)
+{
+    auto* cell = new DralLevelCell(size);
+    return engine::adoptOrDelete(cell, cell->init());
+}
+
+bool DralLevelCell::init()
+{
+    if (!engine::TableViewCell::init()) {
+        return false;
+    }
+    const float ww = engine::Director::getInstance()->getWinSize().width;
+    const float cw = m_cellSize.width, ch = m_cellSize.height;
+    m_bgSprite = engine::Sprite::create(kCellImage);
+    if (m_bgSprite) {
+        m_bgSprite->setTextureRect(engine::Rect(0, 0, ww, ch));
+        m_bgSprite->setPosition(cw / 2, ch / 2);
+        addChild(m_bgSprite);
+    } else {
+        engine::log("level cell: missing image %s", kCellImage);
+    }
+
+    m_levelLabel = engine::LabelTTF::create("A", "Arial", 48);
+    m_infoLabel = engine::LabelTTF::create("A", "Arial", 24);
+    if (!m_levelLabel || !m_infoLabel) {
+        return false;
+    }
+    const float lh = m_levelLabel->getContentSize().height;
+    m_levelLabel->setPosition(std::trunc(ch / 2), (ch - lh) / 2);
+    m_levelLabel->setAnchorPoint(engine::Vec2(0, 0));
+    m_levelLabel->setHorizontalAlignment(engine::TextHAlignment::Left);
+    m_levelLabel->setVerticalAlignment(engine::TextVAlignment::Center);
+    m_levelLabel->setColor(engine::Color3B(216, 15, 162));
+    addChild(m_levelLabel);
+
+    m_infoLabel->setPosition(ww / 2, (ch - lh) / 2);
+    m_infoLabel->setAnchorPoint(engine::Vec2(0, 0));
+    m_infoLabel->setHorizontalAlignment(engine::TextHAlignment::Left);
+    m_infoLabel->setVerticalAlignment(engine::TextVAlignment::Center);
+    addChild(m_infoLabel);
+    m_infoLabel->setString("");
+    return true;
+}

@@ -1,0 +1,79 @@
+#include "editor/DralLevelCheck.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "data/DralLevel.h"
+#include "data/EulerSolver.h"
+#include "data/LevelFigure.h"
+#include "data/LevelRules.h"
+#include "data/StrokeReplay.h"
+
+namespace {
+
+// Sample spacing of the replayed drag, as leveltool's check uses.
+constexpr float kDragStep = 4;
+
+std::string format(const char* pattern, int a, int b = 0)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+std::string connectedText(const RuleResult& r, bool zh)
+{
+    if (r.count >= 2) {
+        return format(zh ? "%d 个部分没有连在一起" : "%d parts not joined", r.count);
+    }
+    if (r.first >= 0) {
+        return format(zh ? "点 %d 不在任何线上" : "dot %d is on no line", r.first);
+    }
+    return zh ? "还没有线" : "no lines yet";
+}
+
+std::string failureText(const RuleResult& r, bool zh)
+{
+    switch (r.rule) {
+        case LevelRule::LineEnds:
+            return format(zh ? "线 %d 连着不存在的点" : "line %d names a missing dot", r.first);
+        case LevelRule::NoLoop:
+            return format(zh ? "线 %d 的两端是同一个点" : "line %d joins a dot to itself", r.first);
+        case LevelRule::UniqueLine:
+            return format(zh ? "点 %d 和点 %d 之间有两条线" : "dots %d and %d are joined twice", r.first, r.second);
+        case LevelRule::Connected:
+            return connectedText(r, zh);
+        case LevelRule::OddDegree:
+            return format(zh ? "%d 个点连着奇数条线" : "%d dots with an odd number of lines", r.count);
+        case LevelRule::Spacing:
+            return format(zh ? "点 %d 和点 %d 重叠" : "dots %d and %d overlap", r.first, r.second);
+        case LevelRule::Clearance:
+            return format(zh ? "线 %d 从点 %d 上经过" : "line %d passes over dot %d", r.first, r.second);
+        case LevelRule::Inside:
+            return format(zh ? "点 %d 超出了画板" : "dot %d is off the drawing area", r.first);
+        case LevelRule::Centred:
+            return zh ? "图形没有放在画板中间" : "the figure is off the middle of the area";
+        case LevelRule::Margin:
+            return zh ? "边上的点离画板边缘太近" : "a dot is too close to the edge of the area";
+        case LevelRule::Count:
+            break;
+    }
+    return r.detail;
+}
+
+}  // namespace
+
+DralLevelCheck::Verdict DralLevelCheck::check(const DralLevel& level, bool zh)
+{
+    const LevelFigure figure = LevelFigure::fromLevel(level);
+    for (const RuleResult& r : LevelRules::check(figure)) {
+        if (!r.pass) {
+            return {false, failureText(r, zh)};
+        }
+    }
+    const std::vector<int> stroke = EulerSolver::solve(figure);
+    if (stroke.empty() || !StrokeReplay::drag(figure, stroke, PlayArea().dotSize, kDragStep, nullptr)) {
+        return {false, zh ? "手指画不出这条一笔路线" : "a finger cannot follow the one stroke"};
+    }
+    return {true, zh ? "可以一笔画出" : "can be traced in one stroke"};
+}

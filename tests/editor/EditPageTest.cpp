@@ -1,0 +1,482 @@
+// The edit page over small level databases: the grid snaps, each tool's touches, the
+// tool buttons and delete buttons, the sequence box, category, save and next, and
+// the live check line. Every check of what was stored reads the database file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/DralLevel.h"
+#include "data/LevelManager.h"
+#include "editor/DralEditPage.h"
+#include "engine/Director.h"
+#include "engine/EditBox.h"
+#include "engine/LabelTTF.h"
+#include "engine/Layer.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Transition.h"
+#include "game/DralDotView.h"
+#include "game/DralLineView.h"
+#include "game/GameLevels.h"
+#include "services/QZTipLabel.h"
+#include "support/HeadlessGame.h"
+
+using namespace engine;
+using gamelevels::Category;
+using gamelevels::Level;
+
+namespace {
+
+// Category 1 holds five levels (ids 11..15 by seq), the first with a triangle and a
+// lone dot inside it, all centred on the area; category 2 one level with three free dots; category 4 one with two dots
+// that overlap.
+std::string editorSql()
+{
+    std::vector<Level> levels = {
+        {11, 1, 1, {{0, 170, 200}, {1, 470, 200}, {2, 320, 400}, {3, 320, 300}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+        {12, 1, 2, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}},
+        {13, 1, 3, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}},
+        {14, 1, 4, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}},
+        {15, 1, 5, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}},
+        {21, 2, 1, {{1, 100, 300}, {2, 300, 300}, {3, 500, 300}}, {}},
+        {41, 4, 1, {{0, 300, 300}, {1, 330, 300}}, {}},
+    };
+    return gamelevels::databaseSql({{1, "经典", 1}, {2, "普通", 1}, {4, "困难", 1}}, levels);
+}
+
+class EditPageTest : public HeadlessGame {
+protected:
+    void SetUp() override
+    {
+        HeadlessGame::SetUp();
+        useDatabase(makeDatabase(editorSql()));
+    }
+
+    DralEditPage* open(int catid, int index)
+    {
+        runScene(Scene::create());
+        pushScene(DralEditPage::scene(catid, index));
+        return find<DralEditPage>();
+    }
+    DralEditPage* openId(int levelId)
+    {
+        runScene(Scene::create());
+        pushScene(DralEditPage::scene(levelId));
+        return find<DralEditPage>();
+    }
+
+    // Window pixels of a point in the drawing area's coordinates.
+    Vec2 windowOf(DralEditPage* page, float ax, float ay)
+    {
+        const float ya = page->getAreaLayer()->getPosition().y;
+        return Vec2(ax, float(height()) - (ya + ay));
+    }
+    void areaDown(DralEditPage* p, float x, float y) { touchDown(windowOf(p, x, y).x, windowOf(p, x, y).y); }
+    void areaMove(DralEditPage* p, float x, float y) { touchMove(windowOf(p, x, y).x, windowOf(p, x, y).y); }
+    void areaUp(DralEditPage* p, float x, float y) { touchUp(windowOf(p, x, y).x, windowOf(p, x, y).y); }
+    void areaTap(DralEditPage* p, float x, float y)
+    {
+        areaDown(p, x, y);
+        areaUp(p, x, y);
+    }
+
+    std::string stored(int levelId, const char* column = "data")
+    {
+        return gamelevels::queryValue(
+            databasePath(),
+            std::string("select ") + column + " from drallevel where level_id = " + std::to_string(levelId));
+    }
+
+    std::string lastTip()
+    {
+        const std::vector<std::string> all = tips();
+        return all.empty() ? "" : all.back();
+    }
+    std::vector<std::string> tips()
+    {
+        std::vector<std::string> out;
+        for (Node* n : runningScene()->getChildren()) {
+            if (auto* tip = dynamic_cast<QZTipLabel*>(n)) {
+                out.push_back(tip->getString());
+            }
+        }
+        return out;
+    }
+
+    static Vec2 levelPos(DralEditPage* page, int dotId) { return page->getDotViews().at(dotId)->getDot()->position; }
+};
+
+TEST(EditPageSnapTest, FloorAndMoveSnapOnTheGridOfTen)
+{
+    struct Case {
+        float v, floor, move;
+    } cases[] = {
+        {123.7f, 120, 120.7f}, {58.2f, 50, 50.2f}, {9.99f, 0, 0.99f},     {0, 0, 0},
+        {-7.5f, -1, -0.5f},    {3, 0, 0},          {-17.5f, -11, -10.5f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(DralEditPage::floorSnap(c.v), c.floor) << c.v;
+        EXPECT_NEAR(DralEditPage::moveSnap(c.v), c.move, 1e-4) << c.v;
+    }
+}
+
+TEST_F(EditPageTest, OpensOnMoveDotWithNothingShown)
+{
+    DralEditPage* page = open(1, 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getLevel(), nullptr);
+    EXPECT_EQ(page->getLevelId(), 11);
+    EXPECT_EQ(page->getMode(), kDralEditModeMoveDot);
+    EXPECT_EQ(page->getToolToggle(kDralEditModeMoveDot)->getSelectedIndex(), 1u);
+    for (DralEditMode m : {kDralEditModeAddDot, kDralEditModeDelDot, kDralEditModeAddLine, kDralEditModeDelLine,
+                           kDralEditModeSelectAll}) {
+        EXPECT_EQ(page->getToolToggle(m)->getSelectedIndex(), 0u) << m;
+    }
+    EXPECT_EQ(page->getDotViews().size(), 4u);
+    EXPECT_EQ(page->getLineViews().size(), 3u);
+    for (auto& [id, dot] : page->getDotViews()) {
+        EXPECT_FALSE(dot->isDelMenuShown());
+        EXPECT_FALSE(dot->isPosShown());
+    }
+    EXPECT_EQ(page->getCurPosLabel()->getString(), "id:11 [0,0]");
+    EXPECT_EQ(page->getSeqEditBox()->getText(), "1");
+    EXPECT_EQ(page->getCategoryToggle()->getSelectedIndex(), 0u);
+    EXPECT_TRUE(logContains("start create edit page view:11"));
+    EXPECT_TRUE(logContains("level id:11 catid:1"));
+    EXPECT_TRUE(logContains("clist size:3"));
+    EXPECT_TRUE(logContains("cid:4 cname:困难"));
+    EXPECT_TRUE(logContains("dot map size:4"));
+    EXPECT_TRUE(logContains("line map size:3"));
+}
+
+TEST_F(EditPageTest, ToolButtonsShowOneToolAndTheDeleteButtonsOfIt)
+{
+    DralEditPage* page = open(1, 0);
+    page->getToolToggle(kDralEditModeDelDot)->activate();
+    EXPECT_EQ(page->getMode(), kDralEditModeDelDot);
+    for (auto& [id, dot] : page->getDotViews()) {
+        EXPECT_TRUE(dot->isDelMenuShown()) << id;
+    }
+    page->getToolToggle(kDralEditModeDelLine)->activate();
+    for (auto& [id, dot] : page->getDotViews()) {
+        EXPECT_FALSE(dot->isDelMenuShown()) << id;
+    }
+    for (auto& [id, line] : page->getLineViews()) {
+        EXPECT_TRUE(line->isDelMenuShown()) << id;
+    }
+    EXPECT_EQ(page->getToolToggle(kDralEditModeDelDot)->getSelectedIndex(), 0u);
+
+    // Tapping the active tool again leaves it active and pressed.
+    page->getToolToggle(kDralEditModeDelLine)->activate();
+    EXPECT_EQ(page->getMode(), kDralEditModeDelLine);
+    EXPECT_EQ(page->getToolToggle(kDralEditModeDelLine)->getSelectedIndex(), 1u);
+
+    page->getToolToggle(kDralEditModeMoveDot)->activate();
+    for (auto& [id, line] : page->getLineViews()) {
+        EXPECT_FALSE(line->isDelMenuShown()) << id;
+    }
+    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    EXPECT_TRUE(logContains(" -- dral line -- "));
+    EXPECT_EQ(lastTip(), "-- 呵呵 --");
+
+    // The positions switch is its own: on, then a new dot starts hidden.
+    page->getShowPosToggle()->activate();
+    EXPECT_TRUE(page->getDotViews().at(0)->isPosShown());
+    page->getToolToggle(kDralEditModeAddDot)->activate();
+    areaTap(page, 100, 100);
+    EXPECT_FALSE(page->getDotViews().at(4)->isPosShown());
+    page->getShowPosToggle()->activate();
+    EXPECT_FALSE(page->getDotViews().at(0)->isPosShown());
+}
+
+TEST_F(EditPageTest, AddDotSnapsToTheGridAndStaysInsideTheSquareFromAbove)
+{
+    DralEditPage* page = open(2, 0);
+    page->getToolToggle(kDralEditModeAddDot)->activate();
+    DralLevel* level = page->getLevel();
+    const int before = level->max_dot_index;
+    areaTap(page, 123.7f, 58.2f);
+    areaTap(page, -7.5f, 3);
+    areaTap(page, 123.7f, 58.2f);
+    areaTap(page, 300, 641);  // snaps to 640: still on the square
+    areaTap(page, 300, 655);  // snaps to 650: above it (W = 640)
+    ASSERT_EQ(level->max_dot_index, before + 4);
+    EXPECT_EQ(levelPos(page, before), Vec2(120, 50));
+    EXPECT_EQ(levelPos(page, before + 1), Vec2(-1, 0));
+    EXPECT_EQ(levelPos(page, before + 2), Vec2(120, 50)) << "a dot may stand on another";
+    EXPECT_EQ(levelPos(page, before + 3), Vec2(300, 640));
+    EXPECT_EQ(page->getDotViews().size(), 7u);
+    EXPECT_TRUE(logContains(" create dot with id 4"));
+    EXPECT_EQ(page->getCurPosLabel()->getString(), "id:21 [300,650]");
+    EXPECT_EQ(stored(21).find("120"), std::string::npos) << "adding is not saving";
+}
+
+TEST_F(EditPageTest, AddLineFollowsTheChainAndRefusesADoubledPair)
+{
+    DralEditPage* page = open(2, 0);  // dots 1, 2, 3 in a row at y 300
+    page->getToolToggle(kDralEditModeAddLine)->activate();
+    DralLevel* level = page->getLevel();
+
+    // Starts on empty area: the first dot reached starts the chain.
+    areaDown(page, 100, 450);
+    areaMove(page, 100, 300);
+    EXPECT_TRUE(level->linemap.empty());
+    areaMove(page, 200, 300);  // between the dots
+    areaMove(page, 300, 300);
+    ASSERT_EQ(level->linemap.size(), 1u);
+    areaMove(page, 300, 305);  // still on dot 2
+    areaMove(page, 500, 300);
+    areaUp(page, 500, 300);
+    ASSERT_EQ(level->linemap.size(), 2u);
+    EXPECT_EQ(level->linemap.at(0)->d1, 2);
+    EXPECT_EQ(level->linemap.at(0)->d2, 1);
+    EXPECT_EQ(level->linemap.at(1)->d1, 3);
+    EXPECT_EQ(level->linemap.at(1)->d2, 2);
+    EXPECT_EQ(tips(), (std::vector<std::string>{"加线成功", "加线成功"}));
+    EXPECT_EQ(page->getLineViews().size(), 2u);
+
+    // Back from 3 to 2: that pair is joined already.
+    areaDown(page, 500, 300);
+    areaMove(page, 300, 300);
+    areaUp(page, 300, 300);
+    EXPECT_EQ(level->linemap.size(), 2u);
+    EXPECT_EQ(lastTip(), "这条线已经存在");
+}
+
+TEST_F(EditPageTest, MoveDotRestsAtTheMoveSnapUntilTheTouchEndsThenIsWritten)
+{
+    DralEditPage* page = open(1, 0);
+    areaDown(page, 320, 300);  // dot 3
+    ASSERT_EQ(page->getMovingDot(), page->getDotViews().at(3));
+    areaMove(page, 57.9f, 101.2f);
+    const Vec2 resting = levelPos(page, 3);
+    EXPECT_NEAR(resting.x, 50.9f, 1e-3);
+    EXPECT_NEAR(resting.y, 100.2f, 1e-3);
+    EXPECT_NE(stored(11).find("{\"id\":3,\"x\":320,\"y\":300}"), std::string::npos)
+        << "nothing written while the finger is down";
+    areaUp(page, 57.9f, 101.2f);
+    EXPECT_EQ(levelPos(page, 3), Vec2(50, 100));
+    EXPECT_EQ(page->getMovingDot(), nullptr);
+    EXPECT_NE(stored(11).find("{\"id\":3,\"x\":50,\"y\":100}"), std::string::npos) << stored(11);
+}
+
+TEST_F(EditPageTest, ATouchOnOverlappingDotsTakesTheLowerId)
+{
+    DralEditPage* page = open(4, 0);  // dots 0 (300) and 1 (330) overlap between 298 and 332
+    areaDown(page, 315, 300);
+    EXPECT_EQ(page->getMovingDot(), page->getDotViews().at(0));
+    areaUp(page, 315, 300);
+}
+
+TEST_F(EditPageTest, SelectAllMovesByWholeUnitsThenFloorSnapsAndWrites)
+{
+    DralEditPage* page = open(1, 0);
+    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    // Window y grows downwards: a finger move of (10.6, -3.2) in the area is +3.2 there.
+    touchDown(400, 500);
+    touchMove(410.6f, 503.2f);
+    EXPECT_EQ(levelPos(page, 0), Vec2(180, 197));
+    EXPECT_EQ(levelPos(page, 3), Vec2(330, 297));
+    touchMove(415.9f, 503.2f);  // 5.3 more: 5
+    EXPECT_EQ(levelPos(page, 0), Vec2(185, 197));
+    touchUp(415.9f, 503.2f);
+    EXPECT_EQ(levelPos(page, 0), Vec2(180, 190));
+    EXPECT_EQ(levelPos(page, 2), Vec2(330, 390));
+    EXPECT_NE(stored(11).find("{\"id\":0,\"x\":180,\"y\":190}"), std::string::npos) << stored(11);
+}
+
+TEST_F(EditPageTest, DeleteButtonsRemoveLinesThenDotsAndSaveStoresIt)
+{
+    DralEditPage* page = open(1, 0);
+    DralLevel* level = page->getLevel();
+    page->getToolToggle(kDralEditModeDelDot)->activate();
+    page->getDotViews().at(0)->del_dot_toggled(nullptr);  // still on two lines
+    EXPECT_EQ(lastTip(), "请先删除所有与圆点关联的线");
+    EXPECT_EQ(level->dotmap.size(), 4u);
+
+    page->getToolToggle(kDralEditModeDelLine)->activate();
+    page->getLineViews().at(0)->del_line_toggled(nullptr);
+    page->getLineViews().at(2)->del_line_toggled(nullptr);
+    EXPECT_EQ(level->linemap.size(), 1u);
+    EXPECT_EQ(page->getLineViews().size(), 1u);
+    page->getToolToggle(kDralEditModeDelDot)->activate();
+    page->getDotViews().at(0)->del_dot_toggled(nullptr);
+    EXPECT_EQ(level->dotmap.count(0), 0u);
+    EXPECT_EQ(page->getDotViews().count(0), 0u);
+
+    page->save_toggled(nullptr);
+    EXPECT_EQ(lastTip(), "-- save ok --");
+    EXPECT_EQ(stored(11).find("{\"id\":0,"), std::string::npos) << stored(11);
+    EXPECT_NE(stored(11).find("\"max_dot_index\":4"), std::string::npos) << "ids are never reused";
+
+    // The manager reloaded; the page goes on with its record and writes the same row.
+    EXPECT_NE(LevelManager::sharedManager()->getLevelWithID(11), level);
+    page->getToolToggle(kDralEditModeAddDot)->activate();
+    areaTap(page, 420, 420);
+    page->save_toggled(nullptr);
+    EXPECT_NE(stored(11).find("{\"id\":4,\"x\":420,\"y\":420}"), std::string::npos) << stored(11);
+    EXPECT_EQ(gamelevels::queryValue(databasePath(), "select count(*) from drallevel"), "7");
+}
+
+TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        const char* seq;  // stored afterwards
+        const char* log;
+    } cases[] = {
+        {"12abc", "12", "--do update seq --"}, {"x5", "1", "--not update seq --"}, {"0", "1", "--not update seq --"},
+        {"1", "1", "--not update seq --"},     {"", "1", "--not update seq --"},   {"-3", "-3", "--do update seq --"},
+    };
+    for (const Case& c : cases) {
+        useDatabase(makeDatabase(editorSql()));
+        clearSpies();
+        DralEditPage* page = open(1, 0);
+        EditBox* box = page->getSeqEditBox();
+        box->setText(c.text);
+        box->beginEditing();
+        box->endEditing();
+        EXPECT_EQ(stored(11, "seq"), c.seq) << c.text;
+        EXPECT_TRUE(logContains(c.log)) << c.text;
+        EXPECT_TRUE(logContains(std::string("edit box:") + c.text)) << c.text;
+        EXPECT_EQ(page->getLevel()->seq, 1) << "the page's record keeps its number";
+    }
+}
+
+TEST_F(EditPageTest, TypingIntoTheBoxKeepsDigitsAndReturnEndsEditing)
+{
+    DralEditPage* page = open(1, 1);  // seq 2
+    EditBox* box = page->getSeqEditBox();
+    tapNode(box);
+    ASSERT_TRUE(box->isEditing());
+    box->deleteBackward();
+    box->typeText("9a");
+    EXPECT_EQ(box->getText(), "9");
+    box->returnKey();
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(stored(12, "seq"), "9");
+    // The lists were rebuilt: level 12 is now last of its category.
+    EXPECT_EQ(LevelManager::sharedManager()->getLevelWithIndex(1, 4)->level_id, 12);
+}
+
+TEST_F(EditPageTest, CategoryIsStoredOnlyBySave)
+{
+    DralEditPage* page = open(1, 0);
+    page->getCategoryToggle()->activate();  // to the second category, 2
+    EXPECT_EQ(page->getLevel()->catid, 2);
+    EXPECT_TRUE(logContains("category toggled at 1 catid:2"));
+    page->back_toggled(nullptr);
+    advance(0.1f);
+    EXPECT_EQ(stored(11, "catid"), "1");
+
+    page = open(1, 1);
+    page->getCategoryToggle()->activate();
+    page->getCategoryToggle()->activate();  // 4
+    page->save_toggled(nullptr);
+    EXPECT_EQ(stored(12, "catid"), "4");
+}
+
+TEST_F(EditPageTest, NextOpensTheFollowingLevelUntilTheLast)
+{
+    DralEditPage* page = open(1, 3);
+    EXPECT_EQ(page->getLevelId(), 14);
+    page->next_toggled(nullptr);
+    step();
+    ASSERT_NE(dynamic_cast<TransitionFade*>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(dynamic_cast<TransitionFade*>(director()->getRunningScene())->getFadeColor(), Color3B(0, 0, 0));
+    advance(1.0f);
+    page = find<DralEditPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getLevelIndex(), 4);
+    EXPECT_EQ(page->getLevelId(), 15);
+    EXPECT_EQ(director()->getSceneCount(), 2u) << "replaced, not pushed";
+    page->next_toggled(nullptr);
+    EXPECT_EQ(lastTip(), "没有下一关了");
+}
+
+TEST_F(EditPageTest, APageMadeFromAnIdFindsItsPlaceForNext)
+{
+    DralEditPage* page = openId(13);
+    EXPECT_EQ(page->getCategoryId(), 1);
+    EXPECT_EQ(page->getLevelIndex(), 2);
+    page->next_toggled(nullptr);
+    advance(1.0f);
+    EXPECT_EQ(find<DralEditPage>()->getLevelId(), 14);
+}
+
+TEST_F(EditPageTest, AMissingLevelShowsTheEmptyAreaAndIgnoresEverything)
+{
+    DralEditPage* page = openId(999);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getLevel(), nullptr);
+    EXPECT_TRUE(logContains("edit page: no level with id 999; nothing to edit"));
+    EXPECT_EQ(lastTip(), "找不到这一关");
+    page->getToolToggle(kDralEditModeAddDot)->activate();
+    areaTap(page, 100, 100);
+    page->save_toggled(nullptr);
+    page->next_toggled(nullptr);
+    page->getSeqEditBox()->setText("5");
+    page->getSeqEditBox()->beginEditing();
+    page->getSeqEditBox()->endEditing();
+    EXPECT_TRUE(page->getDotViews().empty());
+    EXPECT_EQ(gamelevels::queryValue(databasePath(), "select count(*) from drallevel where seq = 5"), "1");
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    page->back_toggled(nullptr);
+    advance(0.1f);
+    EXPECT_EQ(director()->getSceneCount(), 1u) << "back still leaves";
+}
+
+TEST_F(EditPageTest, ALineToAMissingDotIsSkippedWithALogLine)
+{
+    useDatabase(makeDatabase(gamelevels::databaseSql(
+        {{1, "经典", 1}, {2, "普通", 1}}, {{11, 1, 1, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}, {1, 1, 7}}}})));
+    DralEditPage* page = open(1, 0);
+    EXPECT_EQ(page->getLineViews().size(), 1u);
+    EXPECT_TRUE(logContains("edit page: line 1 joins dot 1 and dot 7, one of which is not shown; line skipped"));
+    EXPECT_EQ(page->getCheckLabel()->getString(), "线 1 连着不存在的点");
+}
+
+TEST_F(EditPageTest, TheCheckLineFollowsEveryChange)
+{
+    DralEditPage* page = open(1, 0);  // a triangle and a dot on no line
+    EXPECT_EQ(page->getCheckLabel()->getString(), "点 3 不在任何线上");
+    page->getToolToggle(kDralEditModeAddLine)->activate();
+    areaDown(page, 320, 400);
+    areaMove(page, 320, 300);
+    areaUp(page, 320, 300);
+    EXPECT_EQ(page->getCheckLabel()->getString(), "可以一笔画出");
+    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    areaDown(page, 320, 300);
+    areaMove(page, 350, 300);
+    areaUp(page, 350, 300);
+    EXPECT_EQ(page->getCheckLabel()->getString(), "图形没有放在画板中间");
+    areaDown(page, 350, 300);
+    areaMove(page, 320, 300);
+    areaUp(page, 320, 300);
+    page->getToolToggle(kDralEditModeDelLine)->activate();
+    page->getLineViews().at(0)->del_line_toggled(nullptr);
+    page->getLineViews().at(2)->del_line_toggled(nullptr);
+    EXPECT_EQ(page->getCheckLabel()->getString(), "点 0 不在任何线上");
+}
+
+class EditPageEnglishTest : public EditPageTest {
+protected:
+    GameConfig config() const override { return GameConfig().atWidth(720).withLang("en"); }
+};
+
+TEST_F(EditPageEnglishTest, LaysOutByTheWidthScaleAndChecksInEnglish)
+{
+    DralEditPage* page = open(1, 0);
+    // k = 1.125: title 108 high, area picture 675, gap trunc((1172 - 675) / 4) = 124.
+    EXPECT_FLOAT_EQ(page->getAreaLayer()->getPosition().y, 373);
+    EXPECT_EQ(page->getAreaLayer()->getContentSize(), Size(720, 720));
+    const Rect seq = windowBox(page->getSeqEditBox());
+    EXPECT_FLOAT_EQ(seq.origin.x, 600);  // centre at W - qw = 640
+    EXPECT_FLOAT_EQ(seq.size.width, 80);
+    EXPECT_EQ(page->getCheckLabel()->getString(), "dot 3 is on no line");
+    const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
+    EXPECT_FLOAT_EQ(tool.x, 120);                // edge to edge by the unscaled 80
+    EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 40));  // hangs from the area
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The edit page's check line on small figures, one per rule, in both languages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/DralLevel.h"
+#include "editor/DralLevelCheck.h"
+
+namespace {
+
+struct Figure {
+    std::vector<std::vector<float>> dots;  // id, x, y
+    std::vector<std::vector<int>> lines;   // id, d1, d2
+};
+
+// The level owns nothing here; the records live as long as the test's figure.
+class LevelOf {
+public:
+    explicit LevelOf(const Figure& f)
+    {
+        for (const auto& d : f.dots) {
+            m_dots.push_back(DralDot());
+            m_dots.back().id = int(d[0]);
+            m_dots.back().position = engine::Vec2(d[1], d[2]);
+        }
+        for (const auto& l : f.lines) {
+            m_lines.emplace_back(l[1], l[2]);
+            m_lines.back().id = l[0];
+        }
+        for (DralDot& d : m_dots) {
+            level.dotmap[d.id] = &d;
+        }
+        for (DralLine& l : m_lines) {
+            level.linemap[l.id] = &l;
+        }
+    }
+    DralLevel level;
+
+private:
+    std::vector<DralDot> m_dots;
+    std::vector<DralLine> m_lines;
+};
+
+TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
+{
+    const Figure triangle{{{0, 220, 200}, {1, 420, 200}, {2, 320, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}};
+    const struct {
+        Figure figure;
+        bool traceable;
+        const char* zh;
+        const char* en;
+    } cases[] = {
+        {triangle, true, "可以一笔画出", "can be traced in one stroke"},
+        {{{{0, 200, 200}}, {}}, false, "还没有线", "no lines yet"},
+        {{{{0, 100, 100}, {1, 200, 100}, {2, 400, 400}, {3, 500, 400}}, {{0, 0, 1}, {1, 2, 3}}},
+         false,
+         "2 个部分没有连在一起",
+         "2 parts not joined"},
+        {{{{0, 100, 100}, {1, 300, 100}, {2, 200, 300}, {3, 200, 500}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+         false,
+         "点 3 不在任何线上",
+         "dot 3 is on no line"},
+        {{{{0, 320, 300}, {1, 120, 300}, {2, 520, 300}, {3, 320, 100}, {4, 320, 500}},
+          {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 1, 3}}},
+         true,
+         "可以一笔画出",
+         "can be traced in one stroke"},  // two odd dots: the stroke runs from one to the other
+        {{{{0, 300, 300}, {1, 100, 300}, {2, 500, 300}, {3, 300, 100}, {4, 300, 500}},
+          {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}}},
+         false,
+         "4 个点连着奇数条线",
+         "4 dots with an odd number of lines"},
+        {{{{3, 200, 200}, {7, 230, 210}, {8, 400, 400}}, {{0, 3, 7}, {1, 7, 8}, {2, 8, 3}}},
+         false,
+         "点 3 和点 7 重叠",
+         "dots 3 and 7 overlap"},
+        {{{{0, 100, 300}, {1, 300, 300}, {2, 500, 300}, {3, 300, 500}},
+          {{0, 0, 2}, {1, 2, 3}, {2, 3, 0}, {3, 0, 1}, {4, 1, 2}}},
+         false,
+         "线 0 从点 1 上经过",
+         "line 0 passes over dot 1"},
+        {{{{0, 200, 200}, {1, 600, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+         false,
+         "点 1 超出了画板",
+         "dot 1 is off the drawing area"},
+        {{{{0, 200, 200}, {1, 400, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+         false,
+         "图形没有放在画板中间",
+         "the figure is off the middle of the area"},
+        {{{{0, 66, 300}, {1, 574, 300}, {2, 320, 200}, {3, 320, 400}}, {{0, 0, 2}, {1, 2, 1}, {2, 1, 3}, {3, 3, 0}}},
+         false,
+         "边上的点离画板边缘太近",
+         "a dot is too close to the edge of the area"},
+        {{{{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}, {1, 1, 0}}},
+         false,
+         "点 0 和点 1 之间有两条线",
+         "dots 0 and 1 are joined twice"},
+        {{{{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}, {1, 1, 9}}},
+         false,
+         "线 1 连着不存在的点",
+         "line 1 names a missing dot"},
+    };
+    for (const auto& c : cases) {
+        LevelOf of(c.figure);
+        const DralLevelCheck::Verdict zh = DralLevelCheck::check(of.level, true);
+        const DralLevelCheck::Verdict en = DralLevelCheck::check(of.level, false);
+        EXPECT_EQ(zh.traceable, c.traceable) << c.en;
+        EXPECT_EQ(zh.text, c.zh);
+        EXPECT_EQ(en.text, c.en);
+    }
+}
+
+}  // namespace
