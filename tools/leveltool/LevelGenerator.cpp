@@ -67,7 +67,8 @@ bool readCells(const std::string& path, std::vector<CellPicture>& out, std::stri
             out.push_back({line.substr(6), {}});
         } else if (!line.empty() && line[0] != '#' && !out.empty()) {
             if (line.find_first_not_of("#.JL7F") != std::string::npos) {
-                why = path + ": '" + line + "' in " + out.back().title + " is not a row of cells";
+                why = path;
+                why += ": '" + line + "' in " + out.back().title + " is not a row of cells";
                 return false;
             }
             out.back().rows.push_back(line);
@@ -573,12 +574,12 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
         return false;
     const std::vector<std::string> keys = styleKeys();
     const int category = int(std::find(keys.begin(), keys.end(), style.key) - keys.begin());
-    if (pool.size() < size_t(3 * style.count)) {
+    if (pool.size() < 3 * size_t(style.count)) {
         why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
               std::to_string(3 * style.count);
         return false;
     }
-    std::vector<size_t> picks = picksFor(category, packFigures(pool, size_t(3 * style.count)), style.count);
+    std::vector<size_t> picks = picksFor(category, packFigures(pool, 3 * size_t(style.count)), style.count);
     std::sort(picks.begin(), picks.end());
     std::ostringstream out;
     out << "# " << style.key << " levels, written by `leveltool generate " << style.key
