@@ -44,8 +44,10 @@ constexpr float kFadeSeconds = 0.18f;
 
 constexpr float kNextLevelFadeSeconds = 0.6f;
 
-const char* const kNotSavedZh = "进度未能保存，下次过关时会再试";
-const char* const kNotSavedEn = "Progress could not be saved; it will be tried again";
+const char* const kUndrawableZh = "图形不完整，无法过关";
+const char* const kUndrawableEn = "Figure incomplete: cannot pass";
+const char* const kNotSavedZh = "进度未能保存，稍后再试";
+const char* const kNotSavedEn = "Progress not saved, will retry";
 
 bool isChinese()
 {
@@ -227,6 +229,23 @@ void DralGamePage::buildFigure()
         addLineView(entry.second);
     }
     startRules();
+    const size_t undrawn = m_level->linemap.size() - m_lineViews.size();
+    if (undrawn > 0) {
+        engine::log("game page: level %d: %d of %d lines cannot be shown; the level cannot be passed", m_levelId,
+                    int(undrawn), int(m_level->linemap.size()));
+    }
+}
+
+// Lines left out would make the figure complete too early (with no line shown at all,
+// at the first lifted finger): such a level shows what it can and is never passed.
+bool DralGamePage::isFigureWhole() const
+{
+    return !m_level || m_lineViews.size() == m_level->linemap.size();
+}
+
+void DralGamePage::sayFigureNotWhole()
+{
+    QZTipLabel::showText(isChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
 }
 
 // The rules see the figure where the views stand and a dot as large as its view,
@@ -307,6 +326,13 @@ void DralGamePage::onEnter()
     engine::Layer::onEnter();
 }
 
+void DralGamePage::onEnterTransitionDidFinish()
+{
+    engine::Layer::onEnterTransitionDidFinish();
+    if (!isFigureWhole())
+        sayFigureNotWhole();
+}
+
 void DralGamePage::onExit()
 {
     engine::Layer::onExit();
@@ -367,6 +393,10 @@ void DralGamePage::onTouchesEnded(const std::vector<engine::Touch*>& /*touches*/
 {
     // Without a level there is nothing to complete.
     if (!m_level || m_passPageShown || !isGameFinished()) {
+        return;
+    }
+    if (!isFigureWhole()) {
+        sayFigureNotWhole();
         return;
     }
     levelPassed();

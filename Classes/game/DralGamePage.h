@@ -36,6 +36,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
     void onExitTransitionDidStart() override;
     void registerWithTouchDispatcher() override;
@@ -88,6 +89,8 @@ private:
     void followTouch(const std::vector<engine::Touch*>& touches);
     void showStep(StrokeRules::Step step);
     void levelPassed();
+    bool isFigureWhole() const;
+    void sayFigureNotWhole();
     void hideCurLine();
 
     int m_categoryId = 0;

@@ -4,8 +4,11 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "services/GameSingletons.h"
 
 namespace {
+
+TimeUtility* s_utility = nullptr;
 
 bool validEvent(int eventId)
 {
@@ -28,8 +31,13 @@ std::tm localNow()
 
 TimeUtility* TimeUtility::sharedUtility()
 {
-    static TimeUtility* instance = new TimeUtility();
-    return instance;
+    return GameSingletons::shared(
+        s_utility, [] { return new TimeUtility(); }, resetSharedForTesting);
+}
+
+void TimeUtility::resetSharedForTesting()
+{
+    GameSingletons::drop(s_utility);
 }
 
 void TimeUtility::startTiming(int eventId)

@@ -9,6 +9,8 @@ inline constexpr int EVENT_ID_AMOUNT = 10;
 class TimeUtility {
 public:
     static TimeUtility* sharedUtility();
+    // Tests only (see GameSingletons): the next sharedUtility() has no events started.
+    static void resetSharedForTesting();
     virtual ~TimeUtility() = default;
 
     // Ids outside 0 .. EVENT_ID_AMOUNT - 1 are refused with a message; stopTime then

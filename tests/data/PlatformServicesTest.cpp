@@ -213,6 +213,49 @@ TEST_F(UserDefaultTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "again");
 }
 
+// Keys and values that are not valid UTF-8 (or hold control bytes) come back byte for
+// byte after a save and a load, and a second save writes the same file.
+TEST_F(UserDefaultTest, TextsComeBackByteForByteInAStableOrder)
+{
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"lone\xff", "value\xfe"},
+        {"cut\xe4\xb8", "\xe4\xb8"},                // a sequence cut short
+        {"overlong\xc0\xaf", "\xc0\xaf"},           // '/' spelt in two bytes
+        {"surrogate\xed\xa0\x80", "\xed\xa0\x80"},  // U+D800
+        {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+        {"controls\x01\x1f", "tab\tline\nquote\"back\\"},
+        {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},  // valid Chinese stays as it is
+        {"HLQ_KEY_IS_MUSIC_ON", "on"},
+    };
+    UserDefault::reset();
+    for (const auto& kv : texts)
+        UserDefault::getInstance()->setStringForKey(kv.first, kv.second);
+    UserDefault::getInstance()->setIntegerForKey("n\xff", 7);
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    const std::string first = readFile(m_data + "UserDefault.json");
+
+    UserDefault::reset();
+    UserDefault* store = UserDefault::getInstance();
+    for (const auto& kv : texts) {
+        SCOPED_TRACE(kv.first);
+        EXPECT_EQ(store->getStringForKey(kv.first, "<none>"), kv.second);
+    }
+    EXPECT_EQ(store->getIntegerForKey("n\xff", -1), 7);
+    EXPECT_EQ(store->getStringForKey("lone\xef\xbf\xbd", "<none>"), "<none>") << "no replacement character";
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(m_data + "UserDefault.json"), first);
+
+    // Keys in the file are in byte order, whatever order they were set in.
+    const size_t a = first.find("\"HLQ_KEY_IS_MUSIC_ON\"");
+    const size_t b = first.find("\"lone\xff\"");
+    const size_t c = first.find("\"\xe4\xb8\xad\xe6\x96\x87\"");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+}
+
 TEST_F(UserDefaultTest, ValuesOfTheWrongKindAreSkipped)
 {
     writeFile(m_data + "UserDefault.json",

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -646,4 +647,87 @@ TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites)
         EXPECT_TRUE(out == readFile(std::string(ONESTROKE_SOURCE_DIR) + "/levels/" + key + ".txt"))
             << "levels/" << key << ".txt differs from `leveltool generate " << key << "`";
     }
+}
+
+namespace {
+
+// Every level's category, seq and JSON, and every category row, by key.
+std::map<int, std::string> levelRows(const std::string& dbPath, const char* sql)
+{
+    std::map<int, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(q, 1);
+                rows[sqlite3_column_int(q, 0)] = text ? reinterpret_cast<const char*>(text) : "<null>";
+            }
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(LeveltoolFiles, ExportThenBuildGivesThePackBackByteForByte)
+{
+    std::string out;
+    ASSERT_EQ(runCommand(kLeveltool + " export " + kPack + " " + path("src"), out), 0) << out;
+    for (const char* file : {"classic.txt", "normal.txt", "hard.txt"}) {
+        EXPECT_TRUE(fs::exists(m_dir / "src" / file)) << file;
+    }
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/classic.txt") + " " +
+                             path("src/normal.txt") + " " + path("src/hard.txt"),
+                         out),
+              0)
+        << out;
+    const char* levels = "select level_id, catid || '|' || seq || '|' || data from drallevel;";
+    const char* categories = "select catid, catname || '|' || progress from dralcat;";
+    const std::map<int, std::string> shipped = levelRows(kPack, levels);
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_TRUE(shipped == levelRows(path("again.db"), levels));
+    EXPECT_TRUE(levelRows(kPack, categories) == levelRows(path("again.db"), categories));
+    EXPECT_EQ(runCommand(kLeveltool + " verify --quiet " + path("again.db"), out), 0) << out;
+}
+
+TEST_F(LeveltoolFiles, ExportClosesUpAnEditedLevelsIdsAndReportsWhatItLeavesOut)
+{
+    // Level 7 as design mode leaves it after deleting dots 1, 3, 4 and lines 0, 2, 3, 5;
+    // level 8 is no JSON; level 9 has no category.
+    writeDatabase("edited.db",
+                  {"insert into dralcat values(1, '经典', 3);",
+                   "insert into drallevel(level_id,catid,data,seq) values(7,1,'{\"dotmap\":[{\"id\":0,\"x\":220,"
+                   "\"y\":200},{\"id\":2,\"x\":420,\"y\":200},{\"id\":5,\"x\":320,\"y\":400}],\"linemap\":[{\"d1\":"
+                   "0,\"d2\":2,\"id\":1},{\"d1\":2,\"d2\":5,\"id\":4},{\"d1\":0,\"d2\":5,\"id\":6}],\"max_dot_index\":"
+                   "6,\"max_line_index\":7}',2);",
+                   "insert into drallevel(level_id,catid,data,seq) values(8,1,'not json',1);",
+                   "insert into drallevel(level_id,catid,data,seq) values(9,3,'{}',1);"});
+    std::string out;
+    EXPECT_EQ(runCommand(kLeveltool + " export " + path("edited.db") + " " + path("src"), out), 1);
+    EXPECT_NE(out.find("level 8: left out: level JSON does not parse"), std::string::npos) << out;
+    EXPECT_NE(out.find("level 9: left out: no such category"), std::string::npos) << out;
+
+    std::ifstream in(m_dir / "src/classic.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "# Exported from a level database by leveltool export.\n"
+              "picture a/game_page/gp_edit_area.png 600 600\n"
+              "picture a/game_page/gp_dot_gray.png 74 74\n"
+              "category 1 3 经典\n"
+              "\n"
+              "level 7\n"
+              "dot a 220 200  b 420 200  c 320 400\n"
+              "path a b c\n"
+              "path a c\n");
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/classic.txt"), out), 0) << out;
+    EXPECT_EQ(levelRows(path("again.db"), "select level_id, data from drallevel;")[7],
+              "{\"dotmap\":[{\"id\":0,\"x\":220,\"y\":200},{\"id\":1,\"x\":420,\"y\":200},{\"id\":2,\"x\":320,\"y\":"
+              "400}],\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0},{\"d1\":1,\"d2\":2,"
+              "\"dash\":false,\"dir\":false,\"id\":1},{\"d1\":0,\"d2\":2,\"dash\":false,\"dir\":false,\"id\":2}],"
+              "\"max_dot_index\":3,\"max_line_index\":3}\n");
+    EXPECT_EQ(runCommand(kLeveltool + " export " + path("garbage.txt") + " " + path("none"), out), 2);
 }

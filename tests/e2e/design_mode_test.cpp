@@ -64,6 +64,13 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Runs a command quietly; its exit status.
+    static int runQuietly(const std::string& command)
+    {
+        const int status = std::system((command + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     Json::Value dump(const std::string& name)
     {
         std::ifstream in(m_dir / "out" / (name + ".json"));
@@ -193,6 +200,24 @@ TEST_F(DesignModeRun, FromTheMenuThroughTheListToANewLevelThatIsThenPlayed)
     ASSERT_EQ(run(stroke.str(), "--level 1:" + index), 0);
     EXPECT_TRUE(hasClass(dump("passed"), "DralPassPage"));
     EXPECT_EQ(db("select passed from drallevel where level_id = " + newId), "1");
+
+    // From the player's copy into a pack that passes every rule: the exported level,
+    // under the exported category's header, built on its own.
+    const std::string tool = shellQuote(std::string(ONESTROKE_BIN_DIR) + "/leveltool");
+    const std::string src = (m_dir / "src").string();
+    ASSERT_EQ(runQuietly(tool + " export " + shellQuote((m_dir / "data/dral_0_2.db").string()) + " " + shellQuote(src)),
+              0);
+    std::ifstream classic(m_dir / "src/classic.txt");
+    std::stringstream text;
+    text << classic.rdbuf();
+    const std::string exported = text.str();
+    const std::string block =
+        "level " + newId + "\ndot a 220 200  b 420 200  c 320 400\npath b a\npath c b\npath a c\n";
+    ASSERT_NE(exported.find(block), std::string::npos);
+    std::ofstream(m_dir / "one.txt") << exported.substr(0, exported.find("\n\n") + 1) << "\n" << block;
+    const std::string pack = shellQuote((m_dir / "pack.db").string());
+    ASSERT_EQ(runQuietly(tool + " build " + pack + " " + shellQuote((m_dir / "one.txt").string())), 0);
+    EXPECT_EQ(runQuietly(tool + " verify " + pack), 0);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
     ASSERT_NE(runningScene(), nullptr);
     EXPECT_FALSE(runningScene()->getChildren().empty());
     EXPECT_NE(findByClass("DralMenuPage"), nullptr);
-    EXPECT_EQ(g_AnalyticsInstance, nullptr) << "no analytics plug-in in this build";
+    EXPECT_EQ(g_AnalyticsInstance, nullptr) << "no analytics plug-in is installed for this test";
     EXPECT_EQ(s_strAppKey, "");
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
     EXPECT_TRUE(director()->isAnimating());

@@ -135,14 +135,16 @@ TEST_F(HttpClientTest, FailuresEndAsFailuresWhateverTheServerDoes)
         const char* what;
         std::string url;
         std::function<void()> prepare;
+        const char* why;  // part of the error text
     } cases[] = {
-        {"refused connection", LoopbackHttpServer::refusedUrl("/x"), [] {}},
-        {"accepts and never answers", m_server.url("/hang"), [this] { m_server.answerWithSilence(); }},
+        {"refused connection", LoopbackHttpServer::refusedUrl("/x"), [] {}, "Couldn't connect"},
+        {"accepts and never answers", m_server.url("/hang"), [this] { m_server.answerWithSilence(); }, "timed out"},
         {"redirect to another scheme", m_server.url("/r"),
-         [this] { m_server.answerWithRedirect("file:///etc/passwd"); }},
-        {"endless redirects", m_server.url("/loop"), [this] { m_server.answerWithRedirect(m_server.url("/loop")); }},
-        {"not http", "file:///etc/hostname", [] {}},
-        {"no address", "", [] {}},
+         [this] { m_server.answerWithRedirect("file:///etc/passwd"); }, "Protocol \"file\" not supported"},
+        {"endless redirects", m_server.url("/loop"), [this] { m_server.answerWithRedirect(m_server.url("/loop")); },
+         "Maximum (5) redirects"},
+        {"not http", "file:///etc/hostname", [] {}, "Protocol \"file\" not supported"},
+        {"no address", "", [] {}, "URL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,6 +153,7 @@ TEST_F(HttpClientTest, FailuresEndAsFailuresWhateverTheServerDoes)
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_FALSE(outcome.error.empty());
+        EXPECT_NE(outcome.error.find(c.why), std::string::npos) << outcome.error;
         EXPECT_EQ(outcome.body, "");
     }
     EXPECT_LE(m_server.requests().size(), 1u + 1u + 6u) << "redirects are bounded";

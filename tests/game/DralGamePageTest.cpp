@@ -334,15 +334,21 @@ TEST_F(GamePlayTest, LevelWithoutLinesPassesAtTheFirstTouchEnd)
     EXPECT_EQ(column("select progress from dralcat where catid = 1"), "4");
 }
 
-TEST_F(GamePlayTest, LineToAMissingDotIsSkipped)
+TEST_F(GamePlayTest, LineToAMissingDotIsShownAsFarAsItCanBeAndNeverPasses)
 {
     open(1, kBrokenLine);
     EXPECT_EQ(page()->getLineViews().size(), 1u);
     EXPECT_EQ(findByName("line:2"), nullptr);
     EXPECT_TRUE(logContains("line 2 joins dot 1 and dot 9"));
+    EXPECT_TRUE(logContains("game page: level 104: 1 of 2 lines cannot be shown; the level cannot be passed"));
+    EXPECT_EQ(findAllByClass("QZTipLabel").size(), 1u) << "said when the page comes";
+    advance(3.0f);
     trace({1, 2});
-    ASSERT_NE(overlay(), nullptr) << "the skipped line does not block completion";
-    EXPECT_EQ(column("select passed from drallevel where level_id = 104"), "1");
+    EXPECT_EQ(overlay(), nullptr) << "every shown line traced, but the figure is not whole";
+    EXPECT_EQ(findAllByClass("QZTipLabel").size(), 1u) << "said again when the finger lifts";
+    EXPECT_EQ(column("select passed from drallevel where level_id = 104"), "<null>");
+    EXPECT_EQ(column("select answer from drallevel where level_id = 104"), "<null>");
+    EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
 }
 
 TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
@@ -521,12 +527,18 @@ TEST_P(MissingImageTest, PageStaysPlayable)
     }
 
     if (noLines) {
-        // Nothing left to trace: the first lifted finger passes, as in a level without lines.
+        // Nothing of the figure can be traced: a lifted finger says so and passes nothing.
+        EXPECT_TRUE(logContains("game page: level 101: 3 of 3 lines cannot be shown; the level cannot be passed"));
         tap(20, 700);
-    } else {
-        trace({1, 2, 3, 1});
-        EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 1}));
+        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_FALSE(findAllByClass("QZTipLabel").empty());
+        advance(1.0f);
+        drawFrame();
+        EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "<null>");
+        return;
     }
+    trace({1, 2, 3, 1});
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 1}));
     ASSERT_NE(overlay(), nullptr);
     advance(1.0f);
     drawFrame();
@@ -579,11 +591,20 @@ TEST_P(GameTextsTest, RefusedSaveIsToldInATip)
     std::vector<std::string> tips;
     for (engine::Node* n : findAllByClass("QZTipLabel"))
         tips.push_back(n->dumpText());
-    EXPECT_EQ(tips, (std::vector<std::string>{zh ? "进度未能保存，下次过关时会再试"
-                                                 : "Progress could not be saved; it will be tried again"}));
+    EXPECT_EQ(tips, (std::vector<std::string>{zh ? "进度未能保存，稍后再试" : "Progress not saved, will retry"}));
     EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "<null>");
     EXPECT_EQ(column("select answer from drallevel where level_id = 101"), "<null>");
     EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
+}
+
+TEST_P(GameTextsTest, FigureThatCannotBeShownWholeIsToldInATip)
+{
+    const bool zh = std::string(GetParam()) == "zh";
+    open(1, kBrokenLine);
+    std::vector<std::string> tips;
+    for (engine::Node* n : findAllByClass("QZTipLabel"))
+        tips.push_back(n->dumpText());
+    EXPECT_EQ(tips, (std::vector<std::string>{zh ? "图形不完整，无法过关" : "Figure incomplete: cannot pass"}));
 }
 
 }  // namespace

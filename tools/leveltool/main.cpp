@@ -13,6 +13,7 @@
 #include "LevelSheet.h"
 #include "PackFigures.h"
 #include "PackBuilder.h"
+#include "PackExporter.h"
 #include "PackVerifier.h"
 #include "SourceCheck.h"
 #include "engine/platform/Log.h"
@@ -26,6 +27,7 @@ void usage()
                  "  leveltool build OUT.db SOURCE.txt...   build a level pack from sources\n"
                  "  leveltool verify [--quiet] FILE.db     check every level of a database\n"
                  "  leveltool check SOURCE.txt...          check sources without building\n"
+                 "  leveltool export DB OUTDIR             write a database's levels as sources\n"
                  "  leveltool generate classic|normal|hard [DRAWINGS]\n"
                  "                                         print a category source made from the drawings\n"
                  "  leveltool sheet PACK CATID OUT.png     numbered thumbnails of a category's levels\n"
@@ -84,6 +86,8 @@ int main(int argc, char** argv)
     }
     if (cmd == "check" && !args.empty())
         return SourceCheck::run(args);
+    if (cmd == "export" && args.size() == 2)
+        return PackExporter::run(args[0], args[1]);
     if (cmd == "generate" && (args.size() == 1 || args.size() == 2)) {
         LevelGenerator::Style style;
         if (!LevelGenerator::styleForKey(args[0], style)) {

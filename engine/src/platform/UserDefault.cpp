@@ -1,4 +1,5 @@
-// The settings file is a JSON object {"integers": {...}, "strings": {...}}. It is
+// The settings file is a JSON object {"integers": {...}, "strings": {...}}, keys in
+// byte order. It is
 // read lazily on the first access and replaced whole on flush: written to a temp file
 // beside it, synced, then renamed over the old one, so a crash never leaves half a file.
 #include "engine/platform/UserDefault.h"
@@ -134,6 +135,12 @@ bool UserDefault::flush()
         root["integers"][kv.first] = kv.second;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
+    // Texts are written as the bytes they are: the library would otherwise turn every
+    // byte that is not valid UTF-8 into U+FFFD, and a key changed that way also moves
+    // in the sorted order. The reader takes such bytes back unchanged, so a load and a
+    // save keep every key and value byte for byte (control bytes are escaped and come
+    // back the same).
+    builder["emitUTF8"] = true;
     const std::string text = Json::writeString(builder, root) + "\n";
 
     if (!FileUtils::getInstance()->writeFileAtomically(filePath(), text)) {

@@ -19,7 +19,7 @@ PluginLibrary::~PluginLibrary() = default;
 
 void* PluginLibrary::symbol(const char*) const
 {
-    return nullptr;
+    return m_handle;  // never set here: no library is ever open
 }
 
 }  // namespace engine
