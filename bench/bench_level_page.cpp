@@ -31,6 +31,7 @@
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "HeadlessWorld.h"
 #include "select/DralLevelPage.h"
 
 namespace fs = std::filesystem;
@@ -98,18 +99,12 @@ struct Figures {
     double teardownMs = 0;  // pop and the step that destroys it
 };
 
-void drawFrame(engine::Backend& backend)
-{
-    engine::Director::getInstance()->drawScene(backend.renderer());
-    backend.present();
-}
-
-Figures measure(engine::Backend& backend, const std::string& root, int levels)
+Figures measure(HeadlessWorld& world, int levels)
 {
     Figures f;
     f.levels = levels;
     static int made = 0;
-    const std::string dir = root + "/pack" + std::to_string(++made) + "-" + std::to_string(levels) + "/";
+    const std::string dir = world.root() + "pack" + std::to_string(++made) + "-" + std::to_string(levels) + "/";
     fs::create_directories(dir);
     if (!makePack(dir + "dral_0_2.db", levels))
         return f;
@@ -126,14 +121,14 @@ Figures measure(engine::Backend& backend, const std::string& root, int levels)
         auto start = Clock::now();
         d->pushScene(DralLevelPage::scene(1));
         d->step(0);
-        drawFrame(backend);
+        world.drawFrame();
         builds.push_back(msSince(start));
         heaps.push_back(double(heapInUse()) - double(before));
 
         for (int i = 0; i < kFramesPerRound; ++i) {
             auto frameStart = Clock::now();
             d->step(kFrame);
-            drawFrame(backend);
+            world.drawFrame();
             frames.push_back(msSince(frameStart));
         }
 
@@ -160,24 +155,10 @@ void printRatio(const char* what, double big, double small, double goal)
 
 int main()
 {
-    engine::setLogToStderr(false);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/onestroke-bench-page-XXXXXX";
-    if (!mkdtemp(pattern))
+    HeadlessWorld world(kWidth, kHeight);
+    if (!world.ready())
         return 1;
-    const std::string root = pattern;
-    engine::FileUtils::getInstance()->setWritablePath(root + "/");
-    engine::UserDefault::reset();
-    engine::setLanguageOverride("zh");
-
-    std::unique_ptr<engine::Backend> backend = engine::Backend::createHeadless(kWidth, kHeight);
-    if (!backend)
-        return 1;
-    engine::View view(engine::Size(kWidth, kHeight));
     engine::Director* d = engine::Director::getInstance();
-    d->setView(&view);
-    d->setImageLoader(backend->imageLoader());
-    d->setTextRasterizer(backend->textRasterizer());
     // Under the level page lies an empty first scene, as the main menu would lie there.
     d->runWithScene(engine::Scene::create());
     d->step(0);
@@ -185,7 +166,7 @@ int main()
     std::vector<Figures> all;
     // The 60-level page first and again at the end: the first round warms caches up.
     for (int levels : {60, 60, 1000, 10000})
-        all.push_back(measure(*backend, root, levels));
+        all.push_back(measure(world, levels));
     all.erase(all.begin());
 
     std::printf("level page at %dx%d, medians of %d rounds (%d frames each)\n", kWidth, kHeight, kRounds,
@@ -203,15 +184,5 @@ int main()
         std::printf("  %-28s %8.2f / %8.2f = %6.2f  (goal <= 1.2 or <= 16 MiB: %s)\n", "heap MiB", big.heapMiB,
                     small.heapMiB, heapRatio, heapRatio <= 1.2 || big.heapMiB <= 16 ? "met" : "NOT met");
     }
-
-    d->reset();
-    d->setImageLoader(nullptr);
-    d->setTextRasterizer(nullptr);
-    d->setView(nullptr);
-    LevelManager::resetSharedForTesting();
-    SqliteDB::resetSharedForTesting();
-    backend.reset();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
     return 0;
 }

@@ -259,6 +259,18 @@ void Host::draw()
 {
     director()->drawScene(m_backend->renderer());
     m_drawn = true;
+    m_framesSinceDraw = 0;
+}
+
+// A frame in which nothing changed is not drawn again: the last one stays on screen.
+// A window is still redrawn now and then, in case whatever covered it left a mark.
+bool Host::needsFrame()
+{
+    const int kWindowRefreshFrames = 60;
+    ++m_framesSinceDraw;
+    if (!m_drawn || director()->isDirty())
+        return true;
+    return !m_backend->isHeadless() && m_framesSinceDraw >= kWindowRefreshFrames;
 }
 
 // Without vsync, sleeps until the next step is due (a whole interval while paused).
@@ -307,7 +319,7 @@ void Host::frame()
         const float dt = m_backend->isHeadless() ? kFrameTime : float(m_clock.interval());
         for (int i = 0; i < steps && !director()->hasEnded(); ++i)
             director()->step(dt);
-        if (!director()->hasEnded()) {
+        if (!director()->hasEnded() && needsFrame()) {
             draw();
             m_backend->present();
             presented = true;

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop host: makes the surface (a window, or an offscreen one when headless),
 // hands the director its view and backend, starts the one application object and
-// runs the loop: events, director steps, draw, present.
+// runs the loop: events, director steps, draw, present. A frame in which the tree did
+// not change (the director is not dirty) is neither drawn nor presented; a window is
+// still redrawn once a second.
 //
 // In a window the real time since the last frame becomes fixed steps of the
 // director's animation interval (at most a few at once after a stall, see
@@ -43,6 +45,7 @@ private:
     // ads ... and share TEXT lines.
     bool executeService(const ScriptCommand& command);
     void draw();
+    bool needsFrame();
     void pace(bool presented);
     bool vsyncHolds();
     void tearDown();
@@ -55,7 +58,8 @@ private:
     std::unique_ptr<engine::View> m_view;
     std::unique_ptr<AppDelegate> m_app;
     bool m_quit = false;
-    bool m_drawn = false;  // a frame is on the surface
+    bool m_drawn = false;
+    int m_framesSinceDraw = 0;  // host frames since the last draw  // a frame is on the surface
     // Window mode: real time into steps; the last frame's time in seconds, < 0 when
     // the loop starts or returns from a pause (then the frame takes one step).
     engine::FixedStepClock m_clock;

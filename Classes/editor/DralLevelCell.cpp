@@ -1,5 +1,6 @@
 #include "editor/DralLevelCell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Director.h"
@@ -26,7 +27,11 @@ bool DralLevelCell::init()
     const float cw = m_cellSize.width, ch = m_cellSize.height;
     m_bgSprite = engine::Sprite::create(kCellImage);
     if (m_bgSprite) {
-        m_bgSprite->setTextureRect(engine::Rect(0, 0, ww, ch));
+        // The row spans the whole window; an image narrower than the window is
+        // stretched across it rather than cut off where it ends.
+        const float iw = m_bgSprite->getContentSize().width;
+        m_bgSprite->setTextureRect(engine::Rect(0, 0, std::min(ww, iw), ch));
+        m_bgSprite->setScaleX(iw < ww && iw > 0 ? ww / iw : 1.0f);
         m_bgSprite->setPosition(cw / 2, ch / 2);
         addChild(m_bgSprite);
     } else {

@@ -25,6 +25,8 @@ const char* const kDeleteImage = "a/game_page/gp_ripple.png";
 const char* const kPosFont = "Arial";
 constexpr float kPosFontSize = 18;
 const engine::Color3B kPosColor(255, 255, 0);
+const engine::Color3B kPosShadowColor(40, 8, 34);
+constexpr float kPosShadowOffset = 1.5f;
 constexpr float kStarTurnSeconds = 1.36f;
 
 // Editor only: tapping delete on a dot that still has lines is refused with this.
@@ -67,6 +69,12 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
         m_posLabel->setColor(kPosColor);
         m_posLabel->setPosition(m_dotSize.width / 2, m_dotSize.height / 2);
         addChild(m_posLabel);
+        // Yellow alone is hard to read on the pale dot: a dark copy sits just behind it.
+        m_posShadow = engine::LabelTTF::create("121,32", kPosFont, kPosFontSize);
+        if (m_posShadow) {
+            m_posShadow->setColor(kPosShadowColor);
+            m_posLabel->addChild(m_posShadow, -1);
+        }
     }
 
     engine::MenuItemImage* del =
@@ -95,6 +103,11 @@ void DralDotView::setPos(const engine::Vec2& p)
         char text[32];
         std::snprintf(text, sizeof text, "%d,%d", static_cast<int>(p.x), static_cast<int>(p.y));
         m_posLabel->setString(text);
+        if (m_posShadow) {
+            m_posShadow->setString(text);
+            const engine::Size size = m_posLabel->getContentSize();
+            m_posShadow->setPosition(size.width / 2 + kPosShadowOffset, size.height / 2 - kPosShadowOffset);
+        }
     }
     // A line may detach itself while we re-lay, so walk a copy.
     const std::vector<DralLineView*> lines = m_lineViews;

@@ -66,9 +66,10 @@ private:
     DralDot* m_dot = nullptr;              // not owned; the level owns it
     engine::Node* m_fatherPage = nullptr;  // game or edit page; not owned
     engine::Size m_dotSize;
-    engine::LabelTTF* m_posLabel = nullptr;  // child; null if it could not be made
-    std::vector<DralLineView*> m_lineViews;  // not owned, in attach order
-    engine::Menu* m_delMenu = nullptr;       // child; null if its image is missing
+    engine::LabelTTF* m_posLabel = nullptr;   // child; null if it could not be made
+    engine::LabelTTF* m_posShadow = nullptr;  // child of m_posLabel, drawn behind it; may be null
+    std::vector<DralLineView*> m_lineViews;   // not owned, in attach order
+    engine::Menu* m_delMenu = nullptr;        // child; null if its image is missing
     DralDotState m_dotState = kDralDotStateNormal;
     engine::Sprite* m_ripple = nullptr;  // child while the star spins, else null
 };

@@ -90,6 +90,8 @@ void DralLineView::updateView()
     setContentSize(m_lineSize);
     if (m_delMenu) {
         m_delMenu->setPosition(m_lineSize.width / 2, m_lineSize.height / 2);
+        // The cross stays upright whichever way the bar turns.
+        m_delMenu->setRotation(-bar.rotation);
     }
 }
 

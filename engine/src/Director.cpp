@@ -55,6 +55,7 @@ void Director::reset()
     m_totalTime = 0;
     m_frames = 0;
     m_clearColor = Color4B(0, 0, 0, 255);
+    m_dirty = true;
 }
 
 void Director::setView(View* view)
@@ -99,6 +100,7 @@ void Director::drawScene(Renderer* renderer)
     if (Scene* scene = getRunningScene())
         scene->visit(renderer, AffineTransform(), 255);
     renderer->endFrame();
+    m_dirty = false;  // marks made while visiting (nodes built as they come into view) were drawn
 }
 
 // --- scenes -------------------------------------------------------------------------
@@ -178,6 +180,7 @@ void Director::applyPendingChanges()
 
 void Director::apply(const Change& change)
 {
+    m_dirty = true;
     if (m_ended && change.kind != ChangeKind::End) {
         if (!m_stack.empty() || change.kind == ChangeKind::Pop)
             return;
@@ -279,12 +282,14 @@ void Director::advanceTransition(float dt)
         return;
     auto* transition = static_cast<TransitionScene*>(m_stack.back());
     transition->advance(dt);
+    m_dirty = true;
     if (transition->isFinished())
         finishTransition(transition);
 }
 
 void Director::finishTransition(TransitionScene* transition)
 {
+    m_dirty = true;
     Scene* in = transition->getInScene();
     Scene* out = transition->getOutScene();
     if (out && out->isRunning())

@@ -99,6 +99,7 @@ void Node::addChild(Node* child, int localZOrder, int tag)
 
 void Node::insertChild(Node* child, int z)
 {
+    markChanged();
     child->m_localZOrder = z;
     child->m_orderOfArrival = g_nextOrderOfArrival++;
     // The newest child goes after every sibling of lower or equal z.
@@ -137,6 +138,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
         index = static_cast<std::size_t>(it - m_children.begin());
     }
     m_children.erase(m_children.begin() + static_cast<long>(index));
+    markChanged();
     child->m_parent = nullptr;
     child->autorelease();  // lives to the end of the step (see Ref.h)
 }
@@ -174,6 +176,8 @@ void Node::reorderChild(Node* child, int localZOrder)
 {
     if (!child || child->m_parent != this)
         return;
+    if (child->m_localZOrder != localZOrder)
+        markChanged();
     child->m_localZOrder = localZOrder;
     m_childrenDirty = true;
 }
@@ -227,12 +231,16 @@ void Node::setLocalZOrder(int z)
 
 void Node::setPosition(const Vec2& position)
 {
+    if (position.x != m_position.x || position.y != m_position.y)
+        markChanged();
     m_position = position;
     m_transformDirty = true;
 }
 
 void Node::setAnchorPoint(const Vec2& anchor)
 {
+    if (anchor.x != m_anchorPoint.x || anchor.y != m_anchorPoint.y)
+        markChanged();
     m_anchorPoint = anchor;
     m_transformDirty = true;
 }
@@ -246,24 +254,32 @@ Vec2 Node::getAnchorPointInPoints() const
 
 void Node::ignoreAnchorPointForPosition(bool ignore)
 {
+    if (ignore != m_ignoreAnchorPointForPosition)
+        markChanged();
     m_ignoreAnchorPointForPosition = ignore;
     m_transformDirty = true;
 }
 
 void Node::setContentSize(const Size& size)
 {
+    if (size != m_contentSize)
+        markChanged();
     m_contentSize = size;
     m_transformDirty = true;
 }
 
 void Node::setScale(float scale)
 {
+    if (scale != m_scaleX || scale != m_scaleY)
+        markChanged();
     m_scaleX = m_scaleY = scale;
     m_transformDirty = true;
 }
 
 void Node::setScale(float scaleX, float scaleY)
 {
+    if (scaleX != m_scaleX || scaleY != m_scaleY)
+        markChanged();
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     m_transformDirty = true;
@@ -271,29 +287,39 @@ void Node::setScale(float scaleX, float scaleY)
 
 void Node::setScaleX(float scaleX)
 {
+    if (scaleX != m_scaleX)
+        markChanged();
     m_scaleX = scaleX;
     m_transformDirty = true;
 }
 
 void Node::setScaleY(float scaleY)
 {
+    if (scaleY != m_scaleY)
+        markChanged();
     m_scaleY = scaleY;
     m_transformDirty = true;
 }
 
 void Node::setRotation(float degrees)
 {
+    if (degrees != m_rotation)
+        markChanged();
     m_rotation = degrees;
     m_transformDirty = true;
 }
 
 void Node::setVisible(bool visible)
 {
+    if (visible != m_visible)
+        markChanged();
     m_visible = visible;
 }
 
 void Node::setOpacity(uint8_t opacity)
 {
+    if (opacity != m_opacity)
+        markChanged();
     m_opacity = opacity;
 }
 
@@ -307,7 +333,15 @@ uint8_t Node::getDisplayedOpacity() const
 
 void Node::setColor(const Color3B& color)
 {
+    if (!(color == m_color))
+        markChanged();
     m_color = color;
+}
+
+void Node::markChanged() const
+{
+    if (m_running)
+        Director::getInstance()->markDirty();
 }
 
 Rect Node::getBoundingBox() const

@@ -118,6 +118,10 @@ void ParticleSystemQuad::update(float dt)
 {
     if (dt <= 0)
         return;
+    // Living particles move, and an active emitter may add some: either way the frame
+    // changes. A finished, empty system leaves the screen as it was.
+    if (m_active || getParticleCount() > 0)
+        markChanged();
     if (m_active && m_config.emissionRate > 0) {
         const float interval = 1.0f / m_config.emissionRate;
         const int room = m_config.maxParticles - getParticleCount();

@@ -119,6 +119,7 @@ void Scale9Sprite::setImage(Texture2D* texture, const Rect& rect)
     m_texture = texture;
     m_rect = rect;
     m_gridDirty = true;
+    markChanged();
 }
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame)
@@ -133,6 +134,7 @@ void Scale9Sprite::setCapInsets(const Rect& capInsets)
 {
     m_capInsets = capInsets;
     m_gridDirty = true;
+    markChanged();
 }
 
 void Scale9Sprite::setContentSize(const Size& size)

@@ -105,6 +105,7 @@ void Sprite::setTexture(Texture2D* texture)
 {
     if (texture == m_texture)
         return;
+    markChanged();
     const bool hadTexture = m_texture != nullptr;
     if (texture)
         texture->retain();
@@ -119,6 +120,8 @@ void Sprite::setTexture(Texture2D* texture)
 
 void Sprite::setTextureRect(const Rect& rect)
 {
+    if (rect.origin != m_rect.origin || rect.size != m_rect.size)
+        markChanged();
     m_rect = rect;
     setContentSize(rect.size);
 }
@@ -133,11 +136,15 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 
 void Sprite::setFlippedX(bool flipped)
 {
+    if (flipped != m_flippedX)
+        markChanged();
     m_flippedX = flipped;
 }
 
 void Sprite::setFlippedY(bool flipped)
 {
+    if (flipped != m_flippedY)
+        markChanged();
     m_flippedY = flipped;
 }
 

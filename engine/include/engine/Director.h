@@ -22,7 +22,8 @@
 // setImageLoader / setTextRasterizer before making nodes that show images or text, and
 // sets the window size through setView. drawScene(renderer) calls beginFrame (with the
 // clear colour, black unless set),
-// visits the running scene (or the transition) and calls endFrame.
+// visits the running scene (or the transition) and calls endFrame; isDirty() tells
+// whether anything changed since then (see Node::markChanged).
 //
 // reset() returns the director to its first state between tests: every scene exited and
 // released, queued changes dropped, dispatchers, scheduler and actions cleared, the
@@ -78,7 +79,16 @@ public:
     // Game time stepped since the start (or the last reset), and steps taken.
     double getTotalTime() const { return m_totalTime; }
     unsigned long getFrameCount() const { return m_frames; }
-    void setClearColor(const Color4B& color) { m_clearColor = color; }
+    void setClearColor(const Color4B& color)
+    {
+        m_clearColor = color;
+        m_dirty = true;
+    }
+    // Dirty: something on screen may have changed since the last drawScene (a node on
+    // stage changed what it shows, a scene came or went, a transition moved). A host
+    // that finds it clean may keep the last frame instead of drawing the same again.
+    bool isDirty() const { return m_dirty; }
+    void markDirty() { m_dirty = true; }
 
     // --- scenes ---------------------------------------------------------------------
     void runWithScene(Scene* scene);
@@ -140,6 +150,7 @@ private:
     double m_totalTime = 0;
     unsigned long m_frames = 0;
     Color4B m_clearColor = Color4B(0, 0, 0, 255);
+    bool m_dirty = true;  // cleared by drawScene
 };
 
 }  // namespace engine

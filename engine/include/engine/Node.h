@@ -103,7 +103,12 @@ public:
     uint8_t getOpacity() const { return m_opacity; }
     // Own opacity times the cascading ancestors' opacities (see the header paragraph).
     uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled)
+    {
+        if (enabled != m_cascadeOpacity)
+            markChanged();
+        m_cascadeOpacity = enabled;
+    }
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
 
     virtual void setColor(const Color3B& color);
@@ -199,7 +204,14 @@ protected:
     void sortChildrenIfNeeded() const;
     // Transform dirtiness: subclasses that move themselves call it after changing any
     // geometry field directly.
-    void markTransformDirty() { m_transformDirty = true; }
+    void markTransformDirty()
+    {
+        markChanged();
+        m_transformDirty = true;
+    }
+    // What this node shows has changed: while it is on stage, the director's next frame
+    // must be drawn (Director::isDirty). Every setter of what a node draws calls it.
+    void markChanged() const;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
