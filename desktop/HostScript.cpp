@@ -66,6 +66,10 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
     std::vector<std::string> words;
     for (std::string w; in >> w;)
         words.push_back(w);
+    if (words.empty()) {
+        why = "no command";
+        return false;
+    }
     const std::string& verb = words[0];
     if (verb == "wait") {
         if (!numbers(words, 1, out, why))
@@ -188,7 +192,8 @@ bool HostScript::parse(const std::string& text, std::string& error)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string body = line.substr(0, line.find('#'));
-        if (body.find_first_not_of(" \t") == std::string::npos)
+        // Blank as the word split sees it: any white space, carriage returns included.
+        if (body.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
             continue;
         ScriptCommand command;
         std::string why;

@@ -11,6 +11,8 @@ ONESTROKE_PACKAGES=(
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true).
 ONESTROKE_TIDY_PACKAGES=(clang-tidy)
+# Only for ./test fuzz: clang with its libFuzzer and sanitizer runtimes.
+ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
 # sources), and the browser its test drives.
@@ -43,8 +45,9 @@ onestroke_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
 }
 
-# The checked build (CI=true, as on the CI machine) makes warnings errors; the choice is
-# a cache setting, so the build folder is configured again when it changes.
+# The checked build (CI=true, as on the CI machine) makes warnings errors and, in the
+# default preset, runs the static checks beside the compiler. Both are cache settings,
+# so the build folder is configured again when they change.
 onestroke_strict() {
   if [ "${CI:-}" = "true" ]; then echo ON; else echo OFF; fi
 }
@@ -58,11 +61,14 @@ onestroke_build() {
   local preset="${1:-default}"
   local dir=build
   [ "$preset" = "default" ] || dir="build-$preset"
-  local strict
+  local strict tidy
   strict=$(onestroke_strict)
+  tidy=OFF
+  [ "$preset" = "default" ] && tidy=$strict
   mkdir -p "$dir"
-  if ! grep -q "^ONESTROKE_STRICT:BOOL=$strict\$" "$dir/CMakeCache.txt" 2>/dev/null; then
-    if ! cmake --preset "$preset" -DONESTROKE_STRICT="$strict" >"$dir/configure.log" 2>&1; then
+  if ! grep -q "^ONESTROKE_STRICT:BOOL=$strict\$" "$dir/CMakeCache.txt" 2>/dev/null ||
+     ! grep -q "^ONESTROKE_TIDY:BOOL=$tidy\$" "$dir/CMakeCache.txt" 2>/dev/null; then
+    if ! cmake --preset "$preset" -DONESTROKE_STRICT="$strict" -DONESTROKE_TIDY="$tidy" >"$dir/configure.log" 2>&1; then
       cat "$dir/configure.log" >&2; return 1
     fi
   fi
@@ -99,18 +105,47 @@ onestroke_build_web() {
   fi
 }
 
-# The static checks of .clang-tidy over the sources of the game, the engine, the host and
-# the tools that the native build compiles, with its compile commands (so after
-# onestroke_build default). Any finding fails. Compiler warnings are the compiler's to report: -Wno-error keeps
-# the checked build's -Werror from turning clang's own warnings into findings.
+# The static checks of .clang-tidy over the product code that the native build compiles
+# (game, engine, host, tools, plug-ins), with its compile commands, so after
+# onestroke_build default. Any finding fails. -Wno-error: compiler warnings are the
+# compiler's to report, and -Werror would make clang's own (not g++'s) findings.
 onestroke_tidy() {
   local jobs
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
-  if ! sed -n -E "s#^ *\"file\": \"($PWD/(Classes|engine|desktop|tools)/[^\"]*)\"\$#\\1#p" build/compile_commands.json |
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(Classes|engine|desktop|tools|plugins)/[^\"]*)\"\$#\\1#p" build/compile_commands.json |
       sort -u | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-error >build/tidy.log 2>&1; then
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed [0-9]+ warnings|^Use -header-filter' build/tidy.log >&2
     echo "clang-tidy found the above (see .clang-tidy)" >&2
     return 1
   fi
+}
+
+# Builds the libFuzzer targets (fuzz preset, build-fuzz/) and runs each for the given
+# number of seconds on a working copy of its seed corpus. A finding stops the run: the
+# input is left in build-fuzz/findings/NAME/ and belongs, once mended, in
+# fuzz/regressions/NAME/, where the normal tests replay it.
+onestroke_fuzz() {
+  local seconds="${1:-60}"
+  onestroke_build fuzz || return 1
+  local target name work found=0
+  for target in build-fuzz/bin/fuzz_*; do
+    name=${target##*/fuzz_}
+    work="build-fuzz/corpus/$name"
+    mkdir -p "$work" "build-fuzz/findings/$name"
+    cp -n fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
+    [ -d "fuzz/regressions/$name" ] && cp -n fuzz/regressions/"$name"/* "$work"/ 2>/dev/null || true
+    echo "fuzzing $name for $seconds s"
+    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/findings/$name/" "$work" >"build-fuzz/$name.log" 2>&1; then
+      tail -n 40 "build-fuzz/$name.log" >&2
+      echo "fuzz_$name found a failing input: build-fuzz/findings/$name/" >&2
+      found=1
+    else
+      grep -E '^stat::(number_of_executed_units|new_units_added)' "build-fuzz/$name.log" | tr '\n' ' '
+      echo
+    fi
+  done
+  return "$found"
 }

@@ -54,6 +54,12 @@ void LocalizedString::load()
         engine::log("can not read xml file");
         return;
     }
+    loadFromBytes(bytes);
+}
+
+void LocalizedString::loadFromBytes(const std::string& bytes)
+{
+    m_pairs.clear();
     m_document.Parse(bytes.data(), bytes.size());
     const tinyxml2::XMLElement* root = m_document.RootElement();
     if (!root) {

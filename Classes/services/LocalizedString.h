@@ -31,6 +31,8 @@ public:
     std::string getLocalizedString(const char* key, int n) const;
 
     const std::vector<std::unique_ptr<StringPair>>& pairs() const { return m_pairs; }
+    // Reads the table from the bytes of a localization file, replacing what was read.
+    void loadFromBytes(const std::string& bytes);
 
 private:
     LocalizedString();

@@ -82,6 +82,12 @@ bool ParticleConfig::loadFromFile(const std::string& file, ParticleConfig& out)
         log("particle file %s: cannot be found or read", file.c_str());
         return false;
     }
+    return loadFromBytes(bytes, file, out);
+}
+
+bool ParticleConfig::loadFromBytes(const std::string& bytes, const std::string& file, ParticleConfig& out)
+{
+    out = ParticleConfig();
     ValueMap m;
     if (!readValueMap(bytes, file, m))
         return false;

@@ -68,7 +68,9 @@ bool readCells(const std::string& path, std::vector<CellPicture>& out, std::stri
         } else if (!line.empty() && line[0] != '#' && !out.empty()) {
             if (line.find_first_not_of("#.JL7F") != std::string::npos) {
                 why = path;
-                why += ": '" + line + "' in " + out.back().title + " is not a row of cells";
+                why += ": '" + line;
+                why += "' in " + out.back().title;
+                why += " is not a row of cells";
                 return false;
             }
             out.back().rows.push_back(line);

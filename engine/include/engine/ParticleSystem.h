@@ -51,6 +51,8 @@ struct ParticleConfig {
     // false (with a log line) when the file cannot be read or has no texture; out is
     // then left at its defaults.
     static bool loadFromFile(const std::string& file, ParticleConfig& out);
+    // The same from the file's bytes; file names it in log lines.
+    static bool loadFromBytes(const std::string& bytes, const std::string& file, ParticleConfig& out);
     static bool fromValues(const std::map<std::string, std::string>& values, const std::string& file,
                            ParticleConfig& out);
 };

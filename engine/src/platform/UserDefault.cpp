@@ -79,11 +79,18 @@ void UserDefault::load()
     std::string text;
     if (!FileUtils::getInstance()->getFileData(path, text))
         return;  // first start: nothing stored yet
+    loadText(text, path);
+}
 
+void UserDefault::loadText(const std::string& text, const std::string& source)
+{
+    m_loaded = true;
+    m_strings.clear();
+    m_integers.clear();
     Json::Value root;
     std::string why;
     if (!parseStore(text, root, why)) {
-        log("user defaults: %s is unreadable (%s), starting empty", path.c_str(), why.c_str());
+        log("user defaults: %s is unreadable (%s), starting empty", source.c_str(), why.c_str());
         return;
     }
     const Json::Value& strings = root["strings"];
@@ -124,7 +131,7 @@ void UserDefault::setIntegerForKey(const std::string& key, int value)
     m_integers[key] = value;
 }
 
-bool UserDefault::flush()
+std::string UserDefault::text() const
 {
     Json::Value root(Json::objectValue);
     root["strings"] = Json::Value(Json::objectValue);
@@ -141,9 +148,12 @@ bool UserDefault::flush()
     // save keep every key and value byte for byte (control bytes are escaped and come
     // back the same).
     builder["emitUTF8"] = true;
-    const std::string text = Json::writeString(builder, root) + "\n";
+    return Json::writeString(builder, root) + "\n";
+}
 
-    if (!FileUtils::getInstance()->writeFileAtomically(filePath(), text)) {
+bool UserDefault::flush()
+{
+    if (!FileUtils::getInstance()->writeFileAtomically(filePath(), text())) {
         log("user defaults: cannot save %s", filePath().c_str());
         return false;
     }

@@ -22,6 +22,10 @@ public:
     bool flush();
 
     std::string filePath() const;
+    // The store from the text of a settings file (source names it in the log line when
+    // it is unreadable), and the text flush() writes.
+    void loadText(const std::string& text, const std::string& source);
+    std::string text() const;
 
 private:
     UserDefault();
