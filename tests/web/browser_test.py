@@ -5,7 +5,9 @@ pixel ratio of 3, touch only.
     browser_test.py DIST_DIR PACK.db [--chromium PATH] [--shots DIR]
 
 Serves DIST_DIR on 127.0.0.1, opens it on a fresh profile and plays with touch events:
-main menu, classic, level 1, its solution traced as one touch drag, the pass overlay; then
+main menu, classic (the audio runs after that first touch; the browser's back button on the
+level page is the game's back key, which that page ignores), level 1, its solution traced as
+one touch drag, the pass overlay; then
 reloads and finds classic level 2 open, switches the sound off, reloads and finds it still
 off; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
 Chinese menu; a browser without WebAssembly gets the page's words for it. Screenshots of the
@@ -276,6 +278,14 @@ def run(args):
 
         game.tap(centre(classic[0]))
         levels = game.wait_scene("DralLevelPage")
+        # The tap's sound opened the audio device inside the gesture, so it plays.
+        page.wait_for("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'",
+                      timeout=10, what="the audio running after the first touch")
+        # The browser's back button is the game's back key: the level page ignores it, and
+        # the page stays.
+        page.evaluate("history.back()")
+        time.sleep(0.5)
+        check(has_class(game.dump(), "DralLevelPage"), "the browser's back button left the level page")
         picture, first = level_button(levels, 1)
         check(first is not None, "no level button 1 on the level page")
         picture2, _ = level_button(levels, 2)
