@@ -7,11 +7,17 @@ ONESTROKE_PACKAGES=(
   libsqlite3-dev libjsoncpp-dev libtinyxml2-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-fonttools
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true).
 ONESTROKE_TIDY_PACKAGES=(clang-tidy)
 # Only for ./test fuzz: clang with its libFuzzer and sanitizer runtimes.
 ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
+# sources), and the browser its test drives.
+ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3)
+ONESTROKE_WEB_TEST_PACKAGES=(chromium)
 
 # With no arguments, the build's packages; otherwise the packages named.
 onestroke_missing_packages() {
@@ -76,6 +82,27 @@ onestroke_build() {
     onestroke_show_log "$dir/build.log"
   fi
   return 0
+}
+
+# The browser build into build-web/ (dist/ is what a web server hosts), on the libraries
+# tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
+# the subset fonts come from build/Resources).
+onestroke_build_web() {
+  local dir=build-web prefix
+  onestroke_install_packages "${ONESTROKE_WEB_PACKAGES[@]}" || return 1
+  # Emscripten's JavaScript tools find Debian's node modules (acorn) here.
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  prefix=$(tools/webdeps.sh) || return 1
+  mkdir -p "$dir"
+  if ! grep -q "^ONESTROKE_WEB_DEPS:PATH=$prefix\$" "$dir/CMakeCache.txt" 2>/dev/null; then
+    if ! emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DONESTROKE_WEB_DEPS="$prefix" \
+      -DONESTROKE_HOST_BUILD="$PWD/build" >"$dir/configure.log" 2>&1; then
+      cat "$dir/configure.log" >&2; return 1
+    fi
+  fi
+  if ! cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1; then
+    onestroke_show_log "$dir/build.log"; return 1
+  fi
 }
 
 # The static checks of .clang-tidy over the product code that the native build compiles
