@@ -9,7 +9,7 @@ main menu, classic (the audio runs after that first touch; the browser's back bu
 level page is the game's back key, which that page ignores), level 1, its solution traced as
 one touch drag, the pass overlay; then
 reloads and finds classic level 2 open, switches the sound off, reloads and finds it still
-off; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
+off; turned to landscape, the canvas stays 9:16 at the pixel ratio; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
 Chinese menu; a browser without WebAssembly gets the page's words for it. Screenshots of the
 menu, the game page mid-stroke and the pass overlay are checked for their colours at a few
 places. Where to touch comes from the game's scene dump, the stroke
@@ -364,6 +364,17 @@ def run(args):
               "after a reload the sound switch shows %s" % (toggle[0]["texture"] if toggle else "nothing"))
         check(page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})") == stored,
               "the stored settings changed across the reload")
+
+        # A rotation: the canvas stays 9:16, in the middle, at the pixel ratio.
+        page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=RATIO,
+                  mobile=True)
+        page.wait_for("document.getElementById('canvas').width === Math.round(%d * 9 / 16 * %d)" % (WIDTH, RATIO),
+                      timeout=10, what="the canvas laid out again after a rotation")
+        left, top, w, h, pw, ph = game.canvas()
+        check(abs(h - WIDTH) < 1 and abs(w / h - 9 / 16) < 0.01 and abs(left - (HEIGHT - w) / 2) < 1,
+              "after a rotation the canvas is %.1f x %.1f at (%.1f, %.1f)" % (w, h, left, top))
+        check(ph == round(h * RATIO), "after a rotation the canvas draws %d pixels for %.1f" % (ph, h))
+        check(has_class(game.dump(), "DralMenuPage"), "the rotation lost the main menu")
 
         # Escape is the back key: on the main menu it ends the game, and the page says so.
         page.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape",
