@@ -1,6 +1,7 @@
 // Where the game page and the pass overlay put things on the two usual screens,
 // 640×1136 and 720×1280, and when the figure fades in.
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ protected:
         return nullptr;
     }
 };
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.width << " wide";
+}
 
 std::string screenName(const ::testing::TestParamInfo<Screen>& info)
 {
