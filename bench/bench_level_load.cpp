@@ -1,7 +1,7 @@
 // Start-up load of the level data (LevelManager::initial) beside the bare cost of the
 // same work done directly: the same SQLite queries through sqlite3_exec and a JsonCpp
 // parse of every level text. Measured on the shipped pack and on a generated pack of
-// 100,000 levels; the ratio load / bare is printed at the end (goal: at most 1.5).
+// 100,000 levels; the ratio load / bare is printed at the end (goal: at most 1.2).
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <sqlite3.h>
@@ -251,8 +251,8 @@ int main(int argc, char** argv)
         if (load <= 0 || bare <= 0)
             continue;
         const double ratio = load / bare;
-        std::printf("%s pack (medians): load %.3f ms, bare scan and parse %.3f ms, ratio %.2f (goal <= 1.50: %s)\n",
-                    pack, load, bare, ratio, ratio <= 1.5 ? "met" : "NOT met");
+        std::printf("%s pack (medians): load %.3f ms, bare scan and parse %.3f ms, ratio %.2f (goal <= 1.20: %s)\n",
+                    pack, load, bare, ratio, ratio <= 1.2 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     LevelManager::resetSharedForTesting();

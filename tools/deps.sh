@@ -7,11 +7,17 @@ ONESTROKE_PACKAGES=(
   libsqlite3-dev libjsoncpp-dev libtinyxml2-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-fonttools
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true).
 ONESTROKE_TIDY_PACKAGES=(clang-tidy)
 # Only for ./test fuzz: clang with its libFuzzer and sanitizer runtimes.
 ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
+# sources), and the browser its test drives.
+ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3)
+ONESTROKE_WEB_TEST_PACKAGES=(chromium)
 
 # With no arguments, the build's packages; otherwise the packages named.
 onestroke_missing_packages() {
@@ -39,8 +45,9 @@ onestroke_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
 }
 
-# The checked build (CI=true, as on the CI machine) makes warnings errors; the choice is
-# a cache setting, so the build folder is configured again when it changes.
+# The checked build (CI=true, as on the CI machine) makes warnings errors and, in the
+# default preset, runs the static checks beside the compiler. Both are cache settings,
+# so the build folder is configured again when they change.
 onestroke_strict() {
   if [ "${CI:-}" = "true" ]; then echo ON; else echo OFF; fi
 }
@@ -54,11 +61,14 @@ onestroke_build() {
   local preset="${1:-default}"
   local dir=build
   [ "$preset" = "default" ] || dir="build-$preset"
-  local strict
+  local strict tidy
   strict=$(onestroke_strict)
+  tidy=OFF
+  [ "$preset" = "default" ] && tidy=$strict
   mkdir -p "$dir"
-  if ! grep -q "^ONESTROKE_STRICT:BOOL=$strict\$" "$dir/CMakeCache.txt" 2>/dev/null; then
-    if ! cmake --preset "$preset" -DONESTROKE_STRICT="$strict" >"$dir/configure.log" 2>&1; then
+  if ! grep -q "^ONESTROKE_STRICT:BOOL=$strict\$" "$dir/CMakeCache.txt" 2>/dev/null ||
+     ! grep -q "^ONESTROKE_TIDY:BOOL=$tidy\$" "$dir/CMakeCache.txt" 2>/dev/null; then
+    if ! cmake --preset "$preset" -DONESTROKE_STRICT="$strict" -DONESTROKE_TIDY="$tidy" >"$dir/configure.log" 2>&1; then
       cat "$dir/configure.log" >&2; return 1
     fi
   fi
@@ -74,15 +84,36 @@ onestroke_build() {
   return 0
 }
 
-# The static checks of .clang-tidy over the sources of the game, the engine, the host and
-# the tools that the native build compiles, with its compile commands (so after
-# onestroke_build default). Any finding fails. Compiler warnings are the compiler's to report: -Wno-error keeps
-# the checked build's -Werror from turning clang's own warnings into findings.
+# The browser build into build-web/ (dist/ is what a web server hosts), on the libraries
+# tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
+# the subset fonts come from build/Resources).
+onestroke_build_web() {
+  local dir=build-web prefix
+  onestroke_install_packages "${ONESTROKE_WEB_PACKAGES[@]}" || return 1
+  # Emscripten's JavaScript tools find Debian's node modules (acorn) here.
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  prefix=$(tools/webdeps.sh) || return 1
+  mkdir -p "$dir"
+  if ! grep -q "^ONESTROKE_WEB_DEPS:PATH=$prefix\$" "$dir/CMakeCache.txt" 2>/dev/null; then
+    if ! emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DONESTROKE_WEB_DEPS="$prefix" \
+      -DONESTROKE_HOST_BUILD="$PWD/build" >"$dir/configure.log" 2>&1; then
+      cat "$dir/configure.log" >&2; return 1
+    fi
+  fi
+  if ! cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1; then
+    onestroke_show_log "$dir/build.log"; return 1
+  fi
+}
+
+# The static checks of .clang-tidy over the product code that the native build compiles
+# (game, engine, host, tools, plug-ins), with its compile commands, so after
+# onestroke_build default. Any finding fails. -Wno-error: compiler warnings are the
+# compiler's to report, and -Werror would make clang's own (not g++'s) findings.
 onestroke_tidy() {
   local jobs
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
-  if ! sed -n -E "s#^ *\"file\": \"($PWD/(Classes|engine|desktop|tools)/[^\"]*)\"\$#\\1#p" build/compile_commands.json |
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(Classes|engine|desktop|tools|plugins)/[^\"]*)\"\$#\\1#p" build/compile_commands.json |
       sort -u | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-error >build/tidy.log 2>&1; then
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed [0-9]+ warnings|^Use -header-filter' build/tidy.log >&2
     echo "clang-tidy found the above (see .clang-tidy)" >&2

@@ -26,7 +26,8 @@ def solution_strokes(build):
     for line in out.splitlines():
         if line.startswith('level ') and '; stroke ' in line:
             w = line.split()
-            stroke = [int(x) for x in line.split('; stroke ')[1].split() if x != 'none']
+            stroke_text = line.split('; stroke ')[1].split(';')[0]  # the difficulty follows
+            stroke = [int(x) for x in stroke_text.split() if x != 'none']
             yield int(w[1]), int(w[3]), int(w[5]) - 1, stroke
 
 

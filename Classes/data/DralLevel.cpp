@@ -173,6 +173,33 @@ void DralLevel::updateLevelData(const Json::Value& root)
     readIndex(root, "max_line_index", max_line_index);
 }
 
+void DralLevel::updateLevelData(const DralLevelText::Figure& figure)
+{
+    if (figure.hasDots) {
+        const std::map<int, DralDot*> before = dotmap;
+        for (const DralLevelText::Dot& d : figure.dots) {
+            auto* dot = new DralDot();
+            dot->id = d.id;
+            dot->position = engine::Vec2(float(d.x), float(d.y));
+            putRecord(dotmap, before, dot, detachedDots);
+        }
+    }
+    if (figure.hasLines) {
+        const std::map<int, DralLine*> before = linemap;
+        for (const DralLevelText::Line& l : figure.lines) {
+            auto* line = new DralLine(l.d1, l.d2);
+            line->id = l.id;
+            line->dir = l.dir;
+            line->dash = l.dash;
+            putRecord(linemap, before, line, detachedLines);
+        }
+    }
+    if (figure.hasMaxDot)
+        max_dot_index = figure.maxDot;
+    if (figure.hasMaxLine)
+        max_line_index = figure.maxLine;
+}
+
 bool DralLevel::saveToDB()
 {
     const std::string json = jsonString();

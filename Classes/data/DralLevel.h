@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/DralDot.h"
+#include "data/DralLevelText.h"
 #include "data/DralLine.h"
 
 struct DralLevel {
@@ -41,6 +42,8 @@ struct DralLevel {
     std::string jsonString();
     // Adds the dots, lines and counters of a parsed level JSON document.
     void updateLevelData(const Json::Value& root);
+    // The same from a text read by the quick reader (DralLevelText), with the same result.
+    void updateLevelData(const DralLevelText::Figure& figure);
 
     // Geometry and category into the level's row; false when the file refused it.
     bool saveToDB();

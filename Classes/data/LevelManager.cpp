@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/DralJson.h"
+#include "data/DralLevelText.h"
 #include "data/DralText.h"
 #include "data/LevelLimits.h"
 #include "data/SqliteDB.h"
@@ -120,10 +121,16 @@ int LevelManager::levelResponsed(void* context, int columns, char** values, char
     auto* level = new DralLevel();
     level->level_id = dralAtoi(column(columns, values, 0));
     level->passed = dralAtoi(column(columns, values, 1));
-    if (const char* data = column(columns, values, 2)) {
+    static thread_local DralLevelText::Figure figure;  // its room serves every level read
+    const char* data = column(columns, values, 2);
+    const char* dataEnd = data ? data + std::char_traits<char>::length(data) : nullptr;
+    if (data && DralLevelText::read(data, dataEnd, figure)) {
+        // The form the game writes: read straight into records.
+        level->updateLevelData(figure);
+    } else if (data) {
         Json::Value root;
         std::string why;
-        if (!DralJson::parse(data, data + std::char_traits<char>::length(data), root, &why)) {
+        if (!DralJson::parse(data, dataEnd, root, &why)) {
             engine::log("level %d: level JSON does not parse, no figure: %s", level->level_id, why.c_str());
         } else if (!LevelLimits::accepts(root, &why)) {
             engine::log("level %d: level too big, no figure: %s", level->level_id, why.c_str());

@@ -9,6 +9,7 @@
 
 #include "data/LevelPackUpdate.h"
 #include "data/PlayerCopyRepair.h"
+#include "engine/platform/DataSync.h"
 #include "engine/platform/FileUtils.h"
 #include "services/GameSingletons.h"
 
@@ -187,6 +188,8 @@ void SqliteDB::execute(const std::string& sql)
     }
     if (m_lastResult != SQLITE_OK)
         say(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
+    else if (sqlite3_get_autocommit(m_db))
+        engine::DataSync::written();  // a finished change; inside a transaction, its commit is
 }
 
 bool SqliteDB::beginTransaction()

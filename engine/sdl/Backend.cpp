@@ -154,6 +154,14 @@ std::unique_ptr<Backend> Backend::createWindow(int width, int height, const std:
     return std::unique_ptr<Backend>(new Backend(std::move(impl)));
 }
 
+void Backend::resize(int width, int height)
+{
+    if (!m_impl->window || width <= 0 || height <= 0)
+        return;
+    SDL_SetWindowSize(m_impl->window, width, height);
+    SDL_GetRendererOutputSize(m_impl->sdlRenderer, &m_impl->width, &m_impl->height);
+}
+
 int Backend::width() const
 {
     return m_impl->width;

@@ -202,7 +202,6 @@ TEST_F(LevelJsonTest, ParserFailuresAndLibraryThrowsAreFailedParses)
         std::string(2000, '[') + std::string(2000, ']'),  // well formed but just as deep
         "{\"dotmap\":[",                                  // truncated
         "",                                               // empty
-        "{\"a\":1} trailing",
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text.substr(0, 20));
@@ -210,12 +209,24 @@ TEST_F(LevelJsonTest, ParserFailuresAndLibraryThrowsAreFailedParses)
         std::string why;
         bool ok = true;
         EXPECT_NO_THROW(ok = DralJson::parse(text, root, &why));
-        if (text.find("trailing") == std::string::npos) {
-            EXPECT_FALSE(ok);
-            EXPECT_FALSE(why.empty());
-            EXPECT_TRUE(root.isNull());
-        }
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(why.empty());
+        EXPECT_TRUE(root.isNull());
     }
+}
+
+TEST_F(LevelJsonTest, TextAfterTheDocumentIsIgnored)
+{
+    // The stored form ends in a line feed; whatever follows the closing brace is not
+    // read, so the document before it is the level.
+    Json::Value root;
+    std::string why;
+    ASSERT_TRUE(DralJson::parse("{\"a\":1,\"b\":[2]} trailing", root, &why));
+    EXPECT_TRUE(why.empty()) << why;
+    ASSERT_TRUE(root.isObject());
+    EXPECT_EQ(root.size(), 2u);
+    EXPECT_EQ(root["a"].asInt(), 1);
+    EXPECT_EQ(root["b"][0].asInt(), 2);
 }
 
 TEST_F(LevelJsonTest, IdsAreNeverHandedOutTwice)

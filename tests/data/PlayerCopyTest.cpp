@@ -82,13 +82,10 @@ TEST_F(PlayerCopyTest, BrokenCopyIsKeptAsideAndReplacedWithWhatCanStillBeRead)
         {"garbage", std::string(3000, 'x'), "", "1", "<null>", "<null>"},
         {"empty file", "", "", "1", "<null>", "<null>"},
         {"levels table lost", "",
-         "create table dralcat(catid integer primary key, catname text, progress integer);"
-         "insert into dralcat values(1,'classic',3);",
-         "3", "<null>", "<null>"},
+         std::string(LevelSchema::kCreateCategoryTable) + "insert into dralcat values(1,'classic',3);", "3", "<null>",
+         "<null>"},
         {"categories table lost", "",
-         "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed "
-         "integer, answer text);"
-         "insert into drallevel values(11,1,'x',2,1,'[{\"id\":1}]\n');",
+         std::string(LevelSchema::kCreateLevelTable) + "insert into drallevel values(11,1,'x',2,1,'[{\"id\":1}]\n');",
          "1", "1", "[{\"id\":1}]\n"},
     };
     for (const BrokenCase& c : cases) {

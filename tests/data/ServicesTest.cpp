@@ -75,16 +75,6 @@ TEST_F(LocalizedStringTest, TableOfTheDeviceLanguage)
     EXPECT_EQ(en->getLocalizedString("nope %d", 7), "nope 7");
 }
 
-TEST_F(LocalizedStringTest, DuplicateAttributesInAFileParsedWhole)
-{
-    // A document with repeated attributes is not well formed; whatever the parser
-    // makes of it, a lookup never fails.
-    writeTable("en", R"(<r><a key="k" value="1"/><a key="first" key="second" value="x"/></r>)");
-    LocalizedString* en = freshTable("en");
-    const std::string value = en->getLocString("k");
-    EXPECT_TRUE(value == "1" || value == "k");
-}
-
 TEST_F(LocalizedStringTest, MissingOrBrokenFilesGiveAnEmptyTable)
 {
     const struct {
@@ -96,6 +86,10 @@ TEST_F(LocalizedStringTest, MissingOrBrokenFilesGiveAnEmptyTable)
         {"empty file", "", "can not read xml file"},
         {"not xml", "just text", "no root element"},
         {"unclosed root", "<strings><s key=\"a\" value=\"b\"/>", "no root element"},
+        // Repeated attributes are not well formed: the reader refuses the whole file
+        // rather than guess which value counts.
+        {"repeated attribute", "<r><s key=\"a\" value=\"1\"/><s key=\"b\" key=\"c\" value=\"x\"/></r>",
+         "no root element"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

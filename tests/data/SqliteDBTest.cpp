@@ -149,8 +149,7 @@ TEST_F(SqliteDBTest, FilesThatAreNoLevelDatabaseGiveAMessageAndEmptyLists)
         {"empty file", "", nullptr, "lacks the level tables"},
         {"truncated database", "", "schema-truncated", "is not usable"},
         {"no tables", "", "create table other(a);", "lacks the level tables"},
-        {"levels without categories", "", "create table drallevel(level_id, catid, data, seq, passed, answer);",
-         "lacks the level tables"},
+        {"levels without categories", "", LevelSchema::kCreateLevelTable, "lacks the level tables"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

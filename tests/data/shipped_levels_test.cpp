@@ -1,28 +1,22 @@
 // The shipped level pack, level by level: each level loads through the level manager
 // from a copy of the built pack in a fresh data folder and can be passed by the game's
-// touch rules. Below that, the rules checker, the solver, the touch replay and the
-// source reader on small figures that each show one fault, and leveltool itself on
-// good, broken and garbage database files.
+// touch rules. Below that, the rules checker, the solver and the touch replay on small
+// figures that each show one fault. leveltool's own tests are in tests/tools.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "data/EulerSolver.h"
 #include "data/LevelRules.h"
-#include "LevelSource.h"
 #include "data/StrokeReplay.h"
 #include "data/StrokeRules.h"
 #include "data/DralLevel.h"
@@ -37,7 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kPack = std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
-const std::string kLeveltool = std::string(ONESTROKE_BIN_DIR) + "/leveltool";
 
 struct ShippedLevel {
     int levelId;
@@ -74,29 +67,6 @@ LevelFigure figureOf(const DralLevel& level)
     for (const auto& [id, line] : level.linemap)
         f.lines.push_back({id, line->d1, line->d2});
     return f;
-}
-
-// Runs a command and returns its exit status and standard output.
-int runCommand(const std::string& cmd, std::string& output)
-{
-    output.clear();
-    FILE* pipe = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -185,22 +155,6 @@ TEST_F(ShippedPack, CategoriesOpenTheirFirstLevelAndRunByAscendingSeq)
     EXPECT_EQ(manager->m_categories.size(), 3u);
 }
 
-TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
-{
-    std::string out;
-    ASSERT_EQ(runCommand(kLeveltool + " verify " + kPack, out), 0) << out;
-    EXPECT_NE(out.find("level 1001 cat 1 seq 1 "), std::string::npos);
-    EXPECT_NE(out.find("trace pass; stroke "), std::string::npos);
-    EXPECT_EQ(out.find("FAIL"), std::string::npos);
-    EXPECT_NE(out.find("; difficulty 0.30 (traps 0.00, stuck 0%)"), std::string::npos) << "the triangle";
-    for (const char* cat :
-         {"category 1 difficulty first ", "category 2 difficulty first ", "category 4 difficulty first "}) {
-        EXPECT_NE(out.find(cat), std::string::npos) << cat;
-    }
-    for (const char* cat : {"category 1 ", "category 2 ", "category 4 "}) {
-        EXPECT_NE(out.find(cat), std::string::npos) << cat;
-    }
-}
 // ---- rules, solver and replay on small figures ----
 
 namespace {
@@ -376,358 +330,3 @@ TEST(StrokeRulesTest, FollowsTheGamesTouchRules)
 }
 
 // ---- the source format ----
-
-TEST(LevelSourceTest, ReadsIdsSeqAndNamesInFileOrder)
-{
-    const char* text =
-        "picture a/game_page/gp_edit_area.png 600 600\n"
-        "category 4 1 困难 关卡   # comment\n"
-        "level 7 first one\n"
-        "dot a 100 100  b 300 100\n"
-        "dot c 200 300\n"
-        "path a b c a\n"
-        "\n"
-        "level 3\n"
-        "dot x 100 100 y 300 300\n"
-        "path y x\n";
-    LevelSource source;
-    ASSERT_TRUE(source.parseText(text, "t.txt")) << source.errors().front();
-    const SourceCategory& cat = source.category();
-    EXPECT_EQ(cat.catid, 4);
-    EXPECT_EQ(cat.progress, 1);
-    EXPECT_EQ(cat.name, "困难 关卡");
-    int w = 0, h = 0;
-    EXPECT_TRUE(source.pictureSize("a/game_page/gp_edit_area.png", w, h));
-    EXPECT_EQ(w, 600);
-    ASSERT_EQ(cat.levels.size(), 2u);
-    EXPECT_EQ(cat.levels[0].levelId, 7);
-    EXPECT_EQ(cat.levels[0].seq, 1);
-    EXPECT_EQ(cat.levels[0].title, "first one");
-    EXPECT_EQ(cat.levels[1].seq, 2);
-    const LevelFigure& f = cat.levels[0].figure;
-    ASSERT_EQ(f.dots.size(), 3u);
-    EXPECT_EQ(f.dots[2].id, 2);
-    EXPECT_EQ(f.dots[2].x, 200);
-    ASSERT_EQ(f.lines.size(), 3u);
-    EXPECT_EQ(f.lines[2].id, 2);
-    EXPECT_EQ(f.lines[2].d1, 2);
-    EXPECT_EQ(f.lines[2].d2, 0);
-    EXPECT_EQ(cat.levels[1].figure.lines[0].d1, 1);
-}
-
-TEST(LevelSourceTest, BadTextIsRefusedWithFileAndLine)
-{
-    const std::string head = "category 1 1 经典\nlevel 1\n";
-    const struct {
-        std::string text;
-        const char* message;
-    } cases[] = {
-        {head + "dot a 1 2\npath a b\n", "t.txt:4: unknown dot 'b'"},
-        {head + "dot a 1 2\npath a\n", "t.txt:4: a path needs at least two dots"},
-        {head + "dot a 1 2 a 3 4\n", "t.txt:3: dot name 'a' used twice"},
-        {head + "dot a 1.5 2\n", "t.txt:3: dot a: coordinates must be whole numbers"},
-        {head + "dot a 1 2 b\n", "t.txt:3: expected: dot NAME X Y"},
-        {head + "dot 9a 1 2\n", "t.txt:3: bad dot name '9a'"},
-        {head + "level 1\n", "t.txt:3: level id 1 used twice"},
-        {head + "lines a b\n", "t.txt:3: unknown line 'lines'"},
-        {"dot a 1 2\ncategory 1 1 x\nlevel 1\n", "t.txt:1: 'dot' before the first level"},
-        {"category 1 1 " + std::string(36, 'x') + "\nlevel 1\n", "t.txt:1: category name longer than 35 bytes"},
-        {"category 1 0 x\nlevel 1\n", "t.txt:1: progress below 1 would lock the first level"},
-        {"level 1\n", "t.txt:1: no category line"},
-        {"category 1 1 x\n", "t.txt:1: no levels"},
-    };
-    for (const auto& c : cases) {
-        LevelSource source;
-        EXPECT_FALSE(source.parseText(c.text, "t.txt")) << c.message;
-        ASSERT_FALSE(source.errors().empty()) << c.message;
-        EXPECT_EQ(source.errors().front().rfind(c.message, 0), 0u) << "got: " << source.errors().front();
-    }
-}
-
-// A scratch folder per test for the database files the tool is pointed at.
-class LeveltoolFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("onestroke-leveltool-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    void writeFile(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-
-    // A database with the game's schema and the given rows (level JSON as stored text).
-    void writeDatabase(const std::string& name, const std::vector<std::string>& statements) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path(name).c_str(), &db), SQLITE_OK);
-        std::vector<std::string> all = {LevelSchema::kCreateCategoryTable, LevelSchema::kCreateLevelTable};
-        all.insert(all.end(), statements.begin(), statements.end());
-        for (const std::string& sql : all) {
-            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        }
-        sqlite3_close(db);
-    }
-
-    fs::path m_dir;
-};
-
-TEST_F(LeveltoolFiles, FilesThatAreNoLevelDatabaseAreReportedNotTrusted)
-{
-    writeFile("garbage.db", std::string("SQLite format 3\0 but not really", 31) + std::string(3000, '\x7f'));
-    writeFile("empty.db", "");
-    writeDatabase("tables-only.db", {});
-    const struct {
-        std::string file;
-        int status;
-        const char* says;
-    } cases[] = {
-        {"garbage.db", 2, "not a readable level database"},
-        {"empty.db", 2, "not a readable level database: no such table: dralcat"},
-        {"missing.db", 2, "not a readable level database"},
-        {"tables-only.db", 1, "no levels"},
-    };
-    for (const auto& c : cases) {
-        std::string out;
-        EXPECT_EQ(runCommand(kLeveltool + " verify " + path(c.file), out), c.status) << c.file;
-        EXPECT_NE(out.find(c.says), std::string::npos) << c.file << ": " << out;
-    }
-}
-
-TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass)
-{
-    const std::string triangle =
-        "{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":140},{\"id\":1,\"x\":480,\"y\":140},{\"id\":2,\"x\":320,"
-        "\"y\":460}],\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0},{\"d1\":1,"
-        "\"d2\":2,\"dash\":false,\"dir\":false,\"id\":1},{\"d1\":2,\"d2\":0,\"dash\":false,\"dir\":false,"
-        "\"id\":2}],\"max_dot_index\":3,\"max_line_index\":3}\n";
-    const std::string path2 =  // 0-1-2 with only two lines: two odd dots, fine
-        "{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":140},{\"id\":1,\"x\":480,\"y\":140},{\"id\":2,\"x\":320,"
-        "\"y\":460}],\"linemap\":[{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":0,\"d2\":1,\"id\":1}]}";
-    writeDatabase(
-        "mixed.db",
-        {"insert into dralcat values(1, 'classic', 1);",
-         "insert into drallevel(level_id, catid, data, seq) values(11, 1, '" + triangle + "', 1);",
-         "insert into drallevel(level_id, catid, data, seq) values(12, 1, '{\"dotmap\":[', 2);",
-         "insert into drallevel(level_id, catid, data, seq) values(13, 1, '" + path2 + "', 3);",
-         "insert into drallevel(level_id, catid, data, seq) values(14, 1, NULL, 4);",
-         "insert into drallevel(level_id, catid, data, seq) values(15, 1, '" + std::string(5000, '[') + "', 5);",
-         "insert into drallevel(level_id, catid, data, seq) values(16, 7, '" + triangle + "', 1);"});
-    std::string out;
-    EXPECT_EQ(runCommand(kLeveltool + " verify " + path("mixed.db"), out), 1) << out;
-    const char* expected[] = {
-        "level 11 cat 1 seq 1 dots 3 lines 3: json pass, ends pass, loop pass, unique pass, connected pass, "
-        "odd pass, spacing pass, clear pass, inside pass, centred pass, margin pass, trace pass; stroke 0 1 2 0",
-        "level 12 cat 1 seq 2 dots 0 lines 0: json FAIL (level JSON does not parse",
-        "level 13 cat 1 seq 3 dots 3 lines 2: json pass, ends pass, loop pass, unique FAIL (line 1 (0-1) "
-        "repeats line 0), connected FAIL (dot 2 is on no line)",
-        "level 14 cat 1 seq 4 dots 0 lines 0: json FAIL (no level JSON)",
-        "level 15 cat 1 seq 5 dots 0 lines 0: json FAIL",
-        "level 16 cat 7: category FAIL",
-        "category 1 classic: 5 levels, lines min 0 median 0 max 3",
-        "1 of 6 levels pass",
-    };
-    for (const char* line : expected)
-        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
-
-    // --quiet keeps the failures and the summary, drops the passing levels.
-    EXPECT_EQ(runCommand(kLeveltool + " verify --quiet " + path("mixed.db"), out), 1);
-    EXPECT_EQ(out.find("level 11 "), std::string::npos) << out;
-    EXPECT_NE(out.find("level 12 "), std::string::npos) << out;
-}
-
-TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack)
-{
-    writeFile("bad.txt",
-              "picture a/game_page/gp_edit_area.png 600 600\n"
-              "picture a/game_page/gp_dot_gray.png 74 74\n"
-              "category 1 1 x\n"
-              "level 5 square with both diagonals\n"
-              "dot a 160 140  b 480 140  c 480 460  d 160 460\n"
-              "path a b c d a c\n"
-              "path b d\n");
-    writeFile("old-art.txt",
-              "picture a/game_page/gp_edit_area.png 500 500\n"
-              "picture a/game_page/gp_dot_gray.png 64 64\n"
-              "category 2 1 y\n"
-              "level 6\n"
-              "dot a 160 140  b 480 140  c 320 460\n"
-              "path a b c a\n");
-    std::string out;
-    for (const char* source : {"bad.txt", "old-art.txt"}) {
-        EXPECT_EQ(runCommand(kLeveltool + " build " + path("out.db") + " " + path(source), out), 1) << source;
-        EXPECT_FALSE(fs::exists(path("out.db"))) << source;
-    }
-}
-
-TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
-{
-    std::string out;
-    ASSERT_EQ(runCommand(kLeveltool + " sheet " + kPack + " 2 " + path("normal.png"), out), 0) << out;
-    const std::string png = readFile(path("normal.png"));
-    ASSERT_GE(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    auto be32 = [&](size_t at) {
-        return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
-               (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
-    };
-    // Ten thumbnails of 150 px a row, 150 levels: 15 rows under a 40 px heading.
-    EXPECT_EQ(be32(16), 1500u);
-    EXPECT_EQ(be32(20), 2290u);
-
-    EXPECT_EQ(runCommand(kLeveltool + " sheet " + kPack + " 3 " + path("none.png"), out), 1);
-    EXPECT_EQ(runCommand(kLeveltool + " sheet " + kPack + " two " + path("none.png"), out), 2);
-    writeFile("garbage.db", "not a database at all");
-    EXPECT_EQ(runCommand(kLeveltool + " sheet " + path("garbage.db") + " 1 " + path("none.png"), out), 2);
-    EXPECT_FALSE(fs::exists(path("none.png")));
-
-    ASSERT_EQ(runCommand(kLeveltool + " curve " + kPack + " " + path("curve.svg"), out), 0) << out;
-    const std::string svg = readFile(path("curve.svg"));
-    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
-    size_t polylines = 0;
-    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
-        const size_t a = svg.find("points=\"", at) + 8, b = svg.find('"', a);
-        EXPECT_EQ(std::count(svg.begin() + long(a), svg.begin() + long(b), ','), 150) << "one point a level";
-        ++polylines;
-    }
-    EXPECT_EQ(polylines, 3u);
-    for (const char* legend :
-         {"category 1 经典 (150 levels)", "category 2 普通 (150 levels)", "category 4 困难 (150 levels)"}) {
-        EXPECT_NE(svg.find(legend), std::string::npos) << legend;
-    }
-}
-
-TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem)
-{
-    writeFile("one.txt",
-              "picture a/game_page/gp_edit_area.png 600 600\n"
-              "picture a/game_page/gp_dot_gray.png 74 74\n"
-              "category 4 1 it's \"quoted\"\n"
-              "level 41 house\n"
-              "dot a 160 90  b 480 90  c 480 330  d 160 330  roof 320 510\n"
-              "path a b c d a c\n"
-              "path b d roof c\n");
-    std::string out;
-    ASSERT_EQ(runCommand(kLeveltool + " build " + path("one.db") + " " + path("one.txt"), out), 0) << out;
-    ASSERT_EQ(runCommand(kLeveltool + " verify " + path("one.db"), out), 0) << out;
-    EXPECT_NE(out.find("level 41 cat 4 seq 1 dots 5 lines 8:"), std::string::npos) << out;
-    EXPECT_NE(out.find("category 4 it's \"quoted\": 1 levels, lines min 8 median 8 max 8"), std::string::npos) << out;
-
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path("one.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* q = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db, "select data, passed, answer from drallevel where level_id = 41;", -1, &q, nullptr),
-        SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
-    const std::string json = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    EXPECT_EQ(sqlite3_column_int(q, 1), 0);
-    EXPECT_EQ(sqlite3_column_type(q, 2), SQLITE_NULL);
-    sqlite3_finalize(q);
-    sqlite3_close(db);
-    EXPECT_EQ(json.rfind("{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":90},", 0), 0u) << json;
-    EXPECT_NE(json.find("{\"d1\":4,\"d2\":2,\"dash\":false,\"dir\":false,\"id\":7}],"
-                        "\"max_dot_index\":5,\"max_line_index\":8}\n"),
-              std::string::npos)
-        << json;
-}
-
-TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites)
-{
-    for (const char* key : {"classic", "normal", "hard"}) {
-        std::string out;
-        ASSERT_EQ(runCommand(kLeveltool + " generate " + key, out), 0) << key;
-        EXPECT_TRUE(out == readFile(std::string(ONESTROKE_SOURCE_DIR) + "/levels/" + key + ".txt"))
-            << "levels/" << key << ".txt differs from `leveltool generate " << key << "`";
-    }
-}
-
-namespace {
-
-// Every level's category, seq and JSON, and every category row, by key.
-std::map<int, std::string> levelRows(const std::string& dbPath, const char* sql)
-{
-    std::map<int, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(q) == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(q, 1);
-                rows[sqlite3_column_int(q, 0)] = text ? reinterpret_cast<const char*>(text) : "<null>";
-            }
-        }
-        sqlite3_finalize(q);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-}  // namespace
-
-TEST_F(LeveltoolFiles, ExportThenBuildGivesThePackBackByteForByte)
-{
-    std::string out;
-    ASSERT_EQ(runCommand(kLeveltool + " export " + kPack + " " + path("src"), out), 0) << out;
-    for (const char* file : {"classic.txt", "normal.txt", "hard.txt"}) {
-        EXPECT_TRUE(fs::exists(m_dir / "src" / file)) << file;
-    }
-    ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/classic.txt") + " " +
-                             path("src/normal.txt") + " " + path("src/hard.txt"),
-                         out),
-              0)
-        << out;
-    const char* levels = "select level_id, catid || '|' || seq || '|' || data from drallevel;";
-    const char* categories = "select catid, catname || '|' || progress from dralcat;";
-    const std::map<int, std::string> shipped = levelRows(kPack, levels);
-    ASSERT_FALSE(shipped.empty());
-    EXPECT_TRUE(shipped == levelRows(path("again.db"), levels));
-    EXPECT_TRUE(levelRows(kPack, categories) == levelRows(path("again.db"), categories));
-    EXPECT_EQ(runCommand(kLeveltool + " verify --quiet " + path("again.db"), out), 0) << out;
-}
-
-TEST_F(LeveltoolFiles, ExportClosesUpAnEditedLevelsIdsAndReportsWhatItLeavesOut)
-{
-    // Level 7 as design mode leaves it after deleting dots 1, 3, 4 and lines 0, 2, 3, 5;
-    // level 8 is no JSON; level 9 has no category.
-    writeDatabase("edited.db",
-                  {"insert into dralcat values(1, '经典', 3);",
-                   "insert into drallevel(level_id,catid,data,seq) values(7,1,'{\"dotmap\":[{\"id\":0,\"x\":220,"
-                   "\"y\":200},{\"id\":2,\"x\":420,\"y\":200},{\"id\":5,\"x\":320,\"y\":400}],\"linemap\":[{\"d1\":"
-                   "0,\"d2\":2,\"id\":1},{\"d1\":2,\"d2\":5,\"id\":4},{\"d1\":0,\"d2\":5,\"id\":6}],\"max_dot_index\":"
-                   "6,\"max_line_index\":7}',2);",
-                   "insert into drallevel(level_id,catid,data,seq) values(8,1,'not json',1);",
-                   "insert into drallevel(level_id,catid,data,seq) values(9,3,'{}',1);"});
-    std::string out;
-    EXPECT_EQ(runCommand(kLeveltool + " export " + path("edited.db") + " " + path("src"), out), 1);
-    EXPECT_NE(out.find("level 8: left out: level JSON does not parse"), std::string::npos) << out;
-    EXPECT_NE(out.find("level 9: left out: no such category"), std::string::npos) << out;
-
-    std::ifstream in(m_dir / "src/classic.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(),
-              "# Exported from a level database by leveltool export.\n"
-              "picture a/game_page/gp_edit_area.png 600 600\n"
-              "picture a/game_page/gp_dot_gray.png 74 74\n"
-              "category 1 3 经典\n"
-              "\n"
-              "level 7\n"
-              "dot a 220 200  b 420 200  c 320 400\n"
-              "path a b c\n"
-              "path a c\n");
-    ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/classic.txt"), out), 0) << out;
-    EXPECT_EQ(levelRows(path("again.db"), "select level_id, data from drallevel;")[7],
-              "{\"dotmap\":[{\"id\":0,\"x\":220,\"y\":200},{\"id\":1,\"x\":420,\"y\":200},{\"id\":2,\"x\":320,\"y\":"
-              "400}],\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0},{\"d1\":1,\"d2\":2,"
-              "\"dash\":false,\"dir\":false,\"id\":1},{\"d1\":0,\"d2\":2,\"dash\":false,\"dir\":false,\"id\":2}],"
-              "\"max_dot_index\":3,\"max_line_index\":3}\n");
-    EXPECT_EQ(runCommand(kLeveltool + " export " + path("garbage.txt") + " " + path("none"), out), 2);
-}

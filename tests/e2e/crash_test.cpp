@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "EndToEnd.h"
 
 namespace fs = std::filesystem;
 
@@ -118,10 +119,8 @@ protected:
         if (!game.start(arguments(0, m_dir / "dump.txt"), (m_dir / "dump.out").string()))
             return false;
         game.wait();
-        std::ifstream in(m_dir / "page.json");
         Json::Value root;
-        std::string errors;
-        if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors))
+        if (!e2e::readDump(m_dir / "page.json", root))
             return false;
         bool found[2] = {false, false};
         std::vector<const Json::Value*> stack = {&root};

@@ -16,20 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "EndToEnd.h"
 #include "game/GameLevels.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string shellQuote(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+using e2e::hasClass;
+using e2e::shellQuote;
+using e2e::showsText;
 
 void visit(const Json::Value& node, const std::function<void(const Json::Value&)>& f)
 {
@@ -73,10 +69,10 @@ protected:
 
     Json::Value dump(const std::string& name)
     {
-        std::ifstream in(m_dir / "out" / (name + ".json"));
         Json::Value root;
         std::string errors;
-        Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors);
+        if (!e2e::readDump(m_dir / "out" / (name + ".json"), root, &errors))
+            ADD_FAILURE() << "dump " << name << ": " << errors;
         return root;
     }
 
@@ -87,20 +83,6 @@ protected:
 
     fs::path m_dir;
 };
-
-bool showsText(const Json::Value& root, const std::string& text)
-{
-    bool found = false;
-    visit(root, [&](const Json::Value& n) { found = found || n["text"].asString() == text; });
-    return found;
-}
-
-bool hasClass(const Json::Value& root, const std::string& cls)
-{
-    bool found = false;
-    visit(root, [&](const Json::Value& n) { found = found || n["class"].asString() == cls; });
-    return found;
-}
 
 // Centre of the dump's node of that name, in window pixels.
 bool centreOf(const Json::Value& root, const std::string& name, double& x, double& y)

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <vector>
+
+#include "data/DralLevel.h"
+#include "data/LevelManager.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/platform/Clock.h"
@@ -17,7 +21,13 @@ namespace {
 
 class StartUp : public HeadlessGame {
 protected:
-    GameConfig config() const override { return GameConfig().withSize(720, 1280); }
+    // The level data is left for start to load, so the test sees whether it does.
+    GameConfig config() const override
+    {
+        GameConfig c = GameConfig().withSize(720, 1280);
+        c.loadLevels = false;
+        return c;
+    }
     // Index of the first log line containing text at or after from; -1 if none.
     int lineIndex(const std::string& text, int from = 0) const
     {
@@ -43,7 +53,19 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
     clearSpies();
     engine::setFixedTime(1234);
     srand48(1);
+    // Values start must replace: another frame interval, and no level data loaded.
+    director()->setAnimationInterval(1.0 / 30);
+    ASSERT_EQ(LevelManager::sharedManager()->getLevelWithIndex(1, 0), nullptr);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    // The shipped pack: every category of the menu has its levels.
+    for (int catid : {1, 2, 4}) {
+        SCOPED_TRACE(catid);
+        EXPECT_NE(LevelManager::sharedManager()->getLevelWithIndex(catid, 0), nullptr);
+        std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(catid);
+        ASSERT_NE(levels, nullptr);
+        EXPECT_FALSE(levels->empty());
+    }
     EXPECT_EQ(lrand48(), 1591021091L) << "the generator is seeded with the platform clock's seconds (1234)";
     step();
     ASSERT_NE(runningScene(), nullptr);
@@ -51,7 +73,6 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
     EXPECT_NE(findByClass("DralMenuPage"), nullptr);
     EXPECT_EQ(g_AnalyticsInstance, nullptr) << "no analytics plug-in is installed for this test";
     EXPECT_EQ(s_strAppKey, "");
-    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
     EXPECT_TRUE(director()->isAnimating());
 
     int at = -1;

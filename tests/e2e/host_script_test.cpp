@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "EndToEnd.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,21 +23,8 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-std::string quote(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using e2e::readFile;
+const auto& quote = e2e::shellQuote;
 
 class HostRun : public ::testing::Test {
 protected:
@@ -140,8 +129,7 @@ TEST_F(HostRun, ShotAndDumpWriteTheFrameAndTheTree)
 
     Json::Value root;
     std::string errors;
-    std::istringstream json(readFile(m_dir / "out/first.json"));
-    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), json, &root, &errors)) << errors;
+    ASSERT_TRUE(e2e::readDump(m_dir / "out/first.json", root, &errors)) << errors;
     expectNodeShape(root);
     EXPECT_FALSE(root["children"].empty());
     EXPECT_TRUE(treeShowsSomething(root));

@@ -22,19 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "EndToEnd.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 1136;
 
-std::string quote(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+const auto& quote = e2e::shellQuote;
 
 struct Point {
     double x = 0, y = 0;
@@ -49,27 +45,8 @@ std::string at(const Point& p)
 
 // --- scene dumps -------------------------------------------------------------------------
 
-using NodeTest = std::function<bool(const Json::Value&)>;
-
-void collect(const Json::Value& node, const NodeTest& test, std::vector<const Json::Value*>& out)
-{
-    if (test(node))
-        out.push_back(&node);
-    for (const Json::Value& child : node["children"])
-        collect(child, test, out);
-}
-
-std::vector<const Json::Value*> findAll(const Json::Value& root, const NodeTest& test)
-{
-    std::vector<const Json::Value*> out;
-    collect(root, test, out);
-    return out;
-}
-
-bool hasClass(const Json::Value& root, const std::string& cls)
-{
-    return !findAll(root, [&](const Json::Value& n) { return n["class"].asString() == cls; }).empty();
-}
+const auto& findAll = e2e::findNodes;
+using e2e::hasClass;
 
 Point centre(const Json::Value& node)
 {
@@ -225,10 +202,8 @@ protected:
     static Json::Value readDump(const fs::path& path)
     {
         Json::Value root;
-        std::ifstream in(path);
-        Json::CharReaderBuilder reader;
         std::string errors;
-        if (!Json::parseFromStream(reader, in, &root, &errors))
+        if (!e2e::readDump(path, root, &errors))
             ADD_FAILURE() << "no dump " << path << ": " << errors;
         return root;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EndToEnd.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -20,13 +21,7 @@ namespace {
 
 const char* const kSecret = "fedcba9876543210fedcba9876543210";
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using e2e::readFile;
 
 std::vector<Json::Value> jsonLines(const fs::path& path)
 {

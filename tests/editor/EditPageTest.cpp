@@ -479,4 +479,18 @@ TEST_F(EditPageEnglishTest, LaysOutByTheWidthScaleAndChecksInEnglish)
     EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 40));  // hangs from the area
 }
 
+TEST_F(EditPageEnglishTest, SelectAllMovesLevelPositionsWithoutAJumpOnAWideScreen)
+{
+    DralEditPage* page = open(1, 0);
+    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    touchDown(400, 600);
+    touchMove(410.6f, 603.2f);
+    // The level positions move by the whole-unit delta; the views' screen places are
+    // never taken for level positions (at 720 they differ by the area scale).
+    EXPECT_EQ(levelPos(page, 0), Vec2(180, 197));
+    EXPECT_EQ(levelPos(page, 3), Vec2(330, 297));
+    touchUp(410.6f, 603.2f);
+    EXPECT_EQ(levelPos(page, 0), Vec2(180, 190));
+}
+
 }  // namespace

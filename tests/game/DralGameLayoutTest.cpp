@@ -1,6 +1,7 @@
 // Where the game page and the pass overlay put things on the two usual screens,
 // 640×1136 and 720×1280, and when the figure fades in.
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,55 @@ const std::vector<Level> kLevels = {
     {102, 1, 2, {{1, 0, 0}}, {}},
 };
 
-class LayoutAtWidth : public HeadlessGame, public ::testing::WithParamInterface<int> {
+// What the two usual screens must show, worked out by hand from the image sizes (back
+// 96×88, undo and restart 88×88, area picture 600×600, pass panel 520×420) and the
+// bundled font's line heights. k = width / 640 scales the buttons and texts; the damped
+// area scale A = (k − 1) × 0.72 + 1 scales the figure, the area picture and the panel.
+struct Screen {
+    int width;
+    float k, A;
+    // Game page: button row, title (font size, line height), level label.
+    engine::Vec2 back, undo, restart;
+    float titleFont, titleHeight;
+    engine::Vec2 title;
+    float areaY, pictureY, pictureX;
+    float levelFont, levelHeight;
+    engine::Vec2 levelLabel;
+    // The triangle (100, 500), (400, 500), (250, 250) on screen; lines 1→2 and 2→3.
+    engine::Vec2 dot1, dot2, dot3;
+    float thickness, topWidth, slopeWidth;
+    float dot1Delay, topDelay;  // fade-in delays, seconds
+    // Pass overlay: panel centre, button row height and places, title height.
+    engine::Vec2 panel;
+    float passMenuY, passButtonX[3], passTitleY;
+};
+
+// clang-format off
+const Screen kScreens[] = {
+    {640, 1, 1,
+     {48, 1092}, {464, 1092}, {552, 1092},
+     28, 33, {320, 1048},
+     378.5f, 300, 320,  // title bottom 1031.5, free 431.5: gap 53
+     24, 29, {320, 29},
+     {100, 500}, {400, 500}, {250, 250},
+     22, 300, 291,
+     0.225f, 0.485625f,
+     {320, 568}, 463, {190, 320, 450}, 610.5f},  // title line 85 high
+    {720, 1.125f, 1.09f,
+     {54, 1230.5f}, {522, 1230.5f}, {621, 1230.5f},
+     31.5f, 38, {360, 1181},
+     445, 327, 360,  // title bottom 1162, free 508: gap 63
+     27, 32, {360, 32},
+     {114.04f, 545}, {441.04f, 545}, {277.54f, 272.5f},
+     23.584f, 327, 317,
+     0.266667f, 0.497117f,
+     {360, 640}, 525.55f, {218.3f, 360, 501.7f}, 686.325f},  // 85 × 1.09
+};
+// clang-format on
+
+class LayoutAtWidth : public HeadlessGame, public ::testing::WithParamInterface<Screen> {
 protected:
-    GameConfig config() const override { return GameConfig().withDatabase("none").atWidth(GetParam()); }
+    GameConfig config() const override { return GameConfig().withDatabase("none").atWidth(GetParam().width); }
 
     void SetUp() override
     {
@@ -40,10 +87,7 @@ protected:
         runScene(engine::Scene::create());
     }
 
-    float W() const { return static_cast<float>(width()); }
-    float H() const { return static_cast<float>(height()); }
-    float k() const { return W() / 640; }
-    float A() const { return (k() - 1) * 0.72f + 1; }
+    const Screen& screen() const { return GetParam(); }
 
     // World position (y up) of a node's anchor.
     static engine::Vec2 world(const engine::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
@@ -56,86 +100,95 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Widths, LayoutAtWidth, ::testing::Values(640, 720));
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.width << " wide";
+}
+
+std::string screenName(const ::testing::TestParamInfo<Screen>& info)
+{
+    return std::to_string(info.param.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LayoutAtWidth, ::testing::ValuesIn(kScreens), screenName);
+
+void expectAt(const engine::Vec2& actual, const engine::Vec2& expected, float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
 
 TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
 {
+    const Screen& e = screen();
     pushScene(DralGamePage::scene(1, 0));
     DralGamePage* page = find<DralGamePage>();
     ASSERT_NE(page, nullptr);
 
-    // Image sizes: back 96×88, undo and restart 88×88, area picture 600×600.
-    const float bw = 96 * k(), bh = 88 * k(), uw = 88 * k(), rw = 88 * k();
-    const float y0 = H() - bh / 2;
-    struct Expect {
+    struct Button {
         const char* image;
         engine::Vec2 at;
     };
-    for (const Expect& e : {Expect{"a/level_page/level_btn_back.png", {bw / 2, y0}},
-                            Expect{"a/game_page/gp_btn_undo.png", {W() - uw - rw, y0}},
-                            Expect{"a/game_page/gp_btn_restart.png", {W() - rw, y0}}}) {
-        SCOPED_TRACE(e.image);
-        engine::Node* b = button(e.image);
-        ASSERT_NE(b, nullptr);
-        EXPECT_NEAR(world(b).x, e.at.x, 1e-3);
-        EXPECT_NEAR(world(b).y, e.at.y, 1e-3);
-        EXPECT_FLOAT_EQ(b->getScale(), k());
+    for (const Button& b :
+         {Button{"a/level_page/level_btn_back.png", e.back}, Button{"a/game_page/gp_btn_undo.png", e.undo},
+          Button{"a/game_page/gp_btn_restart.png", e.restart}}) {
+        SCOPED_TRACE(b.image);
+        engine::Node* item = button(b.image);
+        ASSERT_NE(item, nullptr);
+        expectAt(world(item), b.at);
+        EXPECT_FLOAT_EQ(item->getScale(), e.k);
     }
 
     engine::LabelTTF* title = page->getTitleLabel();
-    EXPECT_FLOAT_EQ(title->getFontSize(), 28 * k());
+    EXPECT_FLOAT_EQ(title->getFontSize(), e.titleFont);
     EXPECT_EQ(title->getFontName(), "Arial");
     EXPECT_TRUE(title->getColor() == engine::Color3B(175, 12, 132));
-    EXPECT_EQ(world(title), engine::Vec2(W() / 2, H() - bh));
+    EXPECT_FLOAT_EQ(title->getContentSize().height, e.titleHeight);
+    expectAt(world(title), e.title);
 
-    const float th = title->getContentSize().height;
-    const float y2 = H() - bh - th / 2;
-    const float ah = 600 * A();
-    const float g = std::trunc((y2 - ah) / 8);
-    EXPECT_GT(g, 0);
+    // The area's picture stands on the area layer's origin, its top a whole-pixel
+    // eighth of the free height below the title.
     engine::Layer* area = page->getAreaLayer();
-    EXPECT_NEAR(area->getPositionY(), y2 - ah - g, 1e-3);
+    EXPECT_NEAR(area->getPositionY(), e.areaY, 1e-3);
     EXPECT_EQ(area->getPositionX(), 0);
-    EXPECT_EQ(area->getContentSize(), engine::Size(W(), W()));
+    EXPECT_EQ(area->getContentSize(), engine::Size(float(e.width), float(e.width)));
     engine::Node* picture = area->getChildren().front();
     EXPECT_EQ(picture->dumpTexture(), "a/game_page/gp_edit_area.png");
-    EXPECT_NEAR(picture->getPositionY(), ah / 2, 1e-3);
-    EXPECT_EQ(picture->getPositionX(), W() / 2);
-    EXPECT_FLOAT_EQ(picture->getScale(), A());
+    EXPECT_NEAR(picture->getPositionY(), e.pictureY, 1e-3);
+    EXPECT_EQ(picture->getPositionX(), e.pictureX);
+    EXPECT_FLOAT_EQ(picture->getScale(), e.A);
 
     engine::LabelTTF* level = page->getLevelLabel();
-    EXPECT_FLOAT_EQ(level->getFontSize(), 24 * k());
-    EXPECT_EQ(world(level), engine::Vec2(W() / 2, level->getContentSize().height));
+    EXPECT_FLOAT_EQ(level->getFontSize(), e.levelFont);
+    EXPECT_FLOAT_EQ(level->getContentSize().height, e.levelHeight);
+    expectAt(world(level), e.levelLabel);
 }
 
 TEST_P(LayoutAtWidth, DotsAndLinesOfTheFigure)
 {
     pushScene(DralGamePage::scene(1, 0));
     DralGamePage* page = find<DralGamePage>();
-    const float a = A();
-    const float shift = (k() - a) * W() * 0.2f;
+    const Screen& e = screen();
     struct Dot {
         int id;
-        float x, y;
+        engine::Vec2 at;
     };
-    for (Dot d : {Dot{1, 100, 500}, Dot{2, 400, 500}, Dot{3, 250, 250}}) {
+    for (const Dot& d : {Dot{1, e.dot1}, Dot{2, e.dot2}, Dot{3, e.dot3}}) {
+        SCOPED_TRACE(d.id);
         DralDotView* view = page->getDotViews().at(d.id);
-        EXPECT_NEAR(view->getPositionX(), d.x * a + shift, 1e-3) << d.id;
-        EXPECT_NEAR(view->getPositionY(), d.y * a, 1e-3) << d.id;
+        expectAt(view->getPosition(), d.at);
+        EXPECT_FLOAT_EQ(view->getScale(), e.A);
         EXPECT_EQ(view->getParent()->getParent(), page->getAreaLayer());
     }
-    if (GetParam() == 720) {
-        EXPECT_NEAR(page->getDotViews().at(1)->getPositionX(), 114.04, 1e-3);
-    }
 
-    const float thickness = 22 * ((a - 1) * 0.8f + 1);
     DralLineView* top = page->getLineViews().at(1);    // dot 1 to dot 2, left to right
     DralLineView* slope = page->getLineViews().at(2);  // dot 2 down to dot 3
-    EXPECT_NEAR(top->getContentSize().width, std::trunc(300 * a), 1);
+    EXPECT_FLOAT_EQ(top->getContentSize().width, e.topWidth);
     EXPECT_NEAR(std::fabs(top->getRotation()), 180, 1e-3);
-    EXPECT_NEAR(top->getContentSize().height, thickness, 1e-4);
-    EXPECT_NEAR(slope->getContentSize().width, std::trunc(std::hypot(150, 250) * a), 1);
-    EXPECT_NEAR(slope->getRotation(), -std::atan2(250.0, 150.0) * 180 / M_PI, 1e-3);
+    EXPECT_NEAR(top->getContentSize().height, e.thickness, 1e-4);
+    EXPECT_FLOAT_EQ(slope->getContentSize().width, e.slopeWidth);
+    EXPECT_NEAR(slope->getContentSize().height, e.thickness, 1e-4);
+    EXPECT_NEAR(slope->getRotation(), -59.0362, 1e-3) << "atan(250 / 150), either width";
     EXPECT_EQ(slope->getPosition(),
               (page->getDotViews().at(2)->getPosition() + page->getDotViews().at(3)->getPosition()) * 0.5f);
 
@@ -154,9 +207,8 @@ TEST_P(LayoutAtWidth, FigureFadesInFromTheUpperLeft)
     DralDotView* upperLeft = page->getDotViews().at(1);  // (100, 500)
     DralDotView* lower = page->getDotViews().at(3);      // (250, 250)
     DralLineView* top = page->getLineViews().at(1);
-    const float w = W();
-    const float dotDelay = (w - 500 + 100) / w * 0.6f;
-    const float lineDelay = (w - top->getPositionY() + top->getPositionX()) / w * 0.6f + 0.12f;
+    const float dotDelay = screen().dot1Delay;
+    const float lineDelay = screen().topDelay;
     EXPECT_EQ(upperLeft->getOpacity(), 0);
     advance(dotDelay - 0.05f);
     EXPECT_EQ(upperLeft->getOpacity(), 0);
@@ -216,26 +268,25 @@ TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuarters)
         advance(0.4f);
         EXPECT_EQ(pass->getChildren().front()->getOpacity(), 98) << "the mask";
         advance(0.3f);
-        EXPECT_FLOAT_EQ(panel->getScale(), A());
-        EXPECT_EQ(panel->getPosition(), engine::Vec2(W() / 2, H() / 2));
+        const Screen& e = screen();
+        EXPECT_FLOAT_EQ(panel->getScale(), e.A);
+        EXPECT_EQ(panel->getPosition(), e.panel);
 
-        const float bw = 520 * A(), bh = 420 * A();
-        const float x0 = (W() - bw) / 2;
         engine::Menu* menu = pass->getMenu();
-        EXPECT_NEAR(menu->getPositionY(), H() / 2 - bh / 4, 1e-3);
+        EXPECT_NEAR(menu->getPositionY(), e.passMenuY, 1e-3);
         const auto& items = menu->getChildren();
         ASSERT_EQ(items.size(), hasNext ? 3u : 2u);
         for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_NEAR(world(items[i]).x, x0 + (i + 1) * bw / 4, 1e-3) << i;
-            EXPECT_FLOAT_EQ(items[i]->getScale(), A());
+            EXPECT_NEAR(world(items[i]).x, e.passButtonX[i], 1e-3) << i;
+            EXPECT_FLOAT_EQ(items[i]->getScale(), e.A);
         }
         engine::LabelTTF* title = nullptr;
         for (engine::Node* n : pass->getChildren())
             if (auto* l = dynamic_cast<engine::LabelTTF*>(n))
                 title = l;
         ASSERT_NE(title, nullptr);
-        EXPECT_FLOAT_EQ(title->getScale(), A());
-        EXPECT_NEAR(title->getPositionY(), H() / 2 + title->getContentSize().height * A() / 2, 1e-3);
+        EXPECT_FLOAT_EQ(title->getScale(), e.A);
+        EXPECT_NEAR(title->getPositionY(), e.passTitleY, 1e-3) << "lower edge on the middle line";
     }
 }
 

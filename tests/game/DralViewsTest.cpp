@@ -33,7 +33,10 @@ protected:
         runningScene()->addChild(m_page);
     }
 
-    float areaScale() const { return (GetParam() / 640.0f - 1) * 0.72f + 1; }
+    // The damped area scale of the two widths, by hand: (720 / 640 − 1) × 0.72 + 1.
+    float areaScale() const { return GetParam() == 640 ? 1.0f : 1.09f; }
+    // A line's thickness: 22 × ((A − 1) × 0.8 + 1).
+    float thickness() const { return GetParam() == 640 ? 22.0f : 23.584f; }
 
     DralDot* dot(int id, float x, float y)
     {
@@ -90,28 +93,27 @@ INSTANTIATE_TEST_SUITE_P(Widths, ViewsAtWidth, ::testing::Values(640, 720));
 
 TEST_P(ViewsAtWidth, DotIsPlacedAndScaledByTheAreaScale)
 {
-    const float a = areaScale();
-    const float w = static_cast<float>(GetParam());
+    // At 720 a level point p goes to (p.x × 1.09 + 5.04, p.y × 1.09): the shift is
+    // (1.125 − 1.09) × 720 × 0.2. At 640 it stays where it is.
     struct Case {
-        float x, y;
+        engine::Vec2 level, at640, at720;
     };
-    for (Case c : {Case{100, 100}, Case{0, 0}, Case{320, 600}}) {
-        DralDotView* view = dotView(1, c.x, c.y);
+    const Case cases[] = {
+        {{100, 100}, {100, 100}, {114.04f, 109}},
+        {{0, 0}, {0, 0}, {5.04f, 0}},
+        {{320, 600}, {320, 600}, {353.84f, 654}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level.x) + "," + std::to_string(c.level.y));
+        DralDotView* view = dotView(2, c.level.x, c.level.y);
         ASSERT_NE(view, nullptr);
-        EXPECT_NEAR(view->getPositionX(), c.x * a + (w / 640 - a) * w * 0.2f, 1e-3);
-        EXPECT_NEAR(view->getPositionY(), c.y * a, 1e-3);
-        EXPECT_FLOAT_EQ(view->getScale(), a);
-        EXPECT_FLOAT_EQ(view->getDotSize().width, 74 * a);
+        const engine::Vec2 at = GetParam() == 640 ? c.at640 : c.at720;
+        EXPECT_NEAR(view->getPositionX(), at.x, 1e-3);
+        EXPECT_NEAR(view->getPositionY(), at.y, 1e-3);
+        EXPECT_FLOAT_EQ(view->getScale(), areaScale());
+        EXPECT_FLOAT_EQ(view->getDotSize().width, GetParam() == 640 ? 74.0f : 80.66f) << "74 × A";
+        EXPECT_EQ(view->getName(), "dot:2");
     }
-    // The worked example of the two widths.
-    DralDotView* view = dotView(2, 100, 100);
-    if (GetParam() == 640) {
-        EXPECT_EQ(view->getPosition(), engine::Vec2(100, 100));
-    } else {
-        EXPECT_NEAR(view->getPositionX(), 114.04, 1e-3);
-        EXPECT_NEAR(view->getPositionY(), 109, 1e-3);
-    }
-    EXPECT_EQ(view->getName(), "dot:2");
 }
 
 TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel)
@@ -221,7 +223,6 @@ TEST_P(ViewsAtWidth, LineIsLaidBetweenItsDots)
         {{50, 50}, {50, 50}, 0, 0},
         {{10, 300}, {10, 100}, 200, -90},
     };
-    const float thickness = 22 * ((areaScale() - 1) * 0.8f + 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p1.x) + "," + std::to_string(c.p1.y));
         DralDotView* a = dotViewAtScreen(1, c.p0.x, c.p0.y);
@@ -229,13 +230,10 @@ TEST_P(ViewsAtWidth, LineIsLaidBetweenItsDots)
         DralLineView* line = lineView(a, b);
         ASSERT_NE(line, nullptr);
         EXPECT_FLOAT_EQ(line->getContentSize().width, c.width);
-        EXPECT_NEAR(line->getContentSize().height, thickness, 1e-4);
+        EXPECT_NEAR(line->getContentSize().height, thickness(), 1e-4);
         EXPECT_NEAR(line->getRotation(), c.rotation, 1e-3);
         EXPECT_EQ(line->getPosition(), (c.p0 + c.p1) * 0.5f);
         EXPECT_EQ(line->getName(), "line:1");
-    }
-    if (GetParam() == 720) {
-        EXPECT_NEAR(thickness, 22 * 1.072, 1e-4);
     }
 }
 
@@ -245,8 +243,7 @@ TEST_P(ViewsAtWidth, MovingADotReLaysItsLines)
     DralDotView* b = dotView(2, 100, 0);
     DralLineView* line = lineView(a, b);
     b->setPos(engine::Vec2(0, 100));
-    const float a720 = areaScale();
-    EXPECT_NEAR(line->getContentSize().width, std::trunc(100 * a720), 1e-3);
+    EXPECT_NEAR(line->getContentSize().width, GetParam() == 640 ? 100 : 109, 1e-3) << "100 × A, whole pixels";
     EXPECT_NEAR(line->getRotation(), 90, 1e-3);
 }
 

@@ -4,6 +4,8 @@
 // line, which is all the selection pages need.
 #include <string>
 
+#include "data/LevelSchema.h"
+
 struct CategoryFill {
     int catid;
     int levels;
@@ -13,10 +15,7 @@ struct CategoryFill {
 inline std::string levelPackSql(const CategoryFill& a, const CategoryFill& b = {2, 3, 1},
                                 const CategoryFill& c = {4, 3, 1})
 {
-    std::string sql =
-        "create table dralcat(catid integer primary key, catname text, progress integer);"
-        "create table drallevel(level_id integer primary key, catid integer, data text,"
-        " seq integer, passed integer, answer text);";
+    std::string sql = LevelSchema::createAll();
     const char* data =
         "{\"dotmap\":[{\"id\":0,\"x\":120,\"y\":300},{\"id\":1,\"x\":520,\"y\":300}],"
         "\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0}],"

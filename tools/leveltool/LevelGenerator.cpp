@@ -576,12 +576,13 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
         return false;
     const std::vector<std::string> keys = styleKeys();
     const int category = int(std::find(keys.begin(), keys.end(), style.key) - keys.begin());
-    if (pool.size() < 3 * size_t(style.count)) {
+    const size_t total = 3 * size_t(style.count);
+    if (pool.size() < total) {
         why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
-              std::to_string(3 * style.count);
+              std::to_string(total);
         return false;
     }
-    std::vector<size_t> picks = picksFor(category, packFigures(pool, 3 * size_t(style.count)), style.count);
+    std::vector<size_t> picks = picksFor(category, packFigures(pool, total), style.count);
     std::sort(picks.begin(), picks.end());
     std::ostringstream out;
     out << "# " << style.key << " levels, written by `leveltool generate " << style.key

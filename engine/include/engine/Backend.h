@@ -63,6 +63,10 @@ public:
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
+    // Window mode: a new surface size in pixels, as after the browser's canvas was resized
+    // or the phone rotated. Headless surfaces keep their size.
+    void resize(int width, int height);
+
     int width() const;
     int height() const;
     bool isHeadless() const;

@@ -71,7 +71,12 @@ public:
     double getAnimationInterval() const { return m_animationInterval; }
     // The host stops stepping and drawing while animation is stopped.
     void stopAnimation() { m_animating = false; }
-    void startAnimation() { m_animating = true; }
+    // Coming back draws afresh: what was on screen meanwhile is not known.
+    void startAnimation()
+    {
+        m_animating = true;
+        m_dirty = true;
+    }
     bool isAnimating() const { return m_animating; }
 
     void step(float dt);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/DataSync.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -204,6 +205,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         ::fsync(dir);
         ::close(dir);
     }
+    DataSync::written();
     return true;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// What the end-to-end tests share: quoting for the shell that runs the real binary,
+// reading the files it writes, and reading and searching its scene dumps.
+#include <json/json.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// text as one word for /bin/sh, whatever it holds.
+std::string shellQuote(const std::string& text);
+
+// The whole file as bytes; "" when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+// A dump (`dump NAME` of a host script) as JSON; false, with the reason in errors,
+// when the file is missing or no JSON.
+bool readDump(const std::filesystem::path& path, Json::Value& root, std::string* errors = nullptr);
+
+using NodeTest = std::function<bool(const Json::Value&)>;
+
+// Every node of a dump's tree that passes the test, in drawing order (parents first).
+std::vector<const Json::Value*> findNodes(const Json::Value& root, const NodeTest& test);
+
+bool hasClass(const Json::Value& root, const std::string& className);
+bool showsText(const Json::Value& root, const std::string& text);
+
+}  // namespace e2e

@@ -1,0 +1,489 @@
+#!/usr/bin/env python3
+"""The browser build in a real headless Chromium, as a phone: 390 x 844 CSS pixels at a
+pixel ratio of 3, touch only.
+
+    browser_test.py DIST_DIR PACK.db [--chromium PATH] [--shots DIR]
+
+Serves DIST_DIR on 127.0.0.1, opens it on a fresh profile and plays with touch events:
+main menu, classic (the audio runs after that first touch; the browser's back button on the
+level page is the game's back key, which that page ignores), level 1, its solution traced as
+one touch drag, the pass overlay; then
+reloads and finds classic level 2 open, switches the sound off, reloads and finds it still
+off; with the tab hidden the menu stops moving and moves again when shown; turned to
+landscape, the canvas stays 9:16 at the pixel ratio; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
+Chinese menu; a browser without WebAssembly gets the page's words for it. Screenshots of the
+menu, the game page mid-stroke and the pass overlay are checked for their colours at a few
+places. Where to touch comes from the game's scene dump, the stroke
+from the first classic level of the pack. Prints the start-to-menu times. Exit 0 when all
+holds; otherwise the first failure in words and exit 1.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import sqlite3
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser, ProtocolError  # noqa: E402
+import png  # noqa: E402
+
+WIDTH, HEIGHT, RATIO = 390, 844, 3
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, text):
+    if not condition:
+        raise Failure(text)
+
+
+# --- serving the build -----------------------------------------------------------------------
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+# --- the scene dump --------------------------------------------------------------------------
+
+def nodes(root, test):
+    found = []
+
+    def walk(node):
+        if test(node):
+            found.append(node)
+        for child in node.get("children", []):
+            walk(child)
+
+    if root:
+        walk(root)
+    return found
+
+
+def has_class(root, name):
+    return bool(nodes(root, lambda n: n["class"] == name))
+
+
+def centre(node):
+    x, y, w, h = node["box"]
+    return x + w / 2, y + h / 2
+
+
+def level_button(root, number):
+    """(picture texture, number's centre) of the level button showing that number."""
+    for button in nodes(root, lambda n: n["class"] == "DralLevelButton"):
+        children = button["children"]
+        for child in children:
+            if child["class"] == "ControlButton" and child["text"] == str(number):
+                pictures = [c["texture"] for c in children if c["class"] == "Sprite"]
+                return (pictures[0] if pictures else ""), centre(child)
+    return None, None
+
+
+# --- the first classic level and its stroke ------------------------------------------------
+
+def first_classic_level(pack):
+    db = sqlite3.connect("file:%s?mode=ro" % pack, uri=True)
+    try:
+        row = db.execute("select level_id, data from drallevel where catid = 1 order by seq asc limit 1").fetchone()
+    finally:
+        db.close()
+    check(row is not None, "the pack %s has no classic level" % pack)
+    data = json.loads(row[1])
+    dots = {d["id"]: (d["x"], d["y"]) for d in data["dotmap"]}
+    lines = [(l["d1"], l["d2"]) for l in data["linemap"]]
+    return row[0], dots, lines
+
+
+def one_stroke(lines):
+    """Every line once (Hierholzer), from an odd dot when there is one."""
+    adjacent = {}
+    for i, (a, b) in enumerate(lines):
+        adjacent.setdefault(a, []).append((b, i))
+        adjacent.setdefault(b, []).append((a, i))
+    start = next((d for d, edges in adjacent.items() if len(edges) % 2), lines[0][0])
+    used, stack, path = set(), [start], []
+    while stack:
+        v = stack[-1]
+        edges = adjacent[v]
+        while edges and edges[-1][1] in used:
+            edges.pop()
+        if not edges:
+            path.append(stack.pop())
+        else:
+            other, i = edges.pop()
+            used.add(i)
+            stack.append(other)
+    return path[::-1] if len(path) == len(lines) + 1 else []
+
+
+# --- the game in the page ----------------------------------------------------------------------
+
+class Game:
+    def __init__(self, page, url, shots):
+        self.page = page
+        self.url = url
+        self.shots = shots
+
+    def open(self, fresh_load=True):
+        # A mark on the old document tells it from the new one.
+        self.page.evaluate("window.onestrokeOldPage = true")
+        if fresh_load:
+            self.page.call("Page.navigate", url=self.url)
+        else:
+            self.page.call("Page.reload", ignoreCache=True)
+        failed = "document.getElementById('cover') && document.getElementById('cover').className === 'failed'"
+        self.page.wait_for("!window.onestrokeOldPage && (window.onestrokeStartMs || (%s && 'failed'))" % failed,
+                           timeout=90, what="the main menu's first frame")
+        status = self.page.evaluate("document.getElementById('status').textContent")
+        check(not self.page.evaluate(failed), "the page failed to start: %s" % status)
+        return self.page.evaluate("window.onestrokeStartMs")
+
+    def dump(self):
+        text = self.page.evaluate("Module.UTF8ToString(Module._onestroke_dump())")
+        return json.loads(text)
+
+    def wait_scene(self, page_class, timeout=15):
+        deadline = time.monotonic() + timeout
+        while True:
+            root = self.dump()
+            if has_class(root, page_class):
+                # Transitions end before the page takes touches; let one finish.
+                time.sleep(0.6)
+                return self.dump()
+            check(time.monotonic() < deadline, "no %s on screen after %d s" % (page_class, timeout))
+            time.sleep(0.15)
+
+    def canvas(self):
+        return self.page.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " const c = document.getElementById('canvas');"
+            " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+
+    def to_css(self, point):
+        left, top, w, h, pw, ph = self.canvas()
+        return left + point[0] * w / pw, top + point[1] * h / ph
+
+    def tap(self, point):
+        x, y = self.to_css(point)
+        self.page.touch("touchStart", x, y)
+        time.sleep(0.05)
+        self.page.touch("touchEnd", x, y)
+
+    def frame_bytes(self):
+        """The page as it looks now, at CSS size, as PNG bytes (equal bytes: equal pictures)."""
+        return self.page.call("Page.captureScreenshot", format="png",
+                              clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1 / RATIO})["data"]
+
+    def shot(self, name):
+        """The screenshot at full device resolution is kept; the check reads one at CSS size."""
+        with open(os.path.join(self.shots, name + ".png"), "wb") as f:
+            f.write(self.page.screenshot())
+        small = self.page.call("Page.captureScreenshot", format="png",
+                               clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1 / RATIO})
+        image = png.Image(base64.b64decode(small["data"]))
+        check(image.width == WIDTH, "a CSS-size screenshot came out %d pixels wide" % image.width)
+        return image
+
+
+def near(colour, expected, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def check_colours(image, name, places):
+    """places: (what, (x, y) in CSS pixels, test of the colour)."""
+    for what, (x, y), test, wanted in places:
+        colour = image.pixel(x, y)
+        check(test(colour), "%s screenshot: %s at (%d, %d) is %s, wanted %s" % (name, what, x, y, colour, wanted))
+
+
+def pinkish(c):
+    return c[0] > 150 and c[0] - c[1] > 60 and c[2] > 60
+
+
+def purple(c):
+    return c[2] > 120 and c[0] > 80 and c[1] < 90
+
+
+def grey(c):
+    return max(c) - min(c) < 40 and min(c) > 120
+
+
+def light(c):
+    return min(c) > 200
+
+
+def dark(c):
+    return max(c) < 40
+
+
+# --- the test ------------------------------------------------------------------------------------
+
+def run(args):
+    level_id, dots, lines = first_classic_level(args.pack)
+    stroke = one_stroke(lines)
+    check(stroke, "classic level %d has no single stroke" % level_id)
+
+    server = serve(args.dist)
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
+    browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium.log"))
+    try:
+        page = browser.new_page()
+        page.call("Page.enable")
+        page.call("Runtime.enable")
+        phone(browser, page, "en-US,en")
+        game = Game(page, url, args.shots)
+
+        # First load: a fresh profile, nothing stored yet.
+        first_ms = game.open()
+        check(page.evaluate("navigator.maxTouchPoints") > 0, "the page does not see a touch screen")
+        left, top, w, h, pw, ph = game.canvas()
+        check(abs(w / h - 9 / 16) < 0.01, "the canvas is %.1f x %.1f CSS pixels, not 9:16" % (w, h))
+        check(pw == round(w * RATIO) and ph == round(h * RATIO),
+              "the canvas draws %d x %d pixels for %.1f x %.1f CSS pixels at ratio %d" % (pw, ph, w, h, RATIO))
+        check(page.evaluate("document.documentElement.scrollHeight <= window.innerHeight"), "the page scrolls")
+
+        menu = game.wait_scene("DralMenuPage")
+        classic = nodes(menu, lambda n: n["class"] == "MenuItemImage"
+                        and n["texture"].startswith("a/menu_page/mp_btn_classic"))
+        check(classic, "no classic button on the main menu")
+        hard = nodes(menu, lambda n: n["class"] == "MenuItemImage" and n["texture"].startswith("a/menu_page/mp_btn_hard"))
+        check(hard, "no hard button on the main menu")
+        image = game.shot("menu")
+        cx, cy = game.to_css(centre(classic[0]))
+        hx, hy = game.to_css(centre(hard[0]))
+        check_colours(image, "menu", [
+            ("the classic button", (cx + 20, cy + 15), pinkish, "pink"),
+            ("the hard button", (hx + 20, hy + 15), purple, "purple"),
+            ("the background below the buttons", (WIDTH / 2, top + h * 0.82), dark, "dark"),
+        ])
+        if top > 2:
+            check_colours(image, "menu", [("the letterbox above the canvas", (WIDTH / 2, top / 2), dark, "black")])
+
+        game.tap(centre(classic[0]))
+        levels = game.wait_scene("DralLevelPage")
+        # The tap's sound opened the audio device inside the gesture, so it plays.
+        page.wait_for("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'",
+                      timeout=10, what="the audio running after the first touch")
+        # The browser's back button is the game's back key: the level page ignores it, and
+        # the page stays.
+        page.evaluate("history.back()")
+        time.sleep(0.5)
+        check(has_class(game.dump(), "DralLevelPage"), "the browser's back button left the level page")
+        picture, first = level_button(levels, 1)
+        check(first is not None, "no level button 1 on the level page")
+        picture2, _ = level_button(levels, 2)
+        check(picture2 == "a/level_page/level_btn_locked.png", "a fresh start shows level 2 as %s" % picture2)
+        game.tap(first)
+        play = game.wait_scene("DralGamePage")
+
+        on_screen = {}
+        for dot in dots:
+            found = nodes(play, lambda n, d=dot: n.get("name") == "dot:%d" % d)
+            check(len(found) == 1, "dot %d of level %d is not on the game page" % (dot, level_id))
+            on_screen[dot] = game.to_css(centre(found[0]))
+
+        # The stroke as one touch: down on the first dot, small moves along every line.
+        x, y = on_screen[stroke[0]]
+        page.touch("touchStart", x, y)
+        middle = len(stroke) // 2
+        for i in range(1, len(stroke)):
+            (ax, ay), (bx, by) = on_screen[stroke[i - 1]], on_screen[stroke[i]]
+            for s in range(1, 9):
+                page.touch("touchMove", ax + (bx - ax) * s / 8, ay + (by - ay) * s / 8)
+                time.sleep(0.02)
+            time.sleep(0.1)
+            if i == middle:
+                image = game.shot("stroke")
+                # The traced lines take the stroke's pink; the rest of the figure is still grey.
+                def midpoint(a, b):
+                    return (on_screen[a][0] + on_screen[b][0]) / 2, (on_screen[a][1] + on_screen[b][1]) / 2
+                check_colours(image, "mid-stroke", [
+                    ("the first traced line", midpoint(stroke[0], stroke[1]), pinkish, "pink"),
+                    ("the last line, not traced yet", midpoint(stroke[-2], stroke[-1]), grey, "grey"),
+                ])
+                check(has_class(game.dump(), "DralGamePage") and not has_class(game.dump(), "DralPassPage"),
+                      "the level ended half-way through the stroke")
+        page.touch("touchEnd", *on_screen[stroke[-1]])
+        passed = game.wait_scene("DralPassPage")
+        image = game.shot("pass")
+        overlay = nodes(passed, lambda n: n["class"] == "Sprite" and n["texture"] == "a/pass_page/pp_btn_next.png")
+        check(overlay, "the pass overlay has no next button")
+        x, y, w, h = overlay[0]["box"]
+        check_colours(image, "pass", [
+            ("the next button's face", game.to_css((x + w * 0.25, y + h * 0.5)), pinkish, "pink"),
+            ("the next button's arrow", game.to_css((x + w * 0.5, y + h * 0.5)), light, "white"),
+        ])
+
+        # The pass is in IndexedDB before the page goes: reload and find level 2 open.
+        page.wait_for("Module.onestrokeSyncs > 0 && !Module.onestrokeSyncBusy", timeout=10,
+                      what="the data folder's write to IndexedDB")
+        second_ms = game.open(fresh_load=False)
+        menu = game.wait_scene("DralMenuPage")
+        classic = nodes(menu, lambda n: n["class"] == "MenuItemImage"
+                        and n["texture"].startswith("a/menu_page/mp_btn_classic"))
+        game.tap(centre(classic[0]))
+        levels = game.wait_scene("DralLevelPage")
+        picture2, second = level_button(levels, 2)
+        check(picture2 == "a/level_page/level_btn_unlocked.png",
+              "after a reload level 2 shows %s, not open" % picture2)
+        game.tap(second)
+        game.wait_scene("DralGamePage")
+
+        # The sound switch: off, reload, still off (on screen and in the stored settings).
+        game.open(fresh_load=False)
+        menu = game.wait_scene("DralMenuPage")
+        toggle = nodes(menu, lambda n: n["class"] == "MenuItemToggle")
+        check(toggle, "no sound switch on the main menu")
+        check(toggle[0]["texture"].endswith("voice_on.png"), "the sound starts as %s" % toggle[0]["texture"])
+        syncs = page.evaluate("Module.onestrokeSyncs")
+        game.tap(centre(toggle[0]))
+        page.wait_for("Module.onestrokeSyncs > %d && !Module.onestrokeSyncBusy" % syncs, timeout=10,
+                      what="the sound setting's write to IndexedDB")
+        stored = page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})")
+        game.open(fresh_load=False)
+        menu = game.wait_scene("DralMenuPage")
+        toggle = nodes(menu, lambda n: n["class"] == "MenuItemToggle")
+        check(toggle and toggle[0]["texture"].endswith("voice_off.png"),
+              "after a reload the sound switch shows %s" % (toggle[0]["texture"] if toggle else "nothing"))
+        check(page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})") == stored,
+              "the stored settings changed across the reload")
+
+        # Hiding the tab sends the game to the background: the rain on the menu stops until
+        # the tab is shown again.
+        def moving():
+            first = game.frame_bytes()
+            time.sleep(0.4)
+            return game.frame_bytes() != first
+
+        def set_hidden(hidden):
+            page.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
+                          "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false"))
+            time.sleep(0.2)
+
+        check(moving(), "the main menu's rain does not move")
+        set_hidden(True)
+        check(not moving(), "the game kept drawing with the tab hidden")
+        set_hidden(False)
+        check(moving(), "the game did not come back when the tab was shown")
+
+        # A rotation: the canvas stays 9:16, in the middle, at the pixel ratio.
+        page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=RATIO,
+                  mobile=True)
+        page.wait_for("document.getElementById('canvas').width === Math.round(%d * 9 / 16 * %d)" % (WIDTH, RATIO),
+                      timeout=10, what="the canvas laid out again after a rotation")
+        left, top, w, h, pw, ph = game.canvas()
+        check(abs(h - WIDTH) < 1 and abs(w / h - 9 / 16) < 0.01 and abs(left - (HEIGHT - w) / 2) < 1,
+              "after a rotation the canvas is %.1f x %.1f at (%.1f, %.1f)" % (w, h, left, top))
+        check(ph == round(h * RATIO), "after a rotation the canvas draws %d pixels for %.1f" % (ph, h))
+        check(has_class(game.dump(), "DralMenuPage"), "the rotation lost the main menu")
+
+        # Escape is the back key: on the main menu it ends the game, and the page says so.
+        page.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape",
+                  windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape",
+                  windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+        page.wait_for("document.getElementById('cover').className === '' && "
+                      "document.getElementById('status').textContent === 'The game has ended.'", timeout=10,
+                      what="the ended page after Escape on the main menu")
+
+        print("browser_test: start to main menu: %.0f ms on first load, %.0f ms on reload" % (first_ms, second_ms))
+        print("browser_test: level %d traced in %d moves; progress and the sound switch kept across reloads"
+              % (level_id, len(stroke) - 1))
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    try:
+        other_browsers(args, url)
+    finally:
+        server.shutdown()
+
+
+def phone(browser, page, languages):
+    """The page as a phone's: its size, pixel ratio and touch screen, and its languages."""
+    page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=RATIO, mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    agent = browser.call("Browser.getVersion")["userAgent"]
+    page.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=languages)
+
+
+def other_browsers(args, url):
+    """A Chinese browser gets the Chinese game; one without WebAssembly gets words, not a blank page."""
+    for what in ("chinese", "no-wasm"):
+        profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
+        browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium-%s.log" % what))
+        try:
+            page = browser.new_page()
+            page.call("Page.enable")
+            phone(browser, page, "zh-CN,zh" if what == "chinese" else "en-US,en")
+            if what == "no-wasm":
+                page.call("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;")
+            page.call("Page.navigate", url=url)
+            if what == "chinese":
+                page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
+                game = Game(page, url, args.shots)
+                menu = game.wait_scene("DralMenuPage")
+                textures = [n["texture"] for n in nodes(menu, lambda n: n["class"] == "MenuItemImage")]
+                check("a/menu_page/mp_btn_classic.png" in textures,
+                      "a Chinese browser's main menu shows %s, not the Chinese buttons" % textures)
+            else:
+                text = page.wait_for("document.getElementById('cover') && "
+                                     "document.getElementById('cover').className === 'failed' && "
+                                     "document.getElementById('status').textContent", timeout=30,
+                                     what="the page's words for a browser without WebAssembly")
+                check("WebAssembly" in text, "without WebAssembly the page says: %s" % text)
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("dist")
+    parser.add_argument("pack")
+    # The browser itself rather than Debian's wrapper script, which only adds desktop flags.
+    parser.add_argument("--chromium", default="/usr/lib/chromium/chromium")
+    parser.add_argument("--shots", default=None)
+    args = parser.parse_args()
+    for path in (os.path.join(args.dist, "index.html"), os.path.join(args.dist, "onestroke.wasm"), args.pack):
+        if not os.path.exists(path):
+            print("browser_test: %s is missing: build the browser build first" % path, file=sys.stderr)
+            return 1
+    if not os.access(args.chromium, os.X_OK):
+        print("browser_test: no Chromium at %s (install Debian's chromium)" % args.chromium, file=sys.stderr)
+        return 1
+    args.shots = args.shots or tempfile.mkdtemp(prefix="onestroke-web-shots-")
+    os.makedirs(args.shots, exist_ok=True)
+    try:
+        run(args)
+    except (Failure, ProtocolError) as error:
+        print("browser_test: FAILED: %s (screenshots in %s)" % (error, args.shots), file=sys.stderr)
+        return 1
+    print("browser_test: passed (screenshots in %s)" % args.shots)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

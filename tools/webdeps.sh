@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# Builds the libraries the browser build links (SDL2, SDL2_image, SDL2_ttf with FreeType,
+# SDL2_mixer, SQLite, JsonCpp, TinyXML-2) with Emscripten, from Debian's source packages
+# of the suites this machine installs from.
+#
+#   tools/webdeps.sh            builds what is missing, prints the install prefix last
+#   tools/webdeps.sh --prefix   prints the prefix the current versions would use (no build)
+#
+# The result lands in $ONESTROKE_WEB_DEPS (default ~/.cache/onestroke/webdeps)/KEY, where KEY
+# names the Emscripten version, every source package's version and a digest of this
+# script, so a new Debian revision or a changed flag builds afresh and an unchanged set is
+# reused without touching the network. Only what the game needs is built: PNG through
+# stb_image, MP3 through dr_mp3 and WAV, FreeType without HarfBuzz, PNG, zlib, bzip2 and
+# Brotli, SQLite without threads or extensions.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="${ONESTROKE_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/onestroke/webdeps}"
+jobs="${ONESTROKE_JOBS:-$(nproc)}"
+[ "$jobs" -gt 8 ] && jobs=8
+
+# Debian source package names, in build order (FreeType before SDL2_ttf).
+packages=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 libjsoncpp tinyxml2)
+
+# Emscripten's JavaScript tools need acorn, which Debian ships outside Node's own module path
+# when Node itself comes from elsewhere.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+die() {
+    echo "webdeps: $*" >&2
+    exit 1
+}
+
+command -v emcc >/dev/null || die "emcc not found (install Debian's emscripten package)"
+command -v dpkg-source >/dev/null || die "dpkg-source not found (install dpkg-dev)"
+
+# A private apt set-up: deb-src entries for the same archives and suites as the machine's
+# own deb entries, with their own index folder, so the system's apt state stays untouched.
+apt_dir="$root/apt"
+apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1"
+    -o "APT::Sandbox::User=root")
+
+write_sources() {
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    python3 - "$apt_dir/sources.list.d/debian-src.sources" <<'PY'
+import glob, re, sys
+out = []
+# deb822 files: every stanza of type deb becomes the same stanza of type deb-src.
+for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    for stanza in re.split(r"\n\s*\n", open(path, encoding="utf-8").read()):
+        fields = {}
+        for line in stanza.splitlines():
+            m = re.match(r"^([A-Za-z-]+):\s*(.*)$", line)
+            if m:
+                fields[m.group(1).lower()] = m.group(2).strip()
+        if "deb" not in fields.get("types", "").split() or fields.get("enabled", "yes") == "no":
+            continue
+        if "debian" not in fields.get("uris", ""):
+            continue
+        lines = ["Types: deb-src", "URIs: " + fields["uris"], "Suites: " + fields.get("suites", ""),
+                 "Components: " + fields.get("components", "main")]
+        if "signed-by" in fields:
+            lines.append("Signed-By: " + fields["signed-by"])
+        out.append("\n".join(lines))
+# One-line files: "deb [opts] URI suite components" becomes "deb-src ...".
+for path in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+    try:
+        text = open(path, encoding="utf-8").read()
+    except OSError:
+        continue
+    for line in text.splitlines():
+        m = re.match(r"^\s*deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)$", line)
+        if not m or "debian" not in m.group(2):
+            continue
+        opts = m.group(1) or ""
+        out.append("Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s%s" % (
+            m.group(2), m.group(3), m.group(4).strip(),
+            ("\nSigned-By: " + re.search(r"signed-by=(\S+?)\]?$", opts.strip()).group(1))
+            if "signed-by=" in opts else ""))
+if not out:
+    sys.exit("no Debian archive in /etc/apt/sources.list*")
+open(sys.argv[1], "w", encoding="utf-8").write("\n\n".join(out) + "\n")
+PY
+}
+
+refresh_index() {
+    write_sources
+    apt-get "${apt_opts[@]}" -qq update >/dev/null || die "could not read the deb-src index (network?)"
+}
+
+# Newest version of each source package in the private index, "name=version" one a line.
+source_versions() {
+    local p v
+    for p in "${packages[@]}"; do
+        v=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$p" 2>/dev/null |
+            sed -n 's/^Version: //p' | sort -V | tail -n 1)
+        [ -n "$v" ] || return 1
+        printf '%s=%s\n' "$p" "$v"
+    done
+}
+
+emcc_version=$(emcc --version | sed -n '1s/.*) \([0-9.]*\).*/\1/p')
+[ -n "$emcc_version" ] || emcc_version=unknown
+
+[ -d "$apt_dir/lists" ] && ls "$apt_dir/lists/"*Sources* >/dev/null 2>&1 || refresh_index
+versions=$(source_versions) || {
+    refresh_index
+    versions=$(source_versions) || die "a source package is missing from the deb-src index"
+}
+digest=$( (printf '%s\n' "$emcc_version" "$versions"; cat "$0") | sha256sum | cut -c1-12)
+prefix="$root/emscripten-$emcc_version-$digest"
+
+if [ "${1:-}" = "--prefix" ]; then
+    echo "$prefix"
+    exit 0
+fi
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+start=$(date +%s)
+work="$root/work-$digest"
+rm -rf "$root"/work-* "$prefix"
+mkdir -p "$work/src" "$prefix"
+log="$work/build.log"
+echo "webdeps: building into $prefix (log: $log)" >&2
+
+fetch() {
+    (cd "$work/src" && apt-get "${apt_opts[@]}" -qq source --download-only $(printf '%s\n' "$versions") \
+        >>"$log" 2>&1)
+}
+fetch || { refresh_index && fetch; } || die "apt-get source failed (see $log)"
+for dsc in "$work"/src/*.dsc; do
+    (cd "$work/src" && dpkg-source --no-check -x "$(basename "$dsc")" >>"$log" 2>&1) ||
+        die "could not unpack $dsc"
+done
+
+srcdir() {
+    local d
+    d=$(find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1)
+    [ -n "$d" ] || die "no unpacked source for $1"
+    echo "$d"
+}
+
+# Each library is compiled file by file, in parallel, straight into a static archive: the
+# libraries' own configure steps would link a test program for every check, seconds each
+# with Emscripten, and every answer for this one target is known beforehand (SDL ships its
+# Emscripten configuration header).
+flags="-Oz"
+mkdir -p "$prefix/include" "$prefix/lib"
+archive() {
+    local name=$1 cflags=$2
+    shift 2
+    local out="$work/obj/$name"
+    echo "webdeps: $name ($# files)" >&2
+    mkdir -p "$out"
+    printf '%s\n' "$@" | CFLAGS_ONE="$flags $cflags" OUT="$out" xargs -P "$jobs" -n 1 sh -c \
+        'o="$OUT/$(printf %s "$1" | sha1sum | cut -c1-8)-$(basename "${1%.*}").o"; exec emcc $CFLAGS_ONE -c "$1" -o "$o"' _ \
+        >>"$log" 2>&1 || die "compiling $name failed (see $log)"
+    rm -f "$prefix/lib/lib$name.a"
+    emar rcs "$prefix/lib/lib$name.a" "$out"/*.o || die "archiving $name failed"
+}
+
+# SDL2: the parts an Emscripten build has (its audio, video, joystick, power, locale,
+# filesystem back-ends; OpenGL ES 2 and software renderers; no threads).
+sdl="$(srcdir libsdl2)"
+sdl_files=()
+for d in "" atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
+    filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten joystick/virtual libm \
+    loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render \
+    render/opengles2 render/software sensor sensor/dummy stdlib thread thread/generic timer \
+    timer/unix video video/emscripten video/yuv2rgb; do
+    sdl_files+=("$sdl/src/$d"/*.c)
+done
+archive SDL2 "-I$sdl/include" "${sdl_files[@]}"
+mkdir -p "$prefix/include/SDL2"
+cp "$sdl"/include/*.h "$prefix/include/SDL2/"
+
+# FreeType with TrueType, its hinting and the smooth renderer only; no compressed fonts, no
+# HarfBuzz, PNG, zlib, bzip2 or Brotli.
+ft="$(srcdir freetype)"
+cat >"$ft/include/freetype/config/ftmodule.h" <<'EOF_FT'
+FT_USE_MODULE(FT_Module_Class, autofit_module_class)
+FT_USE_MODULE(FT_Driver_ClassRec, tt_driver_class)
+FT_USE_MODULE(FT_Module_Class, psnames_module_class)
+FT_USE_MODULE(FT_Module_Class, sfnt_module_class)
+FT_USE_MODULE(FT_Renderer_Class, ft_smooth_renderer_class)
+EOF_FT
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib: #define FT_CONFIG_OPTION_USE_ZLIB */|' \
+    "$ft/include/freetype/config/ftoption.h"
+ft_files=()
+for f in ftsystem ftinit ftdebug ftbase ftbbox ftbitmap ftglyph ftstroke ftsynth ftmm ftfstype ftgasp; do
+    ft_files+=("$ft/src/base/$f.c")
+done
+ft_files+=("$ft/src/autofit/autofit.c" "$ft/src/truetype/truetype.c" "$ft/src/psnames/psnames.c"
+    "$ft/src/sfnt/sfnt.c" "$ft/src/smooth/smooth.c")
+archive freetype "-DFT2_BUILD_LIBRARY -I$ft/include" "${ft_files[@]}"
+cp -r "$ft/include/." "$prefix/include/freetype2/"
+
+img="$(srcdir libsdl2-image)"
+# Every format's file: the ones left out compile to stubs that say so.
+img_files=()
+for f in "$img"/IMG*.c; do
+    [ "$(basename "$f")" = IMG_WIC.c ] || img_files+=("$f")
+done
+archive SDL2_image "-I$prefix/include/SDL2 -DLOAD_PNG -DUSE_STBIMAGE" "${img_files[@]}"
+cp "$img/SDL_image.h" "$prefix/include/SDL2/"
+
+ttf="$(srcdir libsdl2-ttf)"
+archive SDL2_ttf "-I$prefix/include/SDL2 -I$prefix/include/freetype2 -DTTF_USE_HARFBUZZ=0" "$ttf/SDL_ttf.c"
+cp "$ttf/SDL_ttf.h" "$prefix/include/SDL2/"
+
+mix="$(srcdir libsdl2-mixer)"
+archive SDL2_mixer "-I$prefix/include/SDL2 -I$mix/include -I$mix/src -I$mix/src/codecs -DMUSIC_WAV \
+    -DMUSIC_MP3_DRMP3" "$mix"/src/*.c "$mix"/src/codecs/*.c
+cp "$mix/include/SDL_mixer.h" "$prefix/include/SDL2/"
+
+json="$(srcdir libjsoncpp)"
+archive jsoncpp "-std=c++17 -I$json/include" "$json"/src/lib_json/*.cpp
+cp -r "$json/include/json" "$prefix/include/"
+
+xml="$(srcdir tinyxml2)"
+archive tinyxml2 "-std=c++17" "$xml/tinyxml2.cpp"
+cp "$xml/tinyxml2.h" "$prefix/include/"
+
+# SQLite's source tree makes its single-file form with host tools (lemon, tclsh); that file
+# is then compiled for the browser.
+echo "webdeps: SQLite" >&2
+sq="$(srcdir sqlite3)"
+(mkdir -p "$work/sqlite-host" && cd "$work/sqlite-host" &&
+    "$sq/configure" --disable-tcl --disable-readline >>"$log" 2>&1 &&
+    make -j "$jobs" sqlite3.c >>"$log" 2>&1) || die "making sqlite3.c failed (see $log)"
+archive sqlite3 "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED \
+    -DSQLITE_DEFAULT_MEMSTATUS=0" "$work/sqlite-host/sqlite3.c"
+cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
+
+printf '%s\n' "emscripten=$emcc_version" "$versions" >"$prefix/versions.txt"
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "webdeps: built in $(($(date +%s) - start)) s" >&2
+echo "$prefix"

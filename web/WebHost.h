@@ -1,0 +1,46 @@
+#pragma once
+// The browser host: the same game on a canvas. The page (web/index.html) sizes the canvas
+// to 9:16 at the device's pixel ratio and mounts the data folder from IndexedDB before
+// main runs; this host makes the backend at that size, starts the application object and
+// hands the browser one frame function (emscripten_set_main_loop), stepped by the real
+// time between animation frames. There is no blocking loop and no thread.
+//
+// The page calls in for what SDL does not bring: the browser's back button, the tab
+// being hidden or shown, a new canvas size, and (for tests) the running scene's dump.
+#include <memory>
+#include <string>
+
+namespace engine {
+class Backend;
+class View;
+struct InputEvent;
+}  // namespace engine
+class AppDelegate;
+
+class WebHost {
+public:
+    static WebHost* instance();
+    ~WebHost();
+
+    // Makes the surface and starts the game; false (with log lines) when it cannot.
+    bool start(int width, int height);
+    void frame(double nowMs);
+
+    void back();
+    void setHidden(bool hidden);
+    void resize(int width, int height);
+    // The running scene's node tree as JSON text (the desktop dump's format).
+    std::string dump() const;
+
+private:
+    WebHost() = default;
+    void dispatch(const engine::InputEvent& event);
+
+    std::unique_ptr<engine::Backend> m_backend;
+    std::unique_ptr<engine::View> m_view;
+    std::unique_ptr<AppDelegate> m_app;
+    double m_lastFrameMs = -1;
+    bool m_hidden = false;
+    bool m_firstFrameShown = false;
+    bool m_endReported = false;
+};

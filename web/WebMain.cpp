@@ -1,0 +1,66 @@
+// onestroke in the browser: the entry the page starts once the data folder is loaded, and
+// the functions the page calls into (see web/index.html).
+#include <emscripten.h>
+
+#include <string>
+
+#include "WebHost.h"
+#include "engine/platform/DataSync.h"
+
+namespace {
+
+void frame()
+{
+    WebHost::instance()->frame(emscripten_get_now());
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void onestroke_back()
+{
+    WebHost::instance()->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void onestroke_set_hidden(int hidden)
+{
+    WebHost::instance()->setHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void onestroke_resize(int width, int height)
+{
+    WebHost::instance()->resize(width, height);
+}
+
+// The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* onestroke_dump()
+{
+    static std::string text;
+    text = WebHost::instance()->dump();
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main()
+{
+    // Every finished write of the settings or the database is copied to IndexedDB, so a
+    // tab closed right after a pass keeps it.
+    engine::DataSync::setHandler([] {
+        EM_ASM({
+            if (Module.onestrokeSync)
+                Module.onestrokeSync();
+        });
+    });
+    const int width = EM_ASM_INT({ return Module.onestrokeCanvasSize()[0]; });
+    const int height = EM_ASM_INT({ return Module.onestrokeCanvasSize()[1]; });
+    if (!WebHost::instance()->start(width, height)) {
+        EM_ASM({ Module.onestrokeFailed("The game could not start: see the browser console for why."); });
+        return 1;
+    }
+    // 0: at the browser's animation frames; true: main does not return, so nothing on its
+    // stack goes away under the loop.
+    emscripten_set_main_loop(frame, 0, true);
+    return 0;
+}
