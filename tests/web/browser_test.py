@@ -9,7 +9,8 @@ main menu, classic (the audio runs after that first touch; the browser's back bu
 level page is the game's back key, which that page ignores), level 1, its solution traced as
 one touch drag, the pass overlay; then
 reloads and finds classic level 2 open, switches the sound off, reloads and finds it still
-off; turned to landscape, the canvas stays 9:16 at the pixel ratio; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
+off; with the tab hidden the menu stops moving and moves again when shown; turned to
+landscape, the canvas stays 9:16 at the pixel ratio; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
 Chinese menu; a browser without WebAssembly gets the page's words for it. Screenshots of the
 menu, the game page mid-stroke and the pass overlay are checked for their colours at a few
 places. Where to touch comes from the game's scene dump, the stroke
@@ -190,6 +191,11 @@ class Game:
         time.sleep(0.05)
         self.page.touch("touchEnd", x, y)
 
+    def frame_bytes(self):
+        """The page as it looks now, at CSS size, as PNG bytes (equal bytes: equal pictures)."""
+        return self.page.call("Page.captureScreenshot", format="png",
+                              clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1 / RATIO})["data"]
+
     def shot(self, name):
         """The screenshot at full device resolution is kept; the check reads one at CSS size."""
         with open(os.path.join(self.shots, name + ".png"), "wb") as f:
@@ -364,6 +370,24 @@ def run(args):
               "after a reload the sound switch shows %s" % (toggle[0]["texture"] if toggle else "nothing"))
         check(page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})") == stored,
               "the stored settings changed across the reload")
+
+        # Hiding the tab sends the game to the background: the rain on the menu stops until
+        # the tab is shown again.
+        def moving():
+            first = game.frame_bytes()
+            time.sleep(0.4)
+            return game.frame_bytes() != first
+
+        def set_hidden(hidden):
+            page.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
+                          "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false"))
+            time.sleep(0.2)
+
+        check(moving(), "the main menu's rain does not move")
+        set_hidden(True)
+        check(not moving(), "the game kept drawing with the tab hidden")
+        set_hidden(False)
+        check(moving(), "the game did not come back when the tab was shown")
 
         # A rotation: the canvas stays 9:16, in the middle, at the pixel ratio.
         page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=RATIO,
