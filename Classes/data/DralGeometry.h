@@ -15,8 +15,10 @@ constexpr float kDralDotImageSize = 74.0f;
 // Radius of the visible dot drawn in the middle of the dot image.
 constexpr float kDralVisibleDotRadius = 26.0f;
 // Room a finger needs beyond a visible dot: an edge dot keeps at least the visible
-// radius plus this from the picture's edge.
-constexpr float kDralFingerSlack = 22.0f;
+// radius plus this from the picture's edge. Generous, because on wide screens the
+// figure shifts left of the picture's middle (by about 13 level units at 1080 wide)
+// and the left edge dots still need their room there.
+constexpr float kDralFingerSlack = 36.0f;
 // The drawing-area picture (a/game_page/gp_edit_area.png) is a square of this side.
 constexpr float kDralAreaPictureSize = 600.0f;
 // At the design width the picture spans x 20..620, y 0..600 in level coordinates;

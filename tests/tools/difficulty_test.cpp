@@ -126,7 +126,7 @@ TEST(LevelRulesFramingTest, WantsTheFigureCentredWithRoomToTheFrame)
         bool centred, margin;
     };
     const Case cases[] = {{0, 0, 1, true, true},    {4, -4, 1, true, true},    {5, 0, 1, false, true},
-                          {0, -10, 1, false, true}, {0, 0, 1.6f, true, false}, {0, 0, 1.55f, true, true}};
+                          {0, -10, 1, false, true}, {0, 0, 1.6f, true, false}, {0, 0, 1.45f, true, true}};
     for (const Case& c : cases) {
         // Box 160..480 x 140..460: middle (320, 300), 140 from the frame on every side.
         LevelFigure f = triangle();
