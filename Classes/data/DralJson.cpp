@@ -28,20 +28,23 @@ bool DralJson::intMember(const Json::Value& object, const char* key, int& out)
     return true;
 }
 
-bool DralJson::flagMember(const Json::Value& object, const char* key, bool& out)
+bool DralJson::asFlag(const Json::Value& value, bool& out)
 {
-    const Json::Value* member = DralJson::member(object, key);
-    if (!member)
-        return false;
-    if (member->isBool()) {
-        out = member->asBool();
+    if (value.isBool()) {
+        out = value.asBool();
         return true;
     }
-    if (isInteger(*member)) {
-        out = member->asInt() != 0;
+    if (isInteger(value)) {
+        out = value.asInt() != 0;
         return true;
     }
     return false;
+}
+
+bool DralJson::flagMember(const Json::Value& object, const char* key, bool& out)
+{
+    const Json::Value* member = DralJson::member(object, key);
+    return member && asFlag(*member, out);
 }
 
 std::string DralJson::compactText(const Json::Value& value)

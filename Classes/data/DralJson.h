@@ -20,10 +20,25 @@ public:
         }
         return *key == '\0';
     }
+    // Calls visit(name, end, member) for each member of an object, in the object's
+    // order; nothing for a value that is no object. One walk instead of a lookup per
+    // field, for records read by the hundred thousand at start.
+    template <typename Visit>
+    static void forEachMember(const Json::Value& object, Visit&& visit)
+    {
+        if (!object.isObject())
+            return;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const char* end = nullptr;
+            const char* name = it.memberName(&end);
+            visit(name, end, *it);
+        }
+    }
     // A number written without fraction or exponent that fits an int.
     static bool isInteger(const Json::Value& value);
     static bool intMember(const Json::Value& object, const char* key, int& out);
-    // A JSON integer (non-zero is true) or a boolean.
+    // A JSON integer (non-zero is true) or a boolean; out is left alone otherwise.
+    static bool asFlag(const Json::Value& value, bool& out);
     static bool flagMember(const Json::Value& object, const char* key, bool& out);
 
     static std::string compactText(const Json::Value& value);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
+#include "data/SqliteDB.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/platform/Clock.h"
@@ -15,6 +18,7 @@
 #include "shell/MyShareResult.h"
 #include "services/DralMusic.h"
 #include "shell/MySocialManager.h"
+#include "game/GameLevels.h"
 #include "support/HeadlessGame.h"
 
 namespace {
@@ -126,4 +130,27 @@ TEST_F(StartUp, ShareResultsAreShownAndTheListenerIsMadeOnce)
     EXPECT_GE(lineIndex("posted"), 0);
     EXPECT_GE(lineIndex("Share Failed"), 0);
     EXPECT_GE(lineIndex("no network"), 0);
+}
+
+// The end of the process writes what is only in memory: a pass the file refused
+// earlier, and the settings.
+TEST_F(StartUp, TerminationWritesRefusedPassesAndTheSettings)
+{
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    step();
+    SqliteDB::sharedDB()->execute("pragma query_only = 1;");
+    LevelManager* manager = LevelManager::sharedManager();
+    EXPECT_FALSE(manager->setLevelPassed(1, 0));
+    EXPECT_TRUE(manager->hasUnsavedProgress());
+    const int levelId = manager->getLevelWithIndex(1, 0)->level_id;
+    const std::string passed = "select passed from drallevel where level_id = " + std::to_string(levelId);
+    EXPECT_NE(gamelevels::queryValue(databasePath(), passed), "1");
+    SqliteDB::sharedDB()->execute("pragma query_only = 0;");
+    std::filesystem::remove(dataDir() + "UserDefault.json");
+
+    app.applicationWillTerminate();
+    EXPECT_FALSE(manager->hasUnsavedProgress());
+    EXPECT_EQ(gamelevels::queryValue(databasePath(), passed), "1");
+    EXPECT_TRUE(std::filesystem::exists(dataDir() + "UserDefault.json"));
 }

@@ -11,7 +11,8 @@ one touch drag, the pass overlay; then
 reloads and finds classic level 2 open, switches the sound off, reloads and finds it still
 off; with the tab hidden the menu stops moving and moves again when shown; turned to
 landscape, the canvas stays 9:16 at the pixel ratio; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
-Chinese menu; a browser without WebAssembly gets the page's words for it. Screenshots of the
+Chinese menu; a browser without WebAssembly, or one refusing storage, gets the page's words
+for it. Screenshots of the
 menu, the game page mid-stroke and the pass overlay are checked for their colours at a few
 places. Where to touch comes from the game's scene dump, the stroke
 from the first classic level of the pack. Prints the start-to-menu times. Exit 0 when all
@@ -430,8 +431,11 @@ def phone(browser, page, languages):
 
 
 def other_browsers(args, url):
-    """A Chinese browser gets the Chinese game; one without WebAssembly gets words, not a blank page."""
-    for what in ("chinese", "no-wasm"):
+    """A Chinese browser gets the Chinese game; one without WebAssembly or refusing storage gets
+    words, not a blank page."""
+    refuse_storage = ("Object.defineProperty(window, 'indexedDB', {value: {open: function () {"
+                      " throw new DOMException('refused', 'SecurityError'); }}});")
+    for what in ("chinese", "no-wasm", "no-storage"):
         profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
         browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium-%s.log" % what))
         try:
@@ -440,6 +444,8 @@ def other_browsers(args, url):
             phone(browser, page, "zh-CN,zh" if what == "chinese" else "en-US,en")
             if what == "no-wasm":
                 page.call("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;")
+            elif what == "no-storage":
+                page.call("Page.addScriptToEvaluateOnNewDocument", source=refuse_storage)
             page.call("Page.navigate", url=url)
             if what == "chinese":
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
@@ -452,8 +458,9 @@ def other_browsers(args, url):
                 text = page.wait_for("document.getElementById('cover') && "
                                      "document.getElementById('cover').className === 'failed' && "
                                      "document.getElementById('status').textContent", timeout=30,
-                                     what="the page's words for a browser without WebAssembly")
-                check("WebAssembly" in text, "without WebAssembly the page says: %s" % text)
+                                     what="the page's words for a browser with %s" % what)
+                wanted = "WebAssembly" if what == "no-wasm" else "IndexedDB"
+                check(wanted in text, "%s: the page says: %s" % (what, text))
         finally:
             browser.close()
             shutil.rmtree(profile, ignore_errors=True)
