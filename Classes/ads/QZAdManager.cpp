@@ -68,9 +68,7 @@ QZAdManager* QZAdManager::sharedManager()
 
 void QZAdManager::purgeSharedManager()
 {
-    if (s_manager)
-        s_manager->release();
-    s_manager = nullptr;
+    GameSingletons::dropRef(s_manager);
 }
 
 QZAdManager::QZAdManager()

@@ -68,9 +68,7 @@ QZAdSetting* QZAdSetting::sharedSetting()
 
 void QZAdSetting::purgeSharedSetting()
 {
-    if (s_setting)
-        s_setting->release();
-    s_setting = nullptr;
+    GameSingletons::dropRef(s_setting);
 }
 
 QZAdSetting::~QZAdSetting()

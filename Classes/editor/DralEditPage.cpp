@@ -22,6 +22,7 @@
 #include "engine/platform/Log.h"
 #include "game/DralDotView.h"
 #include "game/DralLineView.h"
+#include "game/PageButtons.h"
 #include "services/QZTipLabel.h"
 
 using engine::Ref;
@@ -54,36 +55,6 @@ float widthScale()
     return engine::Director::getInstance()->getVisibleSize().width / 640.0f;
 }
 
-// Size of an image as it is drawn at scale k; zero when it is missing.
-Size scaledSize(engine::Node* node, float k)
-{
-    return node ? node->getContentSize() * k : Size();
-}
-
-// A button alone in a menu at (x, y); nothing (and a log line) when it is null.
-void placeInMenu(engine::Node* page, engine::MenuItem* item, float x, float y)
-{
-    if (!item) {
-        return;
-    }
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    item->setPosition(0, 0);
-    menu->setPosition(x, y);
-    page->addChild(menu);
-}
-
-engine::MenuItemImage* imageButton(const char* normal, const char* pressed, const engine::MenuCallback& callback,
-                                   float k)
-{
-    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, callback);
-    if (!item) {
-        engine::log("edit page: missing image %s, button left out", normal);
-        return nullptr;
-    }
-    item->setScale(k);
-    return item;
-}
-
 // atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
 // clamps instead of wrapping.
 int leadingInteger(const std::string& text)
@@ -96,6 +67,15 @@ int leadingInteger(const std::string& text)
         return INT_MIN;
     }
     return static_cast<int>(value);
+}
+
+// Dot and line views alike carry a delete button that their tool shows.
+template <typename Views>
+void showDelMenus(const Views& views, bool show)
+{
+    for (const auto& [id, view] : views) {
+        show ? view->showDelMenu() : view->hideDelMenu();
+    }
 }
 
 double truncMod10(float v)
@@ -198,12 +178,14 @@ bool DralEditPage::init()
 
     addTitleBar(y0);
     addCategoryToggle(y0);
-    engine::MenuItemImage* back = imageButton(
-        "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png", [this](Ref* s) { back_toggled(s); }, k);
-    placeInMenu(this, back, scaledSize(back, k).width / 2, y0);
-    engine::MenuItemImage* save = imageButton(
-        "a/edit_page/ep_btn_save.png", "a/edit_page/ep_btn_save_p.png", [this](Ref* s) { save_toggled(s); }, k);
-    placeInMenu(this, save, w - scaledSize(save, k).width / 2, y0);
+    engine::MenuItemImage* back = pageImageButton(
+        "edit page", "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
+        [this](Ref* s) { back_toggled(s); }, k);
+    placeInMenu(this, back, pageScaledSize(back, k).width / 2, y0);
+    engine::MenuItemImage* save = pageImageButton(
+        "edit page", "a/edit_page/ep_btn_save.png", "a/edit_page/ep_btn_save_p.png",
+        [this](Ref* s) { save_toggled(s); }, k);
+    placeInMenu(this, save, w - pageScaledSize(save, k).width / 2, y0);
 
     m_curPosLabel = engine::LabelTTF::create("111,222", "Arial", kPosFontSize);
     if (m_curPosLabel) {
@@ -384,9 +366,9 @@ float DralEditPage::addToolRows(float ya)
                               &DralEditPage::del_line_toggled, x, r2, false, nullptr);
     m_selectAllToggle = addTool("a/edit_page/ep_btn_select_all.png", "a/edit_page/ep_btn_select_all_p.png",
                                 &DralEditPage::select_all_toggled, x, r2, false, nullptr);
-    engine::MenuItemImage* next = imageButton(
-        kSeqImage, kSeqPressedImage, [this](Ref* s) { next_toggled(s); }, k);
-    placeInMenu(this, next, x + scaledSize(next, k).width / 2, r2);
+    engine::MenuItemImage* next = pageImageButton(
+        "edit page", kSeqImage, kSeqPressedImage, [this](Ref* s) { next_toggled(s); }, k);
+    placeInMenu(this, next, x + pageScaledSize(next, k).width / 2, r2);
     return r2 - h15 * k / 2;
 }
 
@@ -433,16 +415,9 @@ void DralEditPage::buildFigure()
 // of the page (it stays in the level, where the check line reports it).
 void DralEditPage::addLineView(DralLine* line)
 {
-    auto first = m_dotViews.find(line->d1);
-    auto second = m_dotViews.find(line->d2);
-    if (first == m_dotViews.end() || second == m_dotViews.end()) {
-        engine::log("edit page: line %d joins dot %d and dot %d, one of which is not shown; line skipped", line->id,
-                    line->d1, line->d2);
-        return;
-    }
-    DralLineView* view = DralLineView::create(first->second, second->second, this, line);
+    DralLineView* view = DralLineView::createOnPage(m_dotViews, line, this, "edit page");
     if (!view) {
-        return;
+        return;  // logged by the view
     }
     m_lineLayer->addChild(view);
     m_lineViews[line->id] = view;
@@ -498,16 +473,12 @@ void DralEditPage::updateAllToggle()
 
 void DralEditPage::showAllDelDotMenu(bool show)
 {
-    for (auto& [id, view] : m_dotViews) {
-        show ? view->showDelMenu() : view->hideDelMenu();
-    }
+    showDelMenus(m_dotViews, show);
 }
 
 void DralEditPage::showAllDelLineMenu(bool show)
 {
-    for (auto& [id, view] : m_lineViews) {
-        show ? view->showDelMenu() : view->hideDelMenu();
-    }
+    showDelMenus(m_lineViews, show);
 }
 
 int DralEditPage::getCategoryToggleIndex(int catid)

@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
+#include "game/PageButtons.h"
 #include "services/DralMusic.h"
 
 using engine::Ref;
@@ -24,17 +25,6 @@ const char* const kTitleImage = "a/level_list/ll_title_bg.png";
 const char* const kCellImage = "a/level_list/ll_cell_bg.png";
 constexpr float kCategoryFontSize = 60;
 constexpr float kFadeSeconds = 0.6f;
-
-void placeInMenu(engine::Node* page, engine::MenuItem* item, float x, float y)
-{
-    if (!item) {
-        return;
-    }
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    item->setPosition(0, 0);
-    menu->setPosition(x, y);
-    page->addChild(menu);
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "game/DralLayout.h"
 #include "game/DralLineView.h"
+#include "game/PageButtons.h"
 #include "services/QZTipLabel.h"
 
 namespace {
@@ -77,15 +78,7 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
         }
     }
 
-    engine::MenuItemImage* del =
-        engine::MenuItemImage::create(kDeleteImage, kDeleteImage, [this](engine::Ref* s) { del_dot_toggled(s); });
-    if (del) {
-        m_delMenu = engine::Menu::createWithItem(del);
-        addChild(m_delMenu);
-        m_delMenu->setVisible(false);
-    } else {
-        engine::log("dot view: missing image %s, no delete button", kDeleteImage);
-    }
+    m_delMenu = addHiddenDeleteMenu(this, "dot view", kDeleteImage, [this](engine::Ref* s) { del_dot_toggled(s); });
 
     setPos(m_dot->position);
     showPos(false);

@@ -23,6 +23,7 @@
 #include "game/DralLayout.h"
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
+#include "game/PageButtons.h"
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
 
@@ -52,35 +53,6 @@ const char* const kNotSavedEn = "Progress not saved, will retry";
 bool isChinese()
 {
     return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
-}
-
-// A button alone in its menu, the menu at the button's centre; null (and a log
-// line) when its image is missing.
-engine::MenuItemImage* makeButton(const char* normal, const char* pressed, const engine::MenuCallback& callback)
-{
-    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, pressed, callback);
-    if (!item) {
-        engine::log("game page: missing image %s, button left out", normal);
-        return nullptr;
-    }
-    item->setScale(dralWidthScale());
-    return item;
-}
-
-engine::Size scaledSize(engine::Node* item)
-{
-    return item ? item->getContentSize() * dralWidthScale() : engine::Size();
-}
-
-void placeInMenu(engine::Node* page, engine::MenuItemImage* item, float x, float y)
-{
-    if (!item) {
-        return;
-    }
-    engine::Menu* menu = engine::Menu::createWithItem(item);
-    item->setPosition(0, 0);
-    menu->setPosition(x, y);
-    page->addChild(menu);
 }
 
 void fadeInAfter(engine::Node* node, float delay)
@@ -149,15 +121,19 @@ bool DralGamePage::init()
 float DralGamePage::addButtons()
 {
     using engine::Ref;
-    engine::MenuItemImage* back = makeButton("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
-                                             [this](Ref* s) { back_toggled(s); });
-    engine::MenuItemImage* undo = makeButton("a/game_page/gp_btn_undo.png", "a/game_page/gp_btn_undo_p.png",
-                                             [this](Ref* s) { cancel_toggled(s); });
-    engine::MenuItemImage* restart = makeButton("a/game_page/gp_btn_restart.png", "a/game_page/gp_btn_restart_p.png",
-                                                [this](Ref* s) { restart_toggled(s); });
-    const engine::Size b = scaledSize(back);
-    const engine::Size u = scaledSize(undo);
-    const engine::Size r = scaledSize(restart);
+    const float k = dralWidthScale();
+    engine::MenuItemImage* back = pageImageButton(
+        "game page", "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
+        [this](Ref* s) { back_toggled(s); }, k);
+    engine::MenuItemImage* undo = pageImageButton(
+        "game page", "a/game_page/gp_btn_undo.png", "a/game_page/gp_btn_undo_p.png",
+        [this](Ref* s) { cancel_toggled(s); }, k);
+    engine::MenuItemImage* restart = pageImageButton(
+        "game page", "a/game_page/gp_btn_restart.png", "a/game_page/gp_btn_restart_p.png",
+        [this](Ref* s) { restart_toggled(s); }, k);
+    const engine::Size b = pageScaledSize(back, k);
+    const engine::Size u = pageScaledSize(undo, k);
+    const engine::Size r = pageScaledSize(restart, k);
     const float w = m_visibleSize.width;
     const float y0 = m_visibleSize.height - b.height / 2;
     placeInMenu(this, back, b.width / 2, y0);
@@ -285,14 +261,7 @@ void DralGamePage::addDotView(DralDot* dot)
 // so does not count towards completion.
 void DralGamePage::addLineView(DralLine* line)
 {
-    auto first = m_dotViews.find(line->d1);
-    auto second = m_dotViews.find(line->d2);
-    if (first == m_dotViews.end() || second == m_dotViews.end()) {
-        engine::log("game page: line %d joins dot %d and dot %d, one of which is not shown; line skipped", line->id,
-                    line->d1, line->d2);
-        return;
-    }
-    DralLineView* view = DralLineView::create(first->second, second->second, this, line);
+    DralLineView* view = DralLineView::createOnPage(m_dotViews, line, this, "game page");
     if (!view) {
         return;  // logged by the view
     }

@@ -10,6 +10,7 @@
 #include "editor/DralEditPage.h"
 #include "game/DralDotView.h"
 #include "game/DralLayout.h"
+#include "game/PageButtons.h"
 
 namespace {
 const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
@@ -46,6 +47,19 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, engi
     return engine::adoptOrDelete(view, true);
 }
 
+DralLineView* DralLineView::createOnPage(const std::map<int, DralDotView*>& dotViews, DralLine* line,
+                                         engine::Node* fatherPage, const char* pageName)
+{
+    auto first = dotViews.find(line->d1);
+    auto second = dotViews.find(line->d2);
+    if (first == dotViews.end() || second == dotViews.end()) {
+        engine::log("%s: line %d joins dot %d and dot %d, one of which is not shown; line skipped", pageName, line->id,
+                    line->d1, line->d2);
+        return nullptr;
+    }
+    return create(first->second, second->second, fatherPage, line);
+}
+
 DralLineView::DralLineView(DralDotView* first, DralDotView* second) : m_dotViews{first, second}
 {
     first->addLine(this);
@@ -59,15 +73,7 @@ bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rec
     if (!engine::Scale9Sprite::initWithFile(file, rect, capInsets)) {
         return false;
     }
-    engine::MenuItemImage* del =
-        engine::MenuItemImage::create(kDeleteImage, kDeleteImage, [this](engine::Ref* s) { del_line_toggled(s); });
-    if (del) {
-        m_delMenu = engine::Menu::createWithItem(del);
-        addChild(m_delMenu);
-        m_delMenu->setVisible(false);
-    } else {
-        engine::log("line view: missing image %s, no delete button", kDeleteImage);
-    }
+    m_delMenu = addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::Ref* s) { del_line_toggled(s); });
 
     m_lineSize = getContentSize();
     m_lineSize.height *= dralLineThicknessScale();

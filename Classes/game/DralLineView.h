@@ -3,6 +3,7 @@
 // views and turned to their direction. Grey until the player traces it, rose after.
 // It registers itself with both dots when constructed so that a moving dot (in the
 // editor) re-lays it. The hidden delete button is the editor's.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     // Null when either dot view is missing or the bar image cannot be loaded; in
     // that case neither dot keeps a reference to the discarded view.
     static DralLineView* create(DralDotView* first, DralDotView* second, engine::Node* fatherPage, DralLine* line);
+    // The view of a line between two of a page's dot views (by dot id). A line naming
+    // a dot the page does not show has nothing to hang on: null, and a log line that
+    // starts with the page's name.
+    static DralLineView* createOnPage(const std::map<int, DralDotView*>& dotViews, DralLine* line,
+                                      engine::Node* fatherPage, const char* pageName);
     virtual ~DralLineView();
 
     bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;

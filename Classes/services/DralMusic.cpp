@@ -30,9 +30,7 @@ DralMusic* DralMusic::sharedMusic()
 
 void DralMusic::resetSharedForTesting()
 {
-    if (s_music)
-        s_music->release();
-    s_music = nullptr;
+    GameSingletons::dropRef(s_music);
 }
 
 DralMusic::DralMusic()

@@ -34,4 +34,13 @@ public:
         delete slot;
         slot = nullptr;
     }
+    // The same for a reference-counted instance: the registry's reference goes, and
+    // the instance with it unless something else still holds it.
+    template <typename T>
+    static void dropRef(T*& slot)
+    {
+        if (slot)
+            slot->release();
+        slot = nullptr;
+    }
 };
