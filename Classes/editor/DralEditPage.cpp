@@ -21,6 +21,7 @@
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralDotView.h"
+#include "game/DralLayout.h"
 #include "game/DralLineView.h"
 #include "game/PageButtons.h"
 #include "services/QZTipLabel.h"
@@ -48,11 +49,6 @@ constexpr float kFadeSeconds = 0.6f;
 bool isChinese()
 {
     return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
-}
-
-float widthScale()
-{
-    return engine::Director::getInstance()->getVisibleSize().width / 640.0f;
 }
 
 // atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
@@ -166,7 +162,7 @@ bool DralEditPage::init()
         engine::log("level id:%d catid:%d", m_level->level_id, m_level->catid);
     }
 
-    const float k = widthScale();
+    const float k = dralWidthScale();
     const float w = m_visibleSize.width, h = m_visibleSize.height;
     engine::Sprite* probe = engine::Sprite::create(kTitleImage);
     const float th = probe ? probe->getContentSize().height * k : 96 * k;
@@ -220,7 +216,7 @@ void DralEditPage::addTitleBar(float y0)
         engine::log("edit page: missing image %s", kTitleImage);
         return;
     }
-    title->setScale(widthScale());
+    title->setScale(dralWidthScale());
     title->setPosition(m_visibleSize.width / 2, y0);
     addChild(title);
 }
@@ -292,7 +288,7 @@ void DralEditPage::addArea(float ya, float ah)
     m_areaLayer->setCascadeOpacityEnabled(false);
     addChild(m_areaLayer);
     if (engine::Sprite* picture = engine::Sprite::create(kAreaImage)) {
-        picture->setScale(widthScale());
+        picture->setScale(dralWidthScale());
         picture->setPosition(w / 2, ah / 2);
         m_areaLayer->addChild(picture);
     } else {
@@ -314,7 +310,7 @@ engine::MenuItemToggle* DralEditPage::addTool(const char* normal, const char* pr
                                               void (DralEditPage::*callback)(Ref*), float& x, float y,
                                               bool measureByPressed, Size* measured)
 {
-    const float k = widthScale();
+    const float k = dralWidthScale();
     engine::MenuItemImage* off = engine::MenuItemImage::create(normal, normal);
     engine::MenuItemImage* on = engine::MenuItemImage::create(pressed, pressed);
     if (!off || !on) {
@@ -338,7 +334,7 @@ engine::MenuItemToggle* DralEditPage::addTool(const char* normal, const char* pr
 // bottom edge of row 2.
 float DralEditPage::addToolRows(float ya)
 {
-    const float k = widthScale();
+    const float k = dralWidthScale();
     engine::Sprite* probe = engine::Sprite::create("a/edit_page/ep_btn_add_dot_p.png");
     const float h11 = probe ? probe->getContentSize().height : 80;
     const float r1 = ya - h11 / 2;
@@ -375,7 +371,7 @@ float DralEditPage::addToolRows(float ya)
 // The live check sits alone under the tool rows, clear of every control.
 void DralEditPage::addCheckLabel(float y)
 {
-    m_checkLabel = engine::LabelTTF::create("", "Arial", kCheckFontSize * widthScale());
+    m_checkLabel = engine::LabelTTF::create("", "Arial", kCheckFontSize * dralWidthScale());
     if (!m_checkLabel) {
         engine::log("edit page: the check line could not be made");
         return;
