@@ -18,12 +18,12 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralDotView.h"
 #include "game/DralLayout.h"
 #include "game/DralLineView.h"
 #include "game/PageButtons.h"
+#include "services/DralLanguage.h"
 #include "services/QZTipLabel.h"
 
 using engine::Ref;
@@ -45,11 +45,6 @@ const engine::Color3B kRose(216, 15, 162);
 const engine::Color3B kCheckPassColor(255, 210, 79);
 const engine::Color3B kCheckFailColor(255, 134, 207);
 constexpr float kFadeSeconds = 0.6f;
-
-bool isChinese()
-{
-    return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
-}
 
 // atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
 // clamps instead of wrapping.
@@ -385,7 +380,7 @@ void DralEditPage::updateCheckLabel()
     if (!m_checkLabel || !m_level) {
         return;
     }
-    const DralLevelCheck::Verdict verdict = DralLevelCheck::check(*m_level, isChinese());
+    const DralLevelCheck::Verdict verdict = DralLevelCheck::check(*m_level, dralIsChinese());
     m_checkLabel->setString(verdict.text);
     m_checkLabel->setColor(verdict.traceable ? kCheckPassColor : kCheckFailColor);
 }
@@ -427,7 +422,7 @@ void DralEditPage::onEnterTransitionDidFinish()
     engine::Layer::onEnterTransitionDidFinish();
     if (!m_level && !m_missingShown) {
         m_missingShown = true;
-        QZTipLabel::showText(isChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
+        QZTipLabel::showText(dralIsChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
     }
 }
 
@@ -563,7 +558,7 @@ bool DralEditPage::saveLevel()
         return true;
     }
     engine::log("edit page: level %d could not be written", m_level->level_id);
-    QZTipLabel::showText(isChinese() ? "-- 保存失败 --" : "-- not saved --", nullptr);
+    QZTipLabel::showText(dralIsChinese() ? "-- 保存失败 --" : "-- not saved --", nullptr);
     return false;
 }
 

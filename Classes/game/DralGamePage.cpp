@@ -16,7 +16,6 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
@@ -24,6 +23,7 @@
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
 #include "game/PageButtons.h"
+#include "services/DralLanguage.h"
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
 
@@ -49,11 +49,6 @@ const char* const kUndrawableZh = "图形不完整，无法过关";
 const char* const kUndrawableEn = "Figure incomplete: cannot pass";
 const char* const kNotSavedZh = "进度未能保存，稍后再试";
 const char* const kNotSavedEn = "Progress not saved, will retry";
-
-bool isChinese()
-{
-    return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
-}
 
 void fadeInAfter(engine::Node* node, float delay)
 {
@@ -145,7 +140,7 @@ float DralGamePage::addButtons()
 void DralGamePage::addTitle(float y1)
 {
     m_titleLabel =
-        engine::LabelTTF::create(isChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
+        engine::LabelTTF::create(dralIsChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
     if (!m_titleLabel) {
         engine::log("game page: title label could not be made");
         return;
@@ -221,7 +216,7 @@ bool DralGamePage::isFigureWhole() const
 
 void DralGamePage::sayFigureNotWhole()
 {
-    QZTipLabel::showText(isChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
+    QZTipLabel::showText(dralIsChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
 }
 
 // The rules see the figure where the views stand and a dot as large as its view,
@@ -275,7 +270,7 @@ void DralGamePage::addLineView(DralLine* line)
 void DralGamePage::addLevelLabel()
 {
     char text[64];
-    if (isChinese()) {
+    if (dralIsChinese()) {
         std::snprintf(text, sizeof text, "第%d关", m_levelIndex + 1);
     } else {
         std::snprintf(text, sizeof text, "LEVEL-%2d", m_levelIndex + 1);
@@ -386,7 +381,7 @@ void DralGamePage::levelPassed()
     m_passPageShown = true;
     DralPassPage::showWithDelegate(this, hasNext);
     if (!saved) {
-        QZTipLabel::showText(isChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
+        QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
     }
 }
 

@@ -11,10 +11,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralLayout.h"
 #include "game/DralPassPageDelegate.h"
+#include "services/DralLanguage.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ bool DralPassPage::init()
         engine::log("pass page: missing image %s", kPanelImage);
     }
 
-    const bool chinese = engine::getCurrentLanguage() == engine::LanguageType::Chinese;
+    const bool chinese = dralIsChinese();
     m_titleLabel = engine::LabelTTF::create(chinese ? kTitleZh : kTitleEn, kTitleFont, kTitleFontSize);
     if (m_titleLabel) {
         m_titleLabel->setScale(a);

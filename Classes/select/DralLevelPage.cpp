@@ -10,13 +10,13 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/Transition.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralGamePage.h"
 #include "game/DralLayout.h"
 #include "select/DralLevelButton.h"
 #include "select/GVPageView.h"
 #include "select/QZPageIndicator.h"
+#include "services/DralLanguage.h"
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
 
@@ -32,11 +32,6 @@ const char* const kLockedImage = "a/level_page/level_btn_locked.png";
 const char* const kLockedPressedImage = "a/level_page/level_btn_locked_p.png";
 const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
 const char* const kUnlockedPressedImage = "a/level_page/level_btn_unlocked_p.png";
-
-bool isChinese()
-{
-    return getCurrentLanguage() == LanguageType::Chinese;
-}
 
 }  // namespace
 
@@ -134,7 +129,7 @@ void DralLevelPage::addBackMenu(float& backHeight)
 void DralLevelPage::addTitle(float backHeight)
 {
     const float k = dralWidthScale();
-    auto* title = LabelTTF::create(isChinese() ? "关卡" : "LEVELS", "Arial", k * 60);
+    auto* title = LabelTTF::create(dralIsChinese() ? "关卡" : "LEVELS", "Arial", k * 60);
     title->setColor(kTitleColor);
     title->setPosition(m_visibleSize.width / 2, m_visibleSize.height - backHeight / 2);
     addChild(title);
@@ -238,7 +233,7 @@ void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
         }
         return;
     }
-    QZTipLabel::showText(isChinese() ? "请先完成前面的关卡" : "Please pass the front levels first!", nullptr);
+    QZTipLabel::showText(dralIsChinese() ? "请先完成前面的关卡" : "Please pass the front levels first!", nullptr);
 }
 
 void DralLevelPage::back_toggled(Ref*)

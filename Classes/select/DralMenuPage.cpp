@@ -11,10 +11,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralLayout.h"
 #include "select/DralLevelPage.h"
+#include "services/DralLanguage.h"
 #include "services/DralMusic.h"
 
 using namespace engine;
@@ -28,7 +28,7 @@ constexpr float kFadeSeconds = 0.6f;
 // Plain name in Chinese, the "_en" variant otherwise: "a/b.png" → "a/b_en.png".
 std::string localized(const std::string& stem, const char* suffix = "")
 {
-    bool chinese = getCurrentLanguage() == LanguageType::Chinese;
+    bool chinese = dralIsChinese();
     return stem + (chinese ? "" : "_en") + suffix + ".png";
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
+#include "services/DralLanguage.h"
 #include "services/GameSingletons.h"
 
 namespace {
@@ -31,7 +31,7 @@ LocalizedString::LocalizedString() : m_document(true, tinyxml2::PRESERVE_WHITESP
 
 std::string LocalizedString::languageSuffix()
 {
-    return engine::getCurrentLanguage() == engine::LanguageType::Chinese ? "cn" : "en";
+    return dralIsChinese() ? "cn" : "en";
 }
 
 void LocalizedString::saveAttrToPair(const char* name, const char* value, StringPair* pair)

@@ -1,0 +1,9 @@
+#pragma once
+// The texts the game writes itself come in two languages: Chinese on a device set to
+// Chinese, English on every other.
+#include "engine/platform/Language.h"
+
+inline bool dralIsChinese()
+{
+    return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
+}
