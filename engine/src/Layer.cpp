@@ -49,10 +49,7 @@ void Layer::setTouchMode(TouchMode mode)
     if (m_touchMode == mode)
         return;
     m_touchMode = mode;
-    if (m_touchEnabled && m_running) {
-        unregisterTouches();
-        registerWithTouchDispatcher();
-    }
+    reregisterTouches();
 }
 
 void Layer::setTouchPriority(int priority)
@@ -60,10 +57,7 @@ void Layer::setTouchPriority(int priority)
     if (m_touchPriority == priority)
         return;
     m_touchPriority = priority;
-    if (m_touchEnabled && m_running) {
-        unregisterTouches();
-        registerWithTouchDispatcher();
-    }
+    reregisterTouches();
 }
 
 void Layer::setSwallowsTouches(bool swallows)
@@ -71,7 +65,14 @@ void Layer::setSwallowsTouches(bool swallows)
     if (m_swallowsTouches == swallows)
         return;
     m_swallowsTouches = swallows;
-    if (m_touchEnabled && m_running && m_touchMode == TouchMode::OneByOne) {
+    // Only a one-by-one registration carries the swallowing.
+    if (m_touchMode == TouchMode::OneByOne)
+        reregisterTouches();
+}
+
+void Layer::reregisterTouches()
+{
+    if (m_touchEnabled && m_running) {
         unregisterTouches();
         registerWithTouchDispatcher();
     }

@@ -231,18 +231,12 @@ void Node::setLocalZOrder(int z)
 
 void Node::setPosition(const Vec2& position)
 {
-    if (position.x != m_position.x || position.y != m_position.y)
-        markChanged();
-    m_position = position;
-    m_transformDirty = true;
+    setGeometryField(m_position, position);
 }
 
 void Node::setAnchorPoint(const Vec2& anchor)
 {
-    if (anchor.x != m_anchorPoint.x || anchor.y != m_anchorPoint.y)
-        markChanged();
-    m_anchorPoint = anchor;
-    m_transformDirty = true;
+    setGeometryField(m_anchorPoint, anchor);
 }
 
 Vec2 Node::getAnchorPointInPoints() const
@@ -254,73 +248,48 @@ Vec2 Node::getAnchorPointInPoints() const
 
 void Node::ignoreAnchorPointForPosition(bool ignore)
 {
-    if (ignore != m_ignoreAnchorPointForPosition)
-        markChanged();
-    m_ignoreAnchorPointForPosition = ignore;
-    m_transformDirty = true;
+    setGeometryField(m_ignoreAnchorPointForPosition, ignore);
 }
 
 void Node::setContentSize(const Size& size)
 {
-    if (size != m_contentSize)
-        markChanged();
-    m_contentSize = size;
-    m_transformDirty = true;
+    setGeometryField(m_contentSize, size);
 }
 
 void Node::setScale(float scale)
 {
-    if (scale != m_scaleX || scale != m_scaleY)
-        markChanged();
-    m_scaleX = m_scaleY = scale;
-    m_transformDirty = true;
+    setScale(scale, scale);
 }
 
 void Node::setScale(float scaleX, float scaleY)
 {
-    if (scaleX != m_scaleX || scaleY != m_scaleY)
-        markChanged();
-    m_scaleX = scaleX;
-    m_scaleY = scaleY;
-    m_transformDirty = true;
+    setGeometryField(m_scaleX, scaleX);
+    setGeometryField(m_scaleY, scaleY);
 }
 
 void Node::setScaleX(float scaleX)
 {
-    if (scaleX != m_scaleX)
-        markChanged();
-    m_scaleX = scaleX;
-    m_transformDirty = true;
+    setGeometryField(m_scaleX, scaleX);
 }
 
 void Node::setScaleY(float scaleY)
 {
-    if (scaleY != m_scaleY)
-        markChanged();
-    m_scaleY = scaleY;
-    m_transformDirty = true;
+    setGeometryField(m_scaleY, scaleY);
 }
 
 void Node::setRotation(float degrees)
 {
-    if (degrees != m_rotation)
-        markChanged();
-    m_rotation = degrees;
-    m_transformDirty = true;
+    setGeometryField(m_rotation, degrees);
 }
 
 void Node::setVisible(bool visible)
 {
-    if (visible != m_visible)
-        markChanged();
-    m_visible = visible;
+    setDrawnField(m_visible, visible);
 }
 
 void Node::setOpacity(uint8_t opacity)
 {
-    if (opacity != m_opacity)
-        markChanged();
-    m_opacity = opacity;
+    setDrawnField(m_opacity, opacity);
 }
 
 uint8_t Node::getDisplayedOpacity() const
@@ -333,9 +302,7 @@ uint8_t Node::getDisplayedOpacity() const
 
 void Node::setColor(const Color3B& color)
 {
-    if (!(color == m_color))
-        markChanged();
-    m_color = color;
+    setDrawnField(m_color, color);
 }
 
 void Node::markChanged() const

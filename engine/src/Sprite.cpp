@@ -136,16 +136,12 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 
 void Sprite::setFlippedX(bool flipped)
 {
-    if (flipped != m_flippedX)
-        markChanged();
-    m_flippedX = flipped;
+    setDrawnField(m_flippedX, flipped);
 }
 
 void Sprite::setFlippedY(bool flipped)
 {
-    if (flipped != m_flippedY)
-        markChanged();
-    m_flippedY = flipped;
+    setDrawnField(m_flippedY, flipped);
 }
 
 Rect Sprite::quadRect() const

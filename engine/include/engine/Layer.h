@@ -50,6 +50,8 @@ protected:
 
 private:
     void unregisterTouches();
+    // A registration made on stage picks up a changed mode, priority or swallowing.
+    void reregisterTouches();
     bool m_touchEnabled = false;
     TouchMode m_touchMode = TouchMode::AllAtOnce;
     int m_touchPriority = 0;

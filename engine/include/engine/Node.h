@@ -103,12 +103,7 @@ public:
     uint8_t getOpacity() const { return m_opacity; }
     // Own opacity times the cascading ancestors' opacities (see the header paragraph).
     uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled)
-    {
-        if (enabled != m_cascadeOpacity)
-            markChanged();
-        m_cascadeOpacity = enabled;
-    }
+    void setCascadeOpacityEnabled(bool enabled) { setDrawnField(m_cascadeOpacity, enabled); }
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
 
     virtual void setColor(const Color3B& color);
@@ -212,6 +207,22 @@ protected:
     // What this node shows has changed: while it is on stage, the director's next frame
     // must be drawn (Director::isDirty). Every setter of what a node draws calls it.
     void markChanged() const;
+    // The body of a setter of something the node draws: the field takes the value, and
+    // the node counts as changed only when the value differs.
+    template <typename T>
+    void setDrawnField(T& field, const T& value)
+    {
+        if (!(value == field))
+            markChanged();
+        field = value;
+    }
+    // The same for a field the transform is made from.
+    template <typename T>
+    void setGeometryField(T& field, const T& value)
+    {
+        setDrawnField(field, value);
+        m_transformDirty = true;
+    }
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
