@@ -79,17 +79,8 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image)
 {
-    if (slot == image)
-        return;
-    if (slot)
-        removeChild(slot, true);
-    slot = image;
-    if (image) {
-        addChild(image);
-        image->setAnchorPoint(Vec2(0, 0));
-        image->setPosition(0, 0);
-    }
-    updateImagesVisibility();
+    if (replaceShownChild(slot, image))
+        updateImagesVisibility();
 }
 
 void MenuItemSprite::setNormalImage(Node* image)
@@ -211,17 +202,10 @@ bool MenuItemLabel::initWithLabel(LabelTTF* label, const MenuCallback& callback)
 
 void MenuItemLabel::setLabel(LabelTTF* label)
 {
-    if (label == m_label)
+    if (!replaceShownChild(m_label, label))
         return;
-    if (m_label)
-        removeChild(m_label, true);
-    m_label = label;
-    if (label) {
-        addChild(label);
-        label->setAnchorPoint(Vec2(0, 0));
-        label->setPosition(0, 0);
+    if (label)
         m_colorBackup = label->getColor();
-    }
     fitToLabel();
 }
 

@@ -39,6 +39,23 @@ public:
 
 protected:
     MenuItem();
+    // Puts node in slot as the child the item shows, hung from the item's origin; the
+    // child it replaces is removed. False when node is already there.
+    template <typename T>
+    bool replaceShownChild(T*& slot, T* node)
+    {
+        if (slot == node)
+            return false;
+        if (slot)
+            removeChild(slot, true);
+        slot = node;
+        if (node) {
+            addChild(node);
+            node->setAnchorPoint(Vec2(0, 0));
+            node->setPosition(0, 0);
+        }
+        return true;
+    }
     MenuCallback m_callback;
     bool m_selected = false;
     bool m_enabled = true;
