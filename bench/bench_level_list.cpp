@@ -7,32 +7,21 @@
 //
 // Goal: the 10,000-level list opens and scrolls within 1.2x of the 60-level one, with
 // the same number of cells (only the rows in view are made, and they are reused).
-#include <malloc.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "data/LevelManager.h"
-#include "data/LevelSchema.h"
-#include "data/SqliteDB.h"
+#include "BenchPack.h"
+#include "HeadlessWorld.h"
 #include "editor/DralListPage.h"
-#include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TableView.h"
 #include "engine/TouchDispatcher.h"
-#include "engine/View.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Language.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
 
@@ -44,55 +33,6 @@ const int kRounds = 7;
 const int kFramesPerRound = 30;
 const int kScrollFrames = 60;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-size_t heapInUse()
-{
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// The list opens on the second category, 2: it holds `levels` levels; 1 and 4 one each.
-bool makePack(const std::string& path, int levels)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        return false;
-    }
-    const std::string data =
-        "{\"dotmap\":[{\"id\":0,\"x\":120,\"y\":300},{\"id\":1,\"x\":520,\"y\":300}],"
-        "\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0}],"
-        "\"max_dot_index\":2,\"max_line_index\":1}";
-    const std::string sql = LevelSchema::createAll() +
-                            "insert into dralcat values(1,'classic',1),(2,'normal',1),(4,'hard',1);"
-                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
-                            std::to_string(levels) +
-                            ") insert into drallevel(level_id, catid, data, seq, passed) select i, 2, '" + data +
-                            "', i, 0 from n;"
-                            "insert into drallevel(level_id, catid, data, seq, passed) values(" +
-                            std::to_string(levels + 1) + ", 1, '" + data + "', 1, 0), (" + std::to_string(levels + 2) +
-                            ", 4, '" + data + "', 1, 0);";
-    char* error = nullptr;
-    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok) {
-        std::fprintf(stderr, "bench: %s\n", error ? error : "?");
-    }
-    sqlite3_free(error);
-    sqlite3_close(db);
-    return ok;
-}
-
 struct Figures {
     int levels = 0;
     double buildMs = 0;   // make the page, put it on stage, draw its first frame
@@ -102,38 +42,32 @@ struct Figures {
     double cells = 0;     // row cells in existence after the scroll (shown and queued)
 };
 
-void drawFrame(engine::Backend& backend)
-{
-    engine::Director::getInstance()->drawScene(backend.renderer());
-    backend.present();
-}
-
-void round(engine::Backend& backend, std::vector<double> out[5])
+void round(HeadlessWorld& world, std::vector<double> out[5])
 {
     engine::Director* d = engine::Director::getInstance();
-    const size_t before = heapInUse();
-    auto start = Clock::now();
+    const size_t before = bench::heapInUse();
+    auto start = bench::Clock::now();
     d->pushScene(DralListPage::scene());
     d->step(0);
-    drawFrame(backend);
-    out[0].push_back(msSince(start));
-    out[1].push_back(double(heapInUse()) - double(before));
+    world.drawFrame();
+    out[0].push_back(bench::msSince(start));
+    out[1].push_back(double(bench::heapInUse()) - double(before));
 
     for (int i = 0; i < kFramesPerRound; ++i) {
-        auto frameStart = Clock::now();
+        auto frameStart = bench::Clock::now();
         d->step(kFrame);
-        drawFrame(backend);
-        out[2].push_back(msSince(frameStart));
+        world.drawFrame();
+        out[2].push_back(bench::msSince(frameStart));
     }
 
     engine::TouchDispatcher* touches = d->getTouchDispatcher();
     touches->handleTouchBegan(0, 360, 1200);
     for (int i = 1; i <= kScrollFrames; ++i) {
-        auto frameStart = Clock::now();
+        auto frameStart = bench::Clock::now();
         touches->handleTouchMoved(0, 360, 1200 - 10.0f * i);
         d->step(kFrame);
-        drawFrame(backend);
-        out[3].push_back(msSince(frameStart));
+        world.drawFrame();
+        out[3].push_back(bench::msSince(frameStart));
     }
     touches->handleTouchEnded(0, 360, 1200 - 10.0f * kScrollFrames);
     auto* page = dynamic_cast<DralListPage*>(d->getRunningScene()->getChildren().front());
@@ -144,72 +78,47 @@ void round(engine::Backend& backend, std::vector<double> out[5])
     d->step(0);
 }
 
-Figures measure(engine::Backend& backend, const std::string& root, int levels)
+Figures measure(HeadlessWorld& world, int levels)
 {
     Figures f;
     f.levels = levels;
     static int made = 0;
-    const std::string dir = root + "/pack" + std::to_string(++made) + "-" + std::to_string(levels) + "/";
+    const std::string dir = world.root() + "pack" + std::to_string(++made) + "-" + std::to_string(levels) + "/";
     fs::create_directories(dir);
-    if (!makePack(dir + "dral_0_2.db", levels)) {
+    // The list opens on the second category, 2: it holds `levels` levels.
+    if (!bench::makePack(dir + "dral_0_2.db", levels, 2, 1)) {
         return f;
     }
-    LevelManager::resetSharedForTesting();
-    SqliteDB::resetSharedForTesting();
-    engine::FileUtils::getInstance()->setWritablePath(dir);
-    SqliteDB::sharedDB();
-    LevelManager::sharedManager()->initial();
+    bench::loadPack(dir);
 
     std::vector<double> figures[5];
     for (int r = 0; r < kRounds; ++r) {
-        round(backend, figures);
+        round(world, figures);
     }
-    f.buildMs = median(figures[0]);
-    f.heapMiB = median(figures[1]) / (1024.0 * 1024.0);
-    f.frameMs = median(figures[2]);
-    f.scrollMs = median(figures[3]);
-    f.cells = median(figures[4]);
+    f.buildMs = bench::median(figures[0]);
+    f.heapMiB = bench::median(figures[1]) / (1024.0 * 1024.0);
+    f.frameMs = bench::median(figures[2]);
+    f.scrollMs = bench::median(figures[3]);
+    f.cells = bench::median(figures[4]);
     return f;
-}
-
-void printRatio(const char* what, double big, double small, double goal)
-{
-    const double ratio = small > 0 ? big / small : 0;
-    std::printf("  %-28s %8.3f / %8.3f = %6.2f  (goal <= %.1f: %s)\n", what, big, small, ratio, goal,
-                small > 0 && ratio <= goal ? "met" : "NOT met");
 }
 
 }  // namespace
 
 int main()
 {
-    engine::setLogToStderr(false);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/onestroke-bench-list-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    HeadlessWorld world(kWidth, kHeight);
+    if (!world.ready()) {
         return 1;
     }
-    const std::string root = pattern;
-    engine::FileUtils::getInstance()->setWritablePath(root + "/");
-    engine::UserDefault::reset();
-    engine::setLanguageOverride("zh");
-
-    std::unique_ptr<engine::Backend> backend = engine::Backend::createHeadless(kWidth, kHeight);
-    if (!backend) {
-        return 1;
-    }
-    engine::View view(engine::Size(kWidth, kHeight));
     engine::Director* d = engine::Director::getInstance();
-    d->setView(&view);
-    d->setImageLoader(backend->imageLoader());
-    d->setTextRasterizer(backend->textRasterizer());
     d->runWithScene(engine::Scene::create());
     d->step(0);
 
     std::vector<Figures> all;
     // The 60-level list first and again: the first round warms caches up.
     for (int levels : {60, 60, 10000}) {
-        all.push_back(measure(*backend, root, levels));
+        all.push_back(measure(world, levels));
     }
     all.erase(all.begin());
 
@@ -223,10 +132,9 @@ int main()
     const Figures& small = all[0];
     const Figures& big = all[1];
     std::printf("%d levels against 60:\n", big.levels);
-    printRatio("build (page to first frame) ms", big.buildMs, small.buildMs, 1.2);
-    printRatio("frame at rest ms", big.frameMs, small.frameMs, 1.2);
-    printRatio("scrolling frame ms", big.scrollMs, small.scrollMs, 1.2);
-    printRatio("row cells", big.cells, small.cells, 1.0);
-    fs::remove_all(root);
+    bench::printRatio("build (page to first frame) ms", big.buildMs, small.buildMs, 1.2);
+    bench::printRatio("frame at rest ms", big.frameMs, small.frameMs, 1.2);
+    bench::printRatio("scrolling frame ms", big.scrollMs, small.scrollMs, 1.2);
+    bench::printRatio("row cells", big.cells, small.cells, 1.0);
     return 0;
 }

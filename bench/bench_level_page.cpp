@@ -8,8 +8,6 @@
 // Goal: the 10,000-level page within 1.2x of the 60-level one in time and frame cost,
 // and in memory within 1.2x or at most 16 MiB added. The teardown is printed beside
 // them (it was quadratic in the number of touch handlers once).
-#include <malloc.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -21,7 +19,6 @@
 #include <vector>
 
 #include "data/LevelManager.h"
-#include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -31,6 +28,7 @@
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "BenchPack.h"
 #include "HeadlessWorld.h"
 #include "select/DralLevelPage.h"
 
@@ -42,54 +40,6 @@ const int kWidth = 720, kHeight = 1280;
 const float kFrame = 1.0f / 60;
 const int kRounds = 7;
 const int kFramesPerRound = 30;
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-size_t heapInUse()
-{
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// A pack whose category 1 holds `levels` levels of which 30 are open, so every size
-// opens on its second page (levels 21 to 40) and draws the same numbers; 2 and 4 are small.
-bool makePack(const std::string& path, int levels)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
-        return false;
-    const std::string data =
-        "{\"dotmap\":[{\"id\":0,\"x\":120,\"y\":300},{\"id\":1,\"x\":520,\"y\":300}],"
-        "\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0}],"
-        "\"max_dot_index\":2,\"max_line_index\":1}";
-    const std::string sql = LevelSchema::createAll() +
-                            "insert into dralcat values(1,'classic',30),(2,'normal',1),(4,'hard',1);"
-                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
-                            std::to_string(levels) +
-                            ") insert into drallevel(level_id, catid, data, seq, passed) select i, 1, '" + data +
-                            "', i, 0 from n;"
-                            "insert into drallevel(level_id, catid, data, seq, passed) values(" +
-                            std::to_string(levels + 1) + ", 2, '" + data + "', 1, 0), (" + std::to_string(levels + 2) +
-                            ", 4, '" + data + "', 1, 0);";
-    char* error = nullptr;
-    bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok)
-        std::fprintf(stderr, "bench: %s\n", error ? error : "?");
-    sqlite3_free(error);
-    sqlite3_close(db);
-    return ok;
-}
 
 struct Figures {
     int levels = 0;
@@ -106,49 +56,40 @@ Figures measure(HeadlessWorld& world, int levels)
     static int made = 0;
     const std::string dir = world.root() + "pack" + std::to_string(++made) + "-" + std::to_string(levels) + "/";
     fs::create_directories(dir);
-    if (!makePack(dir + "dral_0_2.db", levels))
+    // Category 1 with 30 levels open, so every size opens on its second page (levels 21
+    // to 40) and draws the same numbers.
+    if (!bench::makePack(dir + "dral_0_2.db", levels, 1, 30))
         return f;
-    LevelManager::resetSharedForTesting();
-    SqliteDB::resetSharedForTesting();
-    engine::FileUtils::getInstance()->setWritablePath(dir);
-    SqliteDB::sharedDB();
-    LevelManager::sharedManager()->initial();
+    bench::loadPack(dir);
 
     engine::Director* d = engine::Director::getInstance();
     std::vector<double> builds, heaps, frames, teardowns;
     for (int round = 0; round < kRounds; ++round) {
-        const size_t before = heapInUse();
-        auto start = Clock::now();
+        const size_t before = bench::heapInUse();
+        auto start = bench::Clock::now();
         d->pushScene(DralLevelPage::scene(1));
         d->step(0);
         world.drawFrame();
-        builds.push_back(msSince(start));
-        heaps.push_back(double(heapInUse()) - double(before));
+        builds.push_back(bench::msSince(start));
+        heaps.push_back(double(bench::heapInUse()) - double(before));
 
         for (int i = 0; i < kFramesPerRound; ++i) {
-            auto frameStart = Clock::now();
+            auto frameStart = bench::Clock::now();
             d->step(kFrame);
             world.drawFrame();
-            frames.push_back(msSince(frameStart));
+            frames.push_back(bench::msSince(frameStart));
         }
 
-        start = Clock::now();
+        start = bench::Clock::now();
         d->popScene();
         d->step(0);
-        teardowns.push_back(msSince(start));
+        teardowns.push_back(bench::msSince(start));
     }
-    f.buildMs = median(builds);
-    f.heapMiB = median(heaps) / (1024.0 * 1024.0);
-    f.frameMs = median(frames);
-    f.teardownMs = median(teardowns);
+    f.buildMs = bench::median(builds);
+    f.heapMiB = bench::median(heaps) / (1024.0 * 1024.0);
+    f.frameMs = bench::median(frames);
+    f.teardownMs = bench::median(teardowns);
     return f;
-}
-
-void printRatio(const char* what, double big, double small, double goal)
-{
-    const double ratio = small > 0 ? big / small : 0;
-    std::printf("  %-28s %8.2f / %8.2f = %6.2f  (goal <= %.1f: %s)\n", what, big, small, ratio, goal,
-                small > 0 && ratio <= goal ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -178,8 +119,8 @@ int main()
     for (size_t i = 1; i < all.size(); ++i) {
         const Figures& big = all[i];
         std::printf("%d levels against 60:\n", big.levels);
-        printRatio("build (tap to page shown) ms", big.buildMs, small.buildMs, 1.2);
-        printRatio("frame ms", big.frameMs, small.frameMs, 1.2);
+        bench::printRatio("build (tap to page shown) ms", big.buildMs, small.buildMs, 1.2);
+        bench::printRatio("frame ms", big.frameMs, small.frameMs, 1.2);
         const double heapRatio = small.heapMiB > 0 ? big.heapMiB / small.heapMiB : 0;
         std::printf("  %-28s %8.2f / %8.2f = %6.2f  (goal <= 1.2 or <= 16 MiB: %s)\n", "heap MiB", big.heapMiB,
                     small.heapMiB, heapRatio, heapRatio <= 1.2 || big.heapMiB <= 16 ? "met" : "NOT met");
