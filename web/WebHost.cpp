@@ -65,19 +65,14 @@ bool WebHost::start(int width, int height)
 void WebHost::dispatch(const engine::InputEvent& event)
 {
     using engine::InputEventType;
+    if (m_view->handleTouchEvent(event))
+        return;
     switch (event.type) {
         case InputEventType::TouchBegan:
-            m_view->handleTouchBegan(event.id, event.x, event.y);
-            break;
         case InputEventType::TouchMoved:
-            m_view->handleTouchMoved(event.id, event.x, event.y);
-            break;
         case InputEventType::TouchEnded:
-            m_view->handleTouchEnded(event.id, event.x, event.y);
-            break;
         case InputEventType::TouchCancelled:
-            m_view->handleTouchCancelled(event.id, event.x, event.y);
-            break;
+            break;  // the view took them above
         case InputEventType::KeyBack:
             back();
             break;

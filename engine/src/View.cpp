@@ -1,5 +1,6 @@
 #include "engine/View.h"
 
+#include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
 
@@ -23,6 +24,26 @@ void View::handleTouchEnded(int id, float x, float y)
 void View::handleTouchCancelled(int id, float x, float y)
 {
     Director::getInstance()->getTouchDispatcher()->handleTouchCancelled(id, x, y);
+}
+
+bool View::handleTouchEvent(const InputEvent& event)
+{
+    switch (event.type) {
+        case InputEventType::TouchBegan:
+            handleTouchBegan(event.id, event.x, event.y);
+            return true;
+        case InputEventType::TouchMoved:
+            handleTouchMoved(event.id, event.x, event.y);
+            return true;
+        case InputEventType::TouchEnded:
+            handleTouchEnded(event.id, event.x, event.y);
+            return true;
+        case InputEventType::TouchCancelled:
+            handleTouchCancelled(event.id, event.x, event.y);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct InputEvent;
+
 class View {
 public:
     View() = default;
@@ -19,6 +21,9 @@ public:
     void handleTouchMoved(int id, float x, float y);
     void handleTouchEnded(int id, float x, float y);
     void handleTouchCancelled(int id, float x, float y);
+    // Hands a touch event of the backend to the matching handler above; false (and
+    // nothing done) for any other kind of event, which the host handles itself.
+    bool handleTouchEvent(const InputEvent& event);
 
 private:
     Size m_frameSize;
