@@ -5,26 +5,10 @@
 #include <map>
 #include <vector>
 
+#include "Rng.h"
 #include "data/EulerSolver.h"
 
 namespace {
-
-// xorshift64*: small and the same everywhere, so the measure never depends on the
-// platform's random library.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : m_state(seed ? seed : 0x9e3779b97f4a7c15ULL) {}
-    int below(int n)
-    {
-        m_state ^= m_state >> 12;
-        m_state ^= m_state << 25;
-        m_state ^= m_state >> 27;
-        return n <= 0 ? 0 : int((m_state * 0x2545f4914f6cdd1dULL) % uint64_t(n));
-    }
-
-private:
-    uint64_t m_state;
-};
 
 struct Arc {
     int line;   // index into the figure's lines

@@ -9,6 +9,7 @@
 
 #include "DifficultyMeasure.h"
 #include "LevelSource.h"
+#include "Rng.h"
 #include "data/DralGeometry.h"
 #include "data/EulerSolver.h"
 #include "data/FigureLikeness.h"
@@ -16,28 +17,6 @@
 #include "data/StrokeReplay.h"
 
 namespace {
-
-// xorshift64*: small, fast and the same on every platform.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : m_state(seed ? seed : 0x9e3779b97f4a7c15ULL) {}
-    int below(int n)
-    {
-        m_state ^= m_state >> 12;
-        m_state ^= m_state << 25;
-        m_state ^= m_state >> 27;
-        return n <= 0 ? 0 : int((m_state * 0x2545f4914f6cdd1dULL) % uint64_t(n));
-    }
-    template <class T>
-    void shuffle(std::vector<T>& v)
-    {
-        for (size_t i = v.size(); i > 1; --i)
-            std::swap(v[i - 1], v[size_t(below(int(i)))]);
-    }
-
-private:
-    uint64_t m_state;
-};
 
 struct Candidate {
     std::string title;
