@@ -74,7 +74,7 @@ onestroke_build() {
   fi
   # Quiet when the build is clean; the log (less its progress lines) is shown when the
   # build fails or when it succeeded with warnings.
-  if ! cmake --build --preset "$preset" -j "$(nproc)" >"$dir/build.log" 2>&1; then
+  if ! cmake --build --preset "$preset" -j "${ONESTROKE_JOBS:-$(nproc)}" >"$dir/build.log" 2>&1; then
     onestroke_show_log "$dir/build.log"; return 1
   fi
   if grep -q 'warning:' "$dir/build.log"; then
@@ -100,7 +100,7 @@ onestroke_build_web() {
       cat "$dir/configure.log" >&2; return 1
     fi
   fi
-  if ! cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1; then
+  if ! cmake --build "$dir" -j "${ONESTROKE_JOBS:-$(nproc)}" >"$dir/build.log" 2>&1; then
     onestroke_show_log "$dir/build.log"; return 1
   fi
 }
