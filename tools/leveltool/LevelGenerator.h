@@ -29,7 +29,15 @@ public:
     static bool styleForKey(const std::string& key, Style& style);
     static std::vector<std::string> styleKeys();
 
-    // The whole source file of the category, made from the drawings in `drawingsDir`;
-    // false (and why) when the drawings cannot be read or give too few figures.
-    static bool generate(const Style& style, const std::string& drawingsDir, std::string& text, std::string& why);
+    struct Output {
+        std::string source;   // the category's source file
+        std::string retired;  // the record of the levels it shipped before and has no more
+    };
+
+    // The whole source file of the category, made from the drawings in `drawingsDir`,
+    // and its record of retired levels. A figure the category shipped before (its
+    // source beside the drawings' folder, `../KEY.txt`, and `../retired/KEY.txt`)
+    // keeps its id; a new one takes the next id the category never used. False (and
+    // why) when the drawings cannot be read or give too few figures.
+    static bool generate(const Style& style, const std::string& drawingsDir, Output& output, std::string& why);
 };

@@ -41,6 +41,8 @@ private:
     bool verifyCategory(sqlite3* db, CategoryRow& cat);
     bool verifyLevel(int levelId, int catid, int seq, const unsigned char* json, CategoryRow& cat);
     bool reportOrphans(sqlite3* db);
+    // The rules of the pack as a whole: no figure twice, no near copies, the curve.
+    void judgePack();
 
     bool m_quiet;
     std::vector<CategoryRow> m_categories;
