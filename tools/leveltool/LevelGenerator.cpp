@@ -9,7 +9,6 @@
 
 #include "DifficultyMeasure.h"
 #include "LevelSource.h"
-#include "LineRoom.h"
 #include "Rng.h"
 #include "data/DralGeometry.h"
 #include "data/EulerSolver.h"

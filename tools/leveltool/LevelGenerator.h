@@ -8,7 +8,8 @@
 // inside its margin, centred, checked by the pack's rules and replayed by the game's
 // touch rules, and measured (DifficultyMeasure). A category then takes figures spread
 // evenly over its difficulty range, never one that repeats a figure already taken
-// (turned, mirrored or scaled), and lists them easiest first; each category's range
+// (turned, mirrored or scaled) or is a near copy of one (FigureLikeness), and lists
+// them easiest first; each category's range
 // starts in the upper half of the one before. The same drawings always give the same
 // text.
 #include <string>
