@@ -7,7 +7,7 @@
 #include "engine/Layer.h"
 
 namespace engine {
-class LabelTTF;
+class TextLabel;
 class Sprite;
 }  // namespace engine
 
@@ -21,6 +21,6 @@ public:
     void setText(const std::string& text);
 
 private:
-    engine::Sprite* m_spinner = nullptr;    // null when its image is missing
-    engine::LabelTTF* m_caption = nullptr;  // null when the label could not be made
+    engine::Sprite* m_spinner = nullptr;     // null when its image is missing
+    engine::TextLabel* m_caption = nullptr;  // null when the label could not be made
 };

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelFigure.h"
+#include "rules/LevelFigure.h"
 
 class LevelGenerator {
 public:
