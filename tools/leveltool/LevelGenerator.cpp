@@ -446,6 +446,15 @@ bool sameFigure(const LevelFigure& a, const LevelFigure& b)
     return a.dots.size() == b.dots.size() && a.lines.size() == b.lines.size() && FigureLikeness::same(a, b);
 }
 
+// A file of the folder that holds the drawings' folder (the level sources' own).
+std::string besideDrawings(const std::string& drawingsDir, const std::string& name)
+{
+    std::string path = drawingsDir;
+    path += "/../";
+    path += name;
+    return path;
+}
+
 // The same figure, or one on the same dots with too few of its lines changed to be a
 // puzzle of its own.
 bool repeatsAny(const Candidate& c, const std::vector<Candidate>& kept)
@@ -489,7 +498,7 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
     std::vector<LevelFigure> shipped;
     for (const std::string& key : LevelGenerator::styleKeys()) {
         LevelSource source;
-        if (source.parseFile(dir + "/../" + key + ".txt")) {
+        if (source.parseFile(besideDrawings(dir, key + ".txt"))) {
             for (const SourceLevel& level : source.category().levels)
                 shipped.push_back(level.figure);
         }
@@ -603,8 +612,8 @@ Shipped readShipped(const std::string& drawingsDir, const LevelGenerator::Style&
 {
     Shipped s;
     s.lastId = style.firstLevelId - 1;
-    readLevels(drawingsDir + "/../" + style.key + ".txt", s.current, s.lastId);
-    readLevels(drawingsDir + "/../retired/" + style.key + ".txt", s.retired, s.lastId);
+    readLevels(besideDrawings(drawingsDir, style.key + ".txt"), s.current, s.lastId);
+    readLevels(besideDrawings(drawingsDir, "retired/" + style.key + ".txt"), s.retired, s.lastId);
     return s;
 }
 
