@@ -19,8 +19,8 @@
 
 #include "HeadlessWorld.h"
 #include "data/DralLevel.h"
-#include "data/EulerSolver.h"
-#include "data/LevelFigure.h"
+#include "rules/EulerSolver.h"
+#include "rules/LevelFigure.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "engine/Director.h"
@@ -77,7 +77,7 @@ private:
 
 engine::Vec2 windowPosition(const engine::Node* node)
 {
-    const engine::Vec2 world = node->getParent()->convertToWorldSpace(node->getPosition());
+    const engine::Vec2 world = node->getParent()->toWorldSpace(node->getPosition());
     return engine::Vec2(world.x, float(kHeight) - world.y);
 }
 
@@ -132,7 +132,7 @@ struct CategoryFigures {
 CategoryFigures playCategory(HeadlessWorld& world, int catid, std::mt19937& rng)
 {
     CategoryFigures c;
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     for (int index = 0; LevelManager::sharedManager()->getLevelWithIndex(catid, index); ++index) {
         d->pushScene(DralGamePage::scene(catid, index));
         d->step(kFrame);
@@ -189,7 +189,7 @@ int main()
     }
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    engine::Director::shared()->runFirstScene(engine::Scene::create());
 
     std::mt19937 rng(20);
     std::printf("wobbly finger, +-%.0f CSS px, %d tries a level, %dx%d at %.0f px a CSS px\n", kWobbleCss, kTries,
