@@ -34,10 +34,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const int kWidth = 720, kHeight = 1280;
-const float kCss = 2;            // surface pixels to a CSS pixel
-const float kWobbleCss = 6;      // how far the finger strays, at most
-const float kSampleCss = 4;      // distance between two move events
-const int kTries = 40;           // wobbly tries a level
+const float kCss = 2;        // surface pixels to a CSS pixel
+const float kWobbleCss = 6;  // how far the finger strays, at most
+const float kSampleCss = 4;  // distance between two move events
+const int kTries = 40;       // wobbly tries a level
 const float kFrame = 1.0f / 60;
 
 struct Point {
@@ -57,8 +57,10 @@ public:
     }
     Point at(float s) const
     {
-        float x = (std::sin(m_waves[0].phase + s * m_waves[0].rate) + std::sin(m_waves[1].phase + s * m_waves[1].rate)) / 2;
-        float y = (std::sin(m_waves[2].phase + s * m_waves[2].rate) + std::sin(m_waves[3].phase + s * m_waves[3].rate)) / 2;
+        float x =
+            (std::sin(m_waves[0].phase + s * m_waves[0].rate) + std::sin(m_waves[1].phase + s * m_waves[1].rate)) / 2;
+        float y =
+            (std::sin(m_waves[2].phase + s * m_waves[2].rate) + std::sin(m_waves[3].phase + s * m_waves[3].rate)) / 2;
         const float len = std::hypot(x, y);
         if (len > 1) {
             x /= len;
@@ -201,10 +203,11 @@ int main()
     } categories[] = {{1, "classic"}, {2, "normal"}, {4, "hard"}};
     for (const auto& category : categories) {
         const CategoryFigures c = playCategory(world, category.catid, rng);
-        std::printf("  %-8s %3d levels: %6.2f %% of %d tries finished; worst level %d at %5.1f %%; %d below 95 %%; "
-                    "exact finger wrong on %d\n",
-                    category.name, c.levels, c.tries ? 100.0 * c.finished / c.tries : 0.0, c.tries, c.worstIndex + 1,
-                    100 * c.worstShare, c.below95, c.cleanWrong);
+        std::printf(
+            "  %-8s %3d levels: %6.2f %% of %d tries finished; worst level %d at %5.1f %%; %d below 95 %%; "
+            "exact finger wrong on %d\n",
+            category.name, c.levels, c.tries ? 100.0 * c.finished / c.tries : 0.0, c.tries, c.worstIndex + 1,
+            100 * c.worstShare, c.below95, c.cleanWrong);
         met = met && c.below95 == 0 && c.cleanWrong == 0 && c.levels > 0;
     }
     std::printf("goal (every level >= 95 %%, the exact finger always right): %s\n", met ? "met" : "NOT met");
