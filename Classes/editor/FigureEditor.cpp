@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "data/DralGeometry.h"
+#include "rules/DralGeometry.h"
 #include "data/DralLevel.h"
 
 using engine::Vec2;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/DralGeometry.h"
+#include "rules/DralGeometry.h"
 #include "data/DralLevel.h"
 #include "editor/FigureEditor.h"
 

@@ -8,16 +8,16 @@
 #include "engine/PluginManager.h"
 #include "shell/AnalyticsPlugin.h"
 #include "shell/AppConfig.h"
-#include "shell/AppDelegate.h"
+#include "shell/DralApp.h"
 #include "shell/MySocialManager.h"
 
 void ServicesGame::SetUp()
 {
     HeadlessGame::SetUp();
     ASSERT_FALSE(m_plugins.path().empty());
-    engine::PluginManager::getInstance()->setSearchPaths({m_plugins.path()});
+    engine::PluginManager::shared()->setSearchPaths({m_plugins.path()});
     AppConfig::purgeConfig();
-    AppDelegate::configureAds();  // what the start does; these tests make no start
+    DralApp::configureAds();  // what the start does; these tests make no start
 }
 
 void ServicesGame::TearDown()
@@ -29,7 +29,7 @@ void ServicesGame::TearDown()
     engine::HttpClient::destroyInstance();
     MySocialManager::purgeManager();  // also unloads every plug-in
     g_AnalyticsInstance = nullptr;
-    engine::PluginManager::getInstance()->setSearchPaths({});
+    engine::PluginManager::shared()->setSearchPaths({});
     AppConfig::purgeConfig();
     HeadlessGame::TearDown();
 }
