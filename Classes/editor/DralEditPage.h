@@ -110,8 +110,8 @@ private:
     void addArea(float ya, float ah);
     float addToolRows(float ya);
     engine::ToggleItem* addTool(const char* normal, const char* pressed,
-                                    void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
-                                    bool measureByPressed, engine::Size* measured);
+                                void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
+                                bool measureByPressed, engine::Size* measured);
     void addCheckLabel(float y);
     void buildFigure();
     void addLineView(DralLine* line);
@@ -142,7 +142,7 @@ private:
     engine::Layer* m_dotLayer = nullptr;
     engine::Size m_areaSize;
     engine::TextBox* m_seqEditBox = nullptr;
-    DralLevel* m_level = nullptr;  // not owned; null when the level cannot be found
+    DralLevel* m_level = nullptr;            // not owned; null when the level cannot be found
     std::unique_ptr<FigureEditor> m_editor;  // edits m_level; null without one
     int m_categoryId = 0;
     int m_levelIndex = -1;  // -1: no category position
@@ -150,5 +150,5 @@ private:
     engine::ToggleItem* m_showPosToggle = nullptr;
     engine::ToggleItem* m_categoryToggle = nullptr;
     engine::TextLabel* m_checkLabel = nullptr;  // the live check; null if it could not be made
-    bool m_missingShown = false;               // the missing level's notice was shown
+    bool m_missingShown = false;                // the missing level's notice was shown
 };

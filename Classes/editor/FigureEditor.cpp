@@ -28,8 +28,7 @@ Vec2 moveSnapped(const Vec2& p)
 
 FigureEditor::FigureEditor(DralLevel& level, float visibleWidth, const engine::Size& hitSize)
     : m_level(level), m_visibleWidth(visibleWidth), m_hitSize(hitSize)
-{
-}
+{}
 
 float FigureEditor::floorSnap(float v)
 {
@@ -127,8 +126,8 @@ FigureEditor::ChainResult FigureEditor::chainTo(const Vec2& areaPoint)
 bool FigureEditor::areJoined(int firstDot, int secondDot) const
 {
     for (const auto& [id, line] : m_level.linemap) {
-        if (line && ((line->d1 == firstDot && line->d2 == secondDot) ||
-                     (line->d1 == secondDot && line->d2 == firstDot))) {
+        if (line &&
+            ((line->d1 == firstDot && line->d2 == secondDot) || (line->d1 == secondDot && line->d2 == firstDot))) {
             return true;
         }
     }

@@ -52,8 +52,7 @@ DralDotView* DralDotView::create(DralDot* dot, DralFigureDeleteDelegate* deleteD
 
 DralDotView::DralDotView(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate)
     : m_dot(dot), m_deleteDelegate(deleteDelegate)
-{
-}
+{}
 
 DralDotView::~DralDotView() = default;
 
@@ -81,7 +80,8 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
         }
     }
 
-    m_delMenu = addHiddenDeleteMenu(this, "dot view", kDeleteImage, [this](engine::RefCounted* s) { del_dot_toggled(s); });
+    m_delMenu =
+        addHiddenDeleteMenu(this, "dot view", kDeleteImage, [this](engine::RefCounted* s) { del_dot_toggled(s); });
 
     setPos(m_dot->position);
     showPos(false);

@@ -57,10 +57,10 @@ public:
 private:
     DralLineView(DralDotView* first, DralDotView* second);
 
-    DralLine* m_line = nullptr;            // not owned; the level owns it
-    engine::Size m_lineSize;               // width: segment length (whole pixels); height: thickness
-    std::vector<DralDotView*> m_dotViews;  // first, second; not owned
-    engine::Menu* m_delMenu = nullptr;     // child; null if its image is missing
+    DralLine* m_line = nullptr;                            // not owned; the level owns it
+    engine::Size m_lineSize;                               // width: segment length (whole pixels); height: thickness
+    std::vector<DralDotView*> m_dotViews;                  // first, second; not owned
+    engine::Menu* m_delMenu = nullptr;                     // child; null if its image is missing
     DralFigureDeleteDelegate* m_deleteDelegate = nullptr;  // not owned; may be null
     DralLineState m_lineState = kDralLineStateNormal;
 };

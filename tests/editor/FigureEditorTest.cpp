@@ -111,8 +111,8 @@ TEST(FigureEditorTest, HitBoxesSitWhereTheDotsAreShownAndTheLowerIdWins)
         Vec2 level;  // touched at the area point of this level position
         int found;   // -1: none
     } cases[] = {
-        {640, {315, 300}, 0},  {640, {340, 300}, 1}, {640, {300 + 37, 300}, 0}, {640, {200, 200}, -1},
-        {720, {500, 100}, 2},  {720, {545, 100}, -1}, {1080, {310, 310}, 0}, {1080, {330, 330}, -1},
+        {640, {315, 300}, 0}, {640, {340, 300}, 1},  {640, {300 + 37, 300}, 0}, {640, {200, 200}, -1},
+        {720, {500, 100}, 2}, {720, {545, 100}, -1}, {1080, {310, 310}, 0},     {1080, {330, 330}, -1},
     };
     for (const auto& c : cases) {
         FigureEditor editor(f.level, c.width, kHit);
