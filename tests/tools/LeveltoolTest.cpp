@@ -66,6 +66,20 @@ TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
     for (const char* cat : {"category 1 ", "category 2 ", "category 4 "}) {
         EXPECT_NE(out.find(cat), std::string::npos) << cat;
     }
+    // Every hard level is judged for room, and none is a long crowded figure.
+    std::istringstream lines(out);
+    std::string line;
+    int hard = 0;
+    while (std::getline(lines, line)) {
+        int id = 0, seq = 0, dots = 0, count = 0;
+        if (std::sscanf(line.c_str(), "level %d cat 4 seq %d dots %d lines %d:", &id, &seq, &dots, &count) != 4)
+            continue;
+        ++hard;
+        EXPECT_LE(dots, 40) << line;
+        EXPECT_LE(count, 70) << line;
+        EXPECT_NE(line.find(", room pass"), std::string::npos) << line;
+    }
+    EXPECT_GE(hard, 150);
 }
 TEST(LevelSourceTest, ReadsIdsSeqAndNamesInFileOrder)
 {
@@ -281,6 +295,28 @@ TEST_F(LeveltoolFiles, VerifyRefusesTwoLevelsOnOneDotLayoutWithALineMoved)
               std::string::npos)
         << out;
     EXPECT_NE(out.find("2 of 2 levels pass"), std::string::npos) << out;
+}
+
+TEST_F(LeveltoolFiles, HardLevelsNeedRoomBetweenTheirDots)
+{
+    // The same square of six-across lattice cells in an easy and in the hard category.
+    const std::string square =
+        "dot a 281 261  b 360 261  c 360 340  d 281 340\n"
+        "path a b c d a\n";
+    for (const char* cat : {"1", "4"}) {
+        writeFile("small.txt", std::string("picture a/game_page/gp_edit_area.png 600 600\n"
+                                           "picture a/game_page/gp_dot_gray.png 74 74\n"
+                                           "category ") +
+                                   cat + " 1 c\nlevel 7 small square\n" + square);
+        std::string out;
+        ASSERT_EQ(runCommand(kLeveltool + " build " + path("small.db") + " " + path("small.txt"), out), 0) << out;
+        const bool hard = std::string(cat) == "4";
+        EXPECT_EQ(runCommand(kLeveltool + " verify " + path("small.db"), out), hard ? 1 : 0) << out;
+        EXPECT_EQ(out.find("room FAIL (line 0 has 5 units between the dots' boxes, under 20)") != std::string::npos,
+                  hard)
+            << out;
+        EXPECT_EQ(out.find(", room ") != std::string::npos, hard) << out;
+    }
 }
 
 TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)

@@ -7,8 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "DifficultyCurve.h"
 #include "DifficultyMeasure.h"
 #include "LevelSource.h"
+#include "LineRoom.h"
 #include "Rng.h"
 #include "rules/DralGeometry.h"
 #include "rules/EulerSolver.h"
@@ -25,7 +27,18 @@ struct Candidate {
     double score = 0;
     bool handDrawn = false;  // drawn dot by dot, not made from cells
     bool shipped = false;    // a level of the pack as committed shows this figure
+    bool glyph = false;      // a letter or a number: fine for learning, no picture to puzzle over
+    std::string picture;     // the cell picture it was made from
 };
+
+Candidate fromSource(const SourceLevel& level)
+{
+    Candidate c;
+    c.title = level.title;
+    c.names = level.dotNames;
+    c.figure = level.figure;
+    return c;
+}
 
 struct CellPicture {
     std::string title;
@@ -313,19 +326,23 @@ struct Pattern {
     bool innerSides;
     int slashes;      // 0 none, 1 on the light squares, 2 in every full cell
     int backslashes;  // likewise
+    bool zigzag;      // with slashes 1: a diagonal in every cell, turned in every other one
 };
 
 const Pattern kPatterns[] = {
-    {"outline", false, 0, 0},
-    {"cells", true, 0, 0},
-    {"cells, some diagonals", true, 1, 0},
-    {"cells, diagonals", true, 2, 0},
-    {"cells, some crosses", true, 1, 1},
-    {"cells, crosses", true, 2, 2},
-    {"diagonals", false, 2, 0},
-    {"crosses", false, 2, 2},
-    {"lattice", false, 1, 1},
-    {"cells, zigzag", true, 1, 0},
+    {"outline", false, 0, 0, false},
+    {"cells", true, 0, 0, false},
+    {"cells, some diagonals", true, 1, 0, false},
+    {"cells, diagonals", true, 2, 0, false},
+    {"cells, some crosses", true, 1, 1, false},
+    {"cells, crosses", true, 2, 2, false},
+    {"diagonals", false, 2, 0, false},
+    {"crosses", false, 2, 2, false},
+    {"lattice", false, 1, 1, false},
+    {"cells, zigzag", true, 1, 0, true},
+    // Fewer lines with as many choices: the outline with a diagonal in some cells.
+    {"some diagonals", false, 1, 0, false},
+    {"zigzag", false, 1, 0, true},
 };
 
 // A dot in the middle of a straight run is a stop the picture does not need: the run
@@ -371,8 +388,8 @@ bool cellCandidate(const CellPicture& p, const Pattern& pattern, uint64_t seed, 
     for (size_t i = 0; i < g.slashes.size(); ++i) {
         const bool light = g.checker[i];
         // The zigzag turns the diagonal in every other cell, so slopes meet at corners.
-        const Side slash = (&pattern == &kPatterns[9] && !light) ? g.backslashes[i] : g.slashes[i];
-        if (pattern.slashes == 2 || (pattern.slashes == 1 && (light || &pattern == &kPatterns[9])))
+        const Side slash = (pattern.zigzag && !light) ? g.backslashes[i] : g.slashes[i];
+        if (pattern.slashes == 2 || (pattern.slashes == 1 && (light || pattern.zigzag)))
             edges.insert(slash);
         if (pattern.backslashes == 2 || (pattern.backslashes == 1 && !light))
             edges.insert(g.backslashes[i]);
@@ -389,6 +406,8 @@ bool cellCandidate(const CellPicture& p, const Pattern& pattern, uint64_t seed, 
     std::map<Corner, int> index;
     out = Candidate();
     out.title = p.title + " (" + pattern.name + ")";
+    out.glyph = p.title.rfind("letter ", 0) == 0 || p.title.rfind("number ", 0) == 0;
+    out.picture = p.title;
     const float cell = std::min(kRoom / float(g.cols), kRoom / float(g.rows));
     for (const Side& e : edges) {
         for (const Corner& c : {e.first, e.second}) {
@@ -484,7 +503,8 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
         return false;
     std::vector<Candidate> made;
     for (const SourceLevel& level : figures.category().levels) {
-        Candidate c{level.title, level.dotNames, level.figure, 0, true};
+        Candidate c = fromSource(level);
+        c.handDrawn = true;
         fitToArea(c.figure);
         made.push_back(c);
     }
@@ -520,73 +540,141 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
 
 // The figures the pack takes from `from` (indexes into the pool, easiest first): every
 // hand-drawn one, and the rest spread evenly over the cell pictures; in pool order.
-std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& from, size_t total)
+// With `keepShipped`, a step whose figure the pack does not ship yet takes instead the
+// nearest shipped figure a few places away that no step takes, so a change to the
+// drawings moves few shipped levels. Taking a shipped figure only for a step whose
+// own is new keeps the choice stable: run again on what it chose, it chooses the same.
+std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& from, size_t total,
+                                  bool keepShipped)
 {
     std::vector<size_t> hand, cells;
     for (size_t i : from)
         (pool[i].handDrawn ? hand : cells).push_back(i);
-    std::vector<size_t> out = hand;
     const size_t need = total > hand.size() ? total - hand.size() : 0;
-    // Near each even step a figure the pack already ships is taken before a new one, so
-    // a change to the drawings moves as few shipped levels as it can.
-    constexpr long kReach = 3;
+    std::vector<long> steps;
+    for (size_t k = 0; k < need && !cells.empty(); ++k)
+        steps.push_back(need > 1 ? std::lround(double(k) * double(cells.size() - 1) / double(need - 1)) : 0);
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
     std::vector<char> taken(cells.size(), 0);
-    for (size_t k = 0; k < need && !cells.empty(); ++k) {
-        const long at = need > 1 ? std::lround(double(k) * double(cells.size() - 1) / double(need - 1)) : 0;
-        long best = -1;
-        for (bool shippedOnly : {true, false}) {
-            for (long d = 0; d <= (shippedOnly ? kReach : long(cells.size())) && best < 0; ++d) {
-                for (long c : {at - d, at + d}) {
-                    if (best < 0 && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] &&
-                        (!shippedOnly || pool[cells[size_t(c)]].shipped))
-                        best = c;
-                }
+    for (long at : steps)
+        taken[size_t(at)] = 1;
+    constexpr long kReach = 3;
+    std::vector<size_t> out = hand;
+    for (long at : steps) {
+        long use = at;
+        for (long d = 1; keepShipped && !pool[cells[size_t(at)]].shipped && use == at && d <= kReach; ++d) {
+            for (long c : {at - d, at + d}) {
+                if (use == at && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] && pool[cells[size_t(c)]].shipped)
+                    use = c;
             }
         }
-        if (best < 0)
-            break;
-        taken[size_t(best)] = 1;
-        out.push_back(cells[size_t(best)]);
+        taken[size_t(use)] = 1;
+        out.push_back(cells[size_t(use)]);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-// The pool's figures (indexes, easiest first) each category takes: the pack takes
-// 3 × perCategory figures spread over the pool, and each category a run of them;
-// neighbouring categories share the figures of an overlap, taking every other one, so
-// the next category starts among the harder levels of the one before.
+double trapsOf(const Candidate& c)
+{
+    return c.score - double(c.figure.lines.size()) / 10;
+}
+
+double medianScore(const std::vector<Candidate>& pool, const std::vector<size_t>& picks)
+{
+    std::vector<double> scores;
+    scores.reserve(picks.size());
+    for (size_t i : picks)
+        scores.push_back(pool[i].score);
+    return DifficultyCurve::median(scores);
+}
+
+// Hard's figures at least `floor` hard, in pool order: of the figures that show a
+// picture rather than a letter and leave every line room for a finger, those with the
+// most traps. Empty when there are too few.
+std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCategory, double floor)
+{
+    std::vector<size_t> roomy;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (!pool[i].glyph && pool[i].score >= floor && LineRoom::least(pool[i].figure) >= LineRoom::kLeast)
+            roomy.push_back(i);
+    }
+    if (roomy.size() < perCategory)
+        return {};
+    std::stable_sort(roomy.begin(), roomy.end(),
+                     [&](size_t a, size_t b) { return trapsOf(pool[a]) > trapsOf(pool[b]); });
+    roomy.resize(perCategory);
+    std::sort(roomy.begin(), roomy.end());
+    return roomy;
+}
+
+// What classic and normal choose from: the figures hard does not take that are easier
+// than `cap`, each letter and number once (its easiest figure).
+std::vector<size_t> easierFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& hard, double cap)
+{
+    std::vector<size_t> easier;
+    std::set<std::string> glyphsTaken;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (pool[i].glyph && !glyphsTaken.insert(pool[i].picture).second)
+            continue;
+        if (pool[i].score < cap && !std::binary_search(hard.begin(), hard.end(), i))
+            easier.push_back(i);
+    }
+    return easier;
+}
+
+// Classic takes the first run of the spread, normal the last, and an overlap between
+// them goes to the two by turns, so normal starts among classic's harder levels.
+void shareOut(const std::vector<size_t>& spread, size_t perCategory, std::vector<size_t>& classic,
+              std::vector<size_t>& normal)
+{
+    classic.clear();
+    normal.clear();
+    const size_t overlap = perCategory * 2 / 5, alone = perCategory - overlap / 2;
+    for (size_t k = 0; k < spread.size(); ++k) {
+        const bool shared = k >= alone && k < alone + overlap;
+        const bool toClassic = k < alone || (shared && (k - alone) % 2 == 0);
+        (toClassic ? classic : normal).push_back(spread[k]);
+    }
+}
+
+// One way to fill the three categories with hard's figures at least `floor` hard;
+// false when the figures do not suffice or the curve would break: hard must start
+// above normal's middle and no higher than normal's hardest, with a margin for the
+// few places the shipped figures may move normal's. That is judged on the even spread
+// alone, so the figures the pack ships cannot move the floor.
+bool fillCategories(const std::vector<Candidate>& pool, size_t perCategory, double floor,
+                    std::vector<size_t> (&picks)[3])
+{
+    picks[2] = hardFigures(pool, perCategory, floor);
+    if (picks[2].empty())
+        return false;
+    const std::vector<size_t> easier = easierFigures(pool, picks[2], medianScore(pool, picks[2]));
+    const std::vector<size_t> even = spreadFigures(pool, easier, 2 * perCategory, false);
+    if (even.size() < 2 * perCategory)
+        return false;
+    shareOut(even, perCategory, picks[0], picks[1]);
+    constexpr double kMargin = 0.25;
+    const double hardFirst = pool[picks[2].front()].score;
+    if (hardFirst < medianScore(pool, picks[1]) + kMargin || hardFirst > pool[picks[1].back()].score - kMargin)
+        return false;
+    shareOut(spreadFigures(pool, easier, 2 * perCategory, true), perCategory, picks[0], picks[1]);
+    return true;
+}
+
+// The pool's figures (indexes, easiest first) each category takes: the lowest floor
+// for hard's figures, in steps of a tenth, at which the categories fill and follow
+// the curve's rules.
 bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3],
               std::string& why)
 {
-    std::vector<size_t> all(pool.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = i;
-    const std::vector<size_t> spread = spreadFigures(pool, all, 3 * perCategory);
-    if (spread.size() < 3 * perCategory) {
-        why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
-              std::to_string(3 * perCategory);
-        return false;
+    for (int tenths = 0; tenths <= 150; ++tenths) {
+        if (fillCategories(pool, perCategory, tenths / 10.0, picks))
+            return true;
     }
-    // Zones along the spread: classic alone, shared with normal, normal alone, shared
-    // with hard, hard alone; a shared zone goes to its two categories by turns.
-    const size_t n = perCategory, overlap = n * 2 / 5;  // 60 shared figures of 150
-    const size_t zoneA = n - overlap / 2, zoneB = zoneA + overlap + (n - overlap);
-    for (size_t k = 0; k < spread.size(); ++k) {
-        int owner;
-        if (k < zoneA)
-            owner = 0;
-        else if (k < zoneA + overlap)
-            owner = (k - zoneA) % 2 ? 1 : 0;
-        else if (k < zoneB)
-            owner = 1;
-        else if (k < zoneB + overlap)
-            owner = (k - zoneB) % 2 ? 2 : 1;
-        else
-            owner = 2;
-        picks[owner].push_back(spread[k]);
-    }
-    return true;
+    why = "the drawings give too few figures for three categories of " + std::to_string(perCategory) +
+          " on a sound curve";
+    return false;
 }
 
 // The levels a category has shipped with: its source as committed, and the levels it
@@ -649,8 +737,7 @@ std::string header(const LevelGenerator::Style& style, const std::string& what)
 
 std::string levelText(const SourceLevel& level)
 {
-    Candidate c{level.title, level.dotNames, level.figure, 0, false};
-    return figureText(c, level.levelId);
+    return figureText(fromSource(level), level.levelId);
 }
 
 }  // namespace
