@@ -271,7 +271,7 @@ void DralEditPage::addSeqEditBox(float y1)
     m_seqEditBox->setFontColor(kRose);
     m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
     m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_seqEditBox->setDelegate(this);
+    m_seqEditBox->setListener(this);
     // Ten digits hold every sequence number and stay legible in the box.
     m_seqEditBox->setMaxLength(kSeqMaxDigits);
     if (m_level) {
@@ -694,7 +694,7 @@ void DralEditPage::onEditingEnded(engine::TextBox* box)
 {
     engine::log("did editing");
     const std::string text = box ? box->getText() : "";
-    engine::log("edit box:%s", text.c_str());
+    engine::log("text box:%s", text.c_str());
     if (!m_level) {
         return;
     }

@@ -52,7 +52,6 @@ public:
     const std::vector<DralDotView*>& getDotViews() const { return m_dotViews; }
 
     DralLine* getLine() const { return m_line; }
-    const engine::Size& getLineSize() const { return m_lineSize; }
 
 private:
     DralLineView(DralDotView* first, DralDotView* second);

@@ -325,7 +325,7 @@ TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
         box->endEditing();
         EXPECT_EQ(stored(11, "seq"), c.seq) << c.text;
         EXPECT_TRUE(logContains(c.log)) << c.text;
-        EXPECT_TRUE(logContains(std::string("edit box:") + c.text)) << c.text;
+        EXPECT_TRUE(logContains(std::string("text box:") + c.text)) << c.text;
         EXPECT_EQ(page->getLevel()->seq, 1) << "the page's record keeps its number";
     }
 }
