@@ -28,6 +28,16 @@ int StrokeRules::lineBetween(int a, int b) const
     return -1;
 }
 
+const FigureLine* StrokeRules::lineWithId(int lineId) const
+{
+    for (const FigureLine& l : m_figure.lines) {
+        if (l.id == lineId) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
 bool StrokeRules::isLineAdded(int lineId) const
 {
     return std::find(m_addedLines.begin(), m_addedLines.end(), lineId) != m_addedLines.end();
@@ -36,6 +46,8 @@ bool StrokeRules::isLineAdded(int lineId) const
 StrokeRules::Step StrokeRules::touch(float x, float y)
 {
     const int dot = dotAt(x, y);
+    const int refused = m_refusedDot;
+    m_refusedDot = -1;
     if (dot < 0 || isLastDot(dot)) {
         return Step::None;
     }
@@ -47,6 +59,10 @@ StrokeRules::Step StrokeRules::touch(float x, float y)
     if (line < 0 || isLineAdded(line)) {
         return Step::None;
     }
+    if (!lineWithId(line)->leavesFrom(m_touchedDots.back())) {
+        m_refusedDot = dot;
+        return refused == dot ? Step::None : Step::WrongWay;
+    }
     m_addedLines.push_back(line);
     m_touchedDots.push_back(dot);
     return Step::Extended;
@@ -54,6 +70,7 @@ StrokeRules::Step StrokeRules::touch(float x, float y)
 
 void StrokeRules::undo()
 {
+    m_refusedDot = -1;
     if (m_touchedDots.empty()) {
         return;
     }
@@ -67,4 +84,5 @@ void StrokeRules::reset()
 {
     m_touchedDots.clear();
     m_addedLines.clear();
+    m_refusedDot = -1;
 }

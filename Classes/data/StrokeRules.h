@@ -4,7 +4,9 @@
 // selects the first dot (in ascending id) whose hit box holds it, edges included;
 // the stroke starts at that dot, or grows when the first line (in ascending id)
 // joining the stroke's last dot and that dot is not yet traced. Dots may be visited
-// again, lines only once; the same dot never follows itself.
+// again, lines only once; the same dot never follows itself. A one-way line is
+// traced only from its first dot to its second; reaching its first dot from its
+// second is refused.
 //
 // The figure may be in any frame (level coordinates for the tools, the drawing
 // area's coordinates for the game page); the hit box is given in the same frame.
@@ -18,6 +20,9 @@ public:
         None,      // the touch changed nothing
         Started,   // the stroke's first dot
         Extended,  // one more dot, reached along one more line
+        WrongWay,  // the dot is joined to the last dot by an untraced one-way line
+                   // that leads the other way; nothing changed. Said once per
+                   // arrival at that dot, not on every move inside its box.
     };
 
     StrokeRules() = default;
@@ -37,6 +42,8 @@ public:
     // Id of the first line joining two dots in either direction, -1 when none.
     int lineBetween(int a, int b) const;
     bool isLineAdded(int lineId) const;
+    // The line with an id, nullptr when none.
+    const FigureLine* lineWithId(int lineId) const;
     bool isLastDot(int dotId) const { return !m_touchedDots.empty() && m_touchedDots.back() == dotId; }
 
     const LevelFigure& figure() const { return m_figure; }
@@ -49,4 +56,5 @@ private:
     float m_boxHeight = 0;
     std::vector<int> m_touchedDots;
     std::vector<int> m_addedLines;
+    int m_refusedDot = -1;  // the dot a wrong-way step was last refused at, while the finger stays on it
 };

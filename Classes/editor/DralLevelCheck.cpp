@@ -45,6 +45,8 @@ std::string failureText(const RuleResult& r, bool zh)
             return connectedText(r, zh);
         case LevelRule::OddDegree:
             return format(zh ? "%d 个点连着奇数条线" : "%d dots with an odd number of lines", r.count);
+        case LevelRule::Directions:
+            return zh ? "单向线的方向让图形无法一笔画出" : "the one-way lines allow no stroke";
         case LevelRule::Spacing:
             return format(zh ? "点 %d 和点 %d 重叠" : "dots %d and %d overlap", r.first, r.second);
         case LevelRule::Clearance:

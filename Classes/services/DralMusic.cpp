@@ -12,6 +12,7 @@ namespace {
 
 const char* const kMusicOnKey = "HLQ_KEY_IS_MUSIC_ON";
 const char* const kButtonSound = "a/music/btn.wav";
+const char* const kRefusedSound = "a/music/refuse.wav";
 const char* const kDotTones[] = {
     "a/music/d1.mp3", "a/music/d2.mp3", "a/music/d3.mp3", "a/music/d4.mp3",
     "a/music/d5.mp3", "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3",
@@ -54,6 +55,7 @@ DralMusic::DralMusic()
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->preloadEffect(kButtonSound);
+    audio->preloadEffect(kRefusedSound);
     for (const char* tone : kDotTones) {
         audio->preloadEffect(tone);
     }
@@ -87,6 +89,13 @@ void DralMusic::playDotTouchedMusic()
         return;
     }
     engine::AudioEngine::getInstance()->playEffect(kDotTones[n]);
+}
+
+void DralMusic::playRefusedMusic()
+{
+    if (m_isMusicOn) {
+        engine::AudioEngine::getInstance()->playEffect(kRefusedSound);
+    }
 }
 
 void DralMusic::playBgMusic() {}

@@ -135,20 +135,20 @@ std::string PackExporter::levelText(const LevelFigure& figure)
     for (size_t i = 0; i < figure.dots.size(); ++i) {
         const FigureDot& d = figure.dots[i];
         names[d.id] = dotName(i);
-        out << (i % kDotsPerLine == 0 ? "dot" : " ") << " " << names[d.id] << " "
-            << wholeNumber(d.x) << " " << wholeNumber(d.y);
+        out << (i % kDotsPerLine == 0 ? "dot" : " ") << " " << names[d.id] << " " << wholeNumber(d.x) << " "
+            << wholeNumber(d.y);
         if (i % kDotsPerLine == kDotsPerLine - 1 || i + 1 == figure.dots.size()) {
             out << "\n";
         }
     }
-    // Consecutive lines that continue from the last one's end share a path, which gives
-    // them the same ids and ends again.
+    // Consecutive lines that continue from the last one's end, and go both ways or one
+    // way alike, share a path, which gives them the same ids, ends and ways again.
     for (size_t i = 0; i < figure.lines.size();) {
         const FigureLine& first = figure.lines[i];
-        out << "path " << names[first.d1] << " " << names[first.d2];
+        out << (first.oneWay ? "oneway " : "path ") << names[first.d1] << " " << names[first.d2];
         int end = first.d2;
         ++i;
-        while (i < figure.lines.size() && figure.lines[i].d1 == end) {
+        while (i < figure.lines.size() && figure.lines[i].d1 == end && figure.lines[i].oneWay == first.oneWay) {
             end = figure.lines[i].d2;
             out << " " << names[end];
             ++i;
