@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "data/EulerSolver.h"
-#include "data/LevelLimits.h"
-#include "data/MixedTrail.h"
+#include "rules/EulerSolver.h"
+#include "rules/LevelLimits.h"
+#include "rules/MixedTrail.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // tones picked at random, and a step the rules refuse (a one-way line against its
 // way) a low knock. There is no background music, but the pause/resume hooks
 // the application shell calls are kept so one could be added.
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 
-class DralMusic : public engine::Ref {
+class DralMusic : public engine::RefCounted {
 public:
     static DralMusic* sharedMusic();
     // Tests only (see GameSingletons): the next sharedMusic() reads the store afresh.

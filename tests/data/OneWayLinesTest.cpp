@@ -11,11 +11,11 @@
 #include <random>
 #include <set>
 
-#include "data/EulerSolver.h"
-#include "data/LevelRules.h"
-#include "data/MixedTrail.h"
-#include "data/StrokeReplay.h"
-#include "data/StrokeRules.h"
+#include "rules/EulerSolver.h"
+#include "rules/LevelRules.h"
+#include "rules/MixedTrail.h"
+#include "rules/StrokeReplay.h"
+#include "rules/StrokeRules.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Rng.h"
-#include "data/EulerSolver.h"
-#include "data/MixedTrail.h"
+#include "rules/EulerSolver.h"
+#include "rules/MixedTrail.h"
 
 namespace {
 
