@@ -55,10 +55,10 @@ DralMusic::DralMusic()
 
     engine::AudioPlayer* audio = engine::AudioPlayer::shared();
     audio->preloadEffect(kButtonSound);
-    audio->preloadEffect(kRefusedSound);
     for (const char* tone : kDotTones) {
         audio->preloadEffect(tone);
     }
+    audio->preloadEffect(kRefusedSound);
     if (m_isMusicOn) {
         playBgMusic();
     }

@@ -214,7 +214,8 @@ TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass)
     EXPECT_EQ(runCommand(kLeveltool + " verify " + path("mixed.db"), out), 1) << out;
     const char* expected[] = {
         "level 11 cat 1 seq 1 dots 3 lines 3: json pass, ends pass, loop pass, unique pass, connected pass, "
-        "odd pass, spacing pass, clear pass, inside pass, centred pass, margin pass, trace pass; stroke 0 1 2 0",
+        "odd pass, oneway pass, spacing pass, clear pass, inside pass, centred pass, margin pass, trace pass; "
+        "stroke 0 1 2 0",
         "level 12 cat 1 seq 2 dots 0 lines 0: json FAIL (level JSON does not parse",
         "level 13 cat 1 seq 3 dots 3 lines 2: json pass, ends pass, loop pass, unique FAIL (line 1 (0-1) "
         "repeats line 0), connected FAIL (dot 2 is on no line)",
