@@ -84,9 +84,10 @@ TEST_F(PlayerCopyTest, BrokenCopyIsKeptAsideAndReplacedWithWhatCanStillBeRead)
         {"levels table lost", "",
          std::string(LevelSchema::kCreateCategoryTable) + "insert into dralcat values(1,'classic',3);", "3", "<null>",
          "<null>"},
+        // Level 11 is the second of category 1: its pass opens the third.
         {"categories table lost", "",
          std::string(LevelSchema::kCreateLevelTable) + "insert into drallevel values(11,1,'x',2,1,'[{\"id\":1}]\n');",
-         "1", "1", "[{\"id\":1}]\n"},
+         "3", "1", "[{\"id\":1}]\n"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +199,7 @@ TEST_F(NewerPackTest, StartAddsWhatThePackAddsAndKeepsEveryExistingRow)
     EXPECT_NE(queryValue("select data from drallevel where level_id = 11").find("\"x\":77"), std::string::npos)
         << "the level changed in design mode keeps its change";
     EXPECT_NE(queryValue("select data from drallevel where level_id = 40").find("\"x\":7,"), std::string::npos);
-    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 13"), "<null>");
+    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 13"), "0") << "a new level, not passed";
     EXPECT_EQ(loadedIds(1), (std::vector<int>{10, 11, 12, 13, 99}));
     EXPECT_EQ(loadedIds(2), (std::vector<int>{20, 21}));
     EXPECT_EQ(loadedIds(4), (std::vector<int>{40}));

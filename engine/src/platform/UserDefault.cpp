@@ -76,6 +76,9 @@ void UserDefault::load()
     m_strings.clear();
     m_integers.clear();
     const std::string path = filePath();
+    // A save that a kill interrupted leaves its temporary file; the settings themselves
+    // are whole (the old file or the new one).
+    FileUtils::getInstance()->removeLeftoverTemporaries(path);
     std::string text;
     if (!FileUtils::getInstance()->getFileData(path, text))
         return;  // first start: nothing stored yet
