@@ -6,7 +6,7 @@
 #include "data/LevelPackUpdate.h"
 #include "data/PlayerCopyRepair.h"
 #include "data/SqlFile.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string fileName(const std::string& path)
 
 void PlayerCopy::prepare(const std::string& copyPath, const std::string& packagedPath)
 {
-    engine::FileUtils::getInstance()->removeLeftoverTemporaries(copyPath);
+    engine::FileAccess::shared()->removeLeftoverTemporaries(copyPath);
     bool copiedNow = false;
     if (!fileExists(copyPath)) {
         databaseNote("db file not exist in documents directory\n");
@@ -48,9 +48,9 @@ void PlayerCopy::prepare(const std::string& copyPath, const std::string& package
 
 bool PlayerCopy::copyPackaged(const std::string& copyPath, const std::string& packagedPath)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FileAccess* files = engine::FileAccess::shared();
     std::string bytes;
-    if (packagedPath.empty() || !files->getFileData(packagedPath, bytes, "r")) {
+    if (packagedPath.empty() || !files->readBytes(packagedPath, bytes, "r")) {
         databaseNote("no packaged %s to copy\n", fileName(copyPath).c_str());
         return false;
     }

@@ -9,7 +9,7 @@
 #include "data/DatabaseNote.h"
 #include "data/PlayerCopy.h"
 #include "engine/platform/DataSync.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ SqliteDB::SqliteDB(const char* name)
         databaseNote("sqlite db name cannot be null\n");
         return;
     }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FileAccess* files = engine::FileAccess::shared();
     m_path = files->getWritablePath() + name;
-    PlayerCopy::prepare(m_path, files->fullPathForFilename(name));
+    PlayerCopy::prepare(m_path, files->fullPathOf(name));
     open();
 }
 
