@@ -33,8 +33,8 @@ bool addRows(SqlFile& copy, const LevelPackUpdate::Added& missing)
 {
     if (!copy.begin())
         return false;
-    const bool ok = (missing.categories == 0 || copy.ok(kAddCategoriesSql)) &&
-                    (missing.levels == 0 || copy.ok(kAddLevelsSql));
+    const bool ok =
+        (missing.categories == 0 || copy.ok(kAddCategoriesSql)) && (missing.levels == 0 || copy.ok(kAddLevelsSql));
     if (!ok) {
         copy.rollback();
         return false;

@@ -63,8 +63,7 @@ bool PlayerCopy::copyPackaged(const std::string& copyPath, const std::string& pa
 void PlayerCopy::replaceBroken(const std::string& copyPath, const std::string& packagedPath)
 {
     std::string why = "not found";
-    if (packagedPath.empty() ||
-        PlayerCopyRepair::examine(packagedPath, &why) != PlayerCopyRepair::Condition::Sound) {
+    if (packagedPath.empty() || PlayerCopyRepair::examine(packagedPath, &why) != PlayerCopyRepair::Condition::Sound) {
         databaseNote("the packaged %s is no level database either (%s); the broken copy stays in place\n",
                      fileName(copyPath).c_str(), why.c_str());
         return;
@@ -83,12 +82,12 @@ void PlayerCopy::replaceBroken(const std::string& copyPath, const std::string& p
     const PlayerCopyRepair::Earned earned = PlayerCopyRepair::readEarned(aside);
     SqlFile copy(copyPath, SqlFile::Mode::ReadWrite);
     PlayerCopyRepair::Carried carried;
-    const std::string refused = PlayerCopyRepair::carryOver(copy, earned, &carried)
-                                    ? ""
-                                    : " (refused by the new copy: " + copy.error() + ")";
-    databaseNote("carried over from the broken copy: progress of %d categories, %d passed levels, %d answers, "
-                 "%d levels the pack lacks%s\n",
-                 carried.categories, carried.passed, carried.answers, carried.levels, refused.c_str());
+    const std::string refused =
+        PlayerCopyRepair::carryOver(copy, earned, &carried) ? "" : " (refused by the new copy: " + copy.error() + ")";
+    databaseNote(
+        "carried over from the broken copy: progress of %d categories, %d passed levels, %d answers, "
+        "%d levels the pack lacks%s\n",
+        carried.categories, carried.passed, carried.answers, carried.levels, refused.c_str());
 }
 
 void PlayerCopy::addNewPackagedLevels(const std::string& copyPath, const std::string& packagedPath)

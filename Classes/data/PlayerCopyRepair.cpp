@@ -167,8 +167,8 @@ bool carryCategories(SqlFile& copy, const PlayerCopyRepair::Earned& earned, Play
         const int progress = c.hasProgress && c.progress > 1 ? c.progress : 1;
         if (!run(copy, SqliteDB::format(kAddCategorySql, c.catid, c.name.c_str(), progress)))
             return false;
-        if (c.hasProgress && !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress),
-                                  &carried.categories))
+        if (c.hasProgress &&
+            !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress), &carried.categories))
             return false;
     }
     return true;
@@ -182,8 +182,7 @@ bool carryLevels(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCo
             return false;
         if (l.passed && !run(copy, SqliteDB::format(kLevelPassedSql, l.level_id), &carried.passed))
             return false;
-        if (l.hasAnswer &&
-            !run(copy, SqliteDB::format(kSaveAnswerSql, l.answer.c_str(), l.level_id), &carried.answers))
+        if (l.hasAnswer && !run(copy, SqliteDB::format(kSaveAnswerSql, l.answer.c_str(), l.level_id), &carried.answers))
             return false;
     }
     return true;

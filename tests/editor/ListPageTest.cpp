@@ -171,8 +171,9 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     drag(win(320, 400).x, win(320, 400).y, win(220, 200).x, win(220, 200).y, 10);
     EXPECT_EQ(edit->getCheckLabel()->getString(), "可以一笔画出");
     edit->save_toggled(nullptr);
-    EXPECT_EQ(gamelevels::queryValue(databasePath(), "select catid || ',' || seq from drallevel where level_id = 1000000"),
-              "1,1000000");
+    EXPECT_EQ(
+        gamelevels::queryValue(databasePath(), "select catid || ',' || seq from drallevel where level_id = 1000000"),
+        "1,1000000");
     EXPECT_NE(gamelevels::queryValue(databasePath(), "select data from drallevel where level_id = 1000000")
                   .find("\"max_line_index\":3"),
               std::string::npos);
