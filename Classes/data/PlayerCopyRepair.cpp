@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <initializer_list>
 #include <set>
+#include <string>
 
 #include "data/DralText.h"
 #include "data/SqlFile.h"
@@ -81,8 +83,11 @@ std::string selectList(SqlFile& file, const char* table, std::initializer_list<c
     std::set<std::string> present;
     file.run(std::string("pragma table_info(") + table + ");", columnName, &present);
     std::string list;
-    for (const char* name : wanted)
-        list += (list.empty() ? "" : ", ") + std::string(present.count(name) ? name : "NULL");
+    for (const char* name : wanted) {
+        if (!list.empty())
+            list += ", ";
+        list += present.count(name) ? name : "NULL";
+    }
     return present.count(*wanted.begin()) ? list : "";
 }
 
@@ -99,11 +104,14 @@ struct Reading {
 void readPastDamage(SqlFile& file, const std::string& list, const char* table, const char* key,
                     SqlFile::RowCallback row, Reading& reading)
 {
+    const std::string select = "select " + list + " from " + table + " where " + key + " >= ";
+    const std::string order = std::string(" order by ") + key + ";";
     long long step = 1;
     for (int seeks = 0; seeks < kMostSeeks && reading.next <= INT_MAX; ++seeks) {
         const int before = reading.rows;
-        const std::string sql = "select " + list + " from " + table + " where " + key +
-                                " >= " + std::to_string(reading.next) + " order by " + key + ";";
+        std::string sql = select;
+        sql += std::to_string(reading.next);
+        sql += order;
         const int rc = file.run(sql, row, &reading);
         if (rc == SQLITE_OK || !isDamage(rc))
             return;

@@ -196,8 +196,12 @@ int FileAccess::removeLeftoverTemporaries(const std::string& path) const
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kTemporarySuffixLength && name.compare(0, prefix.size(), prefix) == 0)
-            leftovers.push_back(folder + "/" + name);
+        if (name.size() == prefix.size() + kTemporarySuffixLength && name.compare(0, prefix.size(), prefix) == 0) {
+            std::string leftover = folder;
+            leftover += '/';
+            leftover += name;
+            leftovers.push_back(leftover);
+        }
     }
     ::closedir(dir);
     int removed = 0;
