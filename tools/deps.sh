@@ -15,8 +15,8 @@ ONESTROKE_TIDY_PACKAGES=(clang-tidy)
 ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
-# sources), and the browser its test drives.
-ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3)
+# sources; pngquant for its palette pictures), and the browser its test drives.
+ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3 pngquant)
 ONESTROKE_WEB_TEST_PACKAGES=(chromium)
 
 # With no arguments, the build's packages; otherwise the packages named.

@@ -5,6 +5,7 @@
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
+#include "data/PassNote.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -17,6 +18,7 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "game/DralLayout.h"
@@ -49,6 +51,17 @@ const char* const kUndrawableZh = "图形不完整，无法过关";
 const char* const kUndrawableEn = "Figure incomplete: cannot pass";
 const char* const kNotSavedZh = "进度未能保存，稍后再试";
 const char* const kNotSavedEn = "Progress not saved, will retry";
+
+// A tick of the device at each step of the stroke and a longer one at the pass, where it
+// can (a phone's browser); they follow the sound switch.
+constexpr int kStepBuzzMs = 12;
+constexpr int kPassBuzzMs = 70;
+
+void buzz(int milliseconds)
+{
+    if (DralMusic::sharedMusic()->m_isMusicOn)
+        engine::Vibration::pulse(milliseconds);
+}
 
 void fadeInAfter(engine::Node* node, float delay)
 {
@@ -341,6 +354,7 @@ void DralGamePage::showStep(StrokeRules::Step step)
         return;
     }
     DralMusic::sharedMusic()->playDotTouchedMusic();
+    buzz(kStepBuzzMs);
     DralDotView* dot = m_dotViews.at(m_rules.touchedDots().back());
     dot->setDotState(kDralDotStateTouched);
     if (step == StrokeRules::Step::Extended) {
@@ -375,10 +389,14 @@ void DralGamePage::levelPassed()
     }
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
+    // A host that copies the data folder out afterwards keeps this note at once, so a
+    // close in the moment after the pass loses nothing.
+    PassNote::keep(m_categoryId, m_level->level_id, answer);
     // The stroke and the pass are stored together; see LevelManager::recordPass.
     const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer);
     const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
+    buzz(kPassBuzzMs);
     DralPassPage::showWithDelegate(this, hasNext);
     if (!saved) {
         QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
