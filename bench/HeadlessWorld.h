@@ -13,10 +13,10 @@
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/View.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 
 class HeadlessWorld {
 public:
@@ -28,20 +28,20 @@ public:
         if (!mkdtemp(pattern))
             return;
         m_root = std::string(pattern) + "/";
-        engine::FileUtils::getInstance()->setWritablePath(m_root);
-        engine::UserDefault::reset();
+        engine::FileAccess::shared()->setWritablePath(m_root);
+        engine::SettingsStore::reset();
         engine::setLanguageOverride("zh");
         m_backend = engine::Backend::createHeadless(width, height);
         if (!m_backend)
             return;
-        engine::Director* d = engine::Director::getInstance();
+        engine::Director* d = engine::Director::shared();
         d->setView(&m_view);
         d->setImageLoader(m_backend->imageLoader());
         d->setTextRasterizer(m_backend->textRasterizer());
     }
     ~HeadlessWorld()
     {
-        engine::Director* d = engine::Director::getInstance();
+        engine::Director* d = engine::Director::shared();
         d->reset();
         d->setImageLoader(nullptr);
         d->setTextRasterizer(nullptr);
@@ -62,7 +62,7 @@ public:
     const std::string& root() const { return m_root; }
     void drawFrame()
     {
-        engine::Director::getInstance()->drawScene(m_backend->renderer());
+        engine::Director::shared()->drawScene(m_backend->renderer());
         m_backend->present();
     }
 

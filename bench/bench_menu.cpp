@@ -12,13 +12,13 @@
 
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/ParticleSystem.h"
+#include "engine/Particles.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "select/DralMenuPage.h"
 #include "shell/GameFiles.h"
 
@@ -42,19 +42,19 @@ World& world()
     // Settings go to a throwaway folder, not the player's.
     std::string data = (std::filesystem::temp_directory_path() / "onestroke-bench-menu").string();
     std::filesystem::create_directories(data);
-    engine::FileUtils::getInstance()->describe(
+    engine::FileAccess::shared()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, data));
-    engine::UserDefault::reset();
+    engine::SettingsStore::reset();
     engine::setLanguageOverride("zh");
 
     w = new World();
     w->backend = engine::Backend::createHeadless(kWidth, kHeight);
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     d->setView(&w->view);
     d->setImageLoader(w->backend->imageLoader());
     d->setTextRasterizer(w->backend->textRasterizer());
-    d->setAnimationInterval(kFrame);
-    d->runWithScene(DralMenuPage::scene());
+    d->setFrameInterval(kFrame);
+    d->runFirstScene(DralMenuPage::scene());
     for (int i = 0; i < 5 * 60; ++i)
         d->step(kFrame);  // let the rain fill the screen
     return *w;
@@ -62,13 +62,13 @@ World& world()
 
 void drawFrame(World& w)
 {
-    engine::Director::getInstance()->drawScene(w.backend->renderer());
+    engine::Director::shared()->drawScene(w.backend->renderer());
     w.backend->present();
 }
 
 int particlesDrawn()
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
     for (engine::Node* child : scene->getChildren()) {
         if (auto* page = dynamic_cast<DralMenuPage*>(child)) {
             return page->getParticleBatch() ? page->getParticleBatch()->getLastDrawnCount() : 0;
@@ -80,7 +80,7 @@ int particlesDrawn()
 void BM_MenuFrame(benchmark::State& state)
 {
     World& w = world();
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     for (auto _ : state) {
         d->step(kFrame);
         drawFrame(w);
@@ -93,7 +93,7 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 void BM_MenuStepOnly(benchmark::State& state)
 {
     world();
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     for (auto _ : state)
         d->step(kFrame);
 }
@@ -112,8 +112,8 @@ BENCHMARK(BM_MenuDrawOnly)->Unit(benchmark::kMicrosecond);
 void BM_MenuDrawWithoutRain(benchmark::State& state)
 {
     World& w = world();
-    engine::ParticleBatchNode* rain = nullptr;
-    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+    engine::ParticleLayer* rain = nullptr;
+    for (engine::Node* child : engine::Director::shared()->getRunningScene()->getChildren()) {
         if (auto* page = dynamic_cast<DralMenuPage*>(child))
             rain = page->getParticleBatch();
     }

@@ -14,23 +14,23 @@
 #include "SceneDump.h"
 #include "ads/QZAdManager.h"
 #include "ads/QZAdSetting.h"
-#include "engine/AudioEngine.h"
+#include "engine/AudioPlayer.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/EditBox.h"
+#include "engine/TextBox.h"
 #include "engine/HttpClient.h"
-#include "engine/KeypadDispatcher.h"
+#include "engine/KeyRouter.h"
 #include "engine/PluginManager.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
 #include "shell/AppConfig.h"
-#include "shell/AppDelegate.h"
+#include "shell/DralApp.h"
 #include "shell/GameFiles.h"
 #include "shell/MySocialManager.h"
 
@@ -52,7 +52,7 @@ const int kFastFramesBeforeSleeping = 10;
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return engine::Director::shared();
 }
 
 // The running scene's first node of class T, or null.
@@ -111,7 +111,7 @@ bool Host::setUp()
     const std::vector<std::string> resources = ResourceFolders::find(
         ResourceFolders::executable(), ONESTROKE_INSTALLED_RESOURCE_DIR,
         {ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR});
-    engine::FileUtils::getInstance()->describe(GameFiles::describe(resources, m_options.dataDir));
+    engine::FileAccess::shared()->describe(GameFiles::describe(resources, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
     setUpServices();
@@ -136,8 +136,8 @@ bool Host::setUp()
     director()->setImageLoader(m_backend->imageLoader());
     director()->setTextRasterizer(m_backend->textRasterizer());
 
-    m_app.reset(new AppDelegate(m_view.get()));
-    if (!m_app->applicationDidFinishLaunching())
+    m_app.reset(new DralApp(m_view.get()));
+    if (!m_app->onStart())
         return false;
     openExtraScenes();
     // Scene changes wait for a step: take one of no time, so that the first frame
@@ -162,7 +162,7 @@ void Host::setUpServices()
             start = colon + 1;
         }
     }
-    engine::PluginManager::getInstance()->setSearchPaths(folders);
+    engine::PluginManager::shared()->setSearchPaths(folders);
     AppConfig::sharedConfig()->setOverrideFile(m_options.configFile);
 }
 
@@ -222,31 +222,31 @@ void Host::dispatch(const engine::InputEvent& event)
             break;  // the view took them above
         case InputEventType::KeyBack:
             // Escape first gives up the keyboard of a box being edited.
-            if (engine::EditBox::focused())
-                engine::EditBox::focused()->endEditing();
+            if (engine::TextBox::focused())
+                engine::TextBox::focused()->endEditing();
             else
-                director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+                director()->getKeyRouter()->dispatchKey(engine::Key::Back);
             break;
         case InputEventType::TextInput:
-            if (engine::EditBox::focused())
-                engine::EditBox::focused()->typeText(event.text);
+            if (engine::TextBox::focused())
+                engine::TextBox::focused()->typeText(event.text);
             break;
         case InputEventType::KeyReturn:
-            if (engine::EditBox::focused())
-                engine::EditBox::focused()->returnKey();
+            if (engine::TextBox::focused())
+                engine::TextBox::focused()->returnKey();
             break;
         case InputEventType::KeyBackspace:
-            if (engine::EditBox::focused())
-                engine::EditBox::focused()->deleteBackward();
+            if (engine::TextBox::focused())
+                engine::TextBox::focused()->deleteBackward();
             break;
         case InputEventType::KeyMenu:
-            director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
+            director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
             break;
         case InputEventType::Background:
-            m_app->applicationDidEnterBackground();
+            m_app->onBackground();
             break;
         case InputEventType::Foreground:
-            m_app->applicationWillEnterForeground();
+            m_app->onForeground();
             break;
         case InputEventType::Quit:
             m_quit = true;
@@ -299,7 +299,7 @@ int Host::stepsThisFrame()
 {
     if (m_backend->isHeadless())
         return 1;
-    m_clock.setInterval(director()->getAnimationInterval());
+    m_clock.setInterval(director()->getFrameInterval());
     const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
     m_lastElapsed = m_lastFrameAt < 0 ? m_clock.interval() : now - m_lastFrameAt;
     m_lastFrameAt = now;
@@ -313,7 +313,7 @@ void Host::frame()
     for (const engine::InputEvent& event : events)
         dispatch(event);
     bool presented = false;
-    if (director()->isAnimating() && !director()->hasEnded()) {
+    if (director()->isDrawing() && !director()->hasEnded()) {
         const int steps = stepsThisFrame();
         const float dt = m_backend->isHeadless() ? kFrameTime : float(m_clock.interval());
         for (int i = 0; i < steps && !director()->hasEnded(); ++i)
@@ -383,7 +383,7 @@ bool Host::execute(const ScriptCommand& c)
             return true;
         case ScriptCommand::Shot: {
             // While drawing runs the shot shows the current state; while stopped, the last frame.
-            if ((director()->isAnimating() && !director()->hasEnded()) || !m_drawn)
+            if ((director()->isDrawing() && !director()->hasEnded()) || !m_drawn)
                 draw();
             return m_backend->saveFrame(m_options.screenshotDir + "/" + c.name + ".png");
         }
@@ -425,7 +425,7 @@ int Host::run()
         while (!quitting())
             frame();
     }
-    m_app->applicationWillTerminate();
+    m_app->onQuit();
     return code;
 }
 
@@ -439,6 +439,6 @@ void Host::tearDown()
     // The HTTP worker stops without waiting for the network; plug-ins close (and flush).
     engine::HttpClient::destroyInstance();
     engine::PluginManager::end();
-    engine::AudioEngine::getInstance()->shutdown();
+    engine::AudioPlayer::shared()->shutdown();
     m_backend.reset();
 }

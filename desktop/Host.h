@@ -24,7 +24,7 @@ class Backend;
 class View;
 struct InputEvent;
 }  // namespace engine
-class AppDelegate;
+class DralApp;
 
 class Host {
 public:
@@ -56,7 +56,7 @@ private:
     HostScript m_script;
     std::unique_ptr<engine::Backend> m_backend;
     std::unique_ptr<engine::View> m_view;
-    std::unique_ptr<AppDelegate> m_app;
+    std::unique_ptr<DralApp> m_app;
     bool m_quit = false;
     bool m_drawn = false;
     int m_framesSinceDraw = 0;  // host frames since the last draw  // a frame is on the surface

@@ -6,21 +6,21 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/AudioEngine.h"
+#include "engine/AudioPlayer.h"
 #include "engine/Director.h"
-#include "engine/KeypadDispatcher.h"
+#include "engine/KeyRouter.h"
 #include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/TextureStore.h"
 #include "engine/View.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "services/GameSingletons.h"
 #include "shell/GameFiles.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -48,15 +48,15 @@ void HeadlessGame::SetUp()
 
     m_logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
     engine::setLogToStderr(!cfg.quietLog);
-    engine::AudioEngine::getInstance()->setObserver([this](const std::string& op, const std::string& arg) {
+    engine::AudioPlayer::shared()->setObserver([this](const std::string& op, const std::string& arg) {
         audioCalls.push_back({op, arg});
     });
 
     // The game's files as the host describes them, over this test's data folder.
-    engine::FileUtils::getInstance()->describe(
+    engine::FileAccess::shared()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_dataDir));
-    m_savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-    engine::UserDefault::reset();
+    m_savedSearchPaths = engine::FileAccess::shared()->getSearchPaths();
+    engine::SettingsStore::reset();
     GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.lang.empty())
         engine::clearLanguageOverride();
@@ -66,13 +66,13 @@ void HeadlessGame::SetUp()
     m_backend = engine::Backend::createHeadless(m_width, m_height);
     ASSERT_TRUE(m_backend) << "cannot make the offscreen surface";
     m_view.reset(new engine::View(engine::Size(float(m_width), float(m_height))));
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     d->reset();
     d->setView(m_view.get());
     d->setImageLoader(m_backend->imageLoader());
     d->setTextRasterizer(m_backend->textRasterizer());
-    d->setAnimationInterval(1.0 / 60);
-    d->startAnimation();
+    d->setFrameInterval(1.0 / 60);
+    d->startDrawing();
 
     if (cfg.database != "none")
         useDatabase(cfg.database.empty() ? shippedDatabase() : cfg.database);
@@ -80,19 +80,19 @@ void HeadlessGame::SetUp()
 
 void HeadlessGame::TearDown()
 {
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     d->reset();  // scenes and textures go while the backend that made them still exists
     d->setImageLoader(nullptr);
     d->setTextRasterizer(nullptr);
     d->setView(nullptr);
-    d->startAnimation();
+    d->startDrawing();
     GameSingletons::resetForTesting();
     m_backend.reset();
     m_view.reset();
-    engine::AudioEngine::getInstance()->setObserver(nullptr);
+    engine::AudioPlayer::shared()->setObserver(nullptr);
     if (!m_savedSearchPaths.empty())
-        engine::FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
-    engine::UserDefault::reset();
+        engine::FileAccess::shared()->setSearchPaths(m_savedSearchPaths);
+    engine::SettingsStore::reset();
     engine::clearLanguageOverride();
     engine::clearFixedTime();
     if (m_logSink >= 0)
@@ -135,7 +135,7 @@ void HeadlessGame::useDatabase(const std::string& source)
     ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
     std::vector<std::string> paths = m_savedSearchPaths;
     paths.insert(paths.begin(), package);
-    engine::FileUtils::getInstance()->setSearchPaths(paths);
+    engine::FileAccess::shared()->setSearchPaths(paths);
     makeFreshData();
 }
 
@@ -156,7 +156,7 @@ std::string HeadlessGame::makeDatabase(const std::string& sql)
 
 engine::Director* HeadlessGame::director() const
 {
-    return engine::Director::getInstance();
+    return engine::Director::shared();
 }
 
 engine::Scene* HeadlessGame::runningScene() const
@@ -168,7 +168,7 @@ void HeadlessGame::runScene(engine::Scene* scene)
 {
     ASSERT_NE(scene, nullptr) << "the page could not be made";
     if (director()->getSceneCount() == 0 && director()->pendingSceneChanges() == 0)
-        director()->runWithScene(scene);
+        director()->runFirstScene(scene);
     else
         director()->replaceScene(scene);
     step();
@@ -243,11 +243,11 @@ void HeadlessGame::tapNode(const engine::Node* node)
 
 void HeadlessGame::keyBack()
 {
-    director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+    director()->getKeyRouter()->dispatchKey(engine::Key::Back);
 }
 void HeadlessGame::keyMenu()
 {
-    director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
+    director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
 }
 
 // --- queries ------------------------------------------------------------------------
@@ -304,7 +304,7 @@ std::vector<engine::Node*> HeadlessGame::findAllByClass(const std::string& class
 engine::Vec2 HeadlessGame::windowPosition(const engine::Node* node) const
 {
     engine::Vec2 world =
-        node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        node->getParent() ? node->getParent()->toWorldSpace(node->getPosition()) : node->getPosition();
     return engine::Vec2(world.x, float(m_height) - world.y);
 }
 
@@ -342,7 +342,7 @@ bool HeadlessGame::saveFrame(const std::string& path)
     return m_backend->saveFrame(path);
 }
 
-engine::Color4B HeadlessGame::pixelAt(int x, int y)
+engine::Rgba HeadlessGame::pixelAt(int x, int y)
 {
     drawFrame();
     return m_backend->readPixel(x, y);

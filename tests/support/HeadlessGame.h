@@ -109,7 +109,7 @@ protected:
     engine::Director* director() const;
     engine::Backend* backend() const { return m_backend.get(); }
     engine::Scene* runningScene() const;
-    // First scene (runWithScene) or a replacement, then one step so it is on stage.
+    // First scene (runFirstScene) or a replacement, then one step so it is on stage.
     void runScene(engine::Scene* scene);
     void pushScene(engine::Scene* scene);
     std::string dataDir() const { return m_dataDir; }  // ends with '/'
@@ -161,7 +161,7 @@ protected:
     // --- pixels -----------------------------------------------------------------------
     void drawFrame();                         // draws the running scene
     bool saveFrame(const std::string& path);  // draws, then writes a PNG
-    engine::Color4B pixelAt(int x, int y);    // draws, then reads (top left)
+    engine::Rgba pixelAt(int x, int y);    // draws, then reads (top left)
 
     // --- spies ------------------------------------------------------------------------
     std::vector<AudioCall> audioCalls;
