@@ -57,6 +57,8 @@ public:
     HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 
     bool ready() const { return m_backend != nullptr; }
+    // Where a benchmark's finger touches the surface (window pixels, y down).
+    engine::View& view() { return m_view; }
     engine::Backend& backend() { return *m_backend; }
     // The data folder, ending with '/'.
     const std::string& root() const { return m_root; }

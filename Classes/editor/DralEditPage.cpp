@@ -8,6 +8,7 @@
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "editor/DralLevelCheck.h"
+#include "editor/FigureEditor.h"
 #include "engine/Director.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
@@ -45,6 +46,7 @@ const engine::Rgb kRose(216, 15, 162);
 const engine::Rgb kCheckPassColor(255, 210, 79);
 const engine::Rgb kCheckFailColor(255, 134, 207);
 constexpr float kFadeSeconds = 0.6f;
+constexpr int kSeqMaxDigits = 10;
 
 // atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
 // clamps instead of wrapping.
@@ -69,22 +71,7 @@ void showDelMenus(const Views& views, bool show)
     }
 }
 
-double truncMod10(float v)
-{
-    return std::fmod(std::trunc(static_cast<double>(v)), 10.0);
-}
-
 }  // namespace
-
-float DralEditPage::floorSnap(float v)
-{
-    return static_cast<float>(std::floor(v - truncMod10(v)));
-}
-
-float DralEditPage::moveSnap(float v)
-{
-    return static_cast<float>(v - truncMod10(v));
-}
 
 // ---- creation ----
 
@@ -118,22 +105,32 @@ DralEditPage* DralEditPage::create(int categoryId, int index)
     return engine::adoptOrDelete(page, page->init());
 }
 
+namespace {
+
+// Where the manager's current record of the level stands in its category's list;
+// false when it is in none.
+bool findPlace(int levelId, int& categoryId, int& index)
+{
+    LevelManager* manager = LevelManager::sharedManager();
+    DralLevel* level = manager->getLevelWithID(levelId);
+    const std::vector<DralLevel*>* list = level ? manager->getLevelListForCategory(level->catid) : nullptr;
+    for (size_t i = 0; list && i < list->size(); ++i) {
+        if ((*list)[i] == level) {
+            categoryId = level->catid;
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // A page made from an id looks up where its level stands, so that next goes on
 // from there.
 DralEditPage::DralEditPage(int levelId) : m_levelId(levelId)
 {
-    LevelManager* manager = LevelManager::sharedManager();
-    DralLevel* level = manager->getLevelWithID(levelId);
-    if (!level) {
-        return;
-    }
-    const std::vector<DralLevel*>* list = manager->getLevelListForCategory(level->catid);
-    for (size_t i = 0; list && i < list->size(); ++i) {
-        if ((*list)[i] == level) {
-            m_categoryId = level->catid;
-            m_levelIndex = static_cast<int>(i);
-        }
-    }
+    findPlace(levelId, m_categoryId, m_levelIndex);
 }
 
 DralEditPage::DralEditPage(int categoryId, int index) : m_levelId(-1), m_categoryId(categoryId), m_levelIndex(index)
@@ -142,6 +139,8 @@ DralEditPage::DralEditPage(int categoryId, int index) : m_levelId(-1), m_categor
         m_levelId = level->level_id;
     }
 }
+
+DralEditPage::~DralEditPage() = default;
 
 bool DralEditPage::init()
 {
@@ -153,8 +152,17 @@ bool DralEditPage::init()
 
     engine::log("start create edit page view:%d", m_levelId);
     m_level = LevelManager::sharedManager()->getLevelWithID(m_levelId);
+    if (m_level && m_level->figureRefused) {
+        m_readOnly = true;
+        engine::log("edit page: level %d: its stored figure could not be read; opened read-only, nothing is written",
+                    m_level->level_id);
+    }
     if (m_level) {
         engine::log("level id:%d catid:%d", m_level->level_id, m_level->catid);
+    }
+    if (m_level && !m_readOnly) {
+        m_editor =
+            std::make_unique<FigureEditor>(*m_level, m_visibleSize.width, Size(kDralDotImageSize, kDralDotImageSize));
     }
 
     const float k = dralWidthScale();
@@ -247,8 +255,8 @@ void DralEditPage::addSeqEditBox(float y1)
         return;
     }
     const Size q = probe->getContentSize();
-    engine::NineSliceSprite* background = engine::NineSliceSprite::create(kSeqImage, engine::Rect(0, 0, q.width, q.height),
-                                                                    engine::Rect(28, 24, q.width - 56, q.height - 48));
+    engine::NineSliceSprite* background = engine::NineSliceSprite::create(
+        kSeqImage, engine::Rect(0, 0, q.width, q.height), engine::Rect(28, 24, q.width - 56, q.height - 48));
     if (background) {
         background->setColor(engine::Rgb(60, 60, 60));
     }
@@ -263,7 +271,9 @@ void DralEditPage::addSeqEditBox(float y1)
     m_seqEditBox->setFontColor(kRose);
     m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
     m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_seqEditBox->setDelegate(this);
+    m_seqEditBox->setListener(this);
+    // Ten digits hold every sequence number and stay legible in the box.
+    m_seqEditBox->setMaxLength(kSeqMaxDigits);
     if (m_level) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_level->seq);
@@ -302,8 +312,8 @@ void DralEditPage::addArea(float ya, float ah)
 // unscaled widths. Returns the toggle (null when an image is missing) and measures
 // the item named for its row.
 engine::ToggleItem* DralEditPage::addTool(const char* normal, const char* pressed,
-                                              void (DralEditPage::*callback)(RefCounted*), float& x, float y,
-                                              bool measureByPressed, Size* measured)
+                                          void (DralEditPage::*callback)(RefCounted*), float& x, float y,
+                                          bool measureByPressed, Size* measured)
 {
     const float k = dralWidthScale();
     engine::ImageItem* off = engine::ImageItem::create(normal, normal);
@@ -380,26 +390,44 @@ void DralEditPage::updateCheckLabel()
     if (!m_checkLabel || !m_level) {
         return;
     }
+    if (m_readOnly) {
+        m_checkLabel->setString(dralIsChinese() ? "图形读不出来：只能查看" : "figure could not be read: read-only");
+        m_checkLabel->setColor(kCheckFailColor);
+        return;
+    }
     const DralLevelCheck::Verdict verdict = DralLevelCheck::check(*m_level, dralIsChinese());
     m_checkLabel->setString(verdict.text);
     m_checkLabel->setColor(verdict.traceable ? kCheckPassColor : kCheckFailColor);
+}
+
+// Every change of the figure in memory: the check line follows, and leaving without a
+// save drops it.
+void DralEditPage::figureChanged()
+{
+    m_unsaved = true;
+    updateCheckLabel();
 }
 
 void DralEditPage::buildFigure()
 {
     engine::log("dot map size:%d", static_cast<int>(m_level->dotmap.size()));
     for (auto& [id, dot] : m_level->dotmap) {
-        DralDotView* view = DralDotView::create(dot, this);
-        if (!view) {
-            continue;  // logged by the view
-        }
-        m_dotLayer->addChild(view);
-        m_dotViews[id] = view;
+        addDotView(dot);
     }
     engine::log("line map size:%d", static_cast<int>(m_level->linemap.size()));
     for (auto& [id, line] : m_level->linemap) {
         addLineView(line);
     }
+}
+
+void DralEditPage::addDotView(DralDot* dot)
+{
+    DralDotView* view = DralDotView::create(dot, this);
+    if (!view) {
+        return;  // logged by the view
+    }
+    m_dotLayer->addChild(view);
+    m_dotViews[dot->id] = view;
 }
 
 // A line naming a dot the page does not show has nothing to hang on; it is left out
@@ -423,6 +451,13 @@ void DralEditPage::onEnterDone()
     if (!m_level && !m_missingShown) {
         m_missingShown = true;
         QZTipLabel::showText(dralIsChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
+    }
+    if (m_readOnly && !m_missingShown) {
+        m_missingShown = true;
+        // Two lines: one would run past the screen's edges.
+        QZTipLabel::showText(
+            dralIsChinese() ? "这一关的图形读不出来\n只能查看" : "This level's figure cannot be read:\nread-only",
+            nullptr);
     }
 }
 
@@ -548,17 +583,56 @@ void DralEditPage::showpos_toggled(RefCounted* sender)
 void DralEditPage::back_toggled(RefCounted*)
 {
     engine::log(" == back toggled == ");
+    dropUnsavedEdits();
     engine::Director::shared()->popScene();
 }
 
-// A write the file refuses is said on screen; the figure stays in memory to be saved again.
+// The game plays what the file holds: an edit left unsaved, or a record the manager
+// has since replaced by a reload (a sequence change) and the page went on writing,
+// is settled by reading the file again.
+void DralEditPage::dropUnsavedEdits()
+{
+    LevelManager* manager = LevelManager::sharedManager();
+    if (!m_level || (!m_unsaved && manager->getLevelWithID(m_level->level_id) == m_level)) {
+        return;
+    }
+    if (m_unsaved) {
+        engine::log("edit page: level %d left without saving; the game keeps what is saved", m_level->level_id);
+    }
+    manager->updateAllData();
+    m_unsaved = false;
+}
+
+bool DralEditPage::refuseReadOnly(const char* what) const
+{
+    if (m_readOnly) {
+        engine::log("edit page: level %d is read-only; %s refused", m_levelId, what);
+    }
+    return m_readOnly;
+}
+
+// A write the file refuses, or a figure over the size bound the game loads, is said
+// on screen; the figure stays in memory to be saved again.
 bool DralEditPage::saveLevel()
 {
+    if (refuseReadOnly("save")) {
+        return false;
+    }
+    const bool zh = dralIsChinese();
+    const char* notSaved = zh ? "-- 保存失败 --" : "-- not saved --";
+    const std::string over = DralLevelCheck::overLimit(*m_level, zh);
+    if (!over.empty()) {
+        engine::log("edit page: level %d not saved: %s", m_level->level_id,
+                    DralLevelCheck::overLimit(*m_level, false).c_str());
+        QZTipLabel::showText(std::string(notSaved) + "\n" + over, nullptr);
+        return false;
+    }
     if (m_level->saveToDB()) {
+        m_unsaved = false;
         return true;
     }
     engine::log("edit page: level %d could not be written", m_level->level_id);
-    QZTipLabel::showText(dralIsChinese() ? "-- 保存失败 --" : "-- not saved --", nullptr);
+    QZTipLabel::showText(notSaved, nullptr);
     return false;
 }
 
@@ -583,8 +657,13 @@ void DralEditPage::category_toggled(RefCounted* sender)
     if (!m_level || !toggle || toggle->getSelectedIndex() >= categories.size()) {
         return;
     }
+    if (refuseReadOnly("a category change")) {
+        toggle->setSelectedIndex(static_cast<unsigned int>(getCategoryToggleIndex(m_level->catid)));
+        return;
+    }
     const unsigned int index = toggle->getSelectedIndex();
     m_level->catid = categories[index]->catid;
+    m_unsaved = true;
     engine::log("category toggled at %d catid:%d", static_cast<int>(index), m_level->catid);
 }
 
@@ -594,6 +673,10 @@ void DralEditPage::next_toggled(RefCounted*)
     if (!m_level) {
         return;
     }
+    dropUnsavedEdits();
+    // A sequence change has moved the level since the page opened: go on from where
+    // it stands now.
+    findPlace(m_level->level_id, m_categoryId, m_levelIndex);
     if (LevelManager::sharedManager()->hasNextLevel(m_categoryId, m_levelIndex)) {
         ++m_levelIndex;
         engine::Director::shared()->replaceScene(
@@ -611,13 +694,16 @@ void DralEditPage::onEditingEnded(engine::TextBox* box)
 {
     engine::log("did editing");
     const std::string text = box ? box->getText() : "";
-    engine::log("edit box:%s", text.c_str());
+    engine::log("text box:%s", text.c_str());
     if (!m_level) {
         return;
     }
     const int value = leadingInteger(text);
     if (value == 0 || value == m_level->seq) {
         engine::log("--not update seq --");
+        return;
+    }
+    if (refuseReadOnly("a sequence change")) {
         return;
     }
     engine::log("--do update seq --");
@@ -637,7 +723,7 @@ void DralEditPage::registerTouchHandler()
 
 void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
 {
-    if (touches.empty() || !m_level) {
+    if (touches.empty() || !m_editor) {
         return;
     }
     const Vec2 l = touches.front()->getLocation();
@@ -647,15 +733,13 @@ void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
     updateCurPosLabel();
     switch (m_mode) {
         case kDralEditModeAddDot:
-            createDotAtPos(Vec2(floorSnap(p.x), floorSnap(p.y)));
+            createDotAtPos(p);
             break;
         case kDralEditModeMoveDot:
             m_movingDot = touchedDot(p);
             break;
         case kDralEditModeAddLine:
-            if (DralDotView* dot = touchedDot(p)) {
-                m_lineDots.push_back(dot);
-            }
+            m_editor->chainFrom(p);
             break;
         default:
             break;
@@ -664,23 +748,23 @@ void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
 
 void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)
 {
-    if (touches.empty() || !m_level) {
+    if (touches.empty() || !m_editor) {
         return;
     }
     const Vec2 l = touches.front()->getLocation();
     const Vec2 raw = m_areaLayer->touchToLocal(touches.front());
-    const Vec2 p(moveSnap(raw.x), moveSnap(raw.y));
-    m_curPos = p;
+    m_curPos = Vec2(FigureEditor::moveSnap(raw.x), FigureEditor::moveSnap(raw.y));
     updateCurPosLabel();
     switch (m_mode) {
         case kDralEditModeMoveDot:
             if (m_movingDot) {
-                m_movingDot->setPos(p);
-                updateCheckLabel();
+                m_editor->dragDot(*m_movingDot->getDot(), raw);
+                m_movingDot->setPos(m_movingDot->getDot()->position);
+                figureChanged();
             }
             break;
         case kDralEditModeAddLine:
-            handleAddLineMove(p);
+            handleAddLineMove(raw);
             break;
         case kDralEditModeSelectAll:
             moveAllDots(Vec2(std::trunc(l.x - m_touchLocation.x), std::trunc(l.y - m_touchLocation.y)), false);
@@ -693,29 +777,24 @@ void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)
 
 void DralEditPage::handleAddLineMove(const Vec2& p)
 {
-    DralDotView* d = touchedDot(p);
-    if (!d || (!m_lineDots.empty() && m_lineDots.back() == d)) {
-        return;
-    }
-    if (m_lineDots.empty()) {
-        m_lineDots.push_back(d);
-        return;
-    }
-    m_lineDots.push_back(d);
-    DralDotView* a = m_lineDots[m_lineDots.size() - 1];
-    DralDotView* b = m_lineDots[m_lineDots.size() - 2];
-    if (isLineExistForDots(a, b)) {
+    const FigureEditor::ChainResult step = m_editor->chainTo(p);
+    if (step.step == FigureEditor::ChainStep::Joined) {
         QZTipLabel::showText("这条线已经存在", nullptr);
         return;
     }
-    QZTipLabel::showText("加线成功", nullptr);
-    DralLine* line = new DralLine(a->getDotID(), b->getDotID());
-    m_level->addLine(line);
-    if (DralLineView* view = DralLineView::create(a, b, this, line)) {
-        m_lineLayer->addChild(view);
-        m_lineViews[line->id] = view;
+    if (step.step != FigureEditor::ChainStep::Added) {
+        return;
     }
-    updateCheckLabel();
+    QZTipLabel::showText("加线成功", nullptr);
+    auto a = m_dotViews.find(step.line->d1);
+    auto b = m_dotViews.find(step.line->d2);
+    if (a != m_dotViews.end() && b != m_dotViews.end()) {
+        if (DralLineView* view = DralLineView::create(a->second, b->second, this, step.line)) {
+            m_lineLayer->addChild(view);
+            m_lineViews[step.line->id] = view;
+        }
+    }
+    figureChanged();
 }
 
 // Moves every dot by a whole-unit delta of its level position; with snap, puts each
@@ -723,33 +802,33 @@ void DralEditPage::handleAddLineMove(const Vec2& p)
 // screen), so the figure keeps its size on screens wider than the design width.
 void DralEditPage::moveAllDots(const Vec2& delta, bool snap)
 {
+    snap ? m_editor->snapAll() : m_editor->moveAll(delta);
     for (auto& [id, view] : m_dotViews) {
-        const Vec2 p = view->getDot()->position;
-        view->setPos(snap ? Vec2(floorSnap(p.x), floorSnap(p.y)) : p + delta);
+        view->setPos(view->getDot()->position);
     }
-    updateCheckLabel();
+    figureChanged();
 }
 
 void DralEditPage::onTouchesUp(const std::vector<engine::Touch*>& touches)
 {
-    if (touches.empty() || !m_level) {
+    if (touches.empty() || !m_editor) {
         return;
     }
     const Vec2 raw = m_areaLayer->touchToLocal(touches.front());
-    const Vec2 p(floorSnap(raw.x), floorSnap(raw.y));
-    m_curPos = p;
+    m_curPos = Vec2(FigureEditor::floorSnap(raw.x), FigureEditor::floorSnap(raw.y));
     updateCurPosLabel();
     switch (m_mode) {
         case kDralEditModeMoveDot:
             if (m_movingDot) {
-                m_movingDot->setPos(p);
+                m_editor->dropDot(*m_movingDot->getDot(), raw);
+                m_movingDot->setPos(m_movingDot->getDot()->position);
                 m_movingDot = nullptr;
+                figureChanged();
                 saveLevel();
-                updateCheckLabel();
             }
             break;
         case kDralEditModeAddLine:
-            m_lineDots.clear();
+            m_editor->endChain();
             break;
         case kDralEditModeSelectAll:
             moveAllDots(Vec2(), true);
@@ -766,68 +845,50 @@ void DralEditPage::onTouchesCancel(const std::vector<engine::Touch*>&) {}
 
 DralDotView* DralEditPage::touchedDot(const Vec2& p)
 {
-    for (auto& [id, view] : m_dotViews) {
-        const Vec2 c = view->getPosition();
-        const Size s = view->getTextureRect().size;
-        if (engine::Rect(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height).containsPoint(p)) {
-            return view;
-        }
-    }
-    return nullptr;
+    const DralDot* dot = m_editor ? m_editor->dotAt(p) : nullptr;
+    auto it = dot ? m_dotViews.find(dot->id) : m_dotViews.end();
+    return it == m_dotViews.end() ? nullptr : it->second;
 }
 
 void DralEditPage::createDotAtPos(const Vec2& p)
 {
-    if (p.y > m_areaSize.height) {
+    DralDot* dot = m_editor ? m_editor->addDot(p) : nullptr;
+    if (!dot) {
         return;
     }
-    auto* dot = new DralDot();
-    dot->position = p;
-    m_level->addDot(dot);
     engine::log(" create dot with id %d", dot->id);
-    if (DralDotView* view = DralDotView::create(dot, this)) {
-        m_dotLayer->addChild(view);
-        m_dotViews[dot->id] = view;
-    }
-    updateCheckLabel();
+    addDotView(dot);
+    figureChanged();
 }
 
 bool DralEditPage::isLineExistForDots(DralDotView* a, DralDotView* b)
 {
-    for (auto& [id, view] : m_lineViews) {
-        if (view->dotExistAtLine(a, b)) {
-            return true;
-        }
-    }
-    return false;
+    return m_editor && a && b && m_editor->areJoined(a->getDotID(), b->getDotID());
 }
 
 void DralEditPage::delDot(DralDotView* view)
 {
     engine::log(" -- edit page del dot -- ");
-    if (!m_level) {
+    if (!m_editor) {
         return;
     }
     const int id = view->getDotID();
-    auto it = m_level->dotmap.find(id);
-    if (it == m_level->dotmap.end()) {
+    if (!m_editor->deleteDot(id)) {
         engine::log("edit page: dot %d is not in the level; only its view goes", id);
-    } else {
-        m_level->delDot(it->second);
     }
     view->removeFromParent();
     m_dotViews.erase(id);
-    updateCheckLabel();
+    figureChanged();
 }
 
 void DralEditPage::delLine(DralLineView* view)
 {
     DralLine* line = view->getLine();
-    if (!m_level || !line) {
+    if (!m_editor || !line) {
         return;
     }
-    m_level->delLine(line);
+    m_editor->deleteLine(line->id);
     m_lineViews.erase(line->id);
     view->removeFromParent();
-    updateCheckLabel();
+    figureChanged();
 }

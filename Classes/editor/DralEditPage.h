@@ -6,17 +6,22 @@
 // current tool, on a grid of 10 level units; the delete tools put a delete button on
 // every dot or line.
 //
-// The page edits the level manager's own record in memory. Save writes it (and the
-// end of every move does), the sequence box writes its number as soon as editing
-// ends. A status line under the tools says after each change whether the figure
-// could ship: whether it can be traced in one stroke or which rule it breaks.
+// The figure itself is edited by a FigureEditor; the page turns touches into its
+// calls and keeps the views in step. The page edits the level manager's own record
+// in memory. Save writes it (and the end of every move does), the sequence box
+// writes its number as soon as editing ends. Leaving with an edit unsaved reloads
+// the manager, so the game plays what the file holds; a level whose stored figure
+// could not be read opens read-only and the file keeps what it has. A status line under the tools says after each
+// change whether the figure could ship: whether it can be traced in one stroke or which rule it breaks.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/DralEditMode.h"
 #include "engine/TextBox.h"
 #include "engine/Layer.h"
+#include "game/DralFigureDeleteDelegate.h"
 
 namespace engine {
 class TextLabel;
@@ -24,17 +29,20 @@ class ColorLayer;
 class ToggleItem;
 class Scene;
 }  // namespace engine
+struct DralDot;
 struct DralLevel;
 struct DralLine;
 class DralDotView;
 class DralLineView;
+class FigureEditor;
 
-class DralEditPage : public engine::Layer, public engine::TextBoxListener {
+class DralEditPage : public engine::Layer, public engine::TextBoxListener, public DralFigureDeleteDelegate {
 public:
     static engine::Scene* scene(int levelId);
     static DralEditPage* create(int levelId);
     static engine::Scene* scene(int categoryId, int index);
     static DralEditPage* create(int categoryId, int index);
+    ~DralEditPage() override;  // out of line: the figure editor is only declared here
 
     bool init() override;
     void onEnterDone() override;
@@ -73,11 +81,9 @@ public:
     bool isLineExistForDots(DralDotView* a, DralDotView* b);
     void delDot(DralDotView* view);
     void delLine(DralLineView* view);
-
-    // The grid of 10: floor snap lands on the grid point at or below (for v >= 0);
-    // move snap keeps the fraction.
-    static float floorSnap(float v);
-    static float moveSnap(float v);
+    // The views' delete buttons.
+    void dotDeleteToggled(DralDotView* view) override { delDot(view); }
+    void lineDeleteToggled(DralLineView* view) override { delLine(view); }
 
     // For tests and screenshots.
     DralLevel* getLevel() const { return m_level; }
@@ -95,6 +101,7 @@ public:
     engine::TextLabel* getCheckLabel() const { return m_checkLabel; }
     engine::ColorLayer* getAreaLayer() const { return m_areaLayer; }
     DralDotView* getMovingDot() const { return m_movingDot; }
+    bool isReadOnly() const { return m_readOnly; }
 
 private:
     explicit DralEditPage(int levelId);
@@ -106,16 +113,20 @@ private:
     void addArea(float ya, float ah);
     float addToolRows(float ya);
     engine::ToggleItem* addTool(const char* normal, const char* pressed,
-                                    void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
-                                    bool measureByPressed, engine::Size* measured);
+                                void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
+                                bool measureByPressed, engine::Size* measured);
     void addCheckLabel(float y);
     void buildFigure();
     void addLineView(DralLine* line);
     void setTool(DralEditMode mode, const char* logLine);
     void handleAddLineMove(const engine::Vec2& p);
+    void addDotView(DralDot* dot);
     void moveAllDots(const engine::Vec2& delta, bool snap);
     bool saveLevel();
     void updateCheckLabel();
+    void figureChanged();
+    void dropUnsavedEdits();
+    bool refuseReadOnly(const char* what) const;
 
     int m_levelId = 0;
     std::map<int, DralDotView*> m_dotViews;    // by dot id
@@ -136,14 +147,16 @@ private:
     engine::Layer* m_lineLayer = nullptr;
     engine::Layer* m_dotLayer = nullptr;
     engine::Size m_areaSize;
-    std::vector<DralDotView*> m_lineDots;  // dots passed by the add-line drag
     engine::TextBox* m_seqEditBox = nullptr;
-    DralLevel* m_level = nullptr;  // not owned; null when the level cannot be found
+    DralLevel* m_level = nullptr;            // not owned; null when the level cannot be found
+    std::unique_ptr<FigureEditor> m_editor;  // edits m_level; null without one
     int m_categoryId = 0;
     int m_levelIndex = -1;  // -1: no category position
 
     engine::ToggleItem* m_showPosToggle = nullptr;
     engine::ToggleItem* m_categoryToggle = nullptr;
     engine::TextLabel* m_checkLabel = nullptr;  // the live check; null if it could not be made
-    bool m_missingShown = false;               // the missing level's notice was shown
+    bool m_readOnly = false;                    // the stored figure could not be read: nothing is written
+    bool m_unsaved = false;                     // m_level differs from its row
+    bool m_missingShown = false;                // the missing level's notice was shown
 };

@@ -213,6 +213,9 @@ void DralGamePage::buildFigure()
         addLineView(entry.second);
     }
     startRules();
+    if (m_level->figureRefused) {
+        engine::log("game page: level %d: its stored figure could not be read; the level cannot be passed", m_levelId);
+    }
     const size_t undrawn = m_level->linemap.size() - m_lineViews.size();
     if (undrawn > 0) {
         engine::log("game page: level %d: %d of %d lines cannot be shown; the level cannot be passed", m_levelId,
@@ -221,10 +224,11 @@ void DralGamePage::buildFigure()
 }
 
 // Lines left out would make the figure complete too early (with no line shown at all,
-// at the first lifted finger): such a level shows what it can and is never passed.
+// at the first lifted finger): such a level shows what it can and is never passed;
+// so is one whose stored figure was refused at load (its maps are empty, not the level).
 bool DralGamePage::isFigureWhole() const
 {
-    return !m_level || m_lineViews.size() == m_level->linemap.size();
+    return !m_level || (!m_level->figureRefused && m_lineViews.size() == m_level->linemap.size());
 }
 
 void DralGamePage::sayFigureNotWhole()
@@ -255,7 +259,7 @@ void DralGamePage::startRules()
 
 void DralGamePage::addDotView(DralDot* dot)
 {
-    DralDotView* view = DralDotView::create(dot, this);
+    DralDotView* view = DralDotView::create(dot, nullptr);
     if (!view) {
         return;  // logged by the view; its lines are skipped with it
     }
@@ -269,7 +273,7 @@ void DralGamePage::addDotView(DralDot* dot)
 // so does not count towards completion.
 void DralGamePage::addLineView(DralLine* line)
 {
-    DralLineView* view = DralLineView::createOnPage(m_dotViews, line, this, "game page");
+    DralLineView* view = DralLineView::createOnPage(m_dotViews, line, nullptr, "game page");
     if (!view) {
         return;  // logged by the view
     }

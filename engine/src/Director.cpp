@@ -49,10 +49,9 @@ void Director::reset()
     m_textureCache->resetLoadCount();
     ReleasePool::shared()->drain();
     m_frameInterval = 1.0 / 60;
-    m_animating = true;
+    m_drawing = true;
     m_ended = false;
     m_inStep = false;
-    m_totalTime = 0;
     m_frames = 0;
     m_clearColor = Rgba(0, 0, 0, 255);
     m_dirty = true;
@@ -82,7 +81,6 @@ void Director::setImageLoader(ImageLoader* loader)
 void Director::step(float dt)
 {
     m_inStep = true;
-    m_totalTime += dt;
     ++m_frames;
     m_scheduler->update(dt);
     m_actionManager->update(dt);

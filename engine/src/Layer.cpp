@@ -168,21 +168,6 @@ bool ColorLayer::initWithColor(const Rgba& color, float width, float height)
     return true;
 }
 
-void ColorLayer::changeWidth(float width)
-{
-    setContentSize(Size(width, m_contentSize.height));
-}
-
-void ColorLayer::changeHeight(float height)
-{
-    setContentSize(Size(m_contentSize.width, height));
-}
-
-void ColorLayer::changeWidthAndHeight(float width, float height)
-{
-    setContentSize(Size(width, height));
-}
-
 void ColorLayer::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
 {
     if (displayedOpacity == 0 || m_contentSize.width <= 0 || m_contentSize.height <= 0)

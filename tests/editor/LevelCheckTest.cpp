@@ -100,6 +100,16 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          false,
          "线 1 连着不存在的点",
          "line 1 names a missing dot"},
+        // Seen apart, but a finger could not tell them apart: not an overlap.
+        {{{{3, 200, 200}, {7, 260, 200}, {8, 400, 400}}, {{0, 3, 7}, {1, 7, 8}, {2, 8, 3}}},
+         false,
+         "点 3 和点 7 靠得太近",
+         "dots 3 and 7 are too close together"},
+        // Drawn wholly inside the picture (its right edge is at 620), outside the safe rectangle.
+        {{{{0, 200, 200}, {1, 590, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+         false,
+         "点 1 离画板边缘太近",
+         "dot 1 is too close to the edge of the area"},
     };
     for (const auto& c : cases) {
         LevelOf of(c.figure);
@@ -108,6 +118,36 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
         EXPECT_EQ(zh.traceable, c.traceable) << c.en;
         EXPECT_EQ(zh.text, c.zh);
         EXPECT_EQ(en.text, c.en);
+    }
+}
+
+// The bound the loader holds: the check names it before any rule.
+TEST(LevelCheckTest, NamesTheLoadersSizeBound)
+{
+    const struct {
+        int dots, lines;
+        const char* zh;
+        const char* en;
+    } cases[] = {
+        {66, 0, "66 个点：最多 65 个", "66 dots: at most 65"},
+        {2, 261, "261 条线：最多 260 条", "261 lines: at most 260"},
+        {65, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        Figure f;
+        for (int i = 0; i < c.dots; ++i) {
+            f.dots.push_back({float(i), float(40 + (i % 8) * 70), float(40 + (i / 8) * 60)});
+        }
+        for (int i = 0; i < c.lines; ++i) {
+            f.lines.push_back({i, 0, 1});
+        }
+        LevelOf of(f);
+        EXPECT_EQ(DralLevelCheck::overLimit(of.level, true), c.zh);
+        EXPECT_EQ(DralLevelCheck::overLimit(of.level, false), c.en);
+        if (*c.en) {
+            EXPECT_EQ(DralLevelCheck::check(of.level, false).text, c.en);
+            EXPECT_FALSE(DralLevelCheck::check(of.level, false).traceable);
+        }
     }
 }
 

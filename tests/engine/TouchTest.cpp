@@ -1,5 +1,5 @@
-// Touch dispatch: targeted handlers by priority (newest first among equals), claiming
-// and swallowing, standard handlers getting what is left, changes during dispatch,
+// Touch dispatch: single-touch handlers by priority (newest first among equals), claiming
+// and swallowing, multi-touch handlers getting what is left, changes during dispatch,
 // and the registration of layers while they are on stage.
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing)
         {"unclaimed touches go on; a claim without swallowing shares the touch",
          {{"page", true, 0, true}, {"multi", false, 0}, {"menu", true, -128}},
          {"menu.began", "page.began", "multi.began", "page.moved", "multi.moved", "page.ended", "multi.ended"}},
-        {"equal priority: the newest targeted handler first; standard by priority",
+        {"equal priority: the newest single-touch handler first; standard by priority",
          {{"old", true, 0}, {"new", true, 0}, {"late", false, 5}, {"early", false, -5}},
          {"new.began", "old.began", "early.began", "late.began", "early.moved", "late.moved", "early.ended",
           "late.ended"}},

@@ -635,4 +635,61 @@ TEST_P(GameTextsTest, FigureThatCannotBeShownWholeIsToldInATip)
     EXPECT_EQ(tips, (std::vector<std::string>{zh ? "图形不完整，无法过关" : "Figure incomplete: cannot pass"}));
 }
 
+// Levels whose stored figure the loader refused: the maps are empty because nothing
+// could be read, not because the level has no lines, so no tap passes them.
+struct RefusedFigure {
+    const char* name;
+    std::string data;  // the data column as SQL: a quoted text or NULL
+};
+
+std::string tooManyDots()
+{
+    std::string dots;
+    for (int i = 0; i < 66; ++i)
+        dots += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i) +
+                ",\"x\":" + std::to_string(40 + i % 8 * 70) + ",\"y\":" + std::to_string(40 + i / 8 * 60) + "}";
+    return "'{\"dotmap\":[" + dots + "],\"linemap\":null,\"max_dot_index\":66,\"max_line_index\":0}'";
+}
+
+class RefusedFigureTest : public GamePlayTest, public ::testing::WithParamInterface<RefusedFigure> {
+protected:
+    void SetUp() override
+    {
+        HeadlessGame::SetUp();
+        std::string sql = LevelSchema::createAll();
+        sql += "insert into dralcat(catid,catname,progress) values(1,'classic',1);";
+        sql += "insert into drallevel(level_id,catid,data,seq) values(301,1," + GetParam().data + ",1);";
+        sql += "insert into drallevel(level_id,catid,data,seq) values(302,1,NULL,2);";
+        useDatabase(makeDatabase(sql));
+        runScene(engine::Scene::create());
+    }
+};
+
+TEST_P(RefusedFigureTest, CannotBePassedAndRecordsNothing)
+{
+    open(1, 0);
+    EXPECT_TRUE(logContains("game page: level 301: its stored figure could not be read; the level cannot be passed"));
+    advance(3.0f);  // the tip said on arrival has gone
+    touchDown(320, 700);
+    touchUp(320, 700);
+    EXPECT_EQ(overlay(), nullptr);
+    std::vector<std::string> tips;
+    for (engine::Node* n : findAllByClass("QZTipLabel"))
+        tips.push_back(n->dumpText());
+    EXPECT_EQ(tips, std::vector<std::string>{"图形不完整，无法过关"});
+    EXPECT_EQ(column("select passed from drallevel where level_id = 301"), "<null>");
+    EXPECT_EQ(column("select answer from drallevel where level_id = 301"), "<null>");
+    EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
+    EXPECT_EQ(LevelManager::sharedManager()->m_categories.at(0)->progress, 1) << "nor in memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RefusedFigureTest,
+                         ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"},
+                                           RefusedFigure{"Null", "NULL"}, RefusedFigure{"OverTheBound", tooManyDots()},
+                                           RefusedFigure{"LinesNotAList",
+                                                         "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
+                                                         "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
+                                           RefusedFigure{"NotAnObject", "'[1,2,3]'"}),
+                         [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
+
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(WidgetTest, ScrollViewDragsAlongItsDirectionWithinTheContent)
 
 // --- push button -----------------------------------------------------------------------
 
-// Records every touch that reaches the standard handlers below the buttons.
+// Records every touch that reaches the multi-touch handlers below the buttons.
 class TouchRecorder : public Layer {
 public:
     static TouchRecorder* create()
@@ -191,9 +191,8 @@ TEST_F(PushButtonTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNotFire)
     EXPECT_TRUE(w.button->isHighlighted());
     touchMove(320, 300);
     touchUp(320, 300);
-    EXPECT_EQ(w.events,
-              (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::DragExit, ButtonEvent::DragEnter,
-                                         ButtonEvent::DragExit, ButtonEvent::TouchUpOutside}));
+    EXPECT_EQ(w.events, (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::DragExit, ButtonEvent::DragEnter,
+                                                  ButtonEvent::DragExit, ButtonEvent::TouchUpOutside}));
     EXPECT_EQ(w.below->began, 0);
 }
 

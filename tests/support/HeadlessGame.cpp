@@ -303,8 +303,7 @@ std::vector<engine::Node*> HeadlessGame::findAllByClass(const std::string& class
 
 engine::Vec2 HeadlessGame::windowPosition(const engine::Node* node) const
 {
-    engine::Vec2 world =
-        node->getParent() ? node->getParent()->toWorldSpace(node->getPosition()) : node->getPosition();
+    engine::Vec2 world = node->getParent() ? node->getParent()->toWorldSpace(node->getPosition()) : node->getPosition();
     return engine::Vec2(world.x, float(m_height) - world.y);
 }
 

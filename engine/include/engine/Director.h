@@ -6,7 +6,7 @@
 //   2. scheduled callbacks (Scheduler) and actions (ActionRunner),
 //   3. a running transition,
 //   4. scene changes asked for since the last step (run/push/pop/replace/end),
-//   5. the releaseLater pool is drained.
+//   5. the release pool is drained.
 // Nothing reads a clock. Scene changes are always queued and applied in that order at
 // the end of the step in which (or before which) they were asked for; while a
 // transition runs, queued changes wait until it has finished.
@@ -26,7 +26,7 @@
 // whether anything changed since then (see Node::markChanged).
 //
 // reset() returns the director to its first state between tests: every scene exited and
-// released, queued changes dropped, dispatchers, scheduler and actions cleared, the
+// released, queued changes dropped, routers, scheduler and actions cleared, the
 // texture cache emptied, the pool drained, time back to zero. The backend pointers and
 // the view stay unless cleared with the setters.
 #include <functional>
@@ -55,7 +55,6 @@ public:
 
     // --- surface --------------------------------------------------------------------
     void setView(View* view);
-    View* getView() const { return m_view; }
     // The surface's own pixels (no design resolution); (0, 0) without a view.
     Size getWindowSize() const;
     Size getVisibleSize() const { return getWindowSize(); }
@@ -70,19 +69,18 @@ public:
     void setFrameInterval(double seconds) { m_frameInterval = seconds; }
     double getFrameInterval() const { return m_frameInterval; }
     // The host stops stepping and drawing while animation is stopped.
-    void stopDrawing() { m_animating = false; }
+    void stopDrawing() { m_drawing = false; }
     // Coming back draws afresh: what was on screen meanwhile is not known.
     void startDrawing()
     {
-        m_animating = true;
+        m_drawing = true;
         m_dirty = true;
     }
-    bool isDrawing() const { return m_animating; }
+    bool isDrawing() const { return m_drawing; }
 
     void step(float dt);
     void drawScene(Renderer* renderer);
-    // Game time stepped since the start (or the last reset), and steps taken.
-    double getTotalTime() const { return m_totalTime; }
+    // Steps taken since the start (or the last reset).
     unsigned long getFrameCount() const { return m_frames; }
     void setClearColor(const Rgba& color)
     {
@@ -111,7 +109,6 @@ public:
     bool isInTransition() const;
     // Scene changes waiting for the end of the step.
     std::size_t pendingSceneChanges() const { return m_pending.size(); }
-    bool isInStep() const { return m_inStep; }
 
     // --- services -------------------------------------------------------------------
     Scheduler* getScheduler() const { return m_scheduler; }
@@ -149,10 +146,9 @@ private:
     std::vector<Scene*> m_stack;  // retained; back() is the running scene
     std::vector<Change> m_pending;
     double m_frameInterval = 1.0 / 60;
-    bool m_animating = true;
+    bool m_drawing = true;
     bool m_ended = false;
     bool m_inStep = false;
-    double m_totalTime = 0;
     unsigned long m_frames = 0;
     Rgba m_clearColor = Rgba(0, 0, 0, 255);
     bool m_dirty = true;  // cleared by drawScene

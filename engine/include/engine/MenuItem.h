@@ -71,9 +71,6 @@ public:
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
-    Node* getNormalImage() const { return m_normalImage; }
-    Node* getSelectedImage() const { return m_selectedImage; }
-    Node* getDisabledImage() const { return m_disabledImage; }
     // The image shown now.
     Node* getCurrentImage() const;
 
@@ -97,13 +94,13 @@ public:
     static ImageItem* create();
     // Null when the normal image cannot be loaded.
     static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
-                                 const MenuCallback& callback = nullptr);
+                             const MenuCallback& callback = nullptr);
     static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
-                                 const std::string& disabledFile, const MenuCallback& callback);
+                             const std::string& disabledFile, const MenuCallback& callback);
     bool init() override;
     // Empty file names mean "no such image".
     virtual bool initWithImages(const std::string& normalFile, const std::string& selectedFile,
-                                     const std::string& disabledFile, const MenuCallback& callback);
+                                const std::string& disabledFile, const MenuCallback& callback);
 
 protected:
     ImageItem();
@@ -117,7 +114,6 @@ public:
     void setString(const std::string& text);
     TextLabel* getLabel() const { return m_label; }
     void setLabel(TextLabel* label);
-    void setDisabledColor(const Rgb& color) { m_disabledColor = color; }
 
     void selected() override;  // the label grows a little while pressed
     void unselected() override;
@@ -157,7 +153,6 @@ public:
     ~ToggleItem() override;
 
     void addSubItem(MenuItem* item);
-    const std::vector<MenuItem*>& getSubItems() const { return m_subItems; }
     // Out-of-range indexes are ignored.
     void setSelectedIndex(unsigned int index);
     unsigned int getSelectedIndex() const { return m_selectedIndex; }

@@ -21,16 +21,14 @@ public:
     // Cached texture for the path as asked, or null; never loads.
     Texture* findTexture(const std::string& path) const;
     void removeTexture(Texture* texture);
-    void removeTextureForKey(const std::string& path);
     // Drops every texture and forgets which files were missing.
     void removeAllTextures();
     // Loads that happened (successful or not) since construction or the last reset.
     int loadCount() const { return m_loadCount; }
-    std::size_t textureCount() const { return m_textures.size(); }
     void resetLoadCount() { m_loadCount = 0; }
 
 private:
-    std::map<std::string, Texture*> m_textures;    // full path → retained texture
+    std::map<std::string, Texture*> m_textures;      // full path → retained texture
     std::map<std::string, std::string> m_fullPaths;  // path as asked → full path
     std::set<std::string> m_missing;                 // paths as asked, logged once
     int m_loadCount = 0;
