@@ -8,6 +8,7 @@ ONESTROKE_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-fonttools
+  desktop-file-utils appstream dpkg-dev  # the install tests: validators, dpkg-shlibdeps for cpack
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true).
 ONESTROKE_TIDY_PACKAGES=(clang-tidy)
