@@ -80,6 +80,8 @@ std::string failureText(const LevelFigure& f, const RuleResult& r, bool zh)
             return connectedText(r, zh);
         case LevelRule::OddDegree:
             return format(zh ? "%d 个点连着奇数条线" : "%d dots with an odd number of lines", r.count);
+        case LevelRule::Directions:
+            return zh ? "单向线的方向让图形无法一笔画出" : "the one-way lines allow no stroke";
         case LevelRule::Spacing:
             return spacingText(f, r, zh);
         case LevelRule::Clearance:

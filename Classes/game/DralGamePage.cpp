@@ -252,7 +252,7 @@ void DralGamePage::startRules()
     }
     for (const auto& [id, view] : m_lineViews) {
         const std::vector<int> ends = view->getDotIDList();
-        figure.lines.push_back({id, ends[0], ends[1]});
+        figure.lines.push_back({id, ends[0], ends[1], view->getLine() && view->getLine()->dir});
     }
     m_rules = StrokeRules(std::move(figure), boxWidth, boxHeight);
 }
@@ -355,6 +355,10 @@ void DralGamePage::followTouch(const std::vector<engine::Touch*>& touches)
 void DralGamePage::showStep(StrokeRules::Step step)
 {
     if (step == StrokeRules::Step::None) {
+        return;
+    }
+    if (step == StrokeRules::Step::WrongWay) {
+        DralMusic::sharedMusic()->playRefusedMusic();
         return;
     }
     DralMusic::sharedMusic()->playDotTouchedMusic();

@@ -11,7 +11,7 @@ namespace {
 
 struct Figure {
     std::vector<std::vector<float>> dots;  // id, x, y
-    std::vector<std::vector<int>> lines;   // id, d1, d2
+    std::vector<std::vector<int>> lines;   // id, d1, d2 [, 1 for a one-way line]
 };
 
 // The level owns nothing here; the records live as long as the test's figure.
@@ -27,6 +27,7 @@ public:
         for (const auto& l : f.lines) {
             m_lines.emplace_back(l[1], l[2]);
             m_lines.back().id = l[0];
+            m_lines.back().dir = l.size() > 3 && l[3] != 0;
         }
         for (DralDot& d : m_dots) {
             level.dotmap[d.id] = &d;
@@ -80,6 +81,19 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          false,
          "线 0 从点 1 上经过",
          "line 0 passes over dot 1"},
+        // A square with its diagonal: the sides 1 -> 0 and 3 -> 0 and the diagonal 2 -> 0
+        // all lead into dot 0, which no stroke can enter three times. With the diagonal
+        // both ways it goes 2 1 0 2 3 0.
+        {{{{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
+          {{0, 1, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 0, 1}, {4, 2, 0, 1}}},
+         false,
+         "单向线的方向让图形无法一笔画出",
+         "the one-way lines allow no stroke"},
+        {{{{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
+          {{0, 1, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 0, 1}, {4, 2, 0}}},
+         true,
+         "可以一笔画出",
+         "can be traced in one stroke"},
         {{{{0, 200, 200}, {1, 600, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
          false,
          "点 1 超出了画板",

@@ -34,8 +34,9 @@ namespace {
 
 // Category 1 holds, in order: a triangle, a square, a single dot, a figure with a
 // line to a dot it lacks, and two nearly coinciding dots joined twice. Category 2
-// holds one two-dot level, so it has no next level.
-const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}};
+// holds one two-dot level, so it has no next level. Category 4 holds the triangle
+// again with its line 2 -> 3 one-way.
+const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}, {4, "hard", 1}};
 const std::vector<Level> kLevels = {
     {101, 1, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3}, {3, 3, 1}}},
     {102,
@@ -47,6 +48,7 @@ const std::vector<Level> kLevels = {
     {104, 1, 4, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}, {2, 1, 9}}},
     {105, 1, 5, {{1, 300, 300}, {2, 320, 300}}, {{3, 1, 2}, {4, 2, 1}}},
     {201, 2, 1, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}}},
+    {401, 4, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3, true}, {3, 3, 1}}},
 };
 
 enum LevelIndex { kTriangle = 0, kSquare = 1, kNoLines = 2, kBrokenLine = 3, kOverlap = 4 };
@@ -231,6 +233,31 @@ TEST_F(GamePlayTest, StrokeRulesOnTheSquare)
         director()->popScene();
         step();
     }
+}
+
+TEST_F(GamePlayTest, AOneWayLineIsRefusedAgainstItsWayWithAKnock)
+{
+    open(4, 0);
+    const auto knocks = [this] { return audioCount("playEffect", "a/music/refuse.wav"); };
+    down(1);
+    moveTo(3);  // 3-1 goes both ways
+    moveTo(2);  // 3 -> 2 against the line 2 -> 3
+    const engine::Vec2 inside = at(2) + engine::Vec2(6, 0);
+    touchMove(inside.x, inside.y);  // still on dot 2
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(litLines(), (std::vector<int>{3}));
+    EXPECT_EQ(lineView(2)->getLineState(), kDralLineStateNormal);
+    EXPECT_EQ(dotView(2)->getDotState(), kDralDotStateNormal);
+    EXPECT_EQ(tones(), 2);
+    EXPECT_EQ(knocks(), 1) << "one knock for one arrival";
+    up(2);
+    EXPECT_EQ(overlay(), nullptr);
+
+    press(kRestart);
+    trace({1, 2, 3, 1});  // the line's way round
+    EXPECT_EQ(knocks(), 1);
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 1}));
+    EXPECT_NE(overlay(), nullptr);
 }
 
 TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
