@@ -308,8 +308,8 @@ TEST_F(LeveltoolFiles, VerifyRefusesTwoLevelsOnOneDotLayoutWithALineMoved)
               "picture a/game_page/gp_dot_gray.png 74 74\n"
               "category 4 1 hard\n"
               "level 1 lattice, two diagonals\n" +
-                  lattice + "path h f\npath d b\n" +
-                  "level 2 lattice, the second diagonal moved\n" + lattice + "path h f\npath h d\n");
+                  lattice + "path h f\npath d b\n" + "level 2 lattice, the second diagonal moved\n" + lattice +
+                  "path h f\npath h d\n");
     std::string out;
     ASSERT_EQ(runCommand(kLeveltool + " build " + path("near.db") + " " + path("near.txt"), out), 0) << out;
     EXPECT_EQ(runCommand(kLeveltool + " verify --quiet " + path("near.db"), out), 1) << out;
@@ -426,6 +426,32 @@ TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites)
     }
 }
 
+TEST(LeveltoolTest, OneWayLinesComeAfterNormalsFirstThirdAndInEveryHardLevel)
+{
+    // Per level of a source, in play order: whether it has a one-way line.
+    auto oneWayLevels = [](const std::string& key) {
+        std::vector<bool> out;
+        std::istringstream in(readFile(std::string(ONESTROKE_SOURCE_DIR) + "/levels/" + key + ".txt"));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("level ", 0) == 0)
+                out.push_back(false);
+            else if (line.rfind("oneway ", 0) == 0 && !out.empty())
+                out.back() = true;
+        }
+        return out;
+    };
+    const std::vector<bool> classic = oneWayLevels("classic"), normal = oneWayLevels("normal"),
+                            hard = oneWayLevels("hard");
+    ASSERT_EQ(normal.size(), 150u);
+    EXPECT_EQ(std::count(classic.begin(), classic.end(), true), 0);
+    EXPECT_EQ(std::count(normal.begin(), normal.begin() + 50, true), 0);
+    EXPECT_GT(std::count(normal.begin() + 50, normal.begin() + 100, true), 0);
+    EXPECT_GT(std::count(normal.begin() + 100, normal.end(), true),
+              std::count(normal.begin() + 50, normal.begin() + 100, true));
+    EXPECT_EQ(std::count(hard.begin(), hard.end(), false), 0);
+}
+
 namespace {
 
 // Level id -> the level's dot and path lines, as a source writes them.
@@ -438,7 +464,7 @@ std::map<int, std::string> levelBlocks(const std::string& text)
     while (std::getline(in, line)) {
         if (line.rfind("level ", 0) == 0)
             id = std::stoi(line.substr(6));
-        else if (id && (line.rfind("dot", 0) == 0 || line.rfind("path", 0) == 0))
+        else if (id && (line.rfind("dot", 0) == 0 || line.rfind("path", 0) == 0 || line.rfind("oneway", 0) == 0))
             out[id] += line + "\n";
     }
     return out;

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "DifficultyCurve.h"
 #include "DifficultyMeasure.h"
@@ -26,7 +27,7 @@ struct Candidate {
     LevelFigure figure;
     double score = 0;
     bool handDrawn = false;  // drawn dot by dot, not made from cells
-    bool shipped = false;    // a level of the pack as committed shows this figure
+    bool shipped = false;    // a level of the pack as committed is this figure, as it is (no one-way lines)
     bool glyph = false;      // a letter or a number: fine for learning, no picture to puzzle over
     std::string picture;     // the cell picture it was made from
 };
@@ -443,13 +444,15 @@ std::string figureText(const Candidate& c, int levelId)
         }
         out << "\n";
     }
-    // Consecutive lines that share an end go on one path to keep the text short.
+    // Consecutive lines that share an end (and are both one-way or both not) go on one
+    // path to keep the text short.
     const auto& lines = c.figure.lines;
     for (size_t i = 0; i < lines.size();) {
-        out << "path " << c.names[size_t(lines[i].d1)] << " " << c.names[size_t(lines[i].d2)];
+        out << (lines[i].oneWay ? "oneway " : "path ") << c.names[size_t(lines[i].d1)] << " "
+            << c.names[size_t(lines[i].d2)];
         int end = lines[i].d2;
         size_t k = i + 1;
-        while (k < lines.size() && lines[k].d1 == end) {
+        while (k < lines.size() && lines[k].d1 == end && lines[k].oneWay == lines[i].oneWay) {
             out << " " << c.names[size_t(lines[k].d2)];
             end = lines[k].d2;
             ++k;
@@ -463,6 +466,29 @@ std::string figureText(const Candidate& c, int levelId)
 bool sameFigure(const LevelFigure& a, const LevelFigure& b)
 {
     return a.dots.size() == b.dots.size() && a.lines.size() == b.lines.size() && FigureLikeness::same(a, b);
+}
+
+// The lines by where their ends are, each with its one-way direction (or ends in
+// order when two-way): equal for two levels that play alike.
+std::set<std::tuple<float, float, float, float, bool>> placedLines(const LevelFigure& f)
+{
+    std::set<std::tuple<float, float, float, float, bool>> out;
+    for (const FigureLine& l : f.lines) {
+        const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
+        if (!a || !b)
+            continue;
+        if (!l.oneWay && std::tie(b->x, b->y) < std::tie(a->x, a->y))
+            std::swap(a, b);
+        out.insert({a->x, a->y, b->x, b->y, l.oneWay});
+    }
+    return out;
+}
+
+// The same level: the same figure with the same one-way lines. A figure that gained
+// or lost one-way lines is a new level.
+bool sameLevel(const LevelFigure& a, const LevelFigure& b)
+{
+    return sameFigure(a, b) && placedLines(a) == placedLines(b);
 }
 
 // A file of the folder that holds the drawings' folder (the level sources' own).
@@ -529,8 +555,8 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
         if (!playable(c.figure) || repeatsAny(c, pool))
             continue;
         c.score = DifficultyMeasure::measure(c.figure).score;
-        c.shipped = std::any_of(shipped.begin(), shipped.end(),
-                                [&](const LevelFigure& s) { return sameFigure(s, c.figure); });
+        c.shipped =
+            std::any_of(shipped.begin(), shipped.end(), [&](const LevelFigure& s) { return sameLevel(s, c.figure); });
         pool.push_back(c);
     }
     std::stable_sort(pool.begin(), pool.end(),
@@ -564,7 +590,8 @@ std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std:
         long use = at;
         for (long d = 1; keepShipped && !pool[cells[size_t(at)]].shipped && use == at && d <= kReach; ++d) {
             for (long c : {at - d, at + d}) {
-                if (use == at && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] && pool[cells[size_t(c)]].shipped)
+                if (use == at && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] &&
+                    pool[cells[size_t(c)]].shipped)
                     use = c;
             }
         }
@@ -665,8 +692,7 @@ bool fillCategories(const std::vector<Candidate>& pool, size_t perCategory, doub
 // The pool's figures (indexes, easiest first) each category takes: the lowest floor
 // for hard's figures, in steps of a tenth, at which the categories fill and follow
 // the curve's rules.
-bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3],
-              std::string& why)
+bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3], std::string& why)
 {
     for (int tenths = 0; tenths <= 150; ++tenths) {
         if (fillCategories(pool, perCategory, tenths / 10.0, picks))
@@ -705,16 +731,16 @@ Shipped readShipped(const std::string& drawingsDir, const LevelGenerator::Style&
     return s;
 }
 
-// The id each pick gets, in pick order.
-std::vector<int> levelIds(const std::vector<Candidate>& pool, const std::vector<size_t>& picks, Shipped& shipped)
+// The id each level gets, in order.
+std::vector<int> levelIds(const std::vector<Candidate>& levels, Shipped& shipped)
 {
     std::vector<int> ids;
     std::set<int> used;
-    for (size_t i : picks) {
+    for (const Candidate& c : levels) {
         int id = 0;
-        for (const std::vector<SourceLevel>* levels : {&shipped.current, &shipped.retired}) {
-            for (const SourceLevel& level : *levels) {
-                if (!id && !used.count(level.levelId) && sameFigure(level.figure, pool[i].figure))
+        for (const std::vector<SourceLevel>* record : {&shipped.current, &shipped.retired}) {
+            for (const SourceLevel& level : *record) {
+                if (!id && !used.count(level.levelId) && sameLevel(level.figure, c.figure))
                     id = level.levelId;
             }
         }
@@ -722,6 +748,93 @@ std::vector<int> levelIds(const std::vector<Candidate>& pool, const std::vector<
         used.insert(ids.back());
     }
     return ids;
+}
+
+// ---- one-way lines
+
+// A seed of the figure's own, so its one-way lines do not change when other figures do.
+uint64_t seedOf(const std::string& title, size_t count)
+{
+    uint64_t h = 1469598103934665603ULL;
+    for (const char ch : title)
+        h = (h ^ uint64_t(static_cast<unsigned char>(ch))) * 1099511628211ULL;
+    return h ^ (count * 0x9e3779b97f4a7c15ULL);
+}
+
+// The figure with `count` of its lines made one-way, each pointing the way one stroke
+// that traces the figure crosses it, so the figure stays traceable. Of a few choices of
+// lines, the one with the most traps; the figure as it was when none plays.
+Candidate withOneWayLines(const Candidate& c, size_t count)
+{
+    const std::vector<int> stroke = EulerSolver::solve(c.figure);
+    std::map<std::pair<int, int>, std::pair<int, int>> way;  // line's ends -> the stroke's direction
+    for (size_t i = 0; i + 1 < stroke.size(); ++i)
+        way[{std::min(stroke[i], stroke[i + 1]), std::max(stroke[i], stroke[i + 1])}] = {stroke[i], stroke[i + 1]};
+    constexpr int kTries = 6;
+    Rng rng(seedOf(c.title, count));
+    Candidate best = c;
+    double bestTraps = -1;
+    for (int t = 0; t < kTries && count > 0 && count <= c.figure.lines.size(); ++t) {
+        std::vector<size_t> order(c.figure.lines.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        rng.shuffle(order);
+        Candidate trial = c;
+        for (size_t k = 0; k < count; ++k) {
+            FigureLine& l = trial.figure.lines[order[k]];
+            const auto w = way.find({std::min(l.d1, l.d2), std::max(l.d1, l.d2)});
+            if (w == way.end())
+                break;
+            l.d1 = w->second.first;
+            l.d2 = w->second.second;
+            l.oneWay = true;
+        }
+        if (!playable(trial.figure))
+            continue;
+        const Difficulty d = DifficultyMeasure::measure(trial.figure);
+        if (d.traps > bestTraps) {
+            bestTraps = d.traps;
+            best = trial;
+            best.score = d.score;
+        }
+    }
+    return best;
+}
+
+// How many one-way lines the figure at `index` of `size` (easiest first, before any
+// one-way lines) gets: none in classic. In normal none in the first fifth, then one on
+// every third figure, and from two thirds on on every other one, two in the last
+// sixth; a one-way line makes a figure harder, so once the category is sorted again
+// they come in after its first third. In hard, the main new idea, every figure gets
+// them, from two to six along the category.
+size_t oneWayCount(size_t category, size_t index, size_t size)
+{
+    if (category == 1) {
+        if (index * 5 < size)
+            return 0;
+        if (index * 3 < 2 * size)
+            return index % 3 == 0 ? 1 : 0;
+        return index % 2 == 0 ? (index * 6 < 5 * size ? 1 : 2) : 0;
+    }
+    return category == 2 ? 2 + index * 5 / size : 0;
+}
+
+// The category's levels, easiest first: its figures with their one-way lines. A normal
+// level the pack ships as it is stays so, which keeps its id for the players who have
+// it; the one-way lines go onto new figures.
+std::vector<Candidate> categoryLevels(const std::vector<Candidate>& pool, const std::vector<size_t>& picks,
+                                      size_t category)
+{
+    std::vector<Candidate> levels;
+    levels.reserve(picks.size());
+    for (size_t i = 0; i < picks.size(); ++i) {
+        const Candidate& c = pool[picks[i]];
+        const bool keep = category == 1 && c.shipped;
+        levels.push_back(withOneWayLines(c, keep ? 0 : oneWayCount(category, i, picks.size())));
+    }
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    return levels;
 }
 
 std::string header(const LevelGenerator::Style& style, const std::string& what)
@@ -770,24 +883,25 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
     std::vector<size_t> plan[3];
     if (category >= keys.size() || !planPack(pool, size_t(style.count), plan, why))
         return false;
-    const std::vector<size_t>& picks = plan[category];
+    const std::vector<Candidate> levels = categoryLevels(pool, plan[category], category);
     Shipped shipped = readShipped(drawingsDir, style);
-    const std::vector<int> ids = levelIds(pool, picks, shipped);
+    const std::vector<int> ids = levelIds(levels, shipped);
 
     std::ostringstream out;
     out << header(style, style.key + " levels, written by `leveltool generate " + style.key +
                              "` from levels/drawings/; regenerate instead of editing.");
-    for (size_t i = 0; i < picks.size(); ++i) {
+    for (size_t i = 0; i < levels.size(); ++i) {
         char score[32];
-        std::snprintf(score, sizeof score, "%.2f", pool[picks[i]].score);
-        out << "\n# difficulty " << score << "\n" << figureText(pool[picks[i]], ids[i]);
+        std::snprintf(score, sizeof score, "%.2f", levels[i].score);
+        out << "\n# difficulty " << score << "\n" << figureText(levels[i], ids[i]);
     }
     output.source = out.str();
 
     // Every level shipped before that the category no longer has stays on record.
     std::ostringstream gone;
-    gone << header(style, style.key + " levels the pack no longer ships; players who had them keep them, and their "
-                                      "ids are never given again. Written by `leveltool generate --retired " +
+    gone << header(style, style.key +
+                              " levels the pack no longer ships; players who had them keep them, and their "
+                              "ids are never given again. Written by `leveltool generate --retired " +
                               style.key + "`.");
     const std::set<int> kept(ids.begin(), ids.end());
     for (const std::vector<SourceLevel>* levels : {&shipped.retired, &shipped.current}) {

@@ -52,8 +52,8 @@ std::string roomProblem(const LevelFigure& figure)
     if (room >= LineRoom::kLeast)
         return "";
     char why[96];
-    std::snprintf(why, sizeof why, "line %d has %.0f units between the dots' boxes, under %.0f", shortest,
-                  double(room), double(LineRoom::kLeast));
+    std::snprintf(why, sizeof why, "line %d has %.0f units between the dots' boxes, under %.0f", shortest, double(room),
+                  double(LineRoom::kLeast));
     return why;
 }
 
