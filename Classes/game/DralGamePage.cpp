@@ -5,6 +5,7 @@
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
+#include "data/PassNote.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/TextLabel.h"
@@ -18,6 +19,7 @@
 #include "engine/Transition.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "layout/DralLayout.h"
@@ -55,6 +57,17 @@ const char* const kOneWayTipEn = "Lines with arrows: one way only";
 // Set once the player has been told about one-way lines, so the tip comes only with
 // the first level that has them.
 const char* const kOneWayTipKey = "DRAL_ONEWAY_TIP_SHOWN";
+
+// A tick of the device at each step of the stroke and a longer one at the pass, where it
+// can (a phone's browser); they follow the sound switch.
+constexpr int kStepBuzzMs = 12;
+constexpr int kPassBuzzMs = 70;
+
+void buzz(int milliseconds)
+{
+    if (DralMusic::sharedMusic()->m_isMusicOn)
+        engine::Vibration::pulse(milliseconds);
+}
 
 void fadeInAfter(engine::Node* node, float delay)
 {
@@ -371,6 +384,7 @@ void DralGamePage::showStep(StrokeRules::Step step)
         return;
     }
     DralMusic::sharedMusic()->playDotTouchedMusic();
+    buzz(kStepBuzzMs);
     DralDotView* dot = m_dotViews.at(m_rules.touchedDots().back());
     dot->setDotState(kDralDotStateTouched);
     if (step == StrokeRules::Step::Extended) {
@@ -405,10 +419,14 @@ void DralGamePage::levelPassed()
     }
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
+    // A host that copies the data folder out afterwards keeps this note at once, so a
+    // close in the moment after the pass loses nothing.
+    PassNote::keep(m_categoryId, m_level->level_id, answer);
     // The stroke and the pass are stored together; see LevelManager::recordPass.
     const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer);
     const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
+    buzz(kPassBuzzMs);
     DralPassPage::showWithDelegate(this, hasNext);
     if (!saved) {
         QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
