@@ -12,15 +12,15 @@
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/View.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "host/Runner.h"
 
 class HeadlessWorld {
 public:
-    HeadlessWorld(int width, int height) : m_view(engine::Size(float(width), float(height)))
+    HeadlessWorld(int width, int height)
     {
         engine::setLogToStderr(false);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -31,24 +31,14 @@ public:
         engine::FileUtils::getInstance()->setWritablePath(m_root);
         engine::UserDefault::reset();
         engine::setLanguageOverride("zh");
-        m_backend = engine::Backend::createHeadless(width, height);
-        if (!m_backend)
-            return;
-        engine::Director* d = engine::Director::getInstance();
-        d->setView(&m_view);
-        d->setImageLoader(m_backend->imageLoader());
-        d->setTextRasterizer(m_backend->textRasterizer());
+        // The hosts' runner binds the offscreen surface to the director.
+        m_runner = std::make_unique<Runner>(engine::Backend::createHeadless(width, height));
     }
     ~HeadlessWorld()
     {
-        engine::Director* d = engine::Director::getInstance();
-        d->reset();
-        d->setImageLoader(nullptr);
-        d->setTextRasterizer(nullptr);
-        d->setView(nullptr);
+        m_runner.reset();  // the scenes first, while the surface exists
         LevelManager::resetSharedForTesting();
         SqliteDB::resetSharedForTesting();
-        m_backend.reset();
         std::error_code ignored;
         if (!m_root.empty())
             std::filesystem::remove_all(m_root, ignored);
@@ -56,18 +46,17 @@ public:
     HeadlessWorld(const HeadlessWorld&) = delete;
     HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 
-    bool ready() const { return m_backend != nullptr; }
-    engine::Backend& backend() { return *m_backend; }
+    bool ready() const { return m_runner && m_runner->ready(); }
+    engine::Backend& backend() { return m_runner->backend(); }
     // The data folder, ending with '/'.
     const std::string& root() const { return m_root; }
     void drawFrame()
     {
-        engine::Director::getInstance()->drawScene(m_backend->renderer());
-        m_backend->present();
+        m_runner->draw();
+        backend().present();
     }
 
 private:
-    engine::View m_view;
-    std::unique_ptr<engine::Backend> m_backend;
+    std::unique_ptr<Runner> m_runner;
     std::string m_root;
 };

@@ -14,12 +14,12 @@
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
-#include "engine/View.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "select/DralMenuPage.h"
+#include "host/Runner.h"
 #include "shell/GameFiles.h"
 
 namespace {
@@ -28,8 +28,9 @@ const int kWidth = 720, kHeight = 1280;
 const float kFrame = 1.0f / 60;
 
 struct World {
-    std::unique_ptr<engine::Backend> backend;
-    engine::View view{engine::Size(kWidth, kHeight)};
+    // The hosts' runner binds the offscreen surface to the director.
+    Runner runner{engine::Backend::createHeadless(kWidth, kHeight)};
+    engine::Backend* backend = &runner.backend();
 };
 
 World& world()
@@ -48,11 +49,7 @@ World& world()
     engine::setLanguageOverride("zh");
 
     w = new World();
-    w->backend = engine::Backend::createHeadless(kWidth, kHeight);
     engine::Director* d = engine::Director::getInstance();
-    d->setView(&w->view);
-    d->setImageLoader(w->backend->imageLoader());
-    d->setTextRasterizer(w->backend->textRasterizer());
     d->setAnimationInterval(kFrame);
     d->runWithScene(DralMenuPage::scene());
     for (int i = 0; i < 5 * 60; ++i)

@@ -19,9 +19,9 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "engine/View.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "host/Runner.h"
 #include "shell/GameFiles.h"
 
 namespace {
@@ -29,8 +29,9 @@ namespace {
 const int kWidth = 720, kHeight = 1280;
 
 struct World {
-    std::unique_ptr<engine::Backend> backend;
-    engine::View view{engine::Size(kWidth, kHeight)};
+    // The hosts' runner binds the offscreen surface to the director.
+    Runner runner{engine::Backend::createHeadless(kWidth, kHeight)};
+    engine::Backend* backend = &runner.backend();
     struct Run {
         SDL_Texture* texture;
         std::vector<SDL_Vertex> vertices;
@@ -73,11 +74,7 @@ World& world()
     engine::setLogToStderr(false);
     engine::FileUtils::getInstance()->describe(GameFiles::describe({ONESTROKE_RESOURCE_DIR}));
     w = new World();
-    w->backend = engine::Backend::createHeadless(kWidth, kHeight);
     engine::Director* d = engine::Director::getInstance();
-    d->setView(&w->view);
-    d->setImageLoader(w->backend->imageLoader());
-    d->setTextRasterizer(w->backend->textRasterizer());
 
     engine::Scene* scene = engine::Scene::create();
     engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(250, 246, 248, 255));

@@ -12,6 +12,7 @@
 #include "engine/platform/UserDefault.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
+#include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
 #include "services/DralMusic.h"
 #include "shell/AnalyticsPlugin.h"
@@ -63,6 +64,30 @@ bool AppDelegate::applicationDidFinishLaunching()
         director->runWithScene(scene);
     else
         engine::log("AppDelegate: the first scene could not be made");
+    return true;
+}
+
+bool AppDelegate::openDesign()
+{
+    // The main menu is the page of the first scene, which the start made.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return false;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<DralMenuPage*>(child)) {
+            menu->design_toggled(nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AppDelegate::openLevel(int catid, int index)
+{
+    engine::Scene* scene = DralGamePage::scene(catid, index);
+    if (!scene)
+        return false;
+    engine::Director::getInstance()->pushScene(scene);
     return true;
 }
 

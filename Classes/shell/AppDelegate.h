@@ -21,6 +21,12 @@ public:
     // Writes the settings and any pass the database refused earlier.
     void applicationWillTerminate() override;
 
+    // Design mode, through the main menu's design handler; false when the main menu is
+    // not the running scene (before the start's first step, or under another page).
+    bool openDesign();
+    // Pushes the game page of that level; false when there is no such level.
+    bool openLevel(int catid, int index);
+
 private:
     engine::View* m_view;  // the host's, not owned
 };
