@@ -14,7 +14,7 @@
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 
 namespace bench {
 
@@ -77,7 +77,7 @@ inline void loadPack(const std::string& dir)
 {
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
-    engine::FileUtils::getInstance()->setWritablePath(dir);
+    engine::FileAccess::shared()->setWritablePath(dir);
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();
 }

@@ -12,10 +12,10 @@
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "host/Runner.h"
 
 class HeadlessWorld {
@@ -28,8 +28,8 @@ public:
         if (!mkdtemp(pattern))
             return;
         m_root = std::string(pattern) + "/";
-        engine::FileUtils::getInstance()->setWritablePath(m_root);
-        engine::UserDefault::reset();
+        engine::FileAccess::shared()->setWritablePath(m_root);
+        engine::SettingsStore::reset();
         engine::setLanguageOverride("zh");
         // The hosts' runner binds the offscreen surface to the director.
         m_runner = std::make_unique<Runner>(engine::Backend::createHeadless(width, height));

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/ActionManager.h"
+#include "engine/ActionRunner.h"
 #include "engine/Actions.h"
-#include "engine/AutoreleasePool.h"
+#include "engine/ReleasePool.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
@@ -29,11 +29,11 @@ void buildRunAndFree(long count)
         node->setOpacity(0);
         layer->addChild(node);
         node->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.001f * float(i % 600)), engine::FadeIn::create(0.18f)}));
+            {engine::Delay::create(0.001f * float(i % 600)), engine::FadeIn::create(0.18f)}));
     }
-    engine::Director::getInstance()->getActionManager()->update(1.0f / 60);
+    engine::Director::shared()->getActionRunner()->update(1.0f / 60);
     layer->release();
-    engine::AutoreleasePool::getInstance()->drain();
+    engine::ReleasePool::shared()->drain();
 }
 
 void BM_BigFigureLifetime(benchmark::State& state)

@@ -23,10 +23,10 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "HeadlessWorld.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
@@ -63,7 +63,7 @@ struct Mode {
 // One second (60 frames) in the given mode.
 void runSecond(engine::Backend& backend, Mode& mode)
 {
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     const double start = cpuMs();
     for (int f = 0; f < 60; ++f) {
         d->step(kFrame);
@@ -88,7 +88,7 @@ double median(std::vector<double> values)
 
 void settle(engine::Backend& backend, float seconds)
 {
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     for (int i = 0; i < int(seconds * 60); ++i) {
         d->step(kFrame);
         d->drawScene(backend.renderer());
@@ -134,10 +134,10 @@ int main()
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();
 
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     std::printf("processor time of one second (60 frames) at %dx%d, medians of %d seconds\n", kWidth, kHeight,
                 kSeconds);
-    d->runWithScene(DralMenuPage::scene());
+    d->runFirstScene(DralMenuPage::scene());
     settle(world.backend(), 5);  // the rain fills the screen
     report("main menu with its rain", world.backend(), false);
 

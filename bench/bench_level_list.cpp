@@ -20,8 +20,8 @@
 #include "editor/DralListPage.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "engine/TableView.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/ListView.h"
+#include "engine/TouchRouter.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,7 @@ struct Figures {
 
 void round(HeadlessWorld& world, std::vector<double> out[5])
 {
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     const size_t before = bench::heapInUse();
     auto start = bench::Clock::now();
     d->pushScene(DralListPage::scene());
@@ -60,7 +60,7 @@ void round(HeadlessWorld& world, std::vector<double> out[5])
         out[2].push_back(bench::msSince(frameStart));
     }
 
-    engine::TouchDispatcher* touches = d->getTouchDispatcher();
+    engine::TouchRouter* touches = d->getTouchRouter();
     touches->handleTouchBegan(0, 360, 1200);
     for (int i = 1; i <= kScrollFrames; ++i) {
         auto frameStart = bench::Clock::now();
@@ -71,7 +71,7 @@ void round(HeadlessWorld& world, std::vector<double> out[5])
     }
     touches->handleTouchEnded(0, 360, 1200 - 10.0f * kScrollFrames);
     auto* page = dynamic_cast<DralListPage*>(d->getRunningScene()->getChildren().front());
-    engine::TableView* table = page ? page->getTableView() : nullptr;
+    engine::ListView* table = page ? page->getTableView() : nullptr;
     out[4].push_back(table ? double(table->shownCellCount() + table->queuedCellCount()) : 0);
 
     d->popScene();
@@ -111,8 +111,8 @@ int main()
     if (!world.ready()) {
         return 1;
     }
-    engine::Director* d = engine::Director::getInstance();
-    d->runWithScene(engine::Scene::create());
+    engine::Director* d = engine::Director::shared();
+    d->runFirstScene(engine::Scene::create());
     d->step(0);
 
     std::vector<Figures> all;

@@ -21,7 +21,7 @@
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -109,7 +109,7 @@ void useDataDir(const std::string& dir)
 {
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
-    engine::FileUtils::getInstance()->setWritablePath(dir);
+    engine::FileAccess::shared()->setWritablePath(dir);
     SqliteDB::sharedDB();
 }
 

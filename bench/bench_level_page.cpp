@@ -24,10 +24,10 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "BenchPack.h"
 #include "HeadlessWorld.h"
 #include "select/DralLevelPage.h"
@@ -62,7 +62,7 @@ Figures measure(HeadlessWorld& world, int levels)
         return f;
     bench::loadPack(dir);
 
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     std::vector<double> builds, heaps, frames, teardowns;
     for (int round = 0; round < kRounds; ++round) {
         const size_t before = bench::heapInUse();
@@ -99,9 +99,9 @@ int main()
     HeadlessWorld world(kWidth, kHeight);
     if (!world.ready())
         return 1;
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     // Under the level page lies an empty first scene, as the main menu would lie there.
-    d->runWithScene(engine::Scene::create());
+    d->runFirstScene(engine::Scene::create());
     d->step(0);
 
     std::vector<Figures> all;

@@ -12,12 +12,12 @@
 
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/ParticleSystem.h"
+#include "engine/Particles.h"
 #include "engine/Scene.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "select/DralMenuPage.h"
 #include "host/Runner.h"
 #include "shell/GameFiles.h"
@@ -43,15 +43,15 @@ World& world()
     // Settings go to a throwaway folder, not the player's.
     std::string data = (std::filesystem::temp_directory_path() / "onestroke-bench-menu").string();
     std::filesystem::create_directories(data);
-    engine::FileUtils::getInstance()->describe(
+    engine::FileAccess::shared()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, data));
-    engine::UserDefault::reset();
+    engine::SettingsStore::reset();
     engine::setLanguageOverride("zh");
 
     w = new World();
-    engine::Director* d = engine::Director::getInstance();
-    d->setAnimationInterval(kFrame);
-    d->runWithScene(DralMenuPage::scene());
+    engine::Director* d = engine::Director::shared();
+    d->setFrameInterval(kFrame);
+    d->runFirstScene(DralMenuPage::scene());
     for (int i = 0; i < 5 * 60; ++i)
         d->step(kFrame);  // let the rain fill the screen
     return *w;
@@ -59,13 +59,13 @@ World& world()
 
 void drawFrame(World& w)
 {
-    engine::Director::getInstance()->drawScene(w.backend->renderer());
+    engine::Director::shared()->drawScene(w.backend->renderer());
     w.backend->present();
 }
 
 int particlesDrawn()
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
     for (engine::Node* child : scene->getChildren()) {
         if (auto* page = dynamic_cast<DralMenuPage*>(child)) {
             return page->getParticleBatch() ? page->getParticleBatch()->getLastDrawnCount() : 0;
@@ -77,7 +77,7 @@ int particlesDrawn()
 void BM_MenuFrame(benchmark::State& state)
 {
     World& w = world();
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     for (auto _ : state) {
         d->step(kFrame);
         drawFrame(w);
@@ -90,7 +90,7 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 void BM_MenuStepOnly(benchmark::State& state)
 {
     world();
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     for (auto _ : state)
         d->step(kFrame);
 }
@@ -109,8 +109,8 @@ BENCHMARK(BM_MenuDrawOnly)->Unit(benchmark::kMicrosecond);
 void BM_MenuDrawWithoutRain(benchmark::State& state)
 {
     World& w = world();
-    engine::ParticleBatchNode* rain = nullptr;
-    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+    engine::ParticleLayer* rain = nullptr;
+    for (engine::Node* child : engine::Director::shared()->getRunningScene()->getChildren()) {
         if (auto* page = dynamic_cast<DralMenuPage*>(child))
             rain = page->getParticleBatch();
     }

@@ -14,12 +14,12 @@
 #include "MedianReporter.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/Texture.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 #include "host/Runner.h"
 #include "shell/GameFiles.h"
@@ -44,8 +44,8 @@ struct World {
 class Recorder : public engine::Renderer {
 public:
     explicit Recorder(std::vector<World::Run>& runs) : m_runs(runs) {}
-    void beginFrame(const engine::Color4B&) override { m_runs.clear(); }
-    void drawTriangles(engine::Texture2D* texture, const engine::Vertex* v, int count, const int* indices,
+    void beginFrame(const engine::Rgba&) override { m_runs.clear(); }
+    void drawTriangles(engine::Texture* texture, const engine::Vertex* v, int count, const int* indices,
                        int indexCount) override
     {
         SDL_Texture* native = texture ? static_cast<SDL_Texture*>(texture->handle().native) : nullptr;
@@ -72,12 +72,12 @@ World& world()
     if (w)
         return *w;
     engine::setLogToStderr(false);
-    engine::FileUtils::getInstance()->describe(GameFiles::describe({ONESTROKE_RESOURCE_DIR}));
+    engine::FileAccess::shared()->describe(GameFiles::describe({ONESTROKE_RESOURCE_DIR}));
     w = new World();
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
 
     engine::Scene* scene = engine::Scene::create();
-    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(250, 246, 248, 255));
+    engine::ColorLayer* layer = engine::ColorLayer::create(engine::Rgba(250, 246, 248, 255));
     scene->addChild(layer);
     const char* images[] = {"a/game_page/gp_dot_gray.png", "a/game_page/gp_dot_roseo.png",
                             "a/game_page/gp_line_gray.png", "a/level_page/level_btn_unlocked.png"};
@@ -90,8 +90,8 @@ World& world()
         layer->addChild(s);
     }
     for (int i = 0; i < 40; ++i) {
-        engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(i + 1) + " 一笔画", "Arial", 28);
-        label->setColor(engine::Color3B(216, 15, 162));
+        engine::TextLabel* label = engine::TextLabel::create(std::to_string(i + 1) + " 一笔画", "Arial", 28);
+        label->setColor(engine::Rgb(216, 15, 162));
         label->setPosition(float(90 + (i % 5) * 130), float(100 + (i / 5) * 140));
         layer->addChild(label);
     }
@@ -104,7 +104,7 @@ World& world()
         p->setPosition(float((i * 97) % kWidth), float((i * 131) % kHeight));
         layer->addChild(p);
     }
-    d->runWithScene(scene);
+    d->runFirstScene(scene);
     d->step(1.0f / 60);
     Recorder recorder(w->runs);
     d->drawScene(&recorder);
@@ -114,7 +114,7 @@ World& world()
 void BM_FrameThroughTree(benchmark::State& state)
 {
     World& w = world();
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     SDL_Renderer* sdl = static_cast<SDL_Renderer*>(w.backend->nativeRenderer());
     for (auto _ : state) {
         d->drawScene(w.backend->renderer());

@@ -14,7 +14,7 @@
 #include "engine/Director.h"
 #include "engine/PluginManager.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "host/GameRunner.h"
@@ -39,7 +39,7 @@ const int kFastFramesBeforeSleeping = 10;
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return engine::Director::shared();
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ bool Host::setUp()
         engine::setFixedTime(kHeadlessStartTime);
     }
     // The level pack is built into the build tree; the committed files are in the source tree.
-    engine::FileUtils::getInstance()->describe(
+    engine::FileAccess::shared()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
@@ -127,7 +127,7 @@ void Host::setUpServices()
             start = colon + 1;
         }
     }
-    engine::PluginManager::getInstance()->setSearchPaths(folders);
+    engine::PluginManager::shared()->setSearchPaths(folders);
     AppConfig::sharedConfig()->setOverrideFile(m_options.configFile);
 }
 

@@ -7,11 +7,11 @@
 #include "ads/QZAdSetting.h"
 #include "data/DralJson.h"
 #include "data/DralLevel.h"
-#include "data/LevelLimits.h"
+#include "rules/LevelLimits.h"
 #include "engine/HttpResponse.h"
-#include "engine/ParticleSystem.h"
+#include "engine/Particles.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/LocalizedString.h"
 
 namespace {
@@ -100,7 +100,7 @@ void FuzzEntries::answerJson(const uint8_t* data, size_t size)
 void FuzzEntries::settingsFile(const uint8_t* data, size_t size)
 {
     quiet();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
+    engine::SettingsStore* store = engine::SettingsStore::shared();
     store->loadText(bytes(data, size), "fuzz input");
     const std::string saved = store->text();
     store->loadText(saved, "saved settings");
@@ -139,9 +139,9 @@ void FuzzEntries::adSetting(const uint8_t* data, size_t size)
 {
     quiet();
     engine::HttpResponse* response = new engine::HttpResponse(nullptr);
-    response->setSucceed(true);
-    response->setResponseCode(200);
-    response->setResponseData(std::vector<char>(data, data + size));
+    response->setOk(true);
+    response->setStatusCode(200);
+    response->setBody(std::vector<char>(data, data + size));
     QZAdSetting::sharedSetting()->onSettingFileRequestCompleted(nullptr, response);
     response->release();
 }

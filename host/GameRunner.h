@@ -16,7 +16,7 @@
 namespace engine {
 class Backend;
 }
-class AppDelegate;
+class DralApp;
 
 class GameRunner {
 public:
@@ -27,7 +27,7 @@ public:
 
     Runner& runner() { return *m_runner; }
     // Null before start().
-    AppDelegate* app() { return m_app.get(); }
+    DralApp* app() { return m_app.get(); }
 
     // The application's start, then a step of no time so the first frame drawn and the
     // first input meet the first scene. False (with log lines) when there is no backend
@@ -42,5 +42,5 @@ public:
 
 private:
     std::unique_ptr<Runner> m_runner;
-    std::unique_ptr<AppDelegate> m_app;
+    std::unique_ptr<DralApp> m_app;
 };

@@ -5,8 +5,8 @@
 #include "engine/Application.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/EditBox.h"
-#include "engine/KeypadDispatcher.h"
+#include "engine/TextBox.h"
+#include "engine/KeyRouter.h"
 #include "engine/View.h"
 
 namespace {
@@ -16,12 +16,12 @@ const int kWindowRefreshFrames = 60;
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return engine::Director::shared();
 }
 
-engine::EditBox* focusedBox()
+engine::TextBox* focusedBox()
 {
-    return engine::EditBox::focused();
+    return engine::TextBox::focused();
 }
 
 }  // namespace
@@ -61,10 +61,10 @@ void Runner::dispatch(const engine::InputEvent& event)
             if (focusedBox())
                 focusedBox()->endEditing();
             else if (!director()->hasEnded())
-                director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+                director()->getKeyRouter()->dispatchKey(engine::Key::Back);
             break;
         case InputEventType::KeyMenu:
-            director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
+            director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
             break;
         case InputEventType::TextInput:
             if (focusedBox())
@@ -96,7 +96,7 @@ void Runner::enterBackground()
         return;
     m_inBackground = true;
     if (m_app)
-        m_app->applicationDidEnterBackground();
+        m_app->onBackground();
 }
 
 void Runner::enterForeground()
@@ -106,7 +106,7 @@ void Runner::enterForeground()
     m_inBackground = false;
     resetClock();  // the time away is no game time
     if (m_app)
-        m_app->applicationWillEnterForeground();
+        m_app->onForeground();
 }
 
 void Runner::dispatchPending()
@@ -127,7 +127,7 @@ int Runner::stepsFor(double nowSeconds)
 {
     if (m_fixedSteps)
         return 1;
-    m_clock.setInterval(director()->getAnimationInterval());
+    m_clock.setInterval(director()->getFrameInterval());
     m_lastElapsed = m_lastFrameAt < 0 ? m_clock.interval() : nowSeconds - m_lastFrameAt;
     m_lastFrameAt = nowSeconds;
     return m_clock.advance(m_lastElapsed);
@@ -151,7 +151,7 @@ void Runner::draw()
 bool Runner::frame(double nowSeconds)
 {
     dispatchPending();
-    if (!director()->isAnimating() || director()->hasEnded()) {
+    if (!director()->isDrawing() || director()->hasEnded()) {
         // Time spent stopped (in the background) is not caught up on return.
         resetClock();
         ++m_ticks;

@@ -16,7 +16,7 @@ namespace {
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return engine::Director::shared();
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ bool ScriptPlayer::shot(const std::string& name)
 {
     Runner& runner = m_game.runner();
     // While drawing runs the shot shows the current state; while stopped, the last frame.
-    if ((director()->isAnimating() && !director()->hasEnded()) || !runner.drawn())
+    if ((director()->isDrawing() && !director()->hasEnded()) || !runner.drawn())
         runner.draw();
     return runner.backend().saveFrame(m_outputDir + "/" + name + ".png");
 }

@@ -8,12 +8,12 @@
 #include "../desktop/SceneDump.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/KeypadDispatcher.h"
+#include "engine/KeyRouter.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
-#include "shell/AppDelegate.h"
+#include "shell/DralApp.h"
 #include "shell/GameFiles.h"
 
 namespace {
@@ -24,7 +24,7 @@ const double kLongestStepMs = 100;
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return engine::Director::shared();
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ bool WebHost::start(int width, int height)
 {
     // The packaged files are preloaded at /Resources; the page mounted the player's
     // IndexedDB folder at /data and loaded it before main.
-    engine::FileUtils::getInstance()->describe(GameFiles::describe({"/Resources"}, "/data"));
+    engine::FileAccess::shared()->describe(GameFiles::describe({"/Resources"}, "/data"));
     m_backend = engine::Backend::createWindow(width, height, "一笔画 One Stroke");
     if (!m_backend)
         return false;
@@ -55,8 +55,8 @@ bool WebHost::start(int width, int height)
     director()->setView(m_view.get());
     director()->setImageLoader(m_backend->imageLoader());
     director()->setTextRasterizer(m_backend->textRasterizer());
-    m_app.reset(new AppDelegate(m_view.get()));
-    if (!m_app->applicationDidFinishLaunching())
+    m_app.reset(new DralApp(m_view.get()));
+    if (!m_app->onStart())
         return false;
     engine::log("web: %dx%d pixels", m_backend->width(), m_backend->height());
     return true;
@@ -77,7 +77,7 @@ void WebHost::dispatch(const engine::InputEvent& event)
             back();
             break;
         case InputEventType::KeyMenu:
-            director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
+            director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
             break;
         case InputEventType::Background:
             setHidden(true);
@@ -117,7 +117,7 @@ void WebHost::frame(double nowMs)
         }
         return;
     }
-    if (!director()->isAnimating())
+    if (!director()->isDrawing())
         return;
     director()->step(float(stepMs / 1000.0));
     if (director()->hasEnded())
@@ -136,7 +136,7 @@ void WebHost::frame(double nowMs)
 void WebHost::back()
 {
     if (m_backend && !director()->hasEnded())
-        director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+        director()->getKeyRouter()->dispatchKey(engine::Key::Back);
 }
 
 void WebHost::setHidden(bool hidden)
@@ -145,10 +145,10 @@ void WebHost::setHidden(bool hidden)
         return;
     m_hidden = hidden;
     if (hidden) {
-        m_app->applicationDidEnterBackground();
+        m_app->onBackground();
     } else {
         m_lastFrameMs = -1;  // the hidden time is no game time
-        m_app->applicationWillEnterForeground();
+        m_app->onForeground();
     }
 }
 

@@ -15,7 +15,7 @@ class Backend;
 class View;
 struct InputEvent;
 }  // namespace engine
-class AppDelegate;
+class DralApp;
 
 class WebHost {
 public:
@@ -38,7 +38,7 @@ private:
 
     std::unique_ptr<engine::Backend> m_backend;
     std::unique_ptr<engine::View> m_view;
-    std::unique_ptr<AppDelegate> m_app;
+    std::unique_ptr<DralApp> m_app;
     double m_lastFrameMs = -1;
     bool m_hidden = false;
     bool m_firstFrameShown = false;

@@ -5,10 +5,10 @@
 
 #include "engine/Director.h"
 #include "engine/PluginManager.h"
-#include "engine/ProtocolAds.h"
+#include "engine/AdsPluginApi.h"
 #include "engine/Scheduler.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/GameSingletons.h"
 #include "shell/AppConfig.h"
 
@@ -77,18 +77,18 @@ QZAdManager::QZAdManager()
     m_isShowing = false;
     m_is_ad_on = true;
     m_adPlatformNum = kAdsListLength;
-    m_adPlatformIndex = engine::UserDefault::getInstance()->getIntegerForKey(kIndexKey, 0);
+    m_adPlatformIndex = engine::SettingsStore::shared()->getNumberSetting(kIndexKey, 0);
     // Only this manager writes the key; anything else there is taken as the start.
     if (m_adPlatformIndex < 0 || m_adPlatformIndex >= m_adPlatformNum)
         m_adPlatformIndex = 0;
     engine::log("---AD PLATFORM NUM:%d-----", m_adPlatformNum);
 
     for (const char* name : ads_list) {
-        engine::ProtocolAds** slot = slotFor(name);
+        engine::AdsPluginApi** slot = slotFor(name);
         if (!slot)
             continue;
-        *slot = dynamic_cast<engine::ProtocolAds*>(
-            engine::PluginManager::getInstance()->loadPlugin(name, engine::PluginKind::Ads));
+        *slot = dynamic_cast<engine::AdsPluginApi*>(
+            engine::PluginManager::shared()->loadPlugin(name, engine::PluginKind::Ads));
         if (!*slot)
             continue;
         engine::PluginInfo info = developerInfo(name);
@@ -103,12 +103,12 @@ QZAdManager::QZAdManager()
 
 QZAdManager::~QZAdManager()
 {
-    engine::Director::getInstance()->getScheduler()->unschedule(kRefreshKey, this);
+    engine::Director::shared()->getScheduler()->unschedule(kRefreshKey, this);
     for (const char* name : ads_list)
-        engine::PluginManager::getInstance()->unloadPlugin(name);
+        engine::PluginManager::shared()->unloadPlugin(name);
 }
 
-engine::ProtocolAds** QZAdManager::slotFor(const std::string& name)
+engine::AdsPluginApi** QZAdManager::slotFor(const std::string& name)
 {
     if (name == "AdsAdmob")
         return &m_adsAdmob;
@@ -139,7 +139,7 @@ void QZAdManager::stopShowAds()
     m_isShowing = false;
     if (m_currentAds)
         m_currentAds->hideAds(0);
-    engine::Director::getInstance()->getScheduler()->unschedule(kRefreshKey, this);
+    engine::Director::shared()->getScheduler()->unschedule(kRefreshKey, this);
 }
 
 void QZAdManager::setShowAd(bool is_show)
@@ -159,15 +159,15 @@ void QZAdManager::refresh_ad_platform(float)
     ++m_adPlatformIndex;
     if (m_adPlatformIndex == m_adPlatformNum)
         m_adPlatformIndex = 0;
-    engine::UserDefault::getInstance()->setIntegerForKey(kIndexKey, m_adPlatformIndex);
-    engine::UserDefault::getInstance()->flush();
+    engine::SettingsStore::shared()->setNumberSetting(kIndexKey, m_adPlatformIndex);
+    engine::SettingsStore::shared()->flush();
 }
 
 void QZAdManager::switchToCurrentADPlatform()
 {
     const char* name = ads_list[m_adPlatformIndex];
-    engine::ProtocolAds** slot = slotFor(name);
-    engine::ProtocolAds* plugin = slot ? *slot : nullptr;
+    engine::AdsPluginApi** slot = slotFor(name);
+    engine::AdsPluginApi* plugin = slot ? *slot : nullptr;
     const Network* network = networkNamed(name);
     if (!plugin || !network)
         return;

@@ -6,13 +6,13 @@
 // creates it.
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 
 namespace engine {
-class ProtocolAds;
+class AdsPluginApi;
 }
 
-class QZAdManager : public engine::Ref {
+class QZAdManager : public engine::RefCounted {
 public:
     static QZAdManager* sharedManager();
     // Destroys the instance, unloading its plug-ins (tests: the next sharedManager is a
@@ -28,7 +28,7 @@ public:
 
     int m_adPlatformIndex = 0;  // position in ads_list of the network to show next
     int m_adPlatformNum = 2;
-    engine::ProtocolAds* m_currentAds = nullptr;  // shown last; null before the first show
+    engine::AdsPluginApi* m_currentAds = nullptr;  // shown last; null before the first show
     bool m_isShowing = false;
     bool m_is_ad_on = true;
 
@@ -36,10 +36,10 @@ private:
     QZAdManager();
     ~QZAdManager() override;
     // The reference of a known network, null for any other name.
-    engine::ProtocolAds** slotFor(const std::string& name);
+    engine::AdsPluginApi** slotFor(const std::string& name);
 
-    engine::ProtocolAds* m_adsAdmob = nullptr;
-    engine::ProtocolAds* m_adsBunion = nullptr;
-    engine::ProtocolAds* m_adsGDT = nullptr;
-    engine::ProtocolAds* m_adsIAd = nullptr;
+    engine::AdsPluginApi* m_adsAdmob = nullptr;
+    engine::AdsPluginApi* m_adsBunion = nullptr;
+    engine::AdsPluginApi* m_adsGDT = nullptr;
+    engine::AdsPluginApi* m_adsIAd = nullptr;
 };

@@ -81,7 +81,7 @@ void QZAdSetting::getSettingFromServer()
 {
     TimeUtility::sharedUtility()->startTiming(0);
     TimeUtility::sharedUtility()->startTiming(1);
-    engine::HttpClient* client = engine::HttpClient::getInstance();
+    engine::HttpClient* client = engine::HttpClient::shared();
     client->setTimeoutForConnect(30);
     engine::log("--- GET SETTING FROM SERVER ----");
     std::string url = AppConfig::sharedConfig()->valueForKey("AdSettingBaseUrl") + "/ad_setting_json";
@@ -89,9 +89,9 @@ void QZAdSetting::getSettingFromServer()
 
     engine::HttpRequest* request = new engine::HttpRequest();
     request->setUrl(url);
-    request->setRequestType(engine::HttpRequest::Type::GET);
+    request->setMethod(engine::HttpRequest::Type::GET);
     request->setTag("request_game_setting_file");
-    request->setResponseCallback(
+    request->setDoneCallback(
         [this](engine::HttpClient* c, engine::HttpResponse* r) { onSettingFileRequestCompleted(c, r); });
     client->send(request);
     request->release();
@@ -105,11 +105,11 @@ void QZAdSetting::onSettingFileRequestCompleted(engine::HttpClient*, engine::Htt
         engine::log("QZAdSetting:onSettingFileRequestCompleted reponse null");
         return;
     }
-    if (!response->isSucceed()) {
+    if (!response->isOk()) {
         engine::log("QZAdSetting:onSettingFileRequestCompleted response failed");
         return;
     }
-    const std::vector<char>& body = *response->getResponseData();
+    const std::vector<char>& body = *response->getBody();
     engine::log("buffer str :%s", printable(body).c_str());
     Json::Value root;
     if (!DralJson::parse(body.data(), body.data() + body.size(), root)) {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "data/LevelLimits.h"
+#include "rules/LevelLimits.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/DralJson.h"
 #include "data/DralLevelText.h"
 #include "data/DralText.h"
-#include "data/LevelLimits.h"
+#include "rules/LevelLimits.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/Log.h"
 #include "services/GameSingletons.h"

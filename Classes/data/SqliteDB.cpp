@@ -10,7 +10,7 @@
 #include "data/LevelPackUpdate.h"
 #include "data/PlayerCopyRepair.h"
 #include "engine/platform/DataSync.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "services/GameSingletons.h"
 
 namespace {
@@ -59,7 +59,7 @@ SqliteDB::SqliteDB(const char* name)
         say("sqlite db name cannot be null\n");
         return;
     }
-    m_path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    m_path = engine::FileAccess::shared()->getWritablePath() + name;
     bool copiedNow = false;
     if (!fileExists(m_path)) {
         say("db file not exist in documents directory\n");
@@ -81,7 +81,7 @@ SqliteDB::SqliteDB(const char* name)
 // earned in the old copy is carried over as far as it can still be read.
 void SqliteDB::replaceBrokenCopy(const std::string& name)
 {
-    const std::string packaged = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    const std::string packaged = engine::FileAccess::shared()->fullPathOf(name);
     std::string why;
     if (packaged.empty() || !PlayerCopyRepair::isLevelDatabase(packaged, &why)) {
         say("the packaged %s is no level database either (%s); the broken copy stays in place\n", name.c_str(),
@@ -109,7 +109,7 @@ void SqliteDB::replaceBrokenCopy(const std::string& name)
 
 void SqliteDB::addNewPackagedLevels(const std::string& name)
 {
-    const std::string packaged = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    const std::string packaged = engine::FileAccess::shared()->fullPathOf(name);
     if (packaged.empty())
         return;
     LevelPackUpdate::Added added;
@@ -128,10 +128,10 @@ SqliteDB::~SqliteDB()
 
 bool SqliteDB::provideCopy(const std::string& name)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string packaged = files->fullPathForFilename(name);
+    engine::FileAccess* files = engine::FileAccess::shared();
+    const std::string packaged = files->fullPathOf(name);
     std::string bytes;
-    if (packaged.empty() || !files->getFileData(packaged, bytes, "r")) {
+    if (packaged.empty() || !files->readBytes(packaged, bytes, "r")) {
         say("no packaged %s to copy\n", name.c_str());
         return false;
     }

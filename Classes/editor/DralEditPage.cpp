@@ -9,24 +9,24 @@
 #include "data/LevelManager.h"
 #include "editor/DralLevelCheck.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/Scale9Sprite.h"
+#include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TouchRouter.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
 #include "game/DralDotView.h"
-#include "game/DralLayout.h"
+#include "layout/DralLayout.h"
 #include "game/DralLineView.h"
-#include "game/PageButtons.h"
+#include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
 #include "services/QZTipLabel.h"
 
-using engine::Ref;
+using engine::RefCounted;
 using engine::Size;
 using engine::Vec2;
 
@@ -41,9 +41,9 @@ constexpr float kBoxFontSize = 36;
 constexpr float kCategoryFontSize = 60;
 constexpr float kPosFontSize = 24;
 constexpr float kCheckFontSize = 24;
-const engine::Color3B kRose(216, 15, 162);
-const engine::Color3B kCheckPassColor(255, 210, 79);
-const engine::Color3B kCheckFailColor(255, 134, 207);
+const engine::Rgb kRose(216, 15, 162);
+const engine::Rgb kCheckPassColor(255, 210, 79);
+const engine::Rgb kCheckFailColor(255, 134, 207);
 constexpr float kFadeSeconds = 0.6f;
 
 // atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
@@ -148,7 +148,7 @@ bool DralEditPage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    m_visibleSize = engine::Director::getInstance()->getVisibleSize();
+    m_visibleSize = engine::Director::shared()->getVisibleSize();
     setTouchEnabled(true);
 
     engine::log("start create edit page view:%d", m_levelId);
@@ -169,18 +169,18 @@ bool DralEditPage::init()
 
     addTitleBar(y0);
     addCategoryToggle(y0);
-    engine::MenuItemImage* back = pageImageButton(
+    engine::ImageItem* back = pageImageButton(
         "edit page", "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
-        [this](Ref* s) { back_toggled(s); }, k);
+        [this](RefCounted* s) { back_toggled(s); }, k);
     placeInMenu(this, back, pageScaledSize(back, k).width / 2, y0);
-    engine::MenuItemImage* save = pageImageButton(
+    engine::ImageItem* save = pageImageButton(
         "edit page", "a/edit_page/ep_btn_save.png", "a/edit_page/ep_btn_save_p.png",
-        [this](Ref* s) { save_toggled(s); }, k);
+        [this](RefCounted* s) { save_toggled(s); }, k);
     placeInMenu(this, save, w - pageScaledSize(save, k).width / 2, y0);
 
-    m_curPosLabel = engine::LabelTTF::create("111,222", "Arial", kPosFontSize);
+    m_curPosLabel = engine::TextLabel::create("111,222", "Arial", kPosFontSize);
     if (m_curPosLabel) {
-        m_curPosLabel->setColor(engine::Color3B(255, 255, 0));
+        m_curPosLabel->setColor(engine::Rgb(255, 255, 0));
         // Just under the title bar: inside it, the label would run into the category's name.
         m_curPosLabel->setPosition(w / 2, y1 - m_curPosLabel->getContentSize().height);
         addChild(m_curPosLabel);
@@ -222,7 +222,7 @@ void DralEditPage::addCategoryToggle(float y0)
     if (categories.empty()) {
         return;
     }
-    engine::MenuItemFont::setFontSize(kCategoryFontSize);
+    engine::FontItem::setFontSize(kCategoryFontSize);
     engine::log("clist size:%d", static_cast<int>(categories.size()));
     std::vector<engine::MenuItem*> items;
     items.reserve(categories.size());
@@ -230,9 +230,9 @@ void DralEditPage::addCategoryToggle(float y0)
         if (i > 0) {
             engine::log("cid:%d cname:%s", categories[i]->catid, categories[i]->catname);
         }
-        items.push_back(engine::MenuItemFont::create(categories[i]->catname));
+        items.push_back(engine::FontItem::create(categories[i]->catname));
     }
-    m_categoryToggle = engine::MenuItemToggle::createWithCallback([this](Ref* s) { category_toggled(s); }, items);
+    m_categoryToggle = engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);
     if (m_level) {
         m_categoryToggle->setSelectedIndex(static_cast<unsigned int>(getCategoryToggleIndex(m_level->catid)));
     }
@@ -247,21 +247,21 @@ void DralEditPage::addSeqEditBox(float y1)
         return;
     }
     const Size q = probe->getContentSize();
-    engine::Scale9Sprite* background = engine::Scale9Sprite::create(kSeqImage, engine::Rect(0, 0, q.width, q.height),
+    engine::NineSliceSprite* background = engine::NineSliceSprite::create(kSeqImage, engine::Rect(0, 0, q.width, q.height),
                                                                     engine::Rect(28, 24, q.width - 56, q.height - 48));
     if (background) {
-        background->setColor(engine::Color3B(60, 60, 60));
+        background->setColor(engine::Rgb(60, 60, 60));
     }
-    m_seqEditBox = engine::EditBox::create(q, background);
+    m_seqEditBox = engine::TextBox::create(q, background);
     if (!m_seqEditBox) {
         return;
     }
-    m_seqEditBox->setInputMode(engine::EditBoxInputMode::Numeric);
+    m_seqEditBox->setInputMode(engine::TextBoxInput::Numeric);
     m_seqEditBox->setFont(kBoxFont, kBoxFontSize);
     m_seqEditBox->setPlaceholderFont(kBoxFont, kBoxFontSize);
     m_seqEditBox->setPlaceHolder("关卡排序");
     m_seqEditBox->setFontColor(kRose);
-    m_seqEditBox->setReturnType(engine::EditBoxReturnType::Done);
+    m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
     m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_seqEditBox->setDelegate(this);
     if (m_level) {
@@ -277,10 +277,10 @@ void DralEditPage::addArea(float ya, float ah)
 {
     const float w = m_visibleSize.width;
     m_areaSize = Size(w, w);
-    m_areaLayer = engine::LayerColor::create(engine::Color4B(100, 100, 0, 0), w, w);
+    m_areaLayer = engine::ColorLayer::create(engine::Rgba(100, 100, 0, 0), w, w);
     m_areaLayer->setPosition(0, ya);
     // The area's colour is fully transparent; that must not hide the figure.
-    m_areaLayer->setCascadeOpacityEnabled(false);
+    m_areaLayer->setOpacityCascades(false);
     addChild(m_areaLayer);
     if (engine::Sprite* picture = engine::Sprite::create(kAreaImage)) {
         picture->setScale(dralWidthScale());
@@ -301,13 +301,13 @@ void DralEditPage::addArea(float ya, float ah)
 // look), placed edge to edge after the buttons before it in its row by their
 // unscaled widths. Returns the toggle (null when an image is missing) and measures
 // the item named for its row.
-engine::MenuItemToggle* DralEditPage::addTool(const char* normal, const char* pressed,
-                                              void (DralEditPage::*callback)(Ref*), float& x, float y,
+engine::ToggleItem* DralEditPage::addTool(const char* normal, const char* pressed,
+                                              void (DralEditPage::*callback)(RefCounted*), float& x, float y,
                                               bool measureByPressed, Size* measured)
 {
     const float k = dralWidthScale();
-    engine::MenuItemImage* off = engine::MenuItemImage::create(normal, normal);
-    engine::MenuItemImage* on = engine::MenuItemImage::create(pressed, pressed);
+    engine::ImageItem* off = engine::ImageItem::create(normal, normal);
+    engine::ImageItem* on = engine::ImageItem::create(pressed, pressed);
     if (!off || !on) {
         engine::log("edit page: missing image %s, tool left out", off ? pressed : normal);
         return nullptr;
@@ -318,8 +318,8 @@ engine::MenuItemToggle* DralEditPage::addTool(const char* normal, const char* pr
     if (measured) {
         *measured = size;
     }
-    engine::MenuItemToggle* toggle =
-        engine::MenuItemToggle::createWithCallback([this, callback](Ref* s) { (this->*callback)(s); }, {off, on});
+    engine::ToggleItem* toggle =
+        engine::ToggleItem::createWithCallback([this, callback](RefCounted* s) { (this->*callback)(s); }, {off, on});
     placeInMenu(this, toggle, x + size.width / 2, y);
     x += size.width;
     return toggle;
@@ -357,8 +357,8 @@ float DralEditPage::addToolRows(float ya)
                               &DralEditPage::del_line_toggled, x, r2, false, nullptr);
     m_selectAllToggle = addTool("a/edit_page/ep_btn_select_all.png", "a/edit_page/ep_btn_select_all_p.png",
                                 &DralEditPage::select_all_toggled, x, r2, false, nullptr);
-    engine::MenuItemImage* next = pageImageButton(
-        "edit page", kSeqImage, kSeqPressedImage, [this](Ref* s) { next_toggled(s); }, k);
+    engine::ImageItem* next = pageImageButton(
+        "edit page", kSeqImage, kSeqPressedImage, [this](RefCounted* s) { next_toggled(s); }, k);
     placeInMenu(this, next, x + pageScaledSize(next, k).width / 2, r2);
     return r2 - h15 * k / 2;
 }
@@ -366,7 +366,7 @@ float DralEditPage::addToolRows(float ya)
 // The live check sits alone under the tool rows, clear of every control.
 void DralEditPage::addCheckLabel(float y)
 {
-    m_checkLabel = engine::LabelTTF::create("", "Arial", kCheckFontSize * dralWidthScale());
+    m_checkLabel = engine::TextLabel::create("", "Arial", kCheckFontSize * dralWidthScale());
     if (!m_checkLabel) {
         engine::log("edit page: the check line could not be made");
         return;
@@ -417,9 +417,9 @@ void DralEditPage::addLineView(DralLine* line)
 
 // The notice of a missing level waits until the page's own scene runs, so that it
 // shows over the empty page and not over the one being left.
-void DralEditPage::onEnterTransitionDidFinish()
+void DralEditPage::onEnterDone()
 {
-    engine::Layer::onEnterTransitionDidFinish();
+    engine::Layer::onEnterDone();
     if (!m_level && !m_missingShown) {
         m_missingShown = true;
         QZTipLabel::showText(dralIsChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
@@ -428,7 +428,7 @@ void DralEditPage::onEnterTransitionDidFinish()
 
 // ---- tool state ----
 
-engine::MenuItemToggle* DralEditPage::getToolToggle(DralEditMode mode) const
+engine::ToggleItem* DralEditPage::getToolToggle(DralEditMode mode) const
 {
     switch (mode) {
         case kDralEditModeAddDot:
@@ -449,7 +449,7 @@ engine::MenuItemToggle* DralEditPage::getToolToggle(DralEditMode mode) const
 
 void DralEditPage::updateAllToggle()
 {
-    for (engine::MenuItemToggle* t :
+    for (engine::ToggleItem* t :
          {m_addDotToggle, m_delDotToggle, m_moveDotToggle, m_addLineToggle, m_delLineToggle, m_selectAllToggle}) {
         if (t) {
             t->setSelectedIndex(0);
@@ -457,7 +457,7 @@ void DralEditPage::updateAllToggle()
     }
     showAllDelLineMenu(false);
     showAllDelDotMenu(false);
-    if (engine::MenuItemToggle* t = getToolToggle(m_mode)) {
+    if (engine::ToggleItem* t = getToolToggle(m_mode)) {
         t->setSelectedIndex(1);
     }
 }
@@ -501,42 +501,42 @@ void DralEditPage::setTool(DralEditMode mode, const char* logLine)
     updateAllToggle();
 }
 
-void DralEditPage::add_dot_toggled(Ref*)
+void DralEditPage::add_dot_toggled(RefCounted*)
 {
     setTool(kDralEditModeAddDot, " -- add dot -- ");
 }
 
-void DralEditPage::del_dot_toggled(Ref*)
+void DralEditPage::del_dot_toggled(RefCounted*)
 {
     setTool(kDralEditModeDelDot, " -- del dot -- ");
     showAllDelDotMenu(true);
 }
 
-void DralEditPage::move_dot_toggled(Ref*)
+void DralEditPage::move_dot_toggled(RefCounted*)
 {
     setTool(kDralEditModeMoveDot, " -- move dot -- ");
 }
 
-void DralEditPage::add_line_toggled(Ref*)
+void DralEditPage::add_line_toggled(RefCounted*)
 {
     setTool(kDralEditModeAddLine, " -- add line -- ");
 }
 
-void DralEditPage::del_line_toggled(Ref*)
+void DralEditPage::del_line_toggled(RefCounted*)
 {
     setTool(kDralEditModeDelLine, " -- del line -- ");
     showAllDelLineMenu(true);
 }
 
-void DralEditPage::select_all_toggled(Ref*)
+void DralEditPage::select_all_toggled(RefCounted*)
 {
     setTool(kDralEditModeSelectAll, " -- dral line -- ");
     QZTipLabel::showText("-- 呵呵 --", nullptr);
 }
 
-void DralEditPage::showpos_toggled(Ref* sender)
+void DralEditPage::showpos_toggled(RefCounted* sender)
 {
-    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    auto* toggle = dynamic_cast<engine::ToggleItem*>(sender);
     const bool show = toggle && toggle->getSelectedIndex() != 0;
     for (auto& [id, view] : m_dotViews) {
         view->showPos(show);
@@ -545,10 +545,10 @@ void DralEditPage::showpos_toggled(Ref* sender)
 
 // ---- buttons ----
 
-void DralEditPage::back_toggled(Ref*)
+void DralEditPage::back_toggled(RefCounted*)
 {
     engine::log(" == back toggled == ");
-    engine::Director::getInstance()->popScene();
+    engine::Director::shared()->popScene();
 }
 
 // A write the file refuses is said on screen; the figure stays in memory to be saved again.
@@ -562,7 +562,7 @@ bool DralEditPage::saveLevel()
     return false;
 }
 
-void DralEditPage::save_toggled(Ref*)
+void DralEditPage::save_toggled(RefCounted*)
 {
     engine::log("--- save anyway ----");
     if (!m_level) {
@@ -575,10 +575,10 @@ void DralEditPage::save_toggled(Ref*)
     LevelManager::sharedManager()->updateAllData();
 }
 
-void DralEditPage::category_toggled(Ref* sender)
+void DralEditPage::category_toggled(RefCounted* sender)
 {
     engine::log("category toggled");
-    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    auto* toggle = dynamic_cast<engine::ToggleItem*>(sender);
     const std::vector<DralCategory*>& categories = LevelManager::sharedManager()->m_categories;
     if (!m_level || !toggle || toggle->getSelectedIndex() >= categories.size()) {
         return;
@@ -588,7 +588,7 @@ void DralEditPage::category_toggled(Ref* sender)
     engine::log("category toggled at %d catid:%d", static_cast<int>(index), m_level->catid);
 }
 
-void DralEditPage::next_toggled(Ref*)
+void DralEditPage::next_toggled(RefCounted*)
 {
     engine::log("next toggled");
     if (!m_level) {
@@ -596,8 +596,8 @@ void DralEditPage::next_toggled(Ref*)
     }
     if (LevelManager::sharedManager()->hasNextLevel(m_categoryId, m_levelIndex)) {
         ++m_levelIndex;
-        engine::Director::getInstance()->replaceScene(
-            engine::TransitionFade::create(kFadeSeconds, scene(m_categoryId, m_levelIndex), engine::Color3B(0, 0, 0)));
+        engine::Director::shared()->replaceScene(
+            engine::FadeTransition::create(kFadeSeconds, scene(m_categoryId, m_levelIndex), engine::Rgb(0, 0, 0)));
         return;
     }
     QZTipLabel::showText("没有下一关了", nullptr);
@@ -605,9 +605,9 @@ void DralEditPage::next_toggled(Ref*)
 
 // ---- the sequence box ----
 
-void DralEditPage::editBoxEditingDidBegin(engine::EditBox*) {}
+void DralEditPage::onEditingBegan(engine::TextBox*) {}
 
-void DralEditPage::editBoxEditingDidEnd(engine::EditBox* box)
+void DralEditPage::onEditingEnded(engine::TextBox* box)
 {
     engine::log("did editing");
     const std::string text = box ? box->getText() : "";
@@ -624,24 +624,24 @@ void DralEditPage::editBoxEditingDidEnd(engine::EditBox* box)
     LevelManager::sharedManager()->updateLevelSeq(m_level->level_id, value);
 }
 
-void DralEditPage::editBoxTextChanged(engine::EditBox*, const std::string&) {}
+void DralEditPage::onTextChanged(engine::TextBox*, const std::string&) {}
 
-void DralEditPage::editBoxReturn(engine::EditBox*) {}
+void DralEditPage::onReturnKey(engine::TextBox*) {}
 
 // ---- touches ----
 
-void DralEditPage::registerWithTouchDispatcher()
+void DralEditPage::registerTouchHandler()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(this, 0);
+    engine::Director::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
 }
 
-void DralEditPage::onTouchesBegan(const std::vector<engine::Touch*>& touches)
+void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
 {
     if (touches.empty() || !m_level) {
         return;
     }
     const Vec2 l = touches.front()->getLocation();
-    const Vec2 p = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    const Vec2 p = m_areaLayer->touchToLocal(touches.front());
     m_touchLocation = l;
     m_curPos = p;
     updateCurPosLabel();
@@ -662,13 +662,13 @@ void DralEditPage::onTouchesBegan(const std::vector<engine::Touch*>& touches)
     }
 }
 
-void DralEditPage::onTouchesMoved(const std::vector<engine::Touch*>& touches)
+void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)
 {
     if (touches.empty() || !m_level) {
         return;
     }
     const Vec2 l = touches.front()->getLocation();
-    const Vec2 raw = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    const Vec2 raw = m_areaLayer->touchToLocal(touches.front());
     const Vec2 p(moveSnap(raw.x), moveSnap(raw.y));
     m_curPos = p;
     updateCurPosLabel();
@@ -730,12 +730,12 @@ void DralEditPage::moveAllDots(const Vec2& delta, bool snap)
     updateCheckLabel();
 }
 
-void DralEditPage::onTouchesEnded(const std::vector<engine::Touch*>& touches)
+void DralEditPage::onTouchesUp(const std::vector<engine::Touch*>& touches)
 {
     if (touches.empty() || !m_level) {
         return;
     }
-    const Vec2 raw = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    const Vec2 raw = m_areaLayer->touchToLocal(touches.front());
     const Vec2 p(floorSnap(raw.x), floorSnap(raw.y));
     m_curPos = p;
     updateCurPosLabel();
@@ -760,7 +760,7 @@ void DralEditPage::onTouchesEnded(const std::vector<engine::Touch*>& touches)
     }
 }
 
-void DralEditPage::onTouchesCancelled(const std::vector<engine::Touch*>&) {}
+void DralEditPage::onTouchesCancel(const std::vector<engine::Touch*>&) {}
 
 // ---- figure operations ----
 

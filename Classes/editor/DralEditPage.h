@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "editor/DralEditMode.h"
-#include "engine/EditBox.h"
+#include "engine/TextBox.h"
 #include "engine/Layer.h"
 
 namespace engine {
-class LabelTTF;
-class LayerColor;
-class MenuItemToggle;
+class TextLabel;
+class ColorLayer;
+class ToggleItem;
 class Scene;
 }  // namespace engine
 struct DralLevel;
@@ -29,7 +29,7 @@ struct DralLine;
 class DralDotView;
 class DralLineView;
 
-class DralEditPage : public engine::Layer, public engine::EditBoxDelegate {
+class DralEditPage : public engine::Layer, public engine::TextBoxListener {
 public:
     static engine::Scene* scene(int levelId);
     static DralEditPage* create(int levelId);
@@ -37,29 +37,29 @@ public:
     static DralEditPage* create(int categoryId, int index);
 
     bool init() override;
-    void onEnterTransitionDidFinish() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
-    void registerWithTouchDispatcher() override;
+    void onEnterDone() override;
+    void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMove(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesUp(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancel(const std::vector<engine::Touch*>& touches) override;
+    void registerTouchHandler() override;
 
-    void editBoxEditingDidBegin(engine::EditBox* box) override;
-    void editBoxEditingDidEnd(engine::EditBox* box) override;
-    void editBoxTextChanged(engine::EditBox* box, const std::string& text) override;
-    void editBoxReturn(engine::EditBox* box) override;
+    void onEditingBegan(engine::TextBox* box) override;
+    void onEditingEnded(engine::TextBox* box) override;
+    void onTextChanged(engine::TextBox* box, const std::string& text) override;
+    void onReturnKey(engine::TextBox* box) override;
 
-    void back_toggled(engine::Ref* sender);
-    void save_toggled(engine::Ref* sender);
-    void category_toggled(engine::Ref* sender);
-    void add_dot_toggled(engine::Ref* sender);
-    void del_dot_toggled(engine::Ref* sender);
-    void move_dot_toggled(engine::Ref* sender);
-    void showpos_toggled(engine::Ref* sender);
-    void add_line_toggled(engine::Ref* sender);
-    void del_line_toggled(engine::Ref* sender);
-    void select_all_toggled(engine::Ref* sender);
-    void next_toggled(engine::Ref* sender);
+    void back_toggled(engine::RefCounted* sender);
+    void save_toggled(engine::RefCounted* sender);
+    void category_toggled(engine::RefCounted* sender);
+    void add_dot_toggled(engine::RefCounted* sender);
+    void del_dot_toggled(engine::RefCounted* sender);
+    void move_dot_toggled(engine::RefCounted* sender);
+    void showpos_toggled(engine::RefCounted* sender);
+    void add_line_toggled(engine::RefCounted* sender);
+    void del_line_toggled(engine::RefCounted* sender);
+    void select_all_toggled(engine::RefCounted* sender);
+    void next_toggled(engine::RefCounted* sender);
 
     void updateAllToggle();
     void showAllDelDotMenu(bool show);
@@ -87,13 +87,13 @@ public:
     DralEditMode getMode() const { return m_mode; }
     const std::map<int, DralDotView*>& getDotViews() const { return m_dotViews; }
     const std::map<int, DralLineView*>& getLineViews() const { return m_lineViews; }
-    engine::MenuItemToggle* getToolToggle(DralEditMode mode) const;
-    engine::MenuItemToggle* getShowPosToggle() const { return m_showPosToggle; }
-    engine::MenuItemToggle* getCategoryToggle() const { return m_categoryToggle; }
-    engine::EditBox* getSeqEditBox() const { return m_seqEditBox; }
-    engine::LabelTTF* getCurPosLabel() const { return m_curPosLabel; }
-    engine::LabelTTF* getCheckLabel() const { return m_checkLabel; }
-    engine::LayerColor* getAreaLayer() const { return m_areaLayer; }
+    engine::ToggleItem* getToolToggle(DralEditMode mode) const;
+    engine::ToggleItem* getShowPosToggle() const { return m_showPosToggle; }
+    engine::ToggleItem* getCategoryToggle() const { return m_categoryToggle; }
+    engine::TextBox* getSeqEditBox() const { return m_seqEditBox; }
+    engine::TextLabel* getCurPosLabel() const { return m_curPosLabel; }
+    engine::TextLabel* getCheckLabel() const { return m_checkLabel; }
+    engine::ColorLayer* getAreaLayer() const { return m_areaLayer; }
     DralDotView* getMovingDot() const { return m_movingDot; }
 
 private:
@@ -105,8 +105,8 @@ private:
     void addSeqEditBox(float y1);
     void addArea(float ya, float ah);
     float addToolRows(float ya);
-    engine::MenuItemToggle* addTool(const char* normal, const char* pressed,
-                                    void (DralEditPage::*callback)(engine::Ref*), float& x, float y,
+    engine::ToggleItem* addTool(const char* normal, const char* pressed,
+                                    void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
                                     bool measureByPressed, engine::Size* measured);
     void addCheckLabel(float y);
     void buildFigure();
@@ -120,30 +120,30 @@ private:
     int m_levelId = 0;
     std::map<int, DralDotView*> m_dotViews;    // by dot id
     std::map<int, DralLineView*> m_lineViews;  // by line id
-    engine::MenuItemToggle* m_addDotToggle = nullptr;
-    engine::MenuItemToggle* m_delDotToggle = nullptr;
-    engine::MenuItemToggle* m_moveDotToggle = nullptr;
-    engine::MenuItemToggle* m_addLineToggle = nullptr;
-    engine::MenuItemToggle* m_delLineToggle = nullptr;
-    engine::MenuItemToggle* m_selectAllToggle = nullptr;
+    engine::ToggleItem* m_addDotToggle = nullptr;
+    engine::ToggleItem* m_delDotToggle = nullptr;
+    engine::ToggleItem* m_moveDotToggle = nullptr;
+    engine::ToggleItem* m_addLineToggle = nullptr;
+    engine::ToggleItem* m_delLineToggle = nullptr;
+    engine::ToggleItem* m_selectAllToggle = nullptr;
     engine::Size m_visibleSize;
     engine::Vec2 m_touchLocation;  // where the touch began; in select-all, the last move
     engine::Vec2 m_curPos;         // last touch point in the area's coordinates
     DralEditMode m_mode = kDralEditModeMoveDot;
     DralDotView* m_movingDot = nullptr;  // the dot a move-dot drag carries, or null
-    engine::LabelTTF* m_curPosLabel = nullptr;
-    engine::LayerColor* m_areaLayer = nullptr;
+    engine::TextLabel* m_curPosLabel = nullptr;
+    engine::ColorLayer* m_areaLayer = nullptr;
     engine::Layer* m_lineLayer = nullptr;
     engine::Layer* m_dotLayer = nullptr;
     engine::Size m_areaSize;
     std::vector<DralDotView*> m_lineDots;  // dots passed by the add-line drag
-    engine::EditBox* m_seqEditBox = nullptr;
+    engine::TextBox* m_seqEditBox = nullptr;
     DralLevel* m_level = nullptr;  // not owned; null when the level cannot be found
     int m_categoryId = 0;
     int m_levelIndex = -1;  // -1: no category position
 
-    engine::MenuItemToggle* m_showPosToggle = nullptr;
-    engine::MenuItemToggle* m_categoryToggle = nullptr;
-    engine::LabelTTF* m_checkLabel = nullptr;  // the live check; null if it could not be made
+    engine::ToggleItem* m_showPosToggle = nullptr;
+    engine::ToggleItem* m_categoryToggle = nullptr;
+    engine::TextLabel* m_checkLabel = nullptr;  // the live check; null if it could not be made
     bool m_missingShown = false;               // the missing level's notice was shown
 };

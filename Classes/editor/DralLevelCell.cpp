@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
 
@@ -20,10 +20,10 @@ DralLevelCell* DralLevelCell::create(const engine::Size& size)
 
 bool DralLevelCell::init()
 {
-    if (!engine::TableViewCell::init()) {
+    if (!engine::ListCell::init()) {
         return false;
     }
-    const float ww = engine::Director::getInstance()->getWinSize().width;
+    const float ww = engine::Director::shared()->getWindowSize().width;
     const float cw = m_cellSize.width, ch = m_cellSize.height;
     m_bgSprite = engine::Sprite::create(kCellImage);
     if (m_bgSprite) {
@@ -38,23 +38,23 @@ bool DralLevelCell::init()
         engine::log("level cell: missing image %s", kCellImage);
     }
 
-    m_levelLabel = engine::LabelTTF::create("A", "Arial", 48);
-    m_infoLabel = engine::LabelTTF::create("A", "Arial", 24);
+    m_levelLabel = engine::TextLabel::create("A", "Arial", 48);
+    m_infoLabel = engine::TextLabel::create("A", "Arial", 24);
     if (!m_levelLabel || !m_infoLabel) {
         return false;
     }
     const float lh = m_levelLabel->getContentSize().height;
     m_levelLabel->setPosition(std::trunc(ch / 2), (ch - lh) / 2);
     m_levelLabel->setAnchorPoint(engine::Vec2(0, 0));
-    m_levelLabel->setHorizontalAlignment(engine::TextHAlignment::Left);
-    m_levelLabel->setVerticalAlignment(engine::TextVAlignment::Center);
-    m_levelLabel->setColor(engine::Color3B(216, 15, 162));
+    m_levelLabel->setHorizontalAlignment(engine::HorizontalAlign::Left);
+    m_levelLabel->setVerticalAlignment(engine::VerticalAlign::Center);
+    m_levelLabel->setColor(engine::Rgb(216, 15, 162));
     addChild(m_levelLabel);
 
     m_infoLabel->setPosition(ww / 2, (ch - lh) / 2);
     m_infoLabel->setAnchorPoint(engine::Vec2(0, 0));
-    m_infoLabel->setHorizontalAlignment(engine::TextHAlignment::Left);
-    m_infoLabel->setVerticalAlignment(engine::TextVAlignment::Center);
+    m_infoLabel->setHorizontalAlignment(engine::HorizontalAlign::Left);
+    m_infoLabel->setVerticalAlignment(engine::VerticalAlign::Center);
     addChild(m_infoLabel);
     m_infoLabel->setString("");
     return true;

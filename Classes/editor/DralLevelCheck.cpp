@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "data/DralLevel.h"
-#include "data/EulerSolver.h"
-#include "data/LevelFigure.h"
-#include "data/LevelRules.h"
-#include "data/StrokeReplay.h"
+#include "rules/EulerSolver.h"
+#include "rules/LevelFigure.h"
+#include "rules/LevelRules.h"
+#include "rules/StrokeReplay.h"
 
 namespace {
 

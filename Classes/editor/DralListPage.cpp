@@ -6,17 +6,17 @@
 #include "editor/DralEditPage.h"
 #include "editor/DralLevelCell.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
-#include "game/PageButtons.h"
+#include "layout/PageButtons.h"
 #include "services/DralMusic.h"
 
-using engine::Ref;
+using engine::RefCounted;
 using engine::Size;
 
 namespace {
@@ -48,7 +48,7 @@ bool DralListPage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    m_visibleSize = engine::Director::getInstance()->getVisibleSize();
+    m_visibleSize = engine::Director::shared()->getVisibleSize();
     const std::vector<DralCategory*>& categories = LevelManager::sharedManager()->m_categories;
     // The list opens on the second category; with fewer there is only the first.
     mCategory = categories.size() >= 2 ? 1 : 0;
@@ -68,25 +68,25 @@ bool DralListPage::init()
 
     // One category needs no switch: the toggle is shown from two on.
     if (categories.size() >= 2) {
-        engine::MenuItemFont::setFontSize(kCategoryFontSize);
+        engine::FontItem::setFontSize(kCategoryFontSize);
         std::vector<engine::MenuItem*> items;
         items.reserve(categories.size());
         for (DralCategory* category : categories) {
-            items.push_back(engine::MenuItemFont::create(category->catname));
+            items.push_back(engine::FontItem::create(category->catname));
         }
-        m_categoryToggle = engine::MenuItemToggle::createWithCallback([this](Ref* s) { category_toggled(s); }, items);
+        m_categoryToggle = engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);
         m_categoryToggle->setSelectedIndex(static_cast<unsigned int>(mCategory));
         placeInMenu(this, m_categoryToggle, w / 2, y0);
     }
 
-    engine::MenuItemImage* back = engine::MenuItemImage::create(
-        "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png", [this](Ref* s) { back_toggled(s); });
+    engine::ImageItem* back = engine::ImageItem::create(
+        "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png", [this](RefCounted* s) { back_toggled(s); });
     if (back) {
         back->setScale(k);
         placeInMenu(this, back, back->getContentSize().width * k / 2, y0);
     }
-    engine::MenuItemImage* add = engine::MenuItemImage::create(
-        "a/level_list/ll_btn_add.png", "a/level_list/ll_btn_add.png", [this](Ref* s) { add_toggled(s); });
+    engine::ImageItem* add = engine::ImageItem::create(
+        "a/level_list/ll_btn_add.png", "a/level_list/ll_btn_add.png", [this](RefCounted* s) { add_toggled(s); });
     if (add) {
         add->setScale(k);
         placeInMenu(this, add, w - add->getContentSize().width * k / 2, y0);
@@ -95,12 +95,12 @@ bool DralListPage::init()
     engine::Sprite* cellProbe = engine::Sprite::create(kCellImage);
     m_cellHeight = cellProbe ? static_cast<int>(cellProbe->getContentSize().height) : 96;
     m_tableSize = Size(w, h - th);
-    m_tableView = engine::TableView::create(this, m_tableSize);
+    m_tableView = engine::ListView::create(this, m_tableSize);
     m_tableView->setPosition(0, 0);
     m_tableView->setDirection(engine::ScrollView::Direction::Vertical);
     m_tableView->setDelegate(this);
     m_tableView->setDataSource(this);
-    m_tableView->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
+    m_tableView->setVerticalFillOrder(engine::ListFillOrder::TopDown);
     addChild(m_tableView);
     return true;
 }
@@ -114,11 +114,11 @@ DralCategory* DralListPage::shownCategory() const
     return categories[static_cast<size_t>(mCategory)];
 }
 
-void DralListPage::scrollViewDidScroll(engine::ScrollView*) {}
+void DralListPage::onScrolled(engine::ScrollView*) {}
 
 void DralListPage::scrollViewDidZoom(engine::ScrollView*) {}
 
-unsigned int DralListPage::numberOfCellsInTableView(engine::TableView*)
+unsigned int DralListPage::rowCountOfList(engine::ListView*)
 {
     DralCategory* category = shownCategory();
     const std::vector<DralLevel*>* list =
@@ -126,12 +126,12 @@ unsigned int DralListPage::numberOfCellsInTableView(engine::TableView*)
     return list ? static_cast<unsigned int>(list->size()) : 0;
 }
 
-Size DralListPage::cellSizeForTable(engine::TableView*)
+Size DralListPage::cellSizeForList(engine::ListView*)
 {
     return Size(m_tableSize.width, static_cast<float>(m_cellHeight));
 }
 
-engine::TableViewCell* DralListPage::tableCellAtIndex(engine::TableView* table, unsigned int idx)
+engine::ListCell* DralListPage::cellForRow(engine::ListView* table, unsigned int idx)
 {
     auto* cell = dynamic_cast<DralLevelCell*>(table->dequeueCell());
     if (!cell) {
@@ -158,18 +158,18 @@ engine::TableViewCell* DralListPage::tableCellAtIndex(engine::TableView* table, 
     return cell;
 }
 
-void DralListPage::tableCellTouched(engine::TableView*, engine::TableViewCell* cell)
+void DralListPage::onCellTouched(engine::ListView*, engine::ListCell* cell)
 {
     engine::log("cell %d touched", cell->getIdx());
     DralCategory* category = shownCategory();
     if (!category) {
         return;
     }
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(
-        kFadeSeconds, DralEditPage::scene(category->catid, cell->getIdx()), engine::Color3B(0, 0, 0)));
+    engine::Director::shared()->pushScene(engine::FadeTransition::create(
+        kFadeSeconds, DralEditPage::scene(category->catid, cell->getIdx()), engine::Rgb(0, 0, 0)));
 }
 
-void DralListPage::category_toggled(Ref*)
+void DralListPage::category_toggled(RefCounted*)
 {
     engine::log("category toggled");
     const int count = static_cast<int>(LevelManager::sharedManager()->m_categories.size());
@@ -180,14 +180,14 @@ void DralListPage::category_toggled(Ref*)
     m_tableView->reloadData();
 }
 
-void DralListPage::back_toggled(Ref*)
+void DralListPage::back_toggled(RefCounted*)
 {
     engine::log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::getInstance()->popScene();
+    engine::Director::shared()->popScene();
 }
 
-void DralListPage::add_toggled(Ref*)
+void DralListPage::add_toggled(RefCounted*)
 {
     DralMusic::sharedMusic()->playPressButtonMusic();
     engine::log(" --- add toggle ----");
@@ -196,6 +196,6 @@ void DralListPage::add_toggled(Ref*)
     if (id < 0) {
         return;  // logged by the manager; nothing to open
     }
-    engine::Director::getInstance()->pushScene(
-        engine::TransitionFade::create(kFadeSeconds, DralEditPage::scene(id), engine::Color3B(216, 15, 162)));
+    engine::Director::shared()->pushScene(
+        engine::FadeTransition::create(kFadeSeconds, DralEditPage::scene(id), engine::Rgb(216, 15, 162)));
 }

@@ -7,35 +7,35 @@
 // The list makes only the rows that can be seen and reuses them as it scrolls, so a
 // category of any size opens at once.
 #include "engine/Layer.h"
-#include "engine/TableView.h"
+#include "engine/ListView.h"
 
 namespace engine {
-class MenuItemToggle;
+class ToggleItem;
 class Scene;
 }  // namespace engine
 struct DralCategory;
 
-class DralListPage : public engine::Layer, public engine::TableViewDelegate, public engine::TableViewDataSource {
+class DralListPage : public engine::Layer, public engine::ListListener, public engine::ListDataSource {
 public:
     static engine::Scene* scene();
     static DralListPage* create();
 
     bool init() override;
 
-    void scrollViewDidScroll(engine::ScrollView* view) override;
+    void onScrolled(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override;
-    void tableCellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
-    engine::Size cellSizeForTable(engine::TableView* table) override;
-    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, unsigned int idx) override;
-    unsigned int numberOfCellsInTableView(engine::TableView* table) override;
+    void onCellTouched(engine::ListView* table, engine::ListCell* cell) override;
+    engine::Size cellSizeForList(engine::ListView* table) override;
+    engine::ListCell* cellForRow(engine::ListView* table, unsigned int idx) override;
+    unsigned int rowCountOfList(engine::ListView* table) override;
 
-    void back_toggled(engine::Ref* sender);
-    void add_toggled(engine::Ref* sender);
-    void category_toggled(engine::Ref* sender);
+    void back_toggled(engine::RefCounted* sender);
+    void add_toggled(engine::RefCounted* sender);
+    void category_toggled(engine::RefCounted* sender);
 
     // For tests and screenshots.
-    engine::TableView* getTableView() const { return m_tableView; }
-    engine::MenuItemToggle* getCategoryToggle() const { return m_categoryToggle; }
+    engine::ListView* getTableView() const { return m_tableView; }
+    engine::ToggleItem* getCategoryToggle() const { return m_categoryToggle; }
     int getCategoryPosition() const { return mCategory; }
 
 private:
@@ -43,9 +43,9 @@ private:
     DralCategory* shownCategory() const;
 
     engine::Size m_visibleSize;
-    engine::TableView* m_tableView = nullptr;
+    engine::ListView* m_tableView = nullptr;
     engine::Size m_tableSize;
     int m_cellHeight = 0;
     int mCategory = 1;  // position in the manager's category list of the category shown
-    engine::MenuItemToggle* m_categoryToggle = nullptr;
+    engine::ToggleItem* m_categoryToggle = nullptr;
 };

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/Director.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/Texture.h"
+#include "engine/TextureStore.h"
 
 namespace {
 constexpr float kBarCap = 9;
@@ -12,7 +12,7 @@ constexpr float kBarCap = 9;
 
 bool dralImageSize(const std::string& path, engine::Size& out)
 {
-    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(path);
+    engine::Texture* texture = engine::Director::shared()->getTextureStore()->addImage(path);
     if (!texture) {
         return false;
     }

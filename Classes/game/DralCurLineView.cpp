@@ -2,7 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/DralBar.h"
-#include "game/DralLayout.h"
+#include "layout/DralLayout.h"
 
 namespace {
 // Thinner and paler than a traced line's image, so the band to the finger (which stays
@@ -23,7 +23,7 @@ DralCurLineView* DralCurLineView::create()
 
 bool DralCurLineView::initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets)
 {
-    if (!engine::Scale9Sprite::initWithFile(file, rect, capInsets)) {
+    if (!engine::NineSliceSprite::initWithFile(file, rect, capInsets)) {
         return false;
     }
     m_lineSize = getContentSize();

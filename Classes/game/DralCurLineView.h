@@ -3,9 +3,9 @@
 // finger, re-laid on every touch.
 #include <string>
 
-#include "engine/Scale9Sprite.h"
+#include "engine/NineSliceSprite.h"
 
-class DralCurLineView : public engine::Scale9Sprite {
+class DralCurLineView : public engine::NineSliceSprite {
 public:
     // Null when the bar image cannot be loaded.
     static DralCurLineView* create();

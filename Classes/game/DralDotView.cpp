@@ -7,14 +7,14 @@
 #include "editor/DralEditPage.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/TextureCache.h"
+#include "engine/TextureStore.h"
 #include "engine/platform/Log.h"
-#include "game/DralLayout.h"
+#include "layout/DralLayout.h"
 #include "game/DralLineView.h"
-#include "game/PageButtons.h"
+#include "layout/PageButtons.h"
 #include "services/QZTipLabel.h"
 
 namespace {
@@ -25,8 +25,8 @@ const char* const kDotStarImage = "a/game_page/gp_dot_star.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
 const char* const kPosFont = "Arial";
 constexpr float kPosFontSize = 18;
-const engine::Color3B kPosColor(255, 255, 0);
-const engine::Color3B kPosShadowColor(40, 8, 34);
+const engine::Rgb kPosColor(255, 255, 0);
+const engine::Rgb kPosShadowColor(40, 8, 34);
 constexpr float kPosShadowOffset = 1.5f;
 constexpr float kStarTurnSeconds = 1.36f;
 
@@ -65,20 +65,20 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
                 m_dotSize.height);
     setScale(AREA_SCALE());
 
-    m_posLabel = engine::LabelTTF::create("121,32", kPosFont, kPosFontSize);
+    m_posLabel = engine::TextLabel::create("121,32", kPosFont, kPosFontSize);
     if (m_posLabel) {
         m_posLabel->setColor(kPosColor);
         m_posLabel->setPosition(m_dotSize.width / 2, m_dotSize.height / 2);
         addChild(m_posLabel);
         // Yellow alone is hard to read on the pale dot: a dark copy sits just behind it.
-        m_posShadow = engine::LabelTTF::create("121,32", kPosFont, kPosFontSize);
+        m_posShadow = engine::TextLabel::create("121,32", kPosFont, kPosFontSize);
         if (m_posShadow) {
             m_posShadow->setColor(kPosShadowColor);
             m_posLabel->addChild(m_posShadow, -1);
         }
     }
 
-    m_delMenu = addHiddenDeleteMenu(this, "dot view", kDeleteImage, [this](engine::Ref* s) { del_dot_toggled(s); });
+    m_delMenu = addHiddenDeleteMenu(this, "dot view", kDeleteImage, [this](engine::RefCounted* s) { del_dot_toggled(s); });
 
     setPos(m_dot->position);
     showPos(false);
@@ -87,7 +87,7 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
 
 void DralDotView::setPos(const engine::Vec2& p)
 {
-    const float w = engine::Director::getInstance()->getVisibleSize().width;
+    const float w = engine::Director::shared()->getVisibleSize().width;
     const engine::Vec2 q(dralAreaXAt(p.x, w), dralAreaYAt(p.y, w));
     engine::log("dv pos old:%.2f,%.2f new:%.2f,%.2f", p.x, p.y, q.x, q.y);
     setPosition(q);
@@ -167,7 +167,7 @@ void DralDotView::setDotState(DralDotState state)
     }
     m_dotState = state;
     const char* path = state == kDralDotStateTouched ? kDotRoseImage : kDotGrayImage;
-    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(path);
+    engine::Texture* texture = engine::Director::shared()->getTextureStore()->addImage(path);
     if (texture) {
         setTexture(texture);
     } else {
@@ -186,7 +186,7 @@ void DralDotView::startRipple()
     star->setPosition(content.width / 2, content.height / 2);
     addChild(star);
     m_ripple = star;
-    star->runAction(engine::RepeatForever::create(engine::RotateBy::create(kStarTurnSeconds, 360)));
+    star->runAction(engine::LoopForever::create(engine::RotateBy::create(kStarTurnSeconds, 360)));
 }
 
 void DralDotView::stopRipple()
@@ -202,7 +202,7 @@ int DralDotView::getDotID() const
     return m_dot->id;
 }
 
-void DralDotView::del_dot_toggled(engine::Ref* /*sender*/)
+void DralDotView::del_dot_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log(" -- del dot toggled -- ");
     if (!m_lineViews.empty()) {

@@ -13,7 +13,7 @@
 #include "engine/Sprite.h"
 
 namespace engine {
-class LabelTTF;
+class TextLabel;
 class Menu;
 }  // namespace engine
 struct DralDot;
@@ -45,7 +45,7 @@ public:
     void hideDelMenu();
     bool isDelMenuShown() const;
     bool isPosShown() const;
-    void del_dot_toggled(engine::Ref* sender);
+    void del_dot_toggled(engine::RefCounted* sender);
 
     void setDotState(DralDotState state);
     DralDotState getDotState() const { return m_dotState; }
@@ -66,8 +66,8 @@ private:
     DralDot* m_dot = nullptr;              // not owned; the level owns it
     engine::Node* m_fatherPage = nullptr;  // game or edit page; not owned
     engine::Size m_dotSize;
-    engine::LabelTTF* m_posLabel = nullptr;   // child; null if it could not be made
-    engine::LabelTTF* m_posShadow = nullptr;  // child of m_posLabel, drawn behind it; may be null
+    engine::TextLabel* m_posLabel = nullptr;   // child; null if it could not be made
+    engine::TextLabel* m_posShadow = nullptr;  // child of m_posLabel, drawn behind it; may be null
     std::vector<DralLineView*> m_lineViews;   // not owned, in attach order
     engine::Menu* m_delMenu = nullptr;        // child; null if its image is missing
     DralDotState m_dotState = kDralDotStateNormal;

@@ -7,22 +7,22 @@
 #include "data/LevelManager.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TouchRouter.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
-#include "game/DralLayout.h"
+#include "layout/DralLayout.h"
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
-#include "game/PageButtons.h"
+#include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
@@ -33,7 +33,7 @@ const char* const kAreaImage = "a/game_page/gp_edit_area.png";
 const char* const kTitleZh = "一笔画出下面的图形";
 const char* const kTitleEn = "Draw the shape below with one touch!";
 const char* const kLabelFont = "Arial";
-const engine::Color3B kLabelColor(175, 12, 132);
+const engine::Rgb kLabelColor(175, 12, 132);
 constexpr float kTitleFontSize = 28;
 constexpr float kLevelFontSize = 24;
 
@@ -53,7 +53,7 @@ const char* const kNotSavedEn = "Progress not saved, will retry";
 void fadeInAfter(engine::Node* node, float delay)
 {
     node->setOpacity(0);
-    node->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeIn::create(kFadeSeconds)}));
+    node->runAction(engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(kFadeSeconds)}));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ bool DralGamePage::init()
         return false;
     }
     setTouchEnabled(true);
-    m_visibleSize = engine::Director::getInstance()->getVisibleSize();
+    m_visibleSize = engine::Director::shared()->getVisibleSize();
     m_areaSize = engine::Size(m_visibleSize.width, m_visibleSize.width);
 
     const float bh = addButtons();
@@ -115,17 +115,17 @@ bool DralGamePage::init()
 // top; returns the back button's height, which sets the row.
 float DralGamePage::addButtons()
 {
-    using engine::Ref;
+    using engine::RefCounted;
     const float k = dralWidthScale();
-    engine::MenuItemImage* back = pageImageButton(
+    engine::ImageItem* back = pageImageButton(
         "game page", "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
-        [this](Ref* s) { back_toggled(s); }, k);
-    engine::MenuItemImage* undo = pageImageButton(
+        [this](RefCounted* s) { back_toggled(s); }, k);
+    engine::ImageItem* undo = pageImageButton(
         "game page", "a/game_page/gp_btn_undo.png", "a/game_page/gp_btn_undo_p.png",
-        [this](Ref* s) { cancel_toggled(s); }, k);
-    engine::MenuItemImage* restart = pageImageButton(
+        [this](RefCounted* s) { cancel_toggled(s); }, k);
+    engine::ImageItem* restart = pageImageButton(
         "game page", "a/game_page/gp_btn_restart.png", "a/game_page/gp_btn_restart_p.png",
-        [this](Ref* s) { restart_toggled(s); }, k);
+        [this](RefCounted* s) { restart_toggled(s); }, k);
     const engine::Size b = pageScaledSize(back, k);
     const engine::Size u = pageScaledSize(undo, k);
     const engine::Size r = pageScaledSize(restart, k);
@@ -140,7 +140,7 @@ float DralGamePage::addButtons()
 void DralGamePage::addTitle(float y1)
 {
     m_titleLabel =
-        engine::LabelTTF::create(dralIsChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
+        engine::TextLabel::create(dralIsChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
     if (!m_titleLabel) {
         engine::log("game page: title label could not be made");
         return;
@@ -167,10 +167,10 @@ void DralGamePage::addArea(float y2)
     }
     const float g = std::trunc((y2 - ah) / 8);
 
-    m_areaLayer = engine::LayerColor::create(engine::Color4B(100, 100, 0, 0), m_areaSize.width, m_areaSize.height);
+    m_areaLayer = engine::ColorLayer::create(engine::Rgba(100, 100, 0, 0), m_areaSize.width, m_areaSize.height);
     m_areaLayer->setPosition(0, y2 - ah - g);
     // The area's colour is fully transparent; that must not hide the figure.
-    m_areaLayer->setCascadeOpacityEnabled(false);
+    m_areaLayer->setOpacityCascades(false);
     addChild(m_areaLayer);
     if (picture) {
         m_areaLayer->addChild(picture);
@@ -275,7 +275,7 @@ void DralGamePage::addLevelLabel()
     } else {
         std::snprintf(text, sizeof text, "LEVEL-%2d", m_levelIndex + 1);
     }
-    m_levelLabel = engine::LabelTTF::create(text, kLabelFont, dralWidthScale() * kLevelFontSize);
+    m_levelLabel = engine::TextLabel::create(text, kLabelFont, dralWidthScale() * kLevelFontSize);
     if (!m_levelLabel) {
         engine::log("game page: level label could not be made");
         return;
@@ -290,9 +290,9 @@ void DralGamePage::onEnter()
     engine::Layer::onEnter();
 }
 
-void DralGamePage::onEnterTransitionDidFinish()
+void DralGamePage::onEnterDone()
 {
-    engine::Layer::onEnterTransitionDidFinish();
+    engine::Layer::onEnterDone();
     if (!isFigureWhole())
         sayFigureNotWhole();
 }
@@ -302,22 +302,22 @@ void DralGamePage::onExit()
     engine::Layer::onExit();
 }
 
-void DralGamePage::onExitTransitionDidStart()
+void DralGamePage::onExitStart()
 {
-    engine::Layer::onExitTransitionDidStart();
+    engine::Layer::onExitStart();
 }
 
-void DralGamePage::registerWithTouchDispatcher()
+void DralGamePage::registerTouchHandler()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(this, 0);
+    engine::Director::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
 }
 
-void DralGamePage::onTouchesBegan(const std::vector<engine::Touch*>& touches)
+void DralGamePage::onTouchesDown(const std::vector<engine::Touch*>& touches)
 {
     followTouch(touches);
 }
 
-void DralGamePage::onTouchesMoved(const std::vector<engine::Touch*>& touches)
+void DralGamePage::onTouchesMove(const std::vector<engine::Touch*>& touches)
 {
     followTouch(touches);
 }
@@ -327,7 +327,7 @@ void DralGamePage::followTouch(const std::vector<engine::Touch*>& touches)
     if (touches.empty() || !m_areaLayer) {
         return;
     }
-    const engine::Vec2 p = m_areaLayer->convertTouchToNodeSpace(touches.front());
+    const engine::Vec2 p = m_areaLayer->touchToLocal(touches.front());
     showStep(m_rules.touch(p.x, p.y));
     if (!m_touchedDots.empty() && m_curLineView) {
         m_curLineView->setVisible(true);
@@ -353,7 +353,7 @@ void DralGamePage::showStep(StrokeRules::Step step)
     dot->startRipple();
 }
 
-void DralGamePage::onTouchesEnded(const std::vector<engine::Touch*>& /*touches*/)
+void DralGamePage::onTouchesUp(const std::vector<engine::Touch*>& /*touches*/)
 {
     // Without a level there is nothing to complete.
     if (!m_level || m_passPageShown || !isGameFinished()) {
@@ -385,7 +385,7 @@ void DralGamePage::levelPassed()
     }
 }
 
-void DralGamePage::onTouchesCancelled(const std::vector<engine::Touch*>& /*touches*/) {}
+void DralGamePage::onTouchesCancel(const std::vector<engine::Touch*>& /*touches*/) {}
 
 DralDotView* DralGamePage::touchedDot(const engine::Vec2& p) const
 {
@@ -446,14 +446,14 @@ void DralGamePage::resetGameView()
     m_rules.reset();
 }
 
-void DralGamePage::back_toggled(engine::Ref* /*sender*/)
+void DralGamePage::back_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::getInstance()->popScene();
+    engine::Director::shared()->popScene();
 }
 
-void DralGamePage::cancel_toggled(engine::Ref* /*sender*/)
+void DralGamePage::cancel_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log("cancel _ toggled ");
     DralMusic::sharedMusic()->playPressButtonMusic();
@@ -472,7 +472,7 @@ void DralGamePage::cancel_toggled(engine::Ref* /*sender*/)
     }
 }
 
-void DralGamePage::restart_toggled(engine::Ref* /*sender*/)
+void DralGamePage::restart_toggled(engine::RefCounted* /*sender*/)
 {
     DralMusic::sharedMusic()->playPressButtonMusic();
     resetGameView();
@@ -482,7 +482,7 @@ void DralGamePage::mainPageButtonToggled()
 {
     engine::log(" main page button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::getInstance()->popScene();
+    engine::Director::shared()->popScene();
 }
 
 void DralGamePage::replayButtonToggled()
@@ -498,6 +498,6 @@ void DralGamePage::nextLevelButtonToggled()
     engine::log(" next level button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
     engine::Scene* next = scene(m_categoryId, m_levelIndex + 1);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kNextLevelFadeSeconds, next, engine::Color3B(0, 0, 0)));
+    engine::Director::shared()->replaceScene(
+        engine::FadeTransition::create(kNextLevelFadeSeconds, next, engine::Rgb(0, 0, 0)));
 }

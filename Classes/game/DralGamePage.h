@@ -11,14 +11,14 @@
 #include <map>
 #include <vector>
 
-#include "data/StrokeRules.h"
+#include "rules/StrokeRules.h"
 #include "engine/Layer.h"
 #include "game/DralPassPageDelegate.h"
 
 namespace engine {
-class LabelTTF;
-class LayerColor;
-class MenuItemImage;
+class TextLabel;
+class ColorLayer;
+class ImageItem;
 class Scene;
 }  // namespace engine
 struct DralDot;
@@ -36,23 +36,23 @@ public:
 
     bool init() override;
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
+    void onEnterDone() override;
     void onExit() override;
-    void onExitTransitionDidStart() override;
-    void registerWithTouchDispatcher() override;
+    void onExitStart() override;
+    void registerTouchHandler() override;
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMove(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesUp(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancel(const std::vector<engine::Touch*>& touches) override;
 
     void mainPageButtonToggled() override;
     void replayButtonToggled() override;
     void nextLevelButtonToggled() override;
 
-    void back_toggled(engine::Ref* sender);
-    void cancel_toggled(engine::Ref* sender);
-    void restart_toggled(engine::Ref* sender);
+    void back_toggled(engine::RefCounted* sender);
+    void cancel_toggled(engine::RefCounted* sender);
+    void restart_toggled(engine::RefCounted* sender);
 
     // The rules (StrokeRules, played on the figure as the views show it), in the
     // drawing area's coordinates.
@@ -71,9 +71,9 @@ public:
     const std::vector<DralDotView*>& getTouchedDots() const { return m_touchedDots; }
     const std::vector<DralLineView*>& getAddedLines() const { return m_addedLines; }
     DralCurLineView* getCurLineView() const { return m_curLineView; }
-    engine::LayerColor* getAreaLayer() const { return m_areaLayer; }
-    engine::LabelTTF* getTitleLabel() const { return m_titleLabel; }
-    engine::LabelTTF* getLevelLabel() const { return m_levelLabel; }
+    engine::ColorLayer* getAreaLayer() const { return m_areaLayer; }
+    engine::TextLabel* getTitleLabel() const { return m_titleLabel; }
+    engine::TextLabel* getLevelLabel() const { return m_levelLabel; }
 
 private:
     DralGamePage(int categoryId, int index);
@@ -106,10 +106,10 @@ private:
     std::vector<DralDotView*> m_touchedDots;   // the stroke; never the same dot twice in a row
     std::vector<DralLineView*> m_addedLines;   // traced lines; line i joins stroke dots i and i + 1
     DralCurLineView* m_curLineView = nullptr;  // rubber band; null if its image is missing
-    engine::LayerColor* m_areaLayer = nullptr;
+    engine::ColorLayer* m_areaLayer = nullptr;
     engine::Layer* m_lineLayer = nullptr;
     engine::Layer* m_dotLayer = nullptr;
-    engine::LabelTTF* m_titleLabel = nullptr;
-    engine::LabelTTF* m_levelLabel = nullptr;
+    engine::TextLabel* m_titleLabel = nullptr;
+    engine::TextLabel* m_levelLabel = nullptr;
     bool m_passPageShown = false;  // a completion is counted once until replay
 };

@@ -4,13 +4,13 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/SpriteFrame.h"
+#include "engine/ImageFrame.h"
 #include "engine/platform/Log.h"
 #include "game/DralBar.h"
 #include "editor/DralEditPage.h"
 #include "game/DralDotView.h"
-#include "game/DralLayout.h"
-#include "game/PageButtons.h"
+#include "layout/DralLayout.h"
+#include "layout/PageButtons.h"
 
 namespace {
 const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
@@ -70,17 +70,17 @@ DralLineView::~DralLineView() = default;
 
 bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets)
 {
-    if (!engine::Scale9Sprite::initWithFile(file, rect, capInsets)) {
+    if (!engine::NineSliceSprite::initWithFile(file, rect, capInsets)) {
         return false;
     }
-    m_delMenu = addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::Ref* s) { del_line_toggled(s); });
+    m_delMenu = addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::RefCounted* s) { del_line_toggled(s); });
 
     m_lineSize = getContentSize();
     m_lineSize.height *= dralLineThicknessScale();
     updateView();
 
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size win = engine::Director::shared()->getWindowSize();
     engine::log("AREA_SCALE:%.2f start_x:%.2f winSize[%.2f,%.2f]", AREA_SCALE(),
                 (visible.width / kDralDesignWidth - AREA_SCALE()) * visible.width * 0.5f, win.width, win.height);
     return true;
@@ -109,15 +109,15 @@ void DralLineView::setLineState(DralLineState state)
     m_lineState = state;
     const char* path = state == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage;
     engine::Size image;
-    engine::SpriteFrame* frame = nullptr;
+    engine::ImageFrame* frame = nullptr;
     if (dralImageSize(path, image)) {
-        frame = engine::SpriteFrame::create(path, dralBarRect(image));
+        frame = engine::ImageFrame::create(path, dralBarRect(image));
     }
     if (!frame) {
         engine::log("line view: missing image %s, line keeps its look", path);
         return;
     }
-    setSpriteFrame(frame);
+    setFrame(frame);
     // A new frame resets the stretched size.
     setContentSize(m_lineSize);
 }
@@ -141,7 +141,7 @@ void DralLineView::hideDelMenu()
     }
 }
 
-void DralLineView::del_line_toggled(engine::Ref* /*sender*/)
+void DralLineView::del_line_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log("del line toggled");
     if (!m_fatherPage) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scale9Sprite.h"
+#include "engine/NineSliceSprite.h"
 
 namespace engine {
 class Menu;
@@ -20,7 +20,7 @@ enum DralLineState {
     kDralLineStateTouched = 1,  // rose: traced
 };
 
-class DralLineView : public engine::Scale9Sprite {
+class DralLineView : public engine::NineSliceSprite {
 public:
     // Null when either dot view is missing or the bar image cannot be loaded; in
     // that case neither dot keeps a reference to the discarded view.
@@ -42,7 +42,7 @@ public:
     void showDelMenu();
     void hideDelMenu();
     bool isDelMenuShown() const;
-    void del_line_toggled(engine::Ref* sender);
+    void del_line_toggled(engine::RefCounted* sender);
 
     // Whether the line joins a and b, in either direction.
     bool dotExistAtLine(const DralDotView* a, const DralDotView* b) const;

@@ -4,15 +4,15 @@
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TouchRouter.h"
 #include "engine/platform/Log.h"
-#include "game/DralLayout.h"
+#include "layout/DralLayout.h"
 #include "game/DralPassPageDelegate.h"
 #include "services/DralLanguage.h"
 
@@ -23,7 +23,7 @@ const char* const kTitleZh = "过关成功";
 const char* const kTitleEn = "Well done!";
 const char* const kTitleFont = "Arial";
 constexpr float kTitleFontSize = 72;
-const engine::Color3B kTitleColor(216, 15, 162);
+const engine::Rgb kTitleColor(216, 15, 162);
 constexpr uint8_t kMaskOpacity = 98;
 constexpr float kMaskFadeSeconds = 0.4f;
 constexpr float kPopSeconds = 0.6f;
@@ -40,7 +40,7 @@ DralPassPage* DralPassPage::create(bool hasNextLevel)
 
 void DralPassPage::showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel)
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
     DralPassPage* page = scene ? create(hasNextLevel) : nullptr;
     if (!page) {
         engine::log("pass page: cannot be shown (no running scene or no page)");
@@ -56,12 +56,12 @@ bool DralPassPage::init()
         return false;
     }
     m_delegate = nullptr;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size visible = engine::Director::shared()->getVisibleSize();
     const float w = visible.width;
     const float h = visible.height;
     const float a = AREA_SCALE();
 
-    m_maskLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    m_maskLayer = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 0));
     addChild(m_maskLayer, 0);
     m_maskLayer->runAction(engine::FadeTo::create(kMaskFadeSeconds, kMaskOpacity));
 
@@ -77,7 +77,7 @@ bool DralPassPage::init()
     }
 
     const bool chinese = dralIsChinese();
-    m_titleLabel = engine::LabelTTF::create(chinese ? kTitleZh : kTitleEn, kTitleFont, kTitleFontSize);
+    m_titleLabel = engine::TextLabel::create(chinese ? kTitleZh : kTitleEn, kTitleFont, kTitleFontSize);
     if (m_titleLabel) {
         m_titleLabel->setScale(a);
         m_titleLabel->setColor(kTitleColor);
@@ -91,19 +91,19 @@ bool DralPassPage::init()
 
     if (m_bgSprite) {
         m_bgSprite->setScale(kPopFrom);
-        m_bgSprite->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
+        m_bgSprite->runAction(engine::SpringOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
     }
     return true;
 }
 
 void DralPassPage::addButtons(float panelWidth, float panelHeight)
 {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size visible = engine::Director::shared()->getVisibleSize();
     const float x0 = (visible.width - panelWidth) / 2;
     struct Button {
         const char* normal;
         const char* pressed;
-        void (DralPassPage::*callback)(engine::Ref*);
+        void (DralPassPage::*callback)(engine::RefCounted*);
     };
     std::vector<Button> buttons = {
         {"a/pass_page/pp_btn_menu.png", "a/pass_page/pp_btn_menu_p.png", &DralPassPage::main_page_toggled},
@@ -118,8 +118,8 @@ void DralPassPage::addButtons(float panelWidth, float panelHeight)
     for (size_t i = 0; i < buttons.size(); ++i) {
         const Button& b = buttons[i];
         auto callback = b.callback;
-        engine::MenuItemImage* item = engine::MenuItemImage::create(
-            b.normal, b.pressed, [this, callback](engine::Ref* s) { (this->*callback)(s); });
+        engine::ImageItem* item = engine::ImageItem::create(
+            b.normal, b.pressed, [this, callback](engine::RefCounted* s) { (this->*callback)(s); });
         if (!item) {
             engine::log("pass page: missing image %s, button left out", b.normal);
             continue;
@@ -137,22 +137,22 @@ void DralPassPage::addButtons(float panelWidth, float panelHeight)
 void DralPassPage::onEnter()
 {
     engine::Layer::onEnter();
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    engine::Director::shared()->getTouchRouter()->addSingleTouchHandler(this, 0, true);
 }
 
 void DralPassPage::onExit()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    engine::Director::shared()->getTouchRouter()->removeDelegate(this);
     engine::Layer::onExit();
 }
 
-bool DralPassPage::onTouchBegan(engine::Touch* /*touch*/)
+bool DralPassPage::onTouchDown(engine::Touch* /*touch*/)
 {
     // Claimed and swallowed: nothing under the overlay is touched.
     return true;
 }
 
-void DralPassPage::main_page_toggled(engine::Ref* /*sender*/)
+void DralPassPage::main_page_toggled(engine::RefCounted* /*sender*/)
 {
     if (m_delegate) {
         m_delegate->mainPageButtonToggled();
@@ -160,7 +160,7 @@ void DralPassPage::main_page_toggled(engine::Ref* /*sender*/)
     removeFromParent();
 }
 
-void DralPassPage::replay_toggled(engine::Ref* /*sender*/)
+void DralPassPage::replay_toggled(engine::RefCounted* /*sender*/)
 {
     if (m_delegate) {
         m_delegate->replayButtonToggled();
@@ -168,7 +168,7 @@ void DralPassPage::replay_toggled(engine::Ref* /*sender*/)
     removeFromParent();
 }
 
-void DralPassPage::next_level_toggled(engine::Ref* /*sender*/)
+void DralPassPage::next_level_toggled(engine::RefCounted* /*sender*/)
 {
     // The delegate replaces the whole scene, overlay included.
     if (m_delegate) {

@@ -7,8 +7,8 @@
 #include "engine/Layer.h"
 
 namespace engine {
-class LayerColor;
-class LabelTTF;
+class ColorLayer;
+class TextLabel;
 class Menu;
 class Sprite;
 }  // namespace engine
@@ -23,11 +23,11 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    bool onTouchBegan(engine::Touch* touch) override;
+    bool onTouchDown(engine::Touch* touch) override;
 
-    void main_page_toggled(engine::Ref* sender);
-    void replay_toggled(engine::Ref* sender);
-    void next_level_toggled(engine::Ref* sender);
+    void main_page_toggled(engine::RefCounted* sender);
+    void replay_toggled(engine::RefCounted* sender);
+    void next_level_toggled(engine::RefCounted* sender);
 
     void setDelegate(DralPassPageDelegate* delegate) { m_delegate = delegate; }
     engine::Menu* getMenu() const { return m_menu; }
@@ -39,8 +39,8 @@ private:
 
     DralPassPageDelegate* m_delegate = nullptr;  // not owned; null until shown
     bool m_hasNextLevel = false;
-    engine::LayerColor* m_maskLayer = nullptr;
+    engine::ColorLayer* m_maskLayer = nullptr;
     engine::Sprite* m_bgSprite = nullptr;  // null if its image is missing
-    engine::LabelTTF* m_titleLabel = nullptr;
+    engine::TextLabel* m_titleLabel = nullptr;
     engine::Menu* m_menu = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "select/DralLevelButton.h"
 
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "game/DralLayout.h"
+#include "engine/TextLabel.h"
+#include "engine/Texture.h"
+#include "engine/TextureStore.h"
+#include "layout/DralLayout.h"
 
 using namespace engine;
 
@@ -13,8 +13,8 @@ namespace {
 const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
 const char* const kLockedImage = "a/level_page/level_btn_locked.png";
 const char* const kNumberFont = "fonts/Piximisa.ttf";
-const Color3B kNumberColor(216, 15, 162);
-const Color3B kNumberPressedColor(255, 255, 255);
+const Rgb kNumberColor(216, 15, 162);
+const Rgb kNumberPressedColor(255, 255, 255);
 
 }  // namespace
 
@@ -42,13 +42,13 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
     m_picture->setPosition(0, 0);
     addChild(m_picture);
 
-    auto* title = LabelTTF::create(text, kNumberFont, 70 * scale);
-    auto* number = ControlButton::create(title, nullptr);
-    number->setTitleColorForState(kNumberColor, ControlState::Normal);
-    number->setTitleColorForState(kNumberPressedColor, ControlState::Highlighted);
+    auto* title = TextLabel::create(text, kNumberFont, 70 * scale);
+    auto* number = PushButton::create(title, nullptr);
+    number->setTitleColor(kNumberColor, ButtonState::Normal);
+    number->setTitleColor(kNumberPressedColor, ButtonState::Highlighted);
     number->setPosition(0, 0);
-    number->addTargetWithActionForControlEvents(
-        this, [this](Ref* sender, ControlEvent event) { buttonCallback(sender, event); }, ControlEvent::TouchUpInside);
+    number->addHandler(
+        this, [this](RefCounted* sender, ButtonEvent event) { buttonCallback(sender, event); }, ButtonEvent::TouchUpInside);
     addChild(number);
     return true;
 }
@@ -68,7 +68,7 @@ void DralLevelButton::setState(TextButtonState state)
         image = kLockedImage;
     if (!image || !m_picture)
         return;
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image);
+    Texture* texture = Director::shared()->getTextureStore()->addImage(image);
     if (!texture)
         return;
     m_picture->setTexture(texture);
@@ -76,7 +76,7 @@ void DralLevelButton::setState(TextButtonState state)
     m_picture->setTextureRect(Rect(0, 0, size.width, size.height));
 }
 
-void DralLevelButton::buttonCallback(Ref*, ControlEvent)
+void DralLevelButton::buttonCallback(RefCounted*, ButtonEvent)
 {
     if (m_target && m_callback)
         m_callback(this);

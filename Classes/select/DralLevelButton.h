@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ControlButton.h"
+#include "engine/PushButton.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "select/TextButtonState.h"
@@ -29,7 +29,7 @@ public:
     void setTarget(engine::Node* target, DralLevelButtonCallback callback);
     // 0 unlocked, 1 locked; anything else is ignored.
     void setState(TextButtonState state);
-    void buttonCallback(engine::Ref* sender, engine::ControlEvent event);
+    void buttonCallback(engine::RefCounted* sender, engine::ButtonEvent event);
 
     engine::Sprite* getPicture() const { return m_picture; }
 

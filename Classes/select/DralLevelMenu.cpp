@@ -1,7 +1,7 @@
 #include "select/DralLevelMenu.h"
 
 #include "engine/Director.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TouchRouter.h"
 #include "engine/platform/Log.h"
 
 using namespace engine;
@@ -25,35 +25,35 @@ DralLevelMenu* DralLevelMenu::create(MenuItem* item)
                                  menu->initWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{}));
 }
 
-void DralLevelMenu::registerWithTouchDispatcher()
+void DralLevelMenu::registerTouchHandler()
 {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kLevelMenuPriority, false);
+    Director::shared()->getTouchRouter()->addSingleTouchHandler(this, kLevelMenuPriority, false);
 }
 
-bool DralLevelMenu::onTouchBegan(Touch* touch)
+bool DralLevelMenu::onTouchDown(Touch* touch)
 {
     m_moved = false;
-    return Menu::onTouchBegan(touch);
+    return Menu::onTouchDown(touch);
 }
 
-void DralLevelMenu::onTouchMoved(Touch* touch)
+void DralLevelMenu::onTouchMove(Touch* touch)
 {
     log("-------------ghviuebgvrft-------------");
     m_moved = true;
-    Menu::onTouchMoved(touch);
+    Menu::onTouchMove(touch);
 }
 
-void DralLevelMenu::onTouchEnded(Touch* touch)
+void DralLevelMenu::onTouchUp(Touch* touch)
 {
     if (!m_moved) {
-        Menu::onTouchEnded(touch);
+        Menu::onTouchUp(touch);
         return;
     }
     // A drag belongs to the page view: leave the item as it was before the touch.
     stopTracking();
 }
 
-void DralLevelMenu::onTouchCancelled(Touch*)
+void DralLevelMenu::onTouchCancel(Touch*)
 {
     stopTracking();
 }

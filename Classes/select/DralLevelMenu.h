@@ -12,11 +12,11 @@ public:
     static DralLevelMenu* create();
     static DralLevelMenu* create(engine::MenuItem* item);
 
-    void registerWithTouchDispatcher() override;
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
+    void registerTouchHandler() override;
+    bool onTouchDown(engine::Touch* touch) override;
+    void onTouchMove(engine::Touch* touch) override;
+    void onTouchUp(engine::Touch* touch) override;
+    void onTouchCancel(engine::Touch* touch) override;
 
     bool hasMoved() const { return m_moved; }
 

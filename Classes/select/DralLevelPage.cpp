@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/Texture.h"
+#include "engine/TextureStore.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
 #include "game/DralGamePage.h"
-#include "game/DralLayout.h"
+#include "layout/DralLayout.h"
 #include "select/DralLevelButton.h"
 #include "select/GVPageView.h"
 #include "select/QZPageIndicator.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kButtonsPerPage = 20;
 constexpr int kColumns = 4;
 constexpr int kRows = 5;
-const Color3B kTitleColor(216, 15, 162);
+const Rgb kTitleColor(216, 15, 162);
 const char* const kLockedImage = "a/level_page/level_btn_locked.png";
 const char* const kLockedPressedImage = "a/level_page/level_btn_locked_p.png";
 const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
@@ -72,14 +72,14 @@ bool DralLevelPage::init()
 {
     if (!Layer::init())
         return false;
-    m_visibleSize = Director::getInstance()->getVisibleSize();
+    m_visibleSize = Director::shared()->getVisibleSize();
     const float W = m_visibleSize.width, H = m_visibleSize.height;
 
     float backHeight = 0;
     addBackMenu(backHeight);
     addTitle(backHeight);
 
-    Texture2D* locked = Director::getInstance()->getTextureCache()->addImage(kLockedImage);
+    Texture* locked = Director::shared()->getTextureStore()->addImage(kLockedImage);
     m_buttonSize = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE();
     Size pageSize(W, kRows * m_buttonSize.height);
 
@@ -112,8 +112,8 @@ void DralLevelPage::addBackMenu(float& backHeight)
 {
     const float k = dralWidthScale();
     const float H = m_visibleSize.height;
-    auto* item = MenuItemImage::create("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
-                                       [this](Ref* sender) { back_toggled(sender); });
+    auto* item = ImageItem::create("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
+                                       [this](RefCounted* sender) { back_toggled(sender); });
     Size back = item ? item->getContentSize() * k : Size();
     backHeight = back.height;
     Menu* menu = Menu::create();
@@ -129,7 +129,7 @@ void DralLevelPage::addBackMenu(float& backHeight)
 void DralLevelPage::addTitle(float backHeight)
 {
     const float k = dralWidthScale();
-    auto* title = LabelTTF::create(dralIsChinese() ? "关卡" : "LEVELS", "Arial", k * 60);
+    auto* title = TextLabel::create(dralIsChinese() ? "关卡" : "LEVELS", "Arial", k * 60);
     title->setColor(kTitleColor);
     title->setPosition(m_visibleSize.width / 2, m_visibleSize.height - backHeight / 2);
     addChild(title);
@@ -152,9 +152,9 @@ GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, con
     m_pageBuilt.assign(static_cast<size_t>(pages), 0);
     m_margin = std::trunc((m_visibleSize.width - kColumns * m_buttonSize.width) / 2);
     for (int i = 0; i < pages; ++i) {
-        auto* page = LayerColor::create(Color4B(0, 0, 0, 0), pageSize.width, pageSize.height);
+        auto* page = ColorLayer::create(Rgba(0, 0, 0, 0), pageSize.width, pageSize.height);
         // The page itself is invisible; its buttons must not inherit that.
-        page->setCascadeOpacityEnabled(false);
+        page->setOpacityCascades(false);
         pageView->addPage(page);
         m_pages.push_back(page);
     }
@@ -227,7 +227,7 @@ void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
     if (level && index < currentProgress()) {
         Scene* game = DralGamePage::scene(m_catid, index);
         if (game) {
-            Director::getInstance()->pushScene(TransitionFade::create(0.6f, game, Color3B(0, 0, 0)));
+            Director::shared()->pushScene(FadeTransition::create(0.6f, game, Rgb(0, 0, 0)));
         } else {
             log("game page for level %d,%d could not be made", m_catid, index);
         }
@@ -236,11 +236,11 @@ void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
     QZTipLabel::showText(dralIsChinese() ? "请先完成前面的关卡" : "Please pass the front levels first!", nullptr);
 }
 
-void DralLevelPage::back_toggled(Ref*)
+void DralLevelPage::back_toggled(RefCounted*)
 {
     log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    Director::getInstance()->popScene();
+    Director::shared()->popScene();
 }
 
 void DralLevelPage::onPageViewChanged(GVPageView* view)

@@ -29,7 +29,7 @@ public:
     ~DralLevelPage() override;
     bool init() override;
 
-    void back_toggled(engine::Ref* sender);
+    void back_toggled(engine::RefCounted* sender);
     void onOptionButtonSelected(DralLevelButton* button);
     void onPageViewChanged(GVPageView* view);
     void levelPassed(DralLevel* level, int catid, int index) override;

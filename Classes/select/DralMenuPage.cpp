@@ -8,11 +8,11 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/ParticleSystem.h"
+#include "engine/Particles.h"
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
-#include "game/DralLayout.h"
+#include "layout/DralLayout.h"
 #include "select/DralLevelPage.h"
 #include "services/DralLanguage.h"
 #include "services/DralMusic.h"
@@ -32,16 +32,16 @@ std::string localized(const std::string& stem, const char* suffix = "")
     return stem + (chinese ? "" : "_en") + suffix + ".png";
 }
 
-MenuItemImage* categoryItem(const std::string& stem, const MenuCallback& callback)
+ImageItem* categoryItem(const std::string& stem, const MenuCallback& callback)
 {
-    return MenuItemImage::create(localized(stem), localized(stem, "_p"), callback);
+    return ImageItem::create(localized(stem), localized(stem, "_p"), callback);
 }
 
 void pushFaded(Scene* scene)
 {
     if (!scene)
         return;
-    Director::getInstance()->pushScene(TransitionFade::create(kFadeSeconds, scene, Color3B(0, 0, 0)));
+    Director::shared()->pushScene(FadeTransition::create(kFadeSeconds, scene, Rgb(0, 0, 0)));
 }
 
 }  // namespace
@@ -73,8 +73,8 @@ bool DralMenuPage::init()
 {
     if (!Layer::init())
         return false;
-    m_visibleSize = Director::getInstance()->getVisibleSize();
-    setKeypadEnabled(true);
+    m_visibleSize = Director::shared()->getVisibleSize();
+    setKeysEnabled(true);
 
     float y = m_visibleSize.height - 0.08f * m_visibleSize.height;
     addTitle(y);
@@ -102,10 +102,10 @@ void DralMenuPage::addTitle(float& y)
 void DralMenuPage::addCategoryMenu(float y)
 {
     const float k = dralWidthScale();
-    MenuItemImage* items[3] = {
-        categoryItem("a/menu_page/mp_btn_classic", [this](Ref* s) { classic_toggled(s); }),
-        categoryItem("a/menu_page/mp_btn_normal", [this](Ref* s) { normal_toggled(s); }),
-        categoryItem("a/menu_page/mp_btn_hard", [this](Ref* s) { hard_toggled(s); }),
+    ImageItem* items[3] = {
+        categoryItem("a/menu_page/mp_btn_classic", [this](RefCounted* s) { classic_toggled(s); }),
+        categoryItem("a/menu_page/mp_btn_normal", [this](RefCounted* s) { normal_toggled(s); }),
+        categoryItem("a/menu_page/mp_btn_hard", [this](RefCounted* s) { hard_toggled(s); }),
     };
     float heights[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
@@ -131,16 +131,16 @@ void DralMenuPage::addCategoryMenu(float y)
 void DralMenuPage::addSoundSwitch()
 {
     const float k = dralWidthScale();
-    auto* on = MenuItemImage::create("a/menu_page/mp_btn_voice_on.png", "a/menu_page/mp_btn_voice_on_p.png", nullptr);
+    auto* on = ImageItem::create("a/menu_page/mp_btn_voice_on.png", "a/menu_page/mp_btn_voice_on_p.png", nullptr);
     auto* off =
-        MenuItemImage::create("a/menu_page/mp_btn_voice_off.png", "a/menu_page/mp_btn_voice_off_p.png", nullptr);
+        ImageItem::create("a/menu_page/mp_btn_voice_off.png", "a/menu_page/mp_btn_voice_off_p.png", nullptr);
     if (!on || !off) {
         log("sound switch images are missing; the main menu shows no sound switch");
         return;
     }
     on->setScale(k);
     off->setScale(k);
-    auto* toggle = MenuItemToggle::createWithCallback([this](Ref* s) { voice_toggled(s); }, {on, off});
+    auto* toggle = ToggleItem::createWithCallback([this](RefCounted* s) { voice_toggled(s); }, {on, off});
     toggle->setSelectedIndex(DralMusic::sharedMusic()->m_isMusicOn ? 0 : 1);
     Size size = on->getContentSize() * k;
     Menu* menu = Menu::create();
@@ -152,11 +152,11 @@ void DralMenuPage::addSoundSwitch()
 void DralMenuPage::addRain()
 {
     // The first system only lends its texture to the batch; the second one rains.
-    ParticleSystemQuad* sample = ParticleSystemQuad::create(kRainFile);
-    m_particleBatch = ParticleBatchNode::createWithTexture(sample ? sample->getTexture() : nullptr, kRainCapacity);
+    ParticleEmitter* sample = ParticleEmitter::create(kRainFile);
+    m_particleBatch = ParticleLayer::createWithTexture(sample ? sample->getTexture() : nullptr, kRainCapacity);
     if (!m_particleBatch)
         return;
-    ParticleSystemQuad* rain = ParticleSystemQuad::create(kRainFile);
+    ParticleEmitter* rain = ParticleEmitter::create(kRainFile);
     if (rain) {
         rain->setPosition(m_visibleSize.width / 2, -10);
         m_particleBatch->addChild(rain);
@@ -171,44 +171,44 @@ void DralMenuPage::openCategory(int catid)
     pushFaded(DralLevelPage::scene(catid));
 }
 
-void DralMenuPage::classic_toggled(Ref*)
+void DralMenuPage::classic_toggled(RefCounted*)
 {
     openCategory(1);
 }
 
-void DralMenuPage::normal_toggled(Ref*)
+void DralMenuPage::normal_toggled(RefCounted*)
 {
     openCategory(2);
 }
 
-void DralMenuPage::hard_toggled(Ref*)
+void DralMenuPage::hard_toggled(RefCounted*)
 {
     openCategory(4);
 }
 
-void DralMenuPage::design_toggled(Ref*)
+void DralMenuPage::design_toggled(RefCounted*)
 {
     DralMusic::sharedMusic()->playPressButtonMusic();
     pushFaded(DralListPage::scene());
 }
 
-void DralMenuPage::voice_toggled(Ref*)
+void DralMenuPage::voice_toggled(RefCounted*)
 {
     DralMusic* music = DralMusic::sharedMusic();
     music->setMusicOn(!music->m_isMusicOn);
     music->playPressButtonMusic();
 }
 
-void DralMenuPage::menuCloseCallBack(Ref*)
+void DralMenuPage::menuCloseCallBack(RefCounted*)
 {
-    Director::getInstance()->end();
+    Director::shared()->end();
     std::exit(0);
 }
 
-void DralMenuPage::keyBackClicked()
+void DralMenuPage::onBackKey()
 {
     // Leaves at once, as the platform's back key does on the first screen.
     std::exit(0);
 }
 
-void DralMenuPage::keyMenuClicked() {}
+void DralMenuPage::onMenuKey() {}

@@ -9,7 +9,7 @@
 #include "engine/Types.h"
 
 namespace engine {
-class ParticleBatchNode;
+class ParticleLayer;
 }
 
 class DralMenuPage : public engine::Layer {
@@ -19,17 +19,17 @@ public:
     ~DralMenuPage() override;
     bool init() override;
 
-    void classic_toggled(engine::Ref* sender);
-    void normal_toggled(engine::Ref* sender);
-    void hard_toggled(engine::Ref* sender);
-    void design_toggled(engine::Ref* sender);
-    void voice_toggled(engine::Ref* sender);
-    void menuCloseCallBack(engine::Ref* sender);
+    void classic_toggled(engine::RefCounted* sender);
+    void normal_toggled(engine::RefCounted* sender);
+    void hard_toggled(engine::RefCounted* sender);
+    void design_toggled(engine::RefCounted* sender);
+    void voice_toggled(engine::RefCounted* sender);
+    void menuCloseCallBack(engine::RefCounted* sender);
 
-    void keyBackClicked() override;
-    void keyMenuClicked() override;
+    void onBackKey() override;
+    void onMenuKey() override;
 
-    engine::ParticleBatchNode* getParticleBatch() const { return m_particleBatch; }
+    engine::ParticleLayer* getParticleBatch() const { return m_particleBatch; }
 
 private:
     void addTitle(float& y);
@@ -39,5 +39,5 @@ private:
     void openCategory(int catid);
 
     engine::Size m_visibleSize;                            // read at initialisation
-    engine::ParticleBatchNode* m_particleBatch = nullptr;  // child; cleared on destruction
+    engine::ParticleLayer* m_particleBatch = nullptr;  // child; cleared on destruction
 };

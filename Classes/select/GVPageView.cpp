@@ -30,10 +30,10 @@ bool GVPageView::initWithPageSize(const Size& pageSize)
         return false;
     m_pageSize = pageSize;
     setTouchEnabled(true);
-    setTouchMode(TouchMode::AllAtOnce);
+    setTouchMode(TouchMode::MultiTouch);
     setTouchPriority(0);
 
-    auto* back = LayerColor::create(Color4B(30, 30, 30, 0), pageSize.width, pageSize.height);
+    auto* back = ColorLayer::create(Rgba(30, 30, 30, 0), pageSize.width, pageSize.height);
     back->setPosition(0, -pageSize.height / 2);
     addChild(back);
 
@@ -82,12 +82,12 @@ void GVPageView::onExit()
     Layer::onExit();
 }
 
-void GVPageView::onTouchesBegan(const std::vector<Touch*>& touches)
+void GVPageView::onTouchesDown(const std::vector<Touch*>& touches)
 {
     if (!m_active || touches.empty())
         return;
     Touch* touch = touches.front();
-    Vec2 loc = touch->getLocationInView();
+    Vec2 loc = touch->getWindowLocation();
     Vec2 scene = touch->getLocation();
     log(" ==== cc touches begai :%.2f,%.2f==== ", loc.x, loc.y);
     log(" loc :%.2f,%.2f  ", scene.x, scene.y);
@@ -95,18 +95,18 @@ void GVPageView::onTouchesBegan(const std::vector<Touch*>& touches)
     // Catch a slide in flight: the finger takes the row from where it is now. At rest
     // the drag offset is left alone, so after a cancelled drag past an end the row
     // waits until the finger brings the offset back in range.
-    if (m_scrollView->isAnimating()) {
+    if (m_scrollView->isDrawing()) {
         Vec2 now = m_scrollView->getContentOffset();
         m_scrollView->setContentOffset(now);
         m_dragOffset = now.x;
     }
 }
 
-void GVPageView::onTouchesMoved(const std::vector<Touch*>& touches)
+void GVPageView::onTouchesMove(const std::vector<Touch*>& touches)
 {
     if (!m_active || touches.empty())
         return;
-    Vec2 loc = touches.front()->getLocationInView();
+    Vec2 loc = touches.front()->getWindowLocation();
     m_dragOffset += loc.x - m_lastTouch.x;
     log(" ==== cc touches moved :%.2f,%.2f offset_x:%.2f==== ", loc.x, loc.y, m_dragOffset);
     const float w = m_pageSize.width;
@@ -116,11 +116,11 @@ void GVPageView::onTouchesMoved(const std::vector<Touch*>& touches)
     m_lastTouch = loc;
 }
 
-void GVPageView::onTouchesEnded(const std::vector<Touch*>& touches)
+void GVPageView::onTouchesUp(const std::vector<Touch*>& touches)
 {
     if (!m_active || touches.empty())
         return;
-    Vec2 loc = touches.front()->getLocationInView();
+    Vec2 loc = touches.front()->getWindowLocation();
     float step = loc.x - m_lastTouch.x;
     m_dragOffset += step;
     float totalDrag = loc.x - m_touchStart.x;
@@ -138,7 +138,7 @@ void GVPageView::onTouchesEnded(const std::vector<Touch*>& touches)
     }
 }
 
-void GVPageView::onTouchesCancelled(const std::vector<Touch*>&)
+void GVPageView::onTouchesCancel(const std::vector<Touch*>&)
 {
     // The content stays where the finger left it until the next touch ends.
 }

@@ -39,10 +39,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMove(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesUp(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancel(const std::vector<engine::Touch*>& touches) override;
 
 private:
     void slideTo(int page);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/Director.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "game/DralLayout.h"
+#include "engine/Texture.h"
+#include "engine/TextureStore.h"
+#include "layout/DralLayout.h"
 
 using namespace engine;
 
@@ -29,7 +29,7 @@ bool QZPageIndicator::initWithPageNumber(int pageCount)
     m_pageCount = pageCount;
     const float k = dralWidthScale();
     Size dot(0, 0);
-    Texture2D* gray = Director::getInstance()->getTextureCache()->addImage(kGrayDot);
+    Texture* gray = Director::shared()->getTextureStore()->addImage(kGrayDot);
     for (int i = 0; i < pageCount; ++i) {
         // A missing image still keeps the count.
         Sprite* sprite = gray ? Sprite::createWithTexture(gray) : Sprite::create();
@@ -41,7 +41,7 @@ bool QZPageIndicator::initWithPageNumber(int pageCount)
     }
     m_dotWidth = dot.width;
     m_windowSize = pageCount;
-    const float width = Director::getInstance()->getVisibleSize().width;
+    const float width = Director::shared()->getVisibleSize().width;
     const int fitting = dot.width > 0 ? std::max(1, static_cast<int>(width / dot.width) - 2) : pageCount;
     if (pageCount > fitting)
         m_windowSize = fitting;
@@ -56,9 +56,9 @@ void QZPageIndicator::setPageSelected(int page)
 {
     if (static_cast<unsigned>(page) >= m_dots.size())
         return;
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    Texture2D* gray = cache->addImage(kGrayDot);
-    Texture2D* red = cache->addImage(kRedDot);
+    TextureStore* cache = Director::shared()->getTextureStore();
+    Texture* gray = cache->addImage(kGrayDot);
+    Texture* red = cache->addImage(kRedDot);
     for (Sprite* dot : m_dots) {
         if (gray)
             dot->setTexture(gray);

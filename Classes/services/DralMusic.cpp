@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/AudioEngine.h"
+#include "engine/AudioPlayer.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/GameSingletons.h"
 
 namespace {
@@ -35,7 +35,7 @@ void DralMusic::resetSharedForTesting()
 
 DralMusic::DralMusic()
 {
-    std::string stored = engine::UserDefault::getInstance()->getStringForKey(kMusicOnKey);
+    std::string stored = engine::SettingsStore::shared()->getTextSetting(kMusicOnKey);
     engine::log("is music on: %s", stored.c_str());
     // Only "" (never chosen), "on" and "off" are ever written. Anything else was not
     // put there by the player, so sound stays on and the stored text is left alone.
@@ -52,7 +52,7 @@ DralMusic::DralMusic()
     }
     engine::log(stored == "on" ? "on is on" : "false is false");
 
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioPlayer* audio = engine::AudioPlayer::shared();
     audio->preloadEffect(kButtonSound);
     for (const char* tone : kDotTones) {
         audio->preloadEffect(tone);
@@ -67,15 +67,15 @@ DralMusic::~DralMusic() = default;
 void DralMusic::setMusicOn(bool on)
 {
     m_isMusicOn = on;
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setStringForKey(kMusicOnKey, on ? "on" : "off");
+    engine::SettingsStore* store = engine::SettingsStore::shared();
+    store->setTextSetting(kMusicOnKey, on ? "on" : "off");
     store->flush();
 }
 
 void DralMusic::playPressButtonMusic()
 {
     if (m_isMusicOn) {
-        engine::AudioEngine::getInstance()->playEffect(kButtonSound);
+        engine::AudioPlayer::shared()->playEffect(kButtonSound);
     }
 }
 
@@ -86,31 +86,31 @@ void DralMusic::playDotTouchedMusic()
     if (!m_isMusicOn) {
         return;
     }
-    engine::AudioEngine::getInstance()->playEffect(kDotTones[n]);
+    engine::AudioPlayer::shared()->playEffect(kDotTones[n]);
 }
 
 void DralMusic::playBgMusic() {}
 
 void DralMusic::stopBgMusic()
 {
-    engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
+    engine::AudioPlayer::shared()->stopBackgroundMusic(false);
 }
 
 void DralMusic::playCountDownMusic() {}
 
 void DralMusic::pauseCountDownMusic()
 {
-    engine::AudioEngine::getInstance()->pauseEffect(m_countDownEffectId);
+    engine::AudioPlayer::shared()->pauseEffect(m_countDownEffectId);
 }
 
 void DralMusic::resumeCountDownMusic()
 {
     if (m_isMusicOn) {
-        engine::AudioEngine::getInstance()->resumeEffect(m_countDownEffectId);
+        engine::AudioPlayer::shared()->resumeEffect(m_countDownEffectId);
     }
 }
 
 void DralMusic::stopCountDownMusic()
 {
-    engine::AudioEngine::getInstance()->stopEffect(m_countDownEffectId);
+    engine::AudioPlayer::shared()->stopEffect(m_countDownEffectId);
 }

@@ -4,9 +4,9 @@
 // restarts. Buttons play a click; each step of the stroke plays one of eight dot
 // tones picked at random. There is no background music, but the pause/resume hooks
 // the application shell calls are kept so one could be added.
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 
-class DralMusic : public engine::Ref {
+class DralMusic : public engine::RefCounted {
 public:
     static DralMusic* sharedMusic();
     // Tests only (see GameSingletons): the next sharedMusic() reads the store afresh.

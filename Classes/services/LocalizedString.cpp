@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 #include "services/DralLanguage.h"
 #include "services/GameSingletons.h"
@@ -47,10 +47,10 @@ void LocalizedString::saveAttrToPair(const char* name, const char* value, String
 void LocalizedString::load()
 {
     const std::string path = std::string("Localization/Localization") + "_" + languageSuffix() + ".xml";
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FileAccess* files = engine::FileAccess::shared();
     std::string bytes;
-    const std::string full = files->fullPathForFilename(path);
-    if (full.empty() || !files->getFileData(full, bytes, "r") || bytes.empty()) {
+    const std::string full = files->fullPathOf(path);
+    if (full.empty() || !files->readBytes(full, bytes, "r") || bytes.empty()) {
         engine::log("can not read xml file");
         return;
     }

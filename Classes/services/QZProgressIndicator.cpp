@@ -1,7 +1,7 @@
 #include "services/QZProgressIndicator.h"
 
 #include "engine/Actions.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
 
@@ -11,7 +11,7 @@ const char* const kSpinnerImage = "progress_indicator/progress_indicator.png";
 const char* const kCaptionText = "加载中";
 const char* const kCaptionFont = "Arial";
 constexpr float kCaptionFontSize = 24;
-const engine::Color3B kCaptionColor(131, 131, 131);
+const engine::Rgb kCaptionColor(131, 131, 131);
 constexpr float kTurnSeconds = 1.36f;
 
 }  // namespace
@@ -37,11 +37,11 @@ bool QZProgressIndicator::init()
         engine::log("progress indicator: missing image %s", kSpinnerImage);
     }
 
-    m_caption = engine::LabelTTF::create(kCaptionText, kCaptionFont, kCaptionFontSize);
+    m_caption = engine::TextLabel::create(kCaptionText, kCaptionFont, kCaptionFontSize);
     if (m_caption) {
         m_caption->setColor(kCaptionColor);
-        m_caption->setHorizontalAlignment(engine::TextHAlignment::Center);
-        m_caption->setVerticalAlignment(engine::TextVAlignment::Center);
+        m_caption->setHorizontalAlignment(engine::HorizontalAlign::Center);
+        m_caption->setVerticalAlignment(engine::VerticalAlign::Center);
         float captionHeight = m_caption->getTextureRect().size.height;
         m_caption->setPosition(0, spinnerRect.origin.y - spinnerRect.size.height - captionHeight / 2);
         addChild(m_caption);
@@ -57,7 +57,7 @@ void QZProgressIndicator::startAnimating()
     }
     if (m_spinner) {
         m_spinner->setVisible(true);
-        m_spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(kTurnSeconds, 360)));
+        m_spinner->runAction(engine::LoopForever::create(engine::RotateBy::create(kTurnSeconds, 360)));
     }
 }
 

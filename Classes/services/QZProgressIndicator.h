@@ -7,7 +7,7 @@
 #include "engine/Layer.h"
 
 namespace engine {
-class LabelTTF;
+class TextLabel;
 class Sprite;
 }  // namespace engine
 
@@ -22,5 +22,5 @@ public:
 
 private:
     engine::Sprite* m_spinner = nullptr;    // null when its image is missing
-    engine::LabelTTF* m_caption = nullptr;  // null when the label could not be made
+    engine::TextLabel* m_caption = nullptr;  // null when the label could not be made
 };

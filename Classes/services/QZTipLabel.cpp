@@ -9,7 +9,7 @@ namespace {
 
 const char* const kTipFont = "Helvetica";
 constexpr float kTipFontSize = 36;
-const engine::Color3B kTipColor(255, 255, 0);
+const engine::Rgb kTipColor(255, 255, 0);
 
 constexpr float kFadeSeconds = 0.6f;
 constexpr float kStaySeconds = 1.5f;
@@ -36,13 +36,13 @@ void QZTipLabel::showText(const std::string& text, engine::Node* layer)
     if (layer) {
         layer->addChild(tip);
     } else {
-        engine::Director* director = engine::Director::getInstance();
+        engine::Director* director = engine::Director::shared();
         engine::Scene* scene = director->getRunningScene();
         if (!scene) {
             engine::log("tip label: no running scene for \"%s\"", text.c_str());
             return;
         }
-        engine::Size win = director->getWinSize();
+        engine::Size win = director->getWindowSize();
         tip->setPosition(win.width / 2, win.height / 2);
         scene->addChild(tip);
     }
@@ -50,9 +50,9 @@ void QZTipLabel::showText(const std::string& text, engine::Node* layer)
     tip->setOpacity(0);
     tip->runAction(engine::Sequence::create({
         engine::FadeIn::create(kFadeSeconds),
-        engine::DelayTime::create(kStaySeconds),
+        engine::Delay::create(kStaySeconds),
         engine::FadeOut::create(kFadeSeconds),
-        engine::CallFunc::create([tip]() { tip->fadeOutFinished(); }),
+        engine::Invoke::create([tip]() { tip->fadeOutFinished(); }),
     }));
 }
 

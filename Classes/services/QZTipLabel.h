@@ -4,13 +4,13 @@
 // label, so two notices close together overlap.
 #include <string>
 
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 
 namespace engine {
 class Node;
 }
 
-class QZTipLabel : public engine::LabelTTF {
+class QZTipLabel : public engine::TextLabel {
 public:
     static QZTipLabel* create();
     // With no layer the tip goes on the running scene at the window's centre; a

@@ -1,12 +1,12 @@
 #include "shell/AnalyticsPlugin.h"
 
 #include "engine/PluginManager.h"
-#include "engine/ProtocolAnalytics.h"
+#include "engine/AnalyticsPluginApi.h"
 #include "engine/platform/Log.h"
 #include "services/GameSingletons.h"
 #include "shell/AppConfig.h"
 
-engine::ProtocolAnalytics* g_AnalyticsInstance = nullptr;
+engine::AnalyticsPluginApi* g_AnalyticsInstance = nullptr;
 std::string s_strAppKey;
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 void unloadAnalyticsForTesting()
 {
     if (g_AnalyticsInstance)
-        engine::PluginManager::getInstance()->unloadPlugin("AnalyticsUmeng");
+        engine::PluginManager::shared()->unloadPlugin("AnalyticsUmeng");
     g_AnalyticsInstance = nullptr;
     s_strAppKey.clear();
 }
@@ -27,10 +27,10 @@ void loadAnalyticsPlugin()
     GameSingletons::add(unloadAnalyticsForTesting);
     engine::log("== start load analytics plugin ==");
     engine::log("== load plugin by name ==");
-    engine::PluginProtocol* plugin =
-        engine::PluginManager::getInstance()->loadPlugin("AnalyticsUmeng", engine::PluginKind::Analytics);
+    engine::Plugin* plugin =
+        engine::PluginManager::shared()->loadPlugin("AnalyticsUmeng", engine::PluginKind::Analytics);
     engine::log("== dynamic cast plugin ==");
     s_strAppKey = AppConfig::sharedConfig()->valueForKey("AnalyticsAppKey");
-    g_AnalyticsInstance = dynamic_cast<engine::ProtocolAnalytics*>(plugin);
+    g_AnalyticsInstance = dynamic_cast<engine::AnalyticsPluginApi*>(plugin);
     engine::log("== end load analytics plugin ==");
 }

@@ -5,11 +5,11 @@
 #include <string>
 
 namespace engine {
-class ProtocolAnalytics;
+class AnalyticsPluginApi;
 }
 
 // The loaded analytics plug-in, null when none could be loaded.
-extern engine::ProtocolAnalytics* g_AnalyticsInstance;
+extern engine::AnalyticsPluginApi* g_AnalyticsInstance;
 // Application key handed to the plug-in when a session starts: the configured
 // "AnalyticsAppKey" (empty unless configured).
 extern std::string s_strAppKey;

@@ -1,7 +1,7 @@
 #include "shell/AppConfig.h"
 
 #include "data/DralJson.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 #include "services/GameSingletons.h"
 
@@ -40,8 +40,8 @@ void AppConfig::load()
 {
     m_loaded = true;
     m_values.clear();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string packaged = files->fullPathForFilename("config.json");
+    engine::FileAccess* files = engine::FileAccess::shared();
+    std::string packaged = files->fullPathOf("config.json");
     if (packaged.empty())
         engine::log("AppConfig: the packaged config.json is missing; configured values are empty");
     else
@@ -53,13 +53,13 @@ void AppConfig::load()
 
 void AppConfig::readLayer(const std::string& path, bool mustExist)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) {
+    engine::FileAccess* files = engine::FileAccess::shared();
+    if (!files->hasFile(path)) {
         if (mustExist)
             engine::log("AppConfig: cannot read %s; its values are not used", path.c_str());
         return;
     }
-    std::string text = files->getStringFromFile(path);
+    std::string text = files->readText(path);
     Json::Value root;
     if (!DralJson::parse(text, root) || !root.isObject()) {
         engine::log("AppConfig: %s is not a JSON object; its values are not used", path.c_str());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 
 class GameFiles {
 public:

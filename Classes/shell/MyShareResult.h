@@ -2,7 +2,7 @@
 // Listener for the end of a share: shows the outcome in a message box.
 #include <string>
 
-#include "engine/ProtocolSocial.h"
+#include "engine/SharePluginApi.h"
 
 class MyShareResult : public engine::ShareResultListener {
 public:

@@ -1,7 +1,7 @@
 #include "shell/MySocialManager.h"
 
 #include "engine/PluginManager.h"
-#include "engine/ProtocolSocial.h"
+#include "engine/SharePluginApi.h"
 #include "services/GameSingletons.h"
 #include "shell/AppConfig.h"
 #include "shell/MyShareResult.h"
@@ -33,9 +33,9 @@ void MySocialManager::loadSocialPlugin()
 {
     if (!m_pListener)
         m_pListener = new MyShareResult();
-    engine::PluginProtocol* plugin =
-        engine::PluginManager::getInstance()->loadPlugin("SocialWeibo", engine::PluginKind::Social);
-    m_pSocial = dynamic_cast<engine::ProtocolSocial*>(plugin);
+    engine::Plugin* plugin =
+        engine::PluginManager::shared()->loadPlugin("SocialWeibo", engine::PluginKind::Social);
+    m_pSocial = dynamic_cast<engine::SharePluginApi*>(plugin);
     if (!m_pSocial)
         return;
     AppConfig* config = AppConfig::sharedConfig();
@@ -51,7 +51,7 @@ void MySocialManager::unloadSocialPlugin()
 {
     if (!m_pSocial)
         return;
-    engine::PluginManager::getInstance()->unloadPlugin("SocialWeibo");
+    engine::PluginManager::shared()->unloadPlugin("SocialWeibo");
     m_pSocial = nullptr;
 }
 

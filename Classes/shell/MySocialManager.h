@@ -6,7 +6,7 @@
 #include <string>
 
 namespace engine {
-class ProtocolSocial;
+class SharePluginApi;
 }
 class MyShareResult;
 
@@ -26,10 +26,10 @@ public:
     void shareByMode(const std::map<std::string, std::string>& info, int mode);
 
     MyShareResult* shareResultListener() const { return m_pListener; }
-    engine::ProtocolSocial* socialPlugin() const { return m_pSocial; }
+    engine::SharePluginApi* socialPlugin() const { return m_pSocial; }
 
 private:
     MySocialManager() = default;
-    engine::ProtocolSocial* m_pSocial = nullptr;  // null when the plug-in is not loaded
+    engine::SharePluginApi* m_pSocial = nullptr;  // null when the plug-in is not loaded
     MyShareResult* m_pListener = nullptr;         // owned; made by the first loadSocialPlugin
 };

@@ -356,10 +356,10 @@ bool Backend::saveFrame(const std::string& path)
     return ok;
 }
 
-Color4B Backend::readPixel(int x, int y)
+Rgba Backend::readPixel(int x, int y)
 {
     if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height)
-        return Color4B(0, 0, 0, 0);
+        return Rgba(0, 0, 0, 0);
     Uint32 value = 0;
     m_impl->renderer->flush();
     SDL_RenderFlush(m_impl->sdlRenderer);
@@ -371,7 +371,7 @@ Color4B Backend::readPixel(int x, int y)
         SDL_Rect one{x, y, 1, 1};
         SDL_RenderReadPixels(m_impl->sdlRenderer, &one, SDL_PIXELFORMAT_ARGB8888, &value, 4);
     }
-    return Color4B(Uint8(value >> 16), Uint8(value >> 8), Uint8(value), 255);
+    return Rgba(Uint8(value >> 16), Uint8(value >> 8), Uint8(value), 255);
 }
 
 }  // namespace engine

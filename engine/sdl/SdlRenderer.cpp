@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Texture2D.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ int SdlRenderer::outputHeight() const
     return h;
 }
 
-void SdlRenderer::beginFrame(const Color4B& clear)
+void SdlRenderer::beginFrame(const Rgba& clear)
 {
     m_height = outputHeight();
     m_drawCalls = 0;
@@ -35,7 +35,7 @@ void SdlRenderer::beginFrame(const Color4B& clear)
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount)
 {
     if (vertexCount <= 0 || indexCount <= 0)

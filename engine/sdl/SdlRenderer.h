@@ -16,8 +16,8 @@ class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
 
-    void beginFrame(const Color4B& clear) override;
-    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+    void beginFrame(const Rgba& clear) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void pushClip(const Rect& rect) override;
     void popClip() override;

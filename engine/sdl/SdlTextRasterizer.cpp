@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "SdlImageLoader.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -60,12 +60,12 @@ std::string SdlTextRasterizer::fontFileFor(const std::string& fontName)
 TTF_Font* SdlTextRasterizer::fontFor(const std::string& fontName, float size)
 {
     std::string file = fontFileFor(fontName);
-    FileUtils* files = FileUtils::getInstance();
-    std::string full = files->fullPathForFilename(file);
+    FileAccess* files = FileAccess::shared();
+    std::string full = files->fullPathOf(file);
     if (full.empty() && file != kDefaultFont) {
         if (m_reported.insert(file).second)
             log("SdlTextRasterizer: font %s not found, using %s", file.c_str(), kDefaultFont);
-        full = files->fullPathForFilename(kDefaultFont);
+        full = files->fullPathOf(kDefaultFont);
     }
     if (full.empty()) {
         if (m_reported.insert(kDefaultFont).second)
@@ -172,18 +172,18 @@ SDL_Surface* SdlTextRasterizer::renderSurface(const TextDefinition& def)
         return nullptr;
     SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, 255, 255, 255, 0));
     int y = 0;
-    if (def.vAlign == TextVAlignment::Center)
+    if (def.vAlign == VerticalAlign::Center)
         y = (surfH - blockH) / 2;
-    else if (def.vAlign == TextVAlignment::Bottom)
+    else if (def.vAlign == VerticalAlign::Bottom)
         y = surfH - blockH;
     const SDL_Color white{255, 255, 255, 255};
     for (const std::string& line : lines) {
         SDL_Surface* rendered = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white);
         if (rendered) {
             int x = 0;
-            if (def.hAlign == TextHAlignment::Center)
+            if (def.hAlign == HorizontalAlign::Center)
                 x = (surfW - rendered->w) / 2;
-            else if (def.hAlign == TextHAlignment::Right)
+            else if (def.hAlign == HorizontalAlign::Right)
                 x = surfW - rendered->w;
             SDL_Rect at{x, y, rendered->w, rendered->h};
             // Lines never overlap, so a plain copy keeps the glyphs' own alpha.

@@ -26,7 +26,7 @@ float lerp(float from, float to, float t)
 
 // --- base classes -------------------------------------------------------------------
 
-void Action::startWithTarget(Node* target)
+void Action::startOnNode(Node* target)
 {
     m_target = target;
 }
@@ -36,19 +36,19 @@ void Action::stop()
     m_target = nullptr;
 }
 
-bool ActionInterval::initWithDuration(float duration)
+bool DurationAction::initWithDuration(float duration)
 {
     m_duration = duration > 0 ? duration : 0;
     return true;
 }
 
-void ActionInterval::startWithTarget(Node* target)
+void DurationAction::startOnNode(Node* target)
 {
-    Action::startWithTarget(target);
+    Action::startOnNode(target);
     m_elapsed = 0;
 }
 
-void ActionInterval::step(float dt)
+void DurationAction::step(float dt)
 {
     m_elapsed += dt;
     float t = 1;
@@ -57,18 +57,18 @@ void ActionInterval::step(float dt)
     update(t);
 }
 
-bool ActionInterval::isDone() const
+bool DurationAction::isDone() const
 {
     return m_elapsed >= m_duration - kTimeEpsilon;
 }
 
-void ActionInstant::startWithTarget(Node* target)
+void InstantAction::startOnNode(Node* target)
 {
-    Action::startWithTarget(target);
+    Action::startOnNode(target);
     m_done = false;
 }
 
-void ActionInstant::step(float dt)
+void InstantAction::step(float dt)
 {
     (void)dt;
     update(1);
@@ -77,9 +77,9 @@ void ActionInstant::step(float dt)
 
 // --- interval actions ---------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration)
+Delay* Delay::create(float duration)
 {
-    auto* action = new DelayTime();
+    auto* action = new Delay();
     action->initWithDuration(duration);
     return adoptOrDelete(action, kCannotFail);
 }
@@ -92,9 +92,9 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void FadeTo::startWithTarget(Node* target)
+void FadeTo::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_from = target->getOpacity();
 }
 
@@ -115,9 +115,9 @@ FadeIn* FadeIn::create(float duration)
 }
 
 // A fade-in always starts from transparent, and shows so at once.
-void FadeIn::startWithTarget(Node* target)
+void FadeIn::startOnNode(Node* target)
 {
-    FadeTo::startWithTarget(target);
+    FadeTo::startOnNode(target);
     m_from = 0;
     update(0);
 }
@@ -130,9 +130,9 @@ FadeOut* FadeOut::create(float duration)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void FadeOut::startWithTarget(Node* target)
+void FadeOut::startOnNode(Node* target)
 {
-    FadeTo::startWithTarget(target);
+    FadeTo::startOnNode(target);
     m_from = 255;
     update(0);
 }
@@ -151,9 +151,9 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void ScaleTo::startWithTarget(Node* target)
+void ScaleTo::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_startX = target->getScaleX();
     m_startY = target->getScaleY();
 }
@@ -172,9 +172,9 @@ RotateBy* RotateBy::create(float duration, float deltaDegrees)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void RotateBy::startWithTarget(Node* target)
+void RotateBy::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_start = target->getRotation();
 }
 
@@ -192,9 +192,9 @@ RotateTo* RotateTo::create(float duration, float degrees)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void RotateTo::startWithTarget(Node* target)
+void RotateTo::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_start = target->getRotation();
 }
 
@@ -212,9 +212,9 @@ MoveTo* MoveTo::create(float duration, const Vec2& position)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void MoveTo::startWithTarget(Node* target)
+void MoveTo::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_start = target->getPosition();
 }
 
@@ -232,9 +232,9 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void MoveBy::startWithTarget(Node* target)
+void MoveBy::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_start = target->getPosition();
 }
 
@@ -246,16 +246,16 @@ void MoveBy::update(float t)
 
 // --- Sequence -----------------------------------------------------------------------
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
+Sequence* Sequence::create(std::initializer_list<TimedAction*> actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return create(std::vector<TimedAction*>(actions));
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+Sequence* Sequence::create(const std::vector<TimedAction*>& actions)
 {
     auto* sequence = new Sequence();
     float total = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (TimedAction* action : actions) {
         if (!action) {
             log("Sequence: null action skipped");
             continue;
@@ -271,13 +271,13 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence::~Sequence()
 {
-    for (FiniteTimeAction* action : m_actions)
+    for (TimedAction* action : m_actions)
         action->release();
 }
 
-void Sequence::startWithTarget(Node* target)
+void Sequence::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_next = 0;
     m_current = false;
 }
@@ -287,7 +287,7 @@ void Sequence::stop()
     if (m_current && m_next < m_actions.size())
         m_actions[m_next]->stop();
     m_current = false;
-    ActionInterval::stop();
+    DurationAction::stop();
 }
 
 // Runs every action whose start the sequence's time has reached; the ones whose end it
@@ -297,12 +297,12 @@ void Sequence::update(float t)
     const bool finishAll = t >= 1;
     const double time = static_cast<double>(t) * m_duration;
     while (m_next < m_actions.size() && m_target) {
-        FiniteTimeAction* action = m_actions[m_next];
+        TimedAction* action = m_actions[m_next];
         const double start = m_starts[m_next];
         if (!finishAll && time < start - kTimeEpsilon)
             break;
         if (!m_current) {
-            action->startWithTarget(m_target);
+            action->startOnNode(m_target);
             m_current = true;
         }
         const double duration = action->getDuration();
@@ -322,11 +322,11 @@ void Sequence::update(float t)
 
 // --- Spawn --------------------------------------------------------------------------
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
+Spawn* Spawn::create(std::initializer_list<TimedAction*> actions)
 {
     auto* spawn = new Spawn();
     float longest = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (TimedAction* action : actions) {
         if (!action)
             continue;
         action->retain();
@@ -339,16 +339,16 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
 
 Spawn::~Spawn()
 {
-    for (FiniteTimeAction* action : m_actions)
+    for (TimedAction* action : m_actions)
         action->release();
 }
 
-void Spawn::startWithTarget(Node* target)
+void Spawn::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_finished.assign(m_actions.size(), false);
-    for (FiniteTimeAction* action : m_actions)
-        action->startWithTarget(target);
+    for (TimedAction* action : m_actions)
+        action->startOnNode(target);
 }
 
 void Spawn::stop()
@@ -356,7 +356,7 @@ void Spawn::stop()
     for (std::size_t i = 0; i < m_actions.size(); ++i)
         if (!m_finished[i])
             m_actions[i]->stop();
-    ActionInterval::stop();
+    DurationAction::stop();
 }
 
 void Spawn::update(float t)
@@ -377,7 +377,7 @@ void Spawn::update(float t)
 
 // --- Repeat -------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times)
+Repeat* Repeat::create(TimedAction* action, unsigned int times)
 {
     if (!action)
         return nullptr;
@@ -395,19 +395,19 @@ Repeat::~Repeat()
         m_inner->release();
 }
 
-void Repeat::startWithTarget(Node* target)
+void Repeat::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    DurationAction::startOnNode(target);
     m_completed = 0;
     if (m_times > 0)
-        m_inner->startWithTarget(target);
+        m_inner->startOnNode(target);
 }
 
 void Repeat::stop()
 {
     if (m_completed < m_times)
         m_inner->stop();
-    ActionInterval::stop();
+    DurationAction::stop();
 }
 
 void Repeat::update(float t)
@@ -420,7 +420,7 @@ void Repeat::update(float t)
             m_inner->update(1);
             ++m_completed;
             if (m_completed < m_times && m_target)
-                m_inner->startWithTarget(m_target);
+                m_inner->startOnNode(m_target);
             continue;
         }
         m_inner->update(static_cast<float>(d > 0 ? (time - start) / d : 1));
@@ -428,46 +428,46 @@ void Repeat::update(float t)
     }
 }
 
-// --- RepeatForever ------------------------------------------------------------------
+// --- LoopForever ------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(ActionInterval* action)
+LoopForever* LoopForever::create(DurationAction* action)
 {
     if (!action) {
-        log("RepeatForever: no action to repeat");
+        log("LoopForever: no action to repeat");
         return nullptr;
     }
-    auto* repeat = new RepeatForever();
+    auto* repeat = new LoopForever();
     action->retain();
     repeat->m_inner = action;
     return adoptOrDelete(repeat, kCannotFail);
 }
 
-RepeatForever::~RepeatForever()
+LoopForever::~LoopForever()
 {
     if (m_inner)
         m_inner->release();
 }
 
-void RepeatForever::startWithTarget(Node* target)
+void LoopForever::startOnNode(Node* target)
 {
-    Action::startWithTarget(target);
-    m_inner->startWithTarget(target);
+    Action::startOnNode(target);
+    m_inner->startOnNode(target);
 }
 
-void RepeatForever::stop()
+void LoopForever::stop()
 {
     m_inner->stop();
     Action::stop();
 }
 
-void RepeatForever::step(float dt)
+void LoopForever::step(float dt)
 {
     m_inner->step(dt);
     // Start the next round with the time the finished one did not use; a round that
     // takes no time runs once a step.
     for (int rounds = 0; m_target && m_inner->isDone() && rounds < 1000; ++rounds) {
         const double over = m_inner->getElapsed() - m_inner->getDuration();
-        m_inner->startWithTarget(m_target);
+        m_inner->startOnNode(m_target);
         if (m_inner->getDuration() <= 0 || over <= 0)
             break;
         m_inner->step(static_cast<float>(over));
@@ -476,7 +476,7 @@ void RepeatForever::step(float dt)
 
 // --- easing -------------------------------------------------------------------------
 
-bool ActionEase::initWithAction(ActionInterval* action)
+bool EasedAction::initWithAction(DurationAction* action)
 {
     if (!action)
         return false;
@@ -485,36 +485,36 @@ bool ActionEase::initWithAction(ActionInterval* action)
     return initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase()
+EasedAction::~EasedAction()
 {
     if (m_inner)
         m_inner->release();
 }
 
-void ActionEase::startWithTarget(Node* target)
+void EasedAction::startOnNode(Node* target)
 {
-    ActionInterval::startWithTarget(target);
-    m_inner->startWithTarget(target);
+    DurationAction::startOnNode(target);
+    m_inner->startOnNode(target);
 }
 
-void ActionEase::stop()
+void EasedAction::stop()
 {
     m_inner->stop();
-    ActionInterval::stop();
+    DurationAction::stop();
 }
 
-EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period)
+SpringOut* SpringOut::create(DurationAction* action, float period)
 {
-    auto* ease = new EaseElasticOut();
+    auto* ease = new SpringOut();
     bool made = ease->initWithAction(action);
     if (made)
         ease->m_period = period > 0 ? period : 0.3f;
     else
-        log("EaseElasticOut: no action to ease");
+        log("SpringOut: no action to ease");
     return adoptOrDelete(ease, made);
 }
 
-float EaseElasticOut::ease(float t, float period)
+float SpringOut::ease(float t, float period)
 {
     if (t <= 0)
         return 0;
@@ -525,21 +525,21 @@ float EaseElasticOut::ease(float t, float period)
     return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - s) * twoPi / period) + 1);
 }
 
-void EaseElasticOut::update(float t)
+void SpringOut::update(float t)
 {
     m_inner->update(ease(t, m_period));
 }
 
 // --- instant actions ----------------------------------------------------------------
 
-CallFunc* CallFunc::create(const std::function<void()>& function)
+Invoke* Invoke::create(const std::function<void()>& function)
 {
-    auto* action = new CallFunc();
+    auto* action = new Invoke();
     action->m_function = function;
     return adoptOrDelete(action, kCannotFail);
 }
 
-void CallFunc::update(float t)
+void Invoke::update(float t)
 {
     (void)t;
     if (m_function)
@@ -593,7 +593,7 @@ void RemoveSelf::update(float t)
 {
     (void)t;
     if (m_target)
-        m_target->removeFromParentAndCleanup(true);
+        m_target->removeFromParentCleaning(true);
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ Application::~Application()
         g_application = nullptr;
 }
 
-Application* Application::getInstance()
+Application* Application::shared()
 {
     return g_application;
 }

@@ -1,20 +1,20 @@
 #include "engine/Director.h"
 
-#include "engine/ActionManager.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/KeypadDispatcher.h"
+#include "engine/ActionRunner.h"
+#include "engine/ReleasePool.h"
+#include "engine/KeyRouter.h"
 #include "engine/RenderBackend.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
-#include "engine/TextureCache.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TextureStore.h"
+#include "engine/TouchRouter.h"
 #include "engine/Transition.h"
 #include "engine/View.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 
-Director* Director::getInstance()
+Director* Director::shared()
 {
     static Director* director = new Director();  // lives as long as the process
     return director;
@@ -22,10 +22,10 @@ Director* Director::getInstance()
 
 Director::Director()
     : m_scheduler(new Scheduler()),
-      m_actionManager(new ActionManager()),
-      m_touchDispatcher(new TouchDispatcher()),
-      m_keypadDispatcher(new KeypadDispatcher()),
-      m_textureCache(new TextureCache())
+      m_actionManager(new ActionRunner()),
+      m_touchDispatcher(new TouchRouter()),
+      m_keypadDispatcher(new KeyRouter()),
+      m_textureCache(new TextureStore())
 {}
 
 void Director::reset()
@@ -35,26 +35,26 @@ void Director::reset()
             change.scene->release();
     m_pending.clear();
     if (!m_stack.empty() && m_stack.back()->isRunning()) {
-        m_stack.back()->onExitTransitionDidStart();
+        m_stack.back()->onExitStart();
         m_stack.back()->onExit();
     }
     releaseStack();
-    m_touchDispatcher->removeAllDelegates();
+    m_touchDispatcher->removeAllHandlers();
     m_touchDispatcher->setDispatchEvents(true);
-    m_keypadDispatcher->removeAllDelegates();
-    AutoreleasePool::getInstance()->drain();
+    m_keypadDispatcher->removeAllHandlers();
+    ReleasePool::shared()->drain();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     m_textureCache->removeAllTextures();
     m_textureCache->resetLoadCount();
-    AutoreleasePool::getInstance()->drain();
+    ReleasePool::shared()->drain();
     m_animationInterval = 1.0 / 60;
     m_animating = true;
     m_ended = false;
     m_inStep = false;
     m_totalTime = 0;
     m_frames = 0;
-    m_clearColor = Color4B(0, 0, 0, 255);
+    m_clearColor = Rgba(0, 0, 0, 255);
     m_dirty = true;
 }
 
@@ -63,7 +63,7 @@ void Director::setView(View* view)
     m_view = view;
 }
 
-Size Director::getWinSize() const
+Size Director::getWindowSize() const
 {
     return m_view ? m_view->getFrameSize() : Size();
 }
@@ -89,7 +89,7 @@ void Director::step(float dt)
     advanceTransition(dt);
     applyPendingChanges();
     m_inStep = false;
-    AutoreleasePool::getInstance()->drain();
+    ReleasePool::shared()->drain();
 }
 
 void Director::drawScene(Renderer* renderer)
@@ -112,7 +112,7 @@ Scene* Director::getRunningScene() const
 
 bool Director::isInTransition() const
 {
-    return !m_stack.empty() && dynamic_cast<TransitionScene*>(m_stack.back()) != nullptr;
+    return !m_stack.empty() && dynamic_cast<SceneTransition*>(m_stack.back()) != nullptr;
 }
 
 void Director::queue(ChangeKind kind, Scene* scene)
@@ -122,10 +122,10 @@ void Director::queue(ChangeKind kind, Scene* scene)
     m_pending.push_back(Change{kind, scene});
 }
 
-void Director::runWithScene(Scene* scene)
+void Director::runFirstScene(Scene* scene)
 {
     if (!scene) {
-        log("Director::runWithScene: no scene");
+        log("Director::runFirstScene: no scene");
         return;
     }
     queue(m_stack.empty() ? ChangeKind::Push : ChangeKind::Replace, scene);
@@ -145,7 +145,7 @@ void Director::popScene()
     queue(ChangeKind::Pop, nullptr);
 }
 
-void Director::popToRootScene()
+void Director::popToFirstScene()
 {
     queue(ChangeKind::PopToRoot, nullptr);
 }
@@ -209,18 +209,18 @@ void Director::apply(const Change& change)
                 return;
             }
             m_stack.back()->onEnter();
-            m_stack.back()->onEnterTransitionDidFinish();
+            m_stack.back()->onEnterDone();
             break;
         case ChangeKind::PopToRoot:
             if (m_stack.size() <= 1)
                 return;
             exitTop(true);
             while (m_stack.size() > 1) {  // covered scenes are off stage already
-                m_stack.back()->autorelease();
+                m_stack.back()->releaseLater();
                 m_stack.pop_back();
             }
             m_stack.back()->onEnter();
-            m_stack.back()->onEnterTransitionDidFinish();
+            m_stack.back()->onEnterDone();
             break;
         case ChangeKind::End:
             endNow();
@@ -232,14 +232,14 @@ void Director::apply(const Change& change)
 void Director::enterScene(Scene* scene, Scene* replaced)
 {
     Scene* outgoing = getRunningScene();
-    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    auto* transition = dynamic_cast<SceneTransition*>(scene);
     if (transition) {
         transition->start(outgoing);
         if (outgoing)
-            outgoing->onExitTransitionDidStart();
+            outgoing->onExitStart();
         scene->retain();
         if (replaced) {
-            m_stack.back()->autorelease();  // the transition holds it until it finishes
+            m_stack.back()->releaseLater();  // the transition holds it until it finishes
             m_stack.back() = scene;
         } else {
             m_stack.push_back(scene);
@@ -249,29 +249,29 @@ void Director::enterScene(Scene* scene, Scene* replaced)
         return;
     }
     if (outgoing) {
-        outgoing->onExitTransitionDidStart();
+        outgoing->onExitStart();
         outgoing->onExit();
     }
     scene->retain();
     if (replaced) {
-        m_stack.back()->autorelease();
+        m_stack.back()->releaseLater();
         m_stack.back() = scene;
     } else {
         m_stack.push_back(scene);
     }
     scene->onEnter();
-    scene->onEnterTransitionDidFinish();
+    scene->onEnterDone();
 }
 
 void Director::exitTop(bool release)
 {
     Scene* top = m_stack.back();
     if (top->isRunning()) {
-        top->onExitTransitionDidStart();
+        top->onExitStart();
         top->onExit();
     }
     if (release) {
-        top->autorelease();
+        top->releaseLater();
         m_stack.pop_back();
     }
 }
@@ -280,14 +280,14 @@ void Director::advanceTransition(float dt)
 {
     if (!isInTransition())
         return;
-    auto* transition = static_cast<TransitionScene*>(m_stack.back());
+    auto* transition = static_cast<SceneTransition*>(m_stack.back());
     transition->advance(dt);
     m_dirty = true;
     if (transition->isFinished())
         finishTransition(transition);
 }
 
-void Director::finishTransition(TransitionScene* transition)
+void Director::finishTransition(SceneTransition* transition)
 {
     m_dirty = true;
     Scene* in = transition->getInScene();
@@ -298,16 +298,16 @@ void Director::finishTransition(TransitionScene* transition)
     m_stack.back() = in;
     transition->detachScenes();
     transition->onExit();
-    transition->autorelease();  // the stack's reference
+    transition->releaseLater();  // the stack's reference
     m_touchDispatcher->setDispatchEvents(true);
-    in->onEnterTransitionDidFinish();
+    in->onEnterDone();
 }
 
 // Top first, so scenes go in the order they would have been popped.
 void Director::releaseStack()
 {
     for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
-        (*it)->autorelease();
+        (*it)->releaseLater();
     m_stack.clear();
 }
 

@@ -1,22 +1,22 @@
 #include "engine/Layer.h"
 
 #include "engine/Director.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/KeyRouter.h"
+#include "engine/TouchRouter.h"
 
 namespace engine {
 
 Layer::Layer()
 {
-    ignoreAnchorPointForPosition(true);
+    setPositionAtCorner(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
 Layer::~Layer()
 {
     // Normally gone on exit already; a layer deleted while registered must not stay.
-    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-    Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
+    Director::shared()->getTouchRouter()->removeDelegate(this);
+    Director::shared()->getKeyRouter()->removeDelegate(this);
 }
 
 Layer* Layer::create()
@@ -27,7 +27,7 @@ Layer* Layer::create()
 
 bool Layer::init()
 {
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Director::shared()->getWindowSize());
     return true;
 }
 
@@ -39,7 +39,7 @@ void Layer::setTouchEnabled(bool enabled)
     if (!m_running)
         return;
     if (enabled)
-        registerWithTouchDispatcher();
+        registerTouchHandler();
     else
         unregisterTouches();
 }
@@ -66,7 +66,7 @@ void Layer::setSwallowsTouches(bool swallows)
         return;
     m_swallowsTouches = swallows;
     // Only a one-by-one registration carries the swallowing.
-    if (m_touchMode == TouchMode::OneByOne)
+    if (m_touchMode == TouchMode::SingleTouch)
         reregisterTouches();
 }
 
@@ -74,33 +74,33 @@ void Layer::reregisterTouches()
 {
     if (m_touchEnabled && m_running) {
         unregisterTouches();
-        registerWithTouchDispatcher();
+        registerTouchHandler();
     }
 }
 
-void Layer::registerWithTouchDispatcher()
+void Layer::registerTouchHandler()
 {
-    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
-    if (m_touchMode == TouchMode::AllAtOnce) {
-        dispatcher->addStandardDelegate(this, m_touchPriority);
+    TouchRouter* dispatcher = Director::shared()->getTouchRouter();
+    if (m_touchMode == TouchMode::MultiTouch) {
+        dispatcher->addMultiTouchHandler(this, m_touchPriority);
     } else {
-        dispatcher->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
+        dispatcher->addSingleTouchHandler(this, m_touchPriority, m_swallowsTouches);
     }
 }
 
 void Layer::unregisterTouches()
 {
-    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    Director::shared()->getTouchRouter()->removeDelegate(this);
 }
 
-void Layer::setKeypadEnabled(bool enabled)
+void Layer::setKeysEnabled(bool enabled)
 {
     if (m_keypadEnabled == enabled)
         return;
     m_keypadEnabled = enabled;
     if (!m_running)
         return;
-    KeypadDispatcher* keys = Director::getInstance()->getKeypadDispatcher();
+    KeyRouter* keys = Director::shared()->getKeyRouter();
     if (enabled)
         keys->addDelegate(this);
     else
@@ -111,9 +111,9 @@ void Layer::onEnter()
 {
     Node::onEnter();
     if (m_touchEnabled)
-        registerWithTouchDispatcher();
+        registerTouchHandler();
     if (m_keypadEnabled)
-        Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
+        Director::shared()->getKeyRouter()->addDelegate(this);
 }
 
 void Layer::onExit()
@@ -121,69 +121,69 @@ void Layer::onExit()
     if (m_touchEnabled)
         unregisterTouches();
     if (m_keypadEnabled)
-        Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
+        Director::shared()->getKeyRouter()->removeDelegate(this);
     Node::onExit();
 }
 
-// --- LayerColor ---------------------------------------------------------------------
+// --- ColorLayer ---------------------------------------------------------------------
 
-LayerColor::LayerColor() = default;
+ColorLayer::ColorLayer() = default;
 
-LayerColor* LayerColor::create()
+ColorLayer* ColorLayer::create()
 {
-    LayerColor* layer = new LayerColor();
+    ColorLayer* layer = new ColorLayer();
     return adoptOrDelete(layer, layer->init());
 }
 
-LayerColor* LayerColor::create(const Color4B& color)
+ColorLayer* ColorLayer::create(const Rgba& color)
 {
-    LayerColor* layer = new LayerColor();
+    ColorLayer* layer = new ColorLayer();
     return adoptOrDelete(layer, layer->initWithColor(color));
 }
 
-LayerColor* LayerColor::create(const Color4B& color, float width, float height)
+ColorLayer* ColorLayer::create(const Rgba& color, float width, float height)
 {
-    LayerColor* layer = new LayerColor();
+    ColorLayer* layer = new ColorLayer();
     return adoptOrDelete(layer, layer->initWithColor(color, width, height));
 }
 
-bool LayerColor::init()
+bool ColorLayer::init()
 {
-    return initWithColor(Color4B(0, 0, 0, 0));
+    return initWithColor(Rgba(0, 0, 0, 0));
 }
 
-bool LayerColor::initWithColor(const Color4B& color)
+bool ColorLayer::initWithColor(const Rgba& color)
 {
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = Director::shared()->getWindowSize();
     return initWithColor(color, win.width, win.height);
 }
 
-bool LayerColor::initWithColor(const Color4B& color, float width, float height)
+bool ColorLayer::initWithColor(const Rgba& color, float width, float height)
 {
     if (!Layer::init())
         return false;
-    m_color = Color3B(color.r, color.g, color.b);
+    m_color = Rgb(color.r, color.g, color.b);
     m_opacity = color.a;
     setContentSize(Size(width, height));
     return true;
 }
 
-void LayerColor::changeWidth(float width)
+void ColorLayer::changeWidth(float width)
 {
     setContentSize(Size(width, m_contentSize.height));
 }
 
-void LayerColor::changeHeight(float height)
+void ColorLayer::changeHeight(float height)
 {
     setContentSize(Size(m_contentSize.width, height));
 }
 
-void LayerColor::changeWidthAndHeight(float width, float height)
+void ColorLayer::changeWidthAndHeight(float width, float height)
 {
     setContentSize(Size(width, height));
 }
 
-void LayerColor::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+void ColorLayer::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
 {
     if (displayedOpacity == 0 || m_contentSize.width <= 0 || m_contentSize.height <= 0)
         return;

@@ -3,7 +3,7 @@
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TouchRouter.h"
 
 namespace engine {
 
@@ -38,10 +38,10 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items)
 {
     if (!Layer::init())
         return false;
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = Director::shared()->getWindowSize();
     setPosition(win.width / 2, win.height / 2);
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kMenuHandlerPriority);
+    setTouchMode(TouchMode::SingleTouch);
+    setTouchPriority(kMenuTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     for (MenuItem* item : items)
@@ -49,9 +49,9 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items)
     return true;
 }
 
-void Menu::registerWithTouchDispatcher()
+void Menu::registerTouchHandler()
 {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), isSwallowsTouches());
+    Director::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), isSwallowsTouches());
 }
 
 bool Menu::isShownOnScreen() const
@@ -69,7 +69,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled())
             continue;
-        const Vec2 local = item->convertTouchToNodeSpace(touch);
+        const Vec2 local = item->touchToLocal(touch);
         const Size size = item->getContentSize();
         if (Rect(0, 0, size.width, size.height).containsPoint(local))
             return item;
@@ -77,7 +77,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const
     return nullptr;
 }
 
-bool Menu::onTouchBegan(Touch* touch)
+bool Menu::onTouchDown(Touch* touch)
 {
     if (m_state != State::Waiting || !m_enabled || !isShownOnScreen())
         return false;
@@ -90,7 +90,7 @@ bool Menu::onTouchBegan(Touch* touch)
     return true;
 }
 
-void Menu::onTouchMoved(Touch* touch)
+void Menu::onTouchMove(Touch* touch)
 {
     if (m_state != State::TrackingTouch)
         return;
@@ -104,7 +104,7 @@ void Menu::onTouchMoved(Touch* touch)
         item->selected();
 }
 
-void Menu::onTouchEnded(Touch* touch)
+void Menu::onTouchUp(Touch* touch)
 {
     if (m_state != State::TrackingTouch)
         return;
@@ -119,7 +119,7 @@ void Menu::onTouchEnded(Touch* touch)
         item->activate();
 }
 
-void Menu::onTouchCancelled(Touch* touch)
+void Menu::onTouchCancel(Touch* touch)
 {
     (void)touch;
     if (m_selectedItem)

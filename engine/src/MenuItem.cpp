@@ -1,6 +1,6 @@
 #include "engine/MenuItem.h"
 
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
 
@@ -48,25 +48,25 @@ void MenuItem::setEnabled(bool enabled)
     m_enabled = enabled;
 }
 
-// --- MenuItemSprite -----------------------------------------------------------------
+// --- SpriteItem -----------------------------------------------------------------
 
-MenuItemSprite::MenuItemSprite() = default;
+SpriteItem::SpriteItem() = default;
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const MenuCallback& callback)
+SpriteItem* SpriteItem::create(Node* normal, Node* selected, const MenuCallback& callback)
 {
     return create(normal, selected, nullptr, callback);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
+SpriteItem* SpriteItem::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
 {
-    MenuItemSprite* item = new MenuItemSprite();
-    return adoptOrDelete(item, item->initWithNormalSprite(normal, selected, disabled, callback));
+    SpriteItem* item = new SpriteItem();
+    return adoptOrDelete(item, item->initWithSprites(normal, selected, disabled, callback));
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
+bool SpriteItem::initWithSprites(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
 {
     if (!normal) {
-        log("MenuItemSprite: no normal image");
+        log("SpriteItem: no normal image");
         return false;
     }
     if (!MenuItem::initWithCallback(callback))
@@ -77,30 +77,30 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
     return true;
 }
 
-void MenuItemSprite::replaceImage(Node*& slot, Node* image)
+void SpriteItem::replaceImage(Node*& slot, Node* image)
 {
     if (replaceShownChild(slot, image))
         updateImagesVisibility();
 }
 
-void MenuItemSprite::setNormalImage(Node* image)
+void SpriteItem::setNormalImage(Node* image)
 {
     replaceImage(m_normalImage, image);
     if (image)
         setContentSize(image->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image)
+void SpriteItem::setSelectedImage(Node* image)
 {
     replaceImage(m_selectedImage, image);
 }
 
-void MenuItemSprite::setDisabledImage(Node* image)
+void SpriteItem::setDisabledImage(Node* image)
 {
     replaceImage(m_disabledImage, image);
 }
 
-Node* MenuItemSprite::getCurrentImage() const
+Node* SpriteItem::getCurrentImage() const
 {
     if (!m_enabled)
         return m_disabledImage ? m_disabledImage : m_normalImage;
@@ -109,7 +109,7 @@ Node* MenuItemSprite::getCurrentImage() const
     return m_normalImage;
 }
 
-void MenuItemSprite::updateImagesVisibility()
+void SpriteItem::updateImagesVisibility()
 {
     Node* current = getCurrentImage();
     for (Node* image : {m_normalImage, m_selectedImage, m_disabledImage})
@@ -117,81 +117,81 @@ void MenuItemSprite::updateImagesVisibility()
             image->setVisible(image == current);
 }
 
-void MenuItemSprite::selected()
+void SpriteItem::selected()
 {
     MenuItem::selected();
     updateImagesVisibility();
 }
 
-void MenuItemSprite::unselected()
+void SpriteItem::unselected()
 {
     MenuItem::unselected();
     updateImagesVisibility();
 }
 
-void MenuItemSprite::setEnabled(bool enabled)
+void SpriteItem::setEnabled(bool enabled)
 {
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
 }
 
-std::string MenuItemSprite::dumpTexture() const
+std::string SpriteItem::dumpTexture() const
 {
     Node* current = getCurrentImage();
     return current ? current->dumpTexture() : "";
 }
 
-// --- MenuItemImage ------------------------------------------------------------------
+// --- ImageItem ------------------------------------------------------------------
 
-MenuItemImage::MenuItemImage() = default;
+ImageItem::ImageItem() = default;
 
-MenuItemImage* MenuItemImage::create()
+ImageItem* ImageItem::create()
 {
-    MenuItemImage* item = new MenuItemImage();
+    ImageItem* item = new ImageItem();
     return adoptOrDelete(item, item->init());
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+ImageItem* ImageItem::create(const std::string& normalFile, const std::string& selectedFile,
                                      const MenuCallback& callback)
 {
     return create(normalFile, selectedFile, "", callback);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+ImageItem* ImageItem::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, const MenuCallback& callback)
 {
-    MenuItemImage* item = new MenuItemImage();
-    return adoptOrDelete(item, item->initWithNormalImage(normalFile, selectedFile, disabledFile, callback));
+    ImageItem* item = new ImageItem();
+    return adoptOrDelete(item, item->initWithImages(normalFile, selectedFile, disabledFile, callback));
 }
 
-bool MenuItemImage::init()
+bool ImageItem::init()
 {
     return MenuItem::initWithCallback(nullptr);
 }
 
-bool MenuItemImage::initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
+bool ImageItem::initWithImages(const std::string& normalFile, const std::string& selectedFile,
                                         const std::string& disabledFile, const MenuCallback& callback)
 {
     Node* normal = Sprite::create(normalFile);
     Node* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);
     Node* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
-    return initWithNormalSprite(normal, selected, disabled, callback);
+    return initWithSprites(normal, selected, disabled, callback);
 }
 
-// --- MenuItemLabel ------------------------------------------------------------------
+// --- LabelItem ------------------------------------------------------------------
 
-MenuItemLabel::MenuItemLabel() = default;
+LabelItem::LabelItem() = default;
 
-MenuItemLabel* MenuItemLabel::create(LabelTTF* label, const MenuCallback& callback)
+LabelItem* LabelItem::create(TextLabel* label, const MenuCallback& callback)
 {
-    MenuItemLabel* item = new MenuItemLabel();
+    LabelItem* item = new LabelItem();
     return adoptOrDelete(item, item->initWithLabel(label, callback));
 }
 
-bool MenuItemLabel::initWithLabel(LabelTTF* label, const MenuCallback& callback)
+bool LabelItem::initWithLabel(TextLabel* label, const MenuCallback& callback)
 {
     if (!label) {
-        log("MenuItemLabel: no label");
+        log("LabelItem: no label");
         return false;
     }
     if (!MenuItem::initWithCallback(callback))
@@ -200,7 +200,7 @@ bool MenuItemLabel::initWithLabel(LabelTTF* label, const MenuCallback& callback)
     return true;
 }
 
-void MenuItemLabel::setLabel(LabelTTF* label)
+void LabelItem::setLabel(TextLabel* label)
 {
     if (!replaceShownChild(m_label, label))
         return;
@@ -209,12 +209,12 @@ void MenuItemLabel::setLabel(LabelTTF* label)
     fitToLabel();
 }
 
-void MenuItemLabel::fitToLabel()
+void LabelItem::fitToLabel()
 {
     setContentSize(m_label ? m_label->getContentSize() : Size());
 }
 
-void MenuItemLabel::setString(const std::string& text)
+void LabelItem::setString(const std::string& text)
 {
     if (!m_label)
         return;
@@ -222,7 +222,7 @@ void MenuItemLabel::setString(const std::string& text)
     fitToLabel();
 }
 
-void MenuItemLabel::selected()
+void LabelItem::selected()
 {
     if (!m_enabled)
         return;
@@ -232,14 +232,14 @@ void MenuItemLabel::selected()
     setScale(m_originalScale * 1.2f);
 }
 
-void MenuItemLabel::unselected()
+void LabelItem::unselected()
 {
     if (m_selected)
         setScale(m_originalScale);
     MenuItem::unselected();
 }
 
-void MenuItemLabel::setEnabled(bool enabled)
+void LabelItem::setEnabled(bool enabled)
 {
     if (m_label && enabled != m_enabled) {
         if (enabled) {
@@ -252,12 +252,12 @@ void MenuItemLabel::setEnabled(bool enabled)
     MenuItem::setEnabled(enabled);
 }
 
-std::string MenuItemLabel::dumpText() const
+std::string LabelItem::dumpText() const
 {
     return m_label ? m_label->getString() : "";
 }
 
-// --- MenuItemFont -------------------------------------------------------------------
+// --- FontItem -------------------------------------------------------------------
 
 namespace {
 float g_fontItemSize = 32;
@@ -268,54 +268,54 @@ std::string& fontItemName()
 }
 }  // namespace
 
-void MenuItemFont::setFontSize(float size)
+void FontItem::setFontSize(float size)
 {
     g_fontItemSize = size;
 }
 
-float MenuItemFont::getFontSize()
+float FontItem::getFontSize()
 {
     return g_fontItemSize;
 }
 
-void MenuItemFont::setFontName(const std::string& name)
+void FontItem::setFontName(const std::string& name)
 {
     fontItemName() = name;
 }
 
-const std::string& MenuItemFont::getFontName()
+const std::string& FontItem::getFontName()
 {
     return fontItemName();
 }
 
-MenuItemFont* MenuItemFont::create(const std::string& text, const MenuCallback& callback)
+FontItem* FontItem::create(const std::string& text, const MenuCallback& callback)
 {
-    MenuItemFont* item = new MenuItemFont();
+    FontItem* item = new FontItem();
     return adoptOrDelete(item, item->initWithString(text, callback));
 }
 
-bool MenuItemFont::initWithString(const std::string& text, const MenuCallback& callback)
+bool FontItem::initWithString(const std::string& text, const MenuCallback& callback)
 {
-    return initWithLabel(LabelTTF::create(text, fontItemName(), g_fontItemSize), callback);
+    return initWithLabel(TextLabel::create(text, fontItemName(), g_fontItemSize), callback);
 }
 
-// --- MenuItemToggle -----------------------------------------------------------------
+// --- ToggleItem -----------------------------------------------------------------
 
-MenuItemToggle::MenuItemToggle() = default;
+ToggleItem::ToggleItem() = default;
 
-MenuItemToggle::~MenuItemToggle()
+ToggleItem::~ToggleItem()
 {
     for (MenuItem* item : m_subItems)
         item->release();
 }
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items)
+ToggleItem* ToggleItem::createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items)
 {
-    MenuItemToggle* toggle = new MenuItemToggle();
+    ToggleItem* toggle = new ToggleItem();
     return adoptOrDelete(toggle, toggle->initWithCallback(callback, items));
 }
 
-bool MenuItemToggle::initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items)
+bool ToggleItem::initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items)
 {
     if (!MenuItem::initWithCallback(callback))
         return false;
@@ -324,10 +324,10 @@ bool MenuItemToggle::initWithCallback(const MenuCallback& callback, const std::v
     return true;
 }
 
-void MenuItemToggle::addSubItem(MenuItem* item)
+void ToggleItem::addSubItem(MenuItem* item)
 {
     if (!item) {
-        log("MenuItemToggle: null sub-item ignored");
+        log("ToggleItem: null sub-item ignored");
         return;
     }
     item->retain();
@@ -336,7 +336,7 @@ void MenuItemToggle::addSubItem(MenuItem* item)
         setSelectedIndex(0);
 }
 
-void MenuItemToggle::setSelectedIndex(unsigned int index)
+void ToggleItem::setSelectedIndex(unsigned int index)
 {
     if (index >= m_subItems.size())
         return;
@@ -358,12 +358,12 @@ void MenuItemToggle::setSelectedIndex(unsigned int index)
         item->selected();
 }
 
-MenuItem* MenuItemToggle::getSelectedItem() const
+MenuItem* ToggleItem::getSelectedItem() const
 {
     return m_selectedIndex < m_subItems.size() ? m_subItems[m_selectedIndex] : nullptr;
 }
 
-void MenuItemToggle::activate()
+void ToggleItem::activate()
 {
     if (!m_enabled)
         return;
@@ -372,34 +372,34 @@ void MenuItemToggle::activate()
     MenuItem::activate();
 }
 
-void MenuItemToggle::selected()
+void ToggleItem::selected()
 {
     MenuItem::selected();
     if (m_shown)
         m_shown->selected();
 }
 
-void MenuItemToggle::unselected()
+void ToggleItem::unselected()
 {
     MenuItem::unselected();
     if (m_shown)
         m_shown->unselected();
 }
 
-void MenuItemToggle::setEnabled(bool enabled)
+void ToggleItem::setEnabled(bool enabled)
 {
     MenuItem::setEnabled(enabled);
     for (MenuItem* item : m_subItems)
         item->setEnabled(enabled);
 }
 
-std::string MenuItemToggle::dumpTexture() const
+std::string ToggleItem::dumpTexture() const
 {
     MenuItem* item = getSelectedItem();
     return item ? item->dumpTexture() : "";
 }
 
-std::string MenuItemToggle::dumpText() const
+std::string ToggleItem::dumpText() const
 {
     MenuItem* item = getSelectedItem();
     return item ? item->dumpText() : "";

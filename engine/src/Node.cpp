@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/ActionManager.h"
+#include "engine/ActionRunner.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/RenderBackend.h"
@@ -30,7 +30,7 @@ uint8_t cascade(uint8_t own, uint8_t parentDisplayed)
 }  // namespace
 
 Node::Node()
-    : m_scheduler(Director::getInstance()->getScheduler()), m_actionManager(Director::getInstance()->getActionManager())
+    : m_scheduler(Director::shared()->getScheduler()), m_actionManager(Director::shared()->getActionRunner())
 {}
 
 Node::~Node()
@@ -93,7 +93,7 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     insertChild(child, localZOrder);
     if (m_running) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        child->onEnterDone();
     }
 }
 
@@ -125,7 +125,7 @@ void Node::removeChild(Node* child, bool cleanup)
 void Node::detachChild(Node* child, std::size_t index, bool cleanup)
 {
     if (child->m_running) {
-        child->onExitTransitionDidStart();
+        child->onExitStart();
         child->onExit();
     }
     if (cleanup)
@@ -140,7 +140,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     m_children.erase(m_children.begin() + static_cast<long>(index));
     markChanged();
     child->m_parent = nullptr;
-    child->autorelease();  // lives to the end of the step (see Ref.h)
+    child->releaseLater();  // lives to the end of the step (see RefCounted.h)
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -150,10 +150,10 @@ void Node::removeChildByTag(int tag, bool cleanup)
 
 void Node::removeFromParent()
 {
-    removeFromParentAndCleanup(true);
+    removeFromParentCleaning(true);
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup)
+void Node::removeFromParentCleaning(bool cleanup)
 {
     if (m_parent)
         m_parent->removeChild(this, cleanup);
@@ -161,10 +161,10 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeAllChildren()
 {
-    removeAllChildrenWithCleanup(true);
+    removeAllChildrenCleaning(true);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup)
+void Node::removeAllChildrenCleaning(bool cleanup)
 {
     while (!m_children.empty()) {
         Node* child = m_children.back();
@@ -239,14 +239,14 @@ void Node::setAnchorPoint(const Vec2& anchor)
     setGeometryField(m_anchorPoint, anchor);
 }
 
-Vec2 Node::getAnchorPointInPoints() const
+Vec2 Node::getAnchorInPixels() const
 {
     if (m_ignoreAnchorPointForPosition)
         return Vec2(0, 0);
     return Vec2(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
 }
 
-void Node::ignoreAnchorPointForPosition(bool ignore)
+void Node::setPositionAtCorner(bool ignore)
 {
     setGeometryField(m_ignoreAnchorPointForPosition, ignore);
 }
@@ -300,7 +300,7 @@ uint8_t Node::getDisplayedOpacity() const
     return cascade(m_opacity, parentDisplayed);
 }
 
-void Node::setColor(const Color3B& color)
+void Node::setColor(const Rgb& color)
 {
     setDrawnField(m_color, color);
 }
@@ -308,20 +308,20 @@ void Node::setColor(const Color3B& color)
 void Node::markChanged() const
 {
     if (m_running)
-        Director::getInstance()->markDirty();
+        Director::shared()->markDirty();
 }
 
 Rect Node::getBoundingBox() const
 {
-    return getNodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+    return getLocalToParent().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
 Rect Node::getWorldBoundingBox() const
 {
-    return getNodeToWorldTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+    return getLocalToWorld().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-AffineTransform Node::getNodeToParentTransform() const
+AffineTransform Node::getLocalToParent() const
 {
     if (!m_transformDirty)
         return m_transform;
@@ -337,7 +337,7 @@ AffineTransform Node::getNodeToParentTransform() const
     t.b = -s * m_scaleX;
     t.c = s * m_scaleY;
     t.d = c * m_scaleY;
-    const Vec2 ap = getAnchorPointInPoints();
+    const Vec2 ap = getAnchorInPixels();
     t.tx = m_position.x - (t.a * ap.x + t.c * ap.y);
     t.ty = m_position.y - (t.b * ap.x + t.d * ap.y);
     m_transform = t;
@@ -345,52 +345,52 @@ AffineTransform Node::getNodeToParentTransform() const
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const
+AffineTransform Node::getParentToLocal() const
 {
-    return getNodeToParentTransform().inverted();
+    return getLocalToParent().inverted();
 }
 
-AffineTransform Node::getNodeToWorldTransform() const
+AffineTransform Node::getLocalToWorld() const
 {
-    AffineTransform t = getNodeToParentTransform();
+    AffineTransform t = getLocalToParent();
     for (const Node* p = m_parent; p; p = p->m_parent)
-        t = p->getNodeToParentTransform().concat(t);
+        t = p->getLocalToParent().concat(t);
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const
+AffineTransform Node::getWorldToLocal() const
 {
-    return getNodeToWorldTransform().inverted();
+    return getLocalToWorld().inverted();
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+Vec2 Node::toLocal(const Vec2& worldPoint) const
 {
-    return getWorldToNodeTransform().apply(worldPoint);
+    return getWorldToLocal().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+Vec2 Node::toWorldSpace(const Vec2& nodePoint) const
 {
-    return getNodeToWorldTransform().apply(nodePoint);
+    return getLocalToWorld().apply(nodePoint);
 }
 
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+Vec2 Node::toLocalFromCentre(const Vec2& worldPoint) const
 {
-    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+    return toLocal(worldPoint) - getAnchorInPixels();
 }
 
-Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+Vec2 Node::toWorldFromCentre(const Vec2& nodePoint) const
 {
-    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+    return toWorldSpace(nodePoint + getAnchorInPixels());
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const
+Vec2 Node::touchToLocal(const Touch* touch) const
 {
-    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+    return touch ? toLocal(touch->getLocation()) : Vec2();
 }
 
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const
+Vec2 Node::touchToLocalFromCentre(const Touch* touch) const
 {
-    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2();
+    return touch ? toLocalFromCentre(touch->getLocation()) : Vec2();
 }
 
 // --- actions ------------------------------------------------------------------------
@@ -458,12 +458,12 @@ void Node::unscheduleAllCallbacks()
     m_scheduler->unscheduleAllForTarget(this);
 }
 
-void Node::scheduleUpdate()
+void Node::startUpdates()
 {
     m_scheduler->schedule([this](float dt) { update(dt); }, this, kUpdateKey, 0, !m_running);
 }
 
-void Node::unscheduleUpdate()
+void Node::stopUpdates()
 {
     m_scheduler->unschedule(kUpdateKey, this);
 }
@@ -485,20 +485,20 @@ void Node::onEnter()
             child->onEnter();
 }
 
-void Node::onEnterTransitionDidFinish()
+void Node::onEnterDone()
 {
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
         if (child->m_parent == this)
-            child->onEnterTransitionDidFinish();
+            child->onEnterDone();
 }
 
-void Node::onExitTransitionDidStart()
+void Node::onExitStart()
 {
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
         if (child->m_parent == this)
-            child->onExitTransitionDidStart();
+            child->onExitStart();
 }
 
 void Node::onExit()
@@ -538,7 +538,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8
 {
     if (!m_visible)
         return;
-    const AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
+    const AffineTransform world = parentToWorld.concat(getLocalToParent());
     const uint8_t displayed = cascade(m_opacity, parentOpacity);
     const uint8_t passed = m_cascadeOpacity ? displayed : 255;
     sortChildrenIfNeeded();
@@ -557,7 +557,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8
 bool Node::isHiddenByClip(const Node* child, const AffineTransform& world, const Rect& clip) const
 {
     const Size& size = child->m_contentSize;
-    const Rect box = world.concat(child->getNodeToParentTransform()).apply(Rect(0, 0, size.width, size.height));
+    const Rect box = world.concat(child->getLocalToParent()).apply(Rect(0, 0, size.width, size.height));
     // Touching edges are no overlap: a page that only borders the clip shows nothing.
     return box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() || box.getMaxY() <= clip.getMinY() ||
            box.getMinY() >= clip.getMaxY();

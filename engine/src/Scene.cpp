@@ -6,7 +6,7 @@ namespace engine {
 
 Scene::Scene()
 {
-    ignoreAnchorPointForPosition(true);
+    setPositionAtCorner(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
@@ -18,7 +18,7 @@ Scene* Scene::create()
 
 bool Scene::init()
 {
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Director::shared()->getWindowSize());
     return true;
 }
 

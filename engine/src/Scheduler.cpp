@@ -85,7 +85,7 @@ bool Scheduler::isTargetPaused(const void* target) const
     return m_paused.count(target) != 0;
 }
 
-void Scheduler::performFunctionInMainThread(std::function<void()> function)
+void Scheduler::runOnMainThread(std::function<void()> function)
 {
     if (!function)
         return;
@@ -93,7 +93,7 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function)
     m_functions.push_back(std::move(function));
 }
 
-void Scheduler::runMainThreadFunctions()
+void Scheduler::runQueuedOnMainThread()
 {
     std::vector<std::function<void()>> functions;
     {
@@ -124,7 +124,7 @@ bool Scheduler::fire(Timer& timer, float dt)
 
 void Scheduler::update(float dt)
 {
-    runMainThreadFunctions();
+    runQueuedOnMainThread();
     if (m_updating)
         return;  // a callback stepping the scheduler again runs no timers
     m_updating = true;

@@ -25,11 +25,11 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)
     if (!Layer::init())
         return false;
     m_container = container ? container : Node::create();
-    m_container->ignoreAnchorPointForPosition(true);
+    m_container->setPositionAtCorner(true);
     m_container->setPosition(0, 0);
     addChild(m_container);
     setViewSize(viewSize);
-    setTouchMode(TouchMode::OneByOne);
+    setTouchMode(TouchMode::SingleTouch);
     setTouchEnabled(true);
     return true;
 }
@@ -77,7 +77,7 @@ void ScrollView::moveContainer(const Vec2& offset)
 void ScrollView::contentOffsetChanged()
 {
     if (m_delegate) {
-        m_delegate->scrollViewDidScroll(this);
+        m_delegate->onScrolled(this);
     }
 }
 
@@ -124,7 +124,7 @@ Vec2 ScrollView::maxContainerOffset() const
     return Vec2(0, 0);
 }
 
-bool ScrollView::onTouchBegan(Touch* touch)
+bool ScrollView::onTouchDown(Touch* touch)
 {
     if (!isVisible() || m_dragging)
         return false;
@@ -132,7 +132,7 @@ bool ScrollView::onTouchBegan(Touch* touch)
         if (!n->isVisible())
             return false;
     }
-    Vec2 p = convertTouchToNodeSpace(touch);
+    Vec2 p = touchToLocal(touch);
     if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(p))
         return false;
     stopAnimatedScroll();
@@ -141,11 +141,11 @@ bool ScrollView::onTouchBegan(Touch* touch)
     return true;
 }
 
-void ScrollView::onTouchMoved(Touch* touch)
+void ScrollView::onTouchMove(Touch* touch)
 {
     if (!m_dragging)
         return;
-    Vec2 p = convertTouchToNodeSpace(touch);
+    Vec2 p = touchToLocal(touch);
     Vec2 delta = p - m_lastTouch;
     m_lastTouch = p;
     if (m_direction == Direction::Horizontal)
@@ -159,12 +159,12 @@ void ScrollView::onTouchMoved(Touch* touch)
     moveContainer(next);
 }
 
-void ScrollView::onTouchEnded(Touch*)
+void ScrollView::onTouchUp(Touch*)
 {
     m_dragging = false;
 }
 
-void ScrollView::onTouchCancelled(Touch*)
+void ScrollView::onTouchCancel(Touch*)
 {
     m_dragging = false;
 }
@@ -178,7 +178,7 @@ void ScrollView::visit(Renderer* renderer, const AffineTransform& parentToWorld,
 {
     if (!isVisible())
         return;
-    renderer->pushClip(windowRectInPixels(parentToWorld.concat(getNodeToParentTransform())));
+    renderer->pushClip(windowRectInPixels(parentToWorld.concat(getLocalToParent())));
     Layer::visit(renderer, parentToWorld, parentOpacity);
     renderer->popClip();
 }

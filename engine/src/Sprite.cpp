@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "engine/Director.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/ImageFrame.h"
+#include "engine/Texture.h"
+#include "engine/TextureStore.h"
 
 namespace engine {
 
@@ -44,22 +44,22 @@ Sprite* Sprite::create(const std::string& file, const Rect& rect)
     return adoptOrDelete(s, s->initWithFile(file, rect));
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture)
+Sprite* Sprite::createWithTexture(Texture* texture)
 {
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->initWithTexture(texture));
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect)
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect)
 {
     Sprite* s = new Sprite();
     return adoptOrDelete(s, s->initWithTexture(texture, rect));
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+Sprite* Sprite::createWithFrame(ImageFrame* frame)
 {
     Sprite* s = new Sprite();
-    return adoptOrDelete(s, s->initWithSpriteFrame(frame));
+    return adoptOrDelete(s, s->initWithFrame(frame));
 }
 
 bool Sprite::init()
@@ -69,17 +69,17 @@ bool Sprite::init()
 
 bool Sprite::initWithFile(const std::string& file)
 {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    Texture* texture = Director::shared()->getTextureStore()->addImage(file);
     return texture && initWithTexture(texture);
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect)
 {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    Texture* texture = Director::shared()->getTextureStore()->addImage(file);
     return texture && initWithTexture(texture, rect);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture)
+bool Sprite::initWithTexture(Texture* texture)
 {
     if (!texture)
         return false;
@@ -87,7 +87,7 @@ bool Sprite::initWithTexture(Texture2D* texture)
     return initWithTexture(texture, Rect(0, 0, size.width, size.height));
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect)
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect)
 {
     if (!texture || !Node::init())
         return false;
@@ -96,12 +96,12 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect)
     return true;
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+bool Sprite::initWithFrame(ImageFrame* frame)
 {
     return frame && initWithTexture(frame->getTexture(), frame->getRect());
 }
 
-void Sprite::setTexture(Texture2D* texture)
+void Sprite::setTexture(Texture* texture)
 {
     if (texture == m_texture)
         return;
@@ -126,7 +126,7 @@ void Sprite::setTextureRect(const Rect& rect)
     setContentSize(rect.size);
 }
 
-void Sprite::setSpriteFrame(SpriteFrame* frame)
+void Sprite::setFrame(ImageFrame* frame)
 {
     if (!frame)
         return;
@@ -156,8 +156,8 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_
     const Rect q = quadRect();
     if (q.size.width <= 0 || q.size.height <= 0)
         return;
-    const float texW = static_cast<float>(m_texture->getPixelsWide());
-    const float texH = static_cast<float>(m_texture->getPixelsHigh());
+    const float texW = static_cast<float>(m_texture->getPixelWidth());
+    const float texH = static_cast<float>(m_texture->getPixelHeight());
     if (texW <= 0 || texH <= 0)
         return;
     float u0 = m_rect.getMinX() / texW, u1 = m_rect.getMaxX() / texW;

@@ -12,9 +12,9 @@ constexpr double kTimeEpsilon = 1e-6;
 const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 }  // namespace
 
-TransitionScene::TransitionScene() = default;
+SceneTransition::SceneTransition() = default;
 
-TransitionScene::~TransitionScene()
+SceneTransition::~SceneTransition()
 {
     if (m_inScene)
         m_inScene->release();
@@ -22,13 +22,13 @@ TransitionScene::~TransitionScene()
         m_outScene->release();
 }
 
-TransitionScene* TransitionScene::create(float duration, Scene* scene)
+SceneTransition* SceneTransition::create(float duration, Scene* scene)
 {
-    auto* transition = new TransitionScene();
+    auto* transition = new SceneTransition();
     return adoptOrDelete(transition, transition->initWithDuration(duration, scene));
 }
 
-bool TransitionScene::initWithDuration(float duration, Scene* scene)
+bool SceneTransition::initWithDuration(float duration, Scene* scene)
 {
     if (!scene || scene == this || !Scene::init())
         return false;
@@ -38,19 +38,19 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene)
     return true;
 }
 
-float TransitionScene::getProgress() const
+float SceneTransition::getProgress() const
 {
     if (m_duration <= 0)
         return 1;
     return static_cast<float>(std::min(1.0, m_elapsed / m_duration));
 }
 
-bool TransitionScene::isFinished() const
+bool SceneTransition::isFinished() const
 {
     return m_elapsed >= m_duration - kTimeEpsilon;
 }
 
-void TransitionScene::start(Scene* outgoing)
+void SceneTransition::start(Scene* outgoing)
 {
     if (outgoing)
         outgoing->retain();
@@ -60,22 +60,22 @@ void TransitionScene::start(Scene* outgoing)
     m_elapsed = 0;
 }
 
-void TransitionScene::advance(float dt)
+void SceneTransition::advance(float dt)
 {
     m_elapsed += dt;
 }
 
-void TransitionScene::detachScenes()
+void SceneTransition::detachScenes()
 {
     if (m_inScene)
-        m_inScene->autorelease();
+        m_inScene->releaseLater();
     if (m_outScene)
-        m_outScene->autorelease();
+        m_outScene->releaseLater();
     m_inScene = nullptr;
     m_outScene = nullptr;
 }
 
-void TransitionScene::onEnter()
+void SceneTransition::onEnter()
 {
     Scene::onEnter();
     if (m_inScene && !m_inScene->isRunning())
@@ -83,7 +83,7 @@ void TransitionScene::onEnter()
 }
 
 // Only reached with scenes attached when the transition is cut short (end, reset).
-void TransitionScene::onExit()
+void SceneTransition::onExit()
 {
     if (m_inScene && m_inScene->isRunning())
         m_inScene->onExit();
@@ -92,7 +92,7 @@ void TransitionScene::onExit()
     Scene::onExit();
 }
 
-void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
+void SceneTransition::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
 {
     if (m_outScene)
         m_outScene->visit(renderer, parentToWorld, parentOpacity);
@@ -100,21 +100,21 @@ void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentToW
         m_inScene->visit(renderer, parentToWorld, parentOpacity);
 }
 
-TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
+FadeTransition* FadeTransition::create(float duration, Scene* scene, const Rgb& color)
 {
-    auto* transition = new TransitionFade();
+    auto* transition = new FadeTransition();
     transition->m_fadeColor = color;
     return adoptOrDelete(transition, transition->initWithDuration(duration, scene));
 }
 
-uint8_t TransitionFade::getQuadAlpha() const
+uint8_t FadeTransition::getQuadAlpha() const
 {
     const float p = getProgress();
     const float a = p < 0.5f ? p * 2 : (1 - p) * 2;
     return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
 }
 
-void TransitionFade::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
+void FadeTransition::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
 {
     Scene* shown = getProgress() < 0.5f ? m_outScene : m_inScene;
     if (shown)
@@ -122,7 +122,7 @@ void TransitionFade::visit(Renderer* renderer, const AffineTransform& parentToWo
     const uint8_t alpha = getQuadAlpha();
     if (alpha == 0)
         return;
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = Director::shared()->getWindowSize();
     const Vec2 corners[4] = {{0, 0}, {win.width, 0}, {0, win.height}, {win.width, win.height}};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = parentToWorld.apply(corners[i]);

@@ -2,28 +2,28 @@
 
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TouchRouter.h"
 
 namespace engine {
 
 void View::handleTouchBegan(int id, float x, float y)
 {
-    Director::getInstance()->getTouchDispatcher()->handleTouchBegan(id, x, y);
+    Director::shared()->getTouchRouter()->handleTouchBegan(id, x, y);
 }
 
 void View::handleTouchMoved(int id, float x, float y)
 {
-    Director::getInstance()->getTouchDispatcher()->handleTouchMoved(id, x, y);
+    Director::shared()->getTouchRouter()->handleTouchMoved(id, x, y);
 }
 
 void View::handleTouchEnded(int id, float x, float y)
 {
-    Director::getInstance()->getTouchDispatcher()->handleTouchEnded(id, x, y);
+    Director::shared()->getTouchRouter()->handleTouchEnded(id, x, y);
 }
 
 void View::handleTouchCancelled(int id, float x, float y)
 {
-    Director::getInstance()->getTouchDispatcher()->handleTouchCancelled(id, x, y);
+    Director::shared()->getTouchRouter()->handleTouchCancelled(id, x, y);
 }
 
 bool View::handleTouchEvent(const InputEvent& event)

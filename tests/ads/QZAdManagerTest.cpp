@@ -6,7 +6,7 @@
 #include "engine/Director.h"
 #include "engine/PluginManager.h"
 #include "engine/Scheduler.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "support/ServicesGame.h"
 
 namespace {
@@ -22,12 +22,12 @@ protected:
         useConfig(R"({"AppID": "1234567890", "BannerPosID": "1234567890123456", "PublisherID": "87654321",
                       "AdmobID": "0123456789abcde"})");
     }
-    int storedIndex() { return engine::UserDefault::getInstance()->getIntegerForKey("QZAD_NUMBER_KEY", -7); }
+    int storedIndex() { return engine::SettingsStore::shared()->getNumberSetting("QZAD_NUMBER_KEY", -7); }
     // A later run: a new manager over the same settings file.
     QZAdManager* nextRun()
     {
         QZAdManager::purgeSharedManager();
-        engine::UserDefault::reset();
+        engine::SettingsStore::reset();
         return QZAdManager::sharedManager();
     }
 };
@@ -80,8 +80,8 @@ TEST_F(AdManager, AStoredIndexOutsideTheListStartsFromTheFirstNetwork)
 {
     for (int stored : {2, 7, -1}) {
         SCOPED_TRACE(stored);
-        engine::UserDefault::getInstance()->setIntegerForKey("QZAD_NUMBER_KEY", stored);
-        engine::UserDefault::getInstance()->flush();
+        engine::SettingsStore::shared()->setNumberSetting("QZAD_NUMBER_KEY", stored);
+        engine::SettingsStore::shared()->flush();
         QZAdManager* manager = nextRun();
         EXPECT_EQ(manager->m_adPlatformIndex, 0);
         clearSpies();
@@ -130,7 +130,7 @@ TEST_F(AdManager, StopHidesTheShownBannerAndUnschedulesTheRefresh)
 TEST_F(AdManager, WithoutPluginsTheRotationOnlyLogsAndStillMovesOn)
 {
     PluginFolder empty;
-    engine::PluginManager::getInstance()->setSearchPaths({empty.path()});
+    engine::PluginManager::shared()->setSearchPaths({empty.path()});
     QZAdManager* manager = nextRun();
     clearSpies();
     manager->startShowAds();

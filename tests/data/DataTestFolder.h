@@ -15,7 +15,7 @@
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 #include "services/GameSingletons.h"
 
@@ -33,7 +33,7 @@ protected:
         engine::FileDescription files;
         files.searchPaths = {m_package};
         files.writablePath = m_data;
-        engine::FileUtils::getInstance()->describe(files);
+        engine::FileAccess::shared()->describe(files);
         m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
         engine::setLogToStderr(false);
         GameSingletons::resetForTesting();
@@ -44,7 +44,7 @@ protected:
         GameSingletons::resetForTesting();
         engine::removeLogSink(m_sink);
         engine::setLogToStderr(true);
-        engine::FileUtils::getInstance()->describe(engine::FileDescription());
+        engine::FileAccess::shared()->describe(engine::FileDescription());
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }

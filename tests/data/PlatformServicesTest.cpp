@@ -9,17 +9,17 @@
 
 #include "DataTestFolder.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::FileDescription;
-using engine::FileUtils;
-using engine::UserDefault;
+using engine::FileAccess;
+using engine::SettingsStore;
 
 // Sets environment variables for one test and puts the old values back.
 class EnvGuard {
@@ -74,11 +74,11 @@ TEST(LogTest, LinesReachEverySinkUntilRemoved)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "to stderr 1\n");
 }
 
-class FileUtilsTest : public DataTestFolder {};
+class FileAccessTest : public DataTestFolder {};
 
-TEST_F(FileUtilsTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
+TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
 {
-    FileUtils* files = FileUtils::getInstance();
+    FileAccess* files = FileAccess::shared();
     const std::string second = m_root + "/second";
     fs::create_directories(second + "/a");
     writeFile(m_package + "/both.txt", "first");
@@ -86,27 +86,27 @@ TEST_F(FileUtilsTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
     writeFile(second + "/a/only.txt", std::string("x\0y", 3));
     files->addSearchPath(second + "/");
 
-    EXPECT_EQ(files->fullPathForFilename("both.txt"), m_package + "/both.txt");
-    EXPECT_EQ(files->fullPathForFilename("a/only.txt"), second + "/a/only.txt");
-    EXPECT_EQ(files->fullPathForFilename("missing.txt"), "");
-    EXPECT_EQ(files->fullPathForFilename("a"), "") << "a folder is no file";
-    EXPECT_EQ(files->fullPathForFilename(second + "/both.txt"), second + "/both.txt");
-    EXPECT_EQ(files->fullPathForFilename(second + "/none.txt"), "");
+    EXPECT_EQ(files->fullPathOf("both.txt"), m_package + "/both.txt");
+    EXPECT_EQ(files->fullPathOf("a/only.txt"), second + "/a/only.txt");
+    EXPECT_EQ(files->fullPathOf("missing.txt"), "");
+    EXPECT_EQ(files->fullPathOf("a"), "") << "a folder is no file";
+    EXPECT_EQ(files->fullPathOf(second + "/both.txt"), second + "/both.txt");
+    EXPECT_EQ(files->fullPathOf(second + "/none.txt"), "");
 
     files->addSearchPath(second, true);
-    EXPECT_EQ(files->fullPathForFilename("both.txt"), second + "/both.txt");
+    EXPECT_EQ(files->fullPathOf("both.txt"), second + "/both.txt");
 
     std::string bytes = "junk";
-    EXPECT_TRUE(files->getFileData(files->fullPathForFilename("a/only.txt"), bytes));
+    EXPECT_TRUE(files->readBytes(files->fullPathOf("a/only.txt"), bytes));
     EXPECT_EQ(bytes, std::string("x\0y", 3)) << "read as bytes, zeros and all";
-    EXPECT_FALSE(files->getFileData(m_root + "/none", bytes));
+    EXPECT_FALSE(files->readBytes(m_root + "/none", bytes));
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(files->getStringFromFile(m_package + "/both.txt"), "first");
+    EXPECT_EQ(files->readText(m_package + "/both.txt"), "first");
 }
 
-TEST_F(FileUtilsTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
+TEST_F(FileAccessTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
 {
-    FileUtils* files = FileUtils::getInstance();
+    FileAccess* files = FileAccess::shared();
     EnvGuard env;
     env.set("PUZZLEBOX_DATA", nullptr);
     env.set("XDG_DATA_HOME", (m_root + "/xdg").c_str());
@@ -136,9 +136,9 @@ TEST_F(FileUtilsTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
     EXPECT_EQ(files->getWritablePath(), m_root + "/described/") << "a described folder is the flag";
 }
 
-TEST_F(FileUtilsTest, AnUndescribedApplicationGetsTheEnginesDefaults)
+TEST_F(FileAccessTest, AnUndescribedApplicationGetsTheEnginesDefaults)
 {
-    FileUtils* files = FileUtils::getInstance();
+    FileAccess* files = FileAccess::shared();
     EnvGuard env;
     env.set("XDG_DATA_HOME", (m_root + "/xdg").c_str());
     env.set("ONESTROKE_DATA_DIR", (m_root + "/not-the-engines").c_str());
@@ -148,49 +148,49 @@ TEST_F(FileUtilsTest, AnUndescribedApplicationGetsTheEnginesDefaults)
     EXPECT_EQ(files->getWritablePath(), m_root + "/xdg/app/") << "no variable of any game is read";
 }
 
-class UserDefaultTest : public DataTestFolder {
+class SettingsStoreTest : public DataTestFolder {
 protected:
     void TearDown() override
     {
-        UserDefault::reset();
+        SettingsStore::reset();
         DataTestFolder::TearDown();
     }
 };
 
-TEST_F(UserDefaultTest, ValuesSurviveAFlushAndAReload)
+TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndAReload)
 {
-    UserDefault::reset();
-    UserDefault* store = UserDefault::getInstance();
-    EXPECT_EQ(store->filePath(), m_data + "UserDefault.json");
-    EXPECT_EQ(store->getStringForKey("HLQ_KEY_IS_MUSIC_ON", "<none>"), "<none>");
-    store->setStringForKey("HLQ_KEY_IS_MUSIC_ON", "off");
-    store->setStringForKey("quote", "a \"b\"\n\xe4\xb8\xad");
-    store->setIntegerForKey("QZAD_NUMBER_KEY", -3);
+    SettingsStore::reset();
+    SettingsStore* store = SettingsStore::shared();
+    EXPECT_EQ(store->filePath(), m_data + "SettingsStore.json");
+    EXPECT_EQ(store->getTextSetting("HLQ_KEY_IS_MUSIC_ON", "<none>"), "<none>");
+    store->setTextSetting("HLQ_KEY_IS_MUSIC_ON", "off");
+    store->setTextSetting("quote", "a \"b\"\n\xe4\xb8\xad");
+    store->setNumberSetting("QZAD_NUMBER_KEY", -3);
     ASSERT_TRUE(store->flush());
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(m_data))
         names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"UserDefault.json"}) << "no temporary file left";
+    EXPECT_EQ(names, std::vector<std::string>{"SettingsStore.json"}) << "no temporary file left";
 
-    UserDefault::reset();
-    store = UserDefault::getInstance();
-    EXPECT_EQ(store->getStringForKey("HLQ_KEY_IS_MUSIC_ON"), "off");
-    EXPECT_EQ(store->getStringForKey("quote"), "a \"b\"\n\xe4\xb8\xad");
-    EXPECT_EQ(store->getIntegerForKey("QZAD_NUMBER_KEY", 9), -3);
-    EXPECT_EQ(store->getIntegerForKey("missing", 9), 9);
+    SettingsStore::reset();
+    store = SettingsStore::shared();
+    EXPECT_EQ(store->getTextSetting("HLQ_KEY_IS_MUSIC_ON"), "off");
+    EXPECT_EQ(store->getTextSetting("quote"), "a \"b\"\n\xe4\xb8\xad");
+    EXPECT_EQ(store->getNumberSetting("QZAD_NUMBER_KEY", 9), -3);
+    EXPECT_EQ(store->getNumberSetting("missing", 9), 9);
 
-    store->setIntegerForKey("QZAD_NUMBER_KEY", 4);
-    UserDefault::reset();
-    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("QZAD_NUMBER_KEY"), -3) << "not flushed, not kept";
+    store->setNumberSetting("QZAD_NUMBER_KEY", 4);
+    SettingsStore::reset();
+    EXPECT_EQ(SettingsStore::shared()->getNumberSetting("QZAD_NUMBER_KEY"), -3) << "not flushed, not kept";
 }
 
-TEST_F(UserDefaultTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
+TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
 {
-    UserDefault::reset();
-    UserDefault::getInstance()->setStringForKey("k", "v");
-    UserDefault::getInstance()->setIntegerForKey("n", 5);
-    ASSERT_TRUE(UserDefault::getInstance()->flush());
-    const std::string whole = readFile(m_data + "UserDefault.json");
+    SettingsStore::reset();
+    SettingsStore::shared()->setTextSetting("k", "v");
+    SettingsStore::shared()->setNumberSetting("n", 5);
+    ASSERT_TRUE(SettingsStore::shared()->flush());
+    const std::string whole = readFile(m_data + "SettingsStore.json");
     const std::string cases[] = {
         whole.substr(0, whole.size() / 2),  // truncated
         "\x01\x02garbage\xff",
@@ -199,23 +199,23 @@ TEST_F(UserDefaultTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 16));
-        writeFile(m_data + "UserDefault.json", bytes);
+        writeFile(m_data + "SettingsStore.json", bytes);
         m_log.clear();
-        UserDefault::reset();
-        EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k", "<none>"), "<none>");
-        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("n", -1), -1);
-        EXPECT_TRUE(loggedContaining("UserDefault.json")) << "the log names the file";
+        SettingsStore::reset();
+        EXPECT_EQ(SettingsStore::shared()->getTextSetting("k", "<none>"), "<none>");
+        EXPECT_EQ(SettingsStore::shared()->getNumberSetting("n", -1), -1);
+        EXPECT_TRUE(loggedContaining("SettingsStore.json")) << "the log names the file";
     }
     // The store still works and replaces the broken file.
-    UserDefault::getInstance()->setStringForKey("k", "again");
-    ASSERT_TRUE(UserDefault::getInstance()->flush());
-    UserDefault::reset();
-    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "again");
+    SettingsStore::shared()->setTextSetting("k", "again");
+    ASSERT_TRUE(SettingsStore::shared()->flush());
+    SettingsStore::reset();
+    EXPECT_EQ(SettingsStore::shared()->getTextSetting("k"), "again");
 }
 
 // Keys and values that are not valid UTF-8 (or hold control bytes) come back byte for
 // byte after a save and a load, and a second save writes the same file.
-TEST_F(UserDefaultTest, TextsComeBackByteForByteInAStableOrder)
+TEST_F(SettingsStoreTest, TextsComeBackByteForByteInAStableOrder)
 {
     const std::vector<std::pair<std::string, std::string>> texts = {
         {"lone\xff", "value\xfe"},
@@ -227,23 +227,23 @@ TEST_F(UserDefaultTest, TextsComeBackByteForByteInAStableOrder)
         {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},  // valid Chinese stays as it is
         {"HLQ_KEY_IS_MUSIC_ON", "on"},
     };
-    UserDefault::reset();
+    SettingsStore::reset();
     for (const auto& kv : texts)
-        UserDefault::getInstance()->setStringForKey(kv.first, kv.second);
-    UserDefault::getInstance()->setIntegerForKey("n\xff", 7);
-    ASSERT_TRUE(UserDefault::getInstance()->flush());
-    const std::string first = readFile(m_data + "UserDefault.json");
+        SettingsStore::shared()->setTextSetting(kv.first, kv.second);
+    SettingsStore::shared()->setNumberSetting("n\xff", 7);
+    ASSERT_TRUE(SettingsStore::shared()->flush());
+    const std::string first = readFile(m_data + "SettingsStore.json");
 
-    UserDefault::reset();
-    UserDefault* store = UserDefault::getInstance();
+    SettingsStore::reset();
+    SettingsStore* store = SettingsStore::shared();
     for (const auto& kv : texts) {
         SCOPED_TRACE(kv.first);
-        EXPECT_EQ(store->getStringForKey(kv.first, "<none>"), kv.second);
+        EXPECT_EQ(store->getTextSetting(kv.first, "<none>"), kv.second);
     }
-    EXPECT_EQ(store->getIntegerForKey("n\xff", -1), 7);
-    EXPECT_EQ(store->getStringForKey("lone\xef\xbf\xbd", "<none>"), "<none>") << "no replacement character";
+    EXPECT_EQ(store->getNumberSetting("n\xff", -1), 7);
+    EXPECT_EQ(store->getTextSetting("lone\xef\xbf\xbd", "<none>"), "<none>") << "no replacement character";
     ASSERT_TRUE(store->flush());
-    EXPECT_EQ(readFile(m_data + "UserDefault.json"), first);
+    EXPECT_EQ(readFile(m_data + "SettingsStore.json"), first);
 
     // Keys in the file are in byte order, whatever order they were set in.
     const size_t a = first.find("\"HLQ_KEY_IS_MUSIC_ON\"");
@@ -256,18 +256,18 @@ TEST_F(UserDefaultTest, TextsComeBackByteForByteInAStableOrder)
     EXPECT_LT(b, c);
 }
 
-TEST_F(UserDefaultTest, ValuesOfTheWrongKindAreSkipped)
+TEST_F(SettingsStoreTest, ValuesOfTheWrongKindAreSkipped)
 {
-    writeFile(m_data + "UserDefault.json",
+    writeFile(m_data + "SettingsStore.json",
               R"({"strings":{"a":"yes","b":3,"c":null},"integers":{"n":7,"big":99999999999,"s":"8","r":1.5}})");
-    UserDefault::reset();
-    UserDefault* store = UserDefault::getInstance();
-    EXPECT_EQ(store->getStringForKey("a"), "yes");
-    EXPECT_EQ(store->getStringForKey("b", "-"), "-");
-    EXPECT_EQ(store->getIntegerForKey("n"), 7);
-    EXPECT_EQ(store->getIntegerForKey("big", -1), -1);
-    EXPECT_EQ(store->getIntegerForKey("s", -1), -1);
-    EXPECT_EQ(store->getIntegerForKey("r", -1), -1);
+    SettingsStore::reset();
+    SettingsStore* store = SettingsStore::shared();
+    EXPECT_EQ(store->getTextSetting("a"), "yes");
+    EXPECT_EQ(store->getTextSetting("b", "-"), "-");
+    EXPECT_EQ(store->getNumberSetting("n"), 7);
+    EXPECT_EQ(store->getNumberSetting("big", -1), -1);
+    EXPECT_EQ(store->getNumberSetting("s", -1), -1);
+    EXPECT_EQ(store->getNumberSetting("r", -1), -1);
 }
 
 TEST(LanguageTest, LocaleVariablesInOrderAndTheOverride)

@@ -9,8 +9,8 @@
 #include "data/LevelManager.h"
 #include "editor/DralEditPage.h"
 #include "engine/Director.h"
-#include "engine/EditBox.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextBox.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
@@ -332,7 +332,7 @@ TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
         useDatabase(makeDatabase(editorSql()));
         clearSpies();
         DralEditPage* page = open(1, 0);
-        EditBox* box = page->getSeqEditBox();
+        TextBox* box = page->getSeqEditBox();
         box->setText(c.text);
         box->beginEditing();
         box->endEditing();
@@ -346,7 +346,7 @@ TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
 TEST_F(EditPageTest, TypingIntoTheBoxKeepsDigitsAndReturnEndsEditing)
 {
     DralEditPage* page = open(1, 1);  // seq 2
-    EditBox* box = page->getSeqEditBox();
+    TextBox* box = page->getSeqEditBox();
     tapNode(box);
     ASSERT_TRUE(box->isEditing());
     box->deleteBackward();
@@ -382,8 +382,8 @@ TEST_F(EditPageTest, NextOpensTheFollowingLevelUntilTheLast)
     EXPECT_EQ(page->getLevelId(), 14);
     page->next_toggled(nullptr);
     step();
-    ASSERT_NE(dynamic_cast<TransitionFade*>(director()->getRunningScene()), nullptr);
-    EXPECT_EQ(dynamic_cast<TransitionFade*>(director()->getRunningScene())->getFadeColor(), Color3B(0, 0, 0));
+    ASSERT_NE(dynamic_cast<FadeTransition*>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(dynamic_cast<FadeTransition*>(director()->getRunningScene())->getFadeColor(), Rgb(0, 0, 0));
     advance(1.0f);
     page = find<DralEditPage>();
     ASSERT_NE(page, nullptr);

@@ -12,10 +12,10 @@
 #include "editor/DralLevelCell.h"
 #include "editor/DralListPage.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
-#include "engine/TableView.h"
+#include "engine/ListView.h"
 #include "engine/Transition.h"
 #include "game/DralGamePage.h"
 #include "game/DralLineView.h"
@@ -106,9 +106,9 @@ TEST_F(ListPageTest, ATapOnARowOpensItThroughBlackAndADragDoesNot)
     tapRow(2);
     EXPECT_TRUE(logContains("cell 2 touched"));
     step();
-    auto* fade = dynamic_cast<TransitionFade*>(director()->getRunningScene());
+    auto* fade = dynamic_cast<FadeTransition*>(director()->getRunningScene());
     ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->getFadeColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(fade->getFadeColor(), Rgb(0, 0, 0));
     advance(1.0f);
     auto* edit = find<DralEditPage>();
     ASSERT_NE(edit, nullptr);
@@ -147,9 +147,9 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     EXPECT_TRUE(logContains(" --- add toggle ----"));
     EXPECT_TRUE(logContains("just do what you should do!"));
     step();
-    auto* fade = dynamic_cast<TransitionFade*>(director()->getRunningScene());
+    auto* fade = dynamic_cast<FadeTransition*>(director()->getRunningScene());
     ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->getFadeColor(), Color3B(216, 15, 162));
+    EXPECT_EQ(fade->getFadeColor(), Rgb(216, 15, 162));
     advance(1.0f);
     DralEditPage* edit = find<DralEditPage>();
     ASSERT_NE(edit, nullptr);

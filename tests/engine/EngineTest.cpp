@@ -1,13 +1,13 @@
 #include "EngineTest.h"
 
 #include "engine/Scene.h"
-#include "engine/TouchDispatcher.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/TouchRouter.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 
 void EngineTest::SetUp()
 {
-    engine::FileUtils::getInstance()->setSearchPaths(
+    engine::FileAccess::shared()->setSearchPaths(
         {ONESTROKE_RESOURCE_DIR, std::string(ONESTROKE_SOURCE_DIR) + "/tests/engine/fixtures"});
     m_view.setFrameSize(kWidth, kHeight);
     director()->reset();
@@ -30,7 +30,7 @@ void EngineTest::TearDown()
 
 void EngineTest::show(engine::Scene* scene)
 {
-    director()->runWithScene(scene);
+    director()->runFirstScene(scene);
     director()->step(0);
 }
 
@@ -48,17 +48,17 @@ const std::vector<RecordingRenderer::Draw>& EngineTest::drawFrame()
 
 void EngineTest::down(float x, float y, int id)
 {
-    director()->getTouchDispatcher()->handleTouchBegan(id, x, y);
+    director()->getTouchRouter()->handleTouchBegan(id, x, y);
 }
 
 void EngineTest::move(float x, float y, int id)
 {
-    director()->getTouchDispatcher()->handleTouchMoved(id, x, y);
+    director()->getTouchRouter()->handleTouchMoved(id, x, y);
 }
 
 void EngineTest::up(float x, float y, int id)
 {
-    director()->getTouchDispatcher()->handleTouchEnded(id, x, y);
+    director()->getTouchRouter()->handleTouchEnded(id, x, y);
 }
 
 void EngineTest::tap(float x, float y, int id)

@@ -26,7 +26,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    engine::Director* director() const { return engine::Director::getInstance(); }
+    engine::Director* director() const { return engine::Director::shared(); }
     // Runs the scene and applies it (one step of no time).
     void show(engine::Scene* scene);
     void steps(int count, float dt = kFrame);

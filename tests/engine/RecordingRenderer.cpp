@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-void RecordingRenderer::beginFrame(const engine::Color4B& clear)
+void RecordingRenderer::beginFrame(const engine::Rgba& clear)
 {
     (void)clear;
     m_draws.clear();
 }
 
-void RecordingRenderer::drawTriangles(engine::Texture2D* texture, const engine::Vertex* vertices, int vertexCount,
+void RecordingRenderer::drawTriangles(engine::Texture* texture, const engine::Vertex* vertices, int vertexCount,
                                       const int* indices, int indexCount)
 {
     m_draws.push_back(Draw{texture, std::vector<engine::Vertex>(vertices, vertices + vertexCount),

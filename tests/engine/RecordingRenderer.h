@@ -8,13 +8,13 @@
 class RecordingRenderer : public engine::Renderer {
 public:
     struct Draw {
-        engine::Texture2D* texture;
+        engine::Texture* texture;
         std::vector<engine::Vertex> vertices;
         std::vector<int> indices;
     };
 
-    void beginFrame(const engine::Color4B& clear) override;
-    void drawTriangles(engine::Texture2D* texture, const engine::Vertex* vertices, int vertexCount, const int* indices,
+    void beginFrame(const engine::Rgba& clear) override;
+    void drawTriangles(engine::Texture* texture, const engine::Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void pushClip(const engine::Rect& rect) override { m_clips.push_back(rect); }
     void popClip() override { m_clips.pop_back(); }

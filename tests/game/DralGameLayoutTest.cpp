@@ -7,7 +7,7 @@
 
 #include "GameLevels.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -90,10 +90,10 @@ protected:
     const Screen& screen() const { return GetParam(); }
 
     // World position (y up) of a node's anchor.
-    static engine::Vec2 world(const engine::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    static engine::Vec2 world(const engine::Node* n) { return n->getParent()->toWorldSpace(n->getPosition()); }
     engine::Node* button(const std::string& image) const
     {
-        for (engine::Node* item : findAllByClass("MenuItemImage"))
+        for (engine::Node* item : findAllByClass("ImageItem"))
             if (item->dumpTexture() == image)
                 return item;
         return nullptr;
@@ -139,10 +139,10 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
         EXPECT_FLOAT_EQ(item->getScale(), e.k);
     }
 
-    engine::LabelTTF* title = page->getTitleLabel();
+    engine::TextLabel* title = page->getTitleLabel();
     EXPECT_FLOAT_EQ(title->getFontSize(), e.titleFont);
     EXPECT_EQ(title->getFontName(), "Arial");
-    EXPECT_TRUE(title->getColor() == engine::Color3B(175, 12, 132));
+    EXPECT_TRUE(title->getColor() == engine::Rgb(175, 12, 132));
     EXPECT_FLOAT_EQ(title->getContentSize().height, e.titleHeight);
     expectAt(world(title), e.title);
 
@@ -158,7 +158,7 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
     EXPECT_EQ(picture->getPositionX(), e.pictureX);
     EXPECT_FLOAT_EQ(picture->getScale(), e.A);
 
-    engine::LabelTTF* level = page->getLevelLabel();
+    engine::TextLabel* level = page->getLevelLabel();
     EXPECT_FLOAT_EQ(level->getFontSize(), e.levelFont);
     EXPECT_FLOAT_EQ(level->getContentSize().height, e.levelHeight);
     expectAt(world(level), e.levelLabel);
@@ -231,18 +231,18 @@ TEST_P(LayoutAtWidth, FigureIsDrawnGreyThenRose)
     auto windowOf = [&](engine::Node* n) { return windowPosition(n); };
     const engine::Vec2 dot = windowOf(page->getDotViews().at(1));
     const engine::Vec2 line = windowOf(page->getLineViews().at(1));
-    auto isGrey = [](engine::Color4B c) { return c.r < 235 && std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 30; };
-    auto isRose = [](engine::Color4B c) { return c.r > c.g + 60 && c.b > c.g; };
-    const engine::Color4B dotBefore = pixelAt(int(dot.x), int(dot.y) + 12);
-    const engine::Color4B lineBefore = pixelAt(int(line.x), int(line.y));
+    auto isGrey = [](engine::Rgba c) { return c.r < 235 && std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 30; };
+    auto isRose = [](engine::Rgba c) { return c.r > c.g + 60 && c.b > c.g; };
+    const engine::Rgba dotBefore = pixelAt(int(dot.x), int(dot.y) + 12);
+    const engine::Rgba lineBefore = pixelAt(int(line.x), int(line.y));
     EXPECT_TRUE(isGrey(dotBefore)) << int(dotBefore.r) << "," << int(dotBefore.g) << "," << int(dotBefore.b);
     EXPECT_TRUE(isGrey(lineBefore)) << int(lineBefore.r) << "," << int(lineBefore.g) << "," << int(lineBefore.b);
 
     const engine::Vec2 second = windowOf(page->getDotViews().at(2));
     touchDown(dot.x, dot.y);
     touchMove(second.x, second.y);
-    const engine::Color4B dotAfter = pixelAt(int(dot.x), int(dot.y) + 12);
-    const engine::Color4B lineAfter = pixelAt(int(line.x), int(line.y));
+    const engine::Rgba dotAfter = pixelAt(int(dot.x), int(dot.y) + 12);
+    const engine::Rgba lineAfter = pixelAt(int(line.x), int(line.y));
     EXPECT_TRUE(isRose(dotAfter)) << int(dotAfter.r) << "," << int(dotAfter.g) << "," << int(dotAfter.b);
     EXPECT_TRUE(isRose(lineAfter)) << int(lineAfter.r) << "," << int(lineAfter.g) << "," << int(lineAfter.b);
 }
@@ -280,9 +280,9 @@ TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuarters)
             EXPECT_NEAR(world(items[i]).x, e.passButtonX[i], 1e-3) << i;
             EXPECT_FLOAT_EQ(items[i]->getScale(), e.A);
         }
-        engine::LabelTTF* title = nullptr;
+        engine::TextLabel* title = nullptr;
         for (engine::Node* n : pass->getChildren())
-            if (auto* l = dynamic_cast<engine::LabelTTF*>(n))
+            if (auto* l = dynamic_cast<engine::TextLabel*>(n))
                 title = l;
         ASSERT_NE(title, nullptr);
         EXPECT_FLOAT_EQ(title->getScale(), e.A);

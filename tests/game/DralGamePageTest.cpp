@@ -12,12 +12,12 @@
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
-#include "engine/TextureCache.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/TextureStore.h"
+#include "engine/platform/FileAccess.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "game/DralGamePage.h"
@@ -131,7 +131,7 @@ protected:
     // A button of the game page or of the overlay, by its image.
     engine::Node* button(const std::string& image) const
     {
-        for (engine::Node* item : findAllByClass("MenuItemImage"))
+        for (engine::Node* item : findAllByClass("ImageItem"))
             if (item->dumpTexture() == image)
                 return item;
         return nullptr;
@@ -247,7 +247,7 @@ TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
     touchDown(finger.x, finger.y);
     EXPECT_TRUE(band->isVisible());
     const engine::Vec2 fingerInArea =
-        p->getAreaLayer()->convertToNodeSpace(engine::Vec2(finger.x, static_cast<float>(height()) - finger.y));
+        p->getAreaLayer()->toLocal(engine::Vec2(finger.x, static_cast<float>(height()) - finger.y));
     EXPECT_NEAR(band->getPositionX(), (last.x + fingerInArea.x) / 2, 1e-3);
     EXPECT_NEAR(band->getPositionY(), (last.y + fingerInArea.y) / 2, 1e-3);
     EXPECT_FLOAT_EQ(band->getContentSize().width, std::trunc((last - fingerInArea).length()));
@@ -490,16 +490,16 @@ protected:
     {
         GamePlayTest::SetUp();
         namespace fs = std::filesystem;
-        m_saved = engine::FileUtils::getInstance()->getSearchPaths();
+        m_saved = engine::FileAccess::shared()->getSearchPaths();
         const std::string copy = dataDir() + "res";
         fs::copy(ONESTROKE_RESOURCE_DIR, copy, fs::copy_options::recursive);
         fs::remove(copy + "/" + GetParam());
-        engine::FileUtils::getInstance()->setSearchPaths({copy});
-        director()->getTextureCache()->removeAllTextures();
+        engine::FileAccess::shared()->setSearchPaths({copy});
+        director()->getTextureStore()->removeAllTextures();
     }
     void TearDown() override
     {
-        engine::FileUtils::getInstance()->setSearchPaths(m_saved);
+        engine::FileAccess::shared()->setSearchPaths(m_saved);
         GamePlayTest::TearDown();
     }
     std::vector<std::string> m_saved;
@@ -566,7 +566,7 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
     EXPECT_EQ(p->getLevelLabel()->getString(), zh ? "第1关" : "LEVEL- 1");
     trace({1, 2, 3, 1});
     bool found = false;
-    for (engine::Node* n : findAllByClass("LabelTTF", overlay()))
+    for (engine::Node* n : findAllByClass("TextLabel", overlay()))
         found = found || n->dumpText() == (zh ? "过关成功" : "Well done!");
     EXPECT_TRUE(found);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/DralMusic.h"
 #include "support/HeadlessGame.h"
 
@@ -26,7 +26,7 @@ protected:
     std::unique_ptr<FreshMusic> makeMusic(const char* stored)
     {
         if (stored) {
-            engine::UserDefault::getInstance()->setStringForKey(kKey, stored);
+            engine::SettingsStore::shared()->setTextSetting(kKey, stored);
         }
         clearSpies();
         return std::make_unique<FreshMusic>();
@@ -35,8 +35,8 @@ protected:
     // What the settings file holds, read back from disk.
     static std::string storedOnDisk()
     {
-        engine::UserDefault::reset();
-        return engine::UserDefault::getInstance()->getStringForKey(kKey, "<absent>");
+        engine::SettingsStore::reset();
+        return engine::SettingsStore::shared()->getTextSetting(kKey, "<absent>");
     }
 
     std::vector<std::string> effectsPlayed() const
@@ -68,13 +68,13 @@ TEST_F(DralMusicTest, StartsFromTheStoredSwitch)
     };
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(nothing stored)");
-        engine::UserDefault::reset();
+        engine::SettingsStore::reset();
         if (c.stored) {
-            engine::UserDefault::getInstance()->setStringForKey(kKey, c.stored);
-            engine::UserDefault::getInstance()->flush();
+            engine::SettingsStore::shared()->setTextSetting(kKey, c.stored);
+            engine::SettingsStore::shared()->flush();
         } else {
-            std::remove(engine::UserDefault::getInstance()->filePath().c_str());
-            engine::UserDefault::reset();
+            std::remove(engine::SettingsStore::shared()->filePath().c_str());
+            engine::SettingsStore::reset();
         }
         logLines.clear();
         auto music = makeMusic(nullptr);

@@ -7,13 +7,13 @@
 #include "data/DralDot.h"
 #include "data/DralLine.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/Texture.h"
+#include "engine/TextureStore.h"
+#include "engine/platform/FileAccess.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "game/DralLineView.h"
@@ -75,10 +75,10 @@ protected:
 
     static std::string texturePath(const engine::Node* node) { return node->dumpTexture(); }
 
-    engine::LabelTTF* posLabel(DralDotView* view)
+    engine::TextLabel* posLabel(DralDotView* view)
     {
         for (engine::Node* child : view->getChildren()) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
+            if (auto* label = dynamic_cast<engine::TextLabel*>(child))
                 return label;
         }
         return nullptr;
@@ -119,7 +119,7 @@ TEST_P(ViewsAtWidth, DotIsPlacedAndScaledByTheAreaScale)
 TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel)
 {
     DralDotView* view = dotView(7, 10, 10);
-    engine::LabelTTF* label = posLabel(view);
+    engine::TextLabel* label = posLabel(view);
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isVisible());
 
@@ -135,7 +135,7 @@ TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel)
 TEST_P(ViewsAtWidth, DotStateSwapsTheImageOnlyOnChange)
 {
     DralDotView* view = dotView(1, 50, 50);
-    engine::Texture2D* grey = view->getTexture();
+    engine::Texture* grey = view->getTexture();
     EXPECT_EQ(texturePath(view), "a/game_page/gp_dot_gray.png");
 
     view->setDotState(kDralDotStateNormal);
@@ -296,10 +296,10 @@ TEST_P(ViewsAtWidth, MissingImagesGiveNoViewAndNoDanglingLine)
 {
     DralDotView* a = dotView(1, 0, 0);
     DralDotView* b = dotView(2, 50, 0);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FileAccess* files = engine::FileAccess::shared();
     const std::vector<std::string> saved = files->getSearchPaths();
     files->setSearchPaths({dataDir()});
-    director()->getTextureCache()->removeAllTextures();
+    director()->getTextureStore()->removeAllTextures();
 
     EXPECT_EQ(DralDotView::create(dot(3, 0, 0), nullptr), nullptr);
     EXPECT_EQ(lineView(a, b), nullptr);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -39,7 +39,7 @@ TEST_F(QZTipLabelTest, ShowsCentredFadesAndRemovesItself)
     EXPECT_EQ(tip->getString(), "请先删除所有与圆点关联的线");
     EXPECT_EQ(tip->getFontSize(), 36);
     EXPECT_EQ(tip->getFontName(), "Helvetica");
-    EXPECT_TRUE(tip->getColor() == engine::Color3B(255, 255, 0));
+    EXPECT_TRUE(tip->getColor() == engine::Rgb(255, 255, 0));
     EXPECT_EQ(tip->getOpacity(), 0);
 
     advance(0.6f);
@@ -95,9 +95,9 @@ TEST_F(QZTipLabelTest, SpinnerStopsHidesAndRestartsFromItsAngle)
     ASSERT_NE(indicator, nullptr);
     runningScene()->addChild(indicator);
     engine::Sprite* spinner = nullptr;
-    engine::LabelTTF* caption = nullptr;
+    engine::TextLabel* caption = nullptr;
     for (engine::Node* child : indicator->getChildren()) {
-        if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
+        if (auto* label = dynamic_cast<engine::TextLabel*>(child))
             caption = label;
         else if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
             spinner = sprite;

@@ -8,7 +8,7 @@
 #include "data/LevelManager.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "engine/Texture2D.h"
+#include "engine/Texture.h"
 #include "select/DralLevelButton.h"
 #include "select/DralLevelPage.h"
 #include "select/GVPageView.h"
@@ -36,7 +36,7 @@ protected:
 
     static std::string image(DralLevelButton* b)
     {
-        Texture2D* t = b->getPicture()->getTexture();
+        Texture* t = b->getPicture()->getTexture();
         return t ? t->getPath() : "";
     }
 

@@ -3,12 +3,12 @@
 // the same touches).
 #include <gtest/gtest.h>
 
-#include "engine/ControlButton.h"
-#include "engine/LabelTTF.h"
+#include "engine/PushButton.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
-#include "engine/Texture2D.h"
+#include "engine/Texture.h"
 #include "select/DralLevelButton.h"
 #include "select/DralLevelMenu.h"
 #include "select/GVPageView.h"
@@ -62,14 +62,14 @@ TEST_F(LevelButtonTest, TapsThatMissTheNumberDoNothing)
 TEST_F(LevelButtonTest, NumberTurnsWhiteWhilePressedAndThePictureStays)
 {
     DralLevelButton* b = placeButton(kUnlocked);
-    ControlButton* number = find<ControlButton>();
+    PushButton* number = find<PushButton>();
     ASSERT_NE(number, nullptr);
-    EXPECT_EQ(number->getTitleLabel()->getColor(), Color3B(216, 15, 162));
+    EXPECT_EQ(number->getTitleLabel()->getColor(), Rgb(216, 15, 162));
     touchDown(320, 568);
-    EXPECT_EQ(number->getTitleLabel()->getColor(), Color3B(255, 255, 255));
+    EXPECT_EQ(number->getTitleLabel()->getColor(), Rgb(255, 255, 255));
     EXPECT_EQ(image(b), kUnlocked);  // the pressed image is not shown
     touchUp(320, 568);
-    EXPECT_EQ(number->getTitleLabel()->getColor(), Color3B(216, 15, 162));
+    EXPECT_EQ(number->getTitleLabel()->getColor(), Rgb(216, 15, 162));
 }
 
 TEST_F(LevelButtonTest, StateSwitchesThePictureAndIgnoresUnknownStates)
@@ -102,12 +102,12 @@ protected:
     {
         Scene* scene = Scene::create();
         view = GVPageView::create(Size(640, 400));
-        view->addPage(LayerColor::create(Color4B(0, 0, 0, 0), 640, 400));
-        view->addPage(LayerColor::create(Color4B(0, 0, 0, 0), 640, 400));
+        view->addPage(ColorLayer::create(Rgba(0, 0, 0, 0), 640, 400));
+        view->addPage(ColorLayer::create(Rgba(0, 0, 0, 0), 640, 400));
         view->setPosition(0, 568);
         scene->addChild(view);
         item =
-            MenuItemImage::create(kUnlocked, "a/level_page/level_btn_unlocked_p.png", [this](Ref*) { ++activations; });
+            ImageItem::create(kUnlocked, "a/level_page/level_btn_unlocked_p.png", [this](RefCounted*) { ++activations; });
         item->setPosition(0, 0);
         menu = DralLevelMenu::create(item);
         menu->setPosition(320, 568);
@@ -115,7 +115,7 @@ protected:
         runScene(scene);
     }
     GVPageView* view = nullptr;
-    MenuItemImage* item = nullptr;
+    ImageItem* item = nullptr;
     DralLevelMenu* menu = nullptr;
     int activations = 0;
 };

@@ -7,10 +7,10 @@
 
 #include "data/LevelManager.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
-#include "engine/Texture2D.h"
+#include "engine/Texture.h"
 #include "game/DralGamePage.h"
 #include "select/DralLevelButton.h"
 #include "select/DralLevelPage.h"
@@ -42,7 +42,7 @@ protected:
 
     static std::string image(DralLevelButton* b)
     {
-        Texture2D* t = b->getPicture()->getTexture();
+        Texture* t = b->getPicture()->getTexture();
         return t ? t->getPath() : "";
     }
 
@@ -57,7 +57,7 @@ protected:
     static int redDot(QZPageIndicator* indicator)
     {
         for (size_t i = 0; i < indicator->getDots().size(); ++i) {
-            Texture2D* t = indicator->getDots()[i]->getTexture();
+            Texture* t = indicator->getDots()[i]->getTexture();
             if (t && t->getPath() == "a/level_page/page_red_dot.png")
                 return static_cast<int>(i);
         }
@@ -124,7 +124,7 @@ TEST_F(LevelPageTest, ButtonsFillRowsFromTheTopLeftOfEachPage)
     EXPECT_EQ(b[20]->getPosition(), Vec2(116, 612));  // alone on the second page
     EXPECT_FLOAT_EQ(b[20]->getParent()->getPosition().x, 640);
     EXPECT_EQ(b[20]->getTag(), 20);
-    auto* number = dynamic_cast<ControlButton*>(b[20]->getChildren().back());
+    auto* number = dynamic_cast<PushButton*>(b[20]->getChildren().back());
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getTitle(), "21");
 }
@@ -133,8 +133,8 @@ TEST_F(LevelPageTest, TilesAndNumbersAreDrawnOnTheirPage)
 {
     DralLevelPage* page = open(60, 1);
     advance(0.1f);
-    Color4B empty = pixelAt(320, 1100);  // below the grid, above the dots
-    auto differs = [&](Color4B c) {
+    Rgba empty = pixelAt(320, 1100);  // below the grid, above the dots
+    auto differs = [&](Rgba c) {
         return std::abs(c.r - empty.r) + std::abs(c.g - empty.g) + std::abs(c.b - empty.b) > 60;
     };
     for (int i : {0, 1, 19}) {
@@ -144,7 +144,7 @@ TEST_F(LevelPageTest, TilesAndNumbersAreDrawnOnTheirPage)
         EXPECT_TRUE(differs(pixelAt(int(centre.x) - 50, int(centre.y) + 30)));
         bool numberSeen = false;
         for (int dx = -20; dx <= 20 && !numberSeen; dx += 2) {
-            Color4B c = pixelAt(int(centre.x) + dx, int(centre.y));
+            Rgba c = pixelAt(int(centre.x) + dx, int(centre.y));
             numberSeen = c.r > 180 && c.g < 90 && c.b > 110;  // (216, 15, 162)
         }
         EXPECT_TRUE(numberSeen);
@@ -220,7 +220,7 @@ TEST_F(LevelPageTest, EmptyCategoryShowsOnlyTheBackButtonAndTheTitle)
     EXPECT_TRUE(page->getButtons().empty());
     EXPECT_EQ(find<GVPageView>(), nullptr);
     EXPECT_EQ(find<QZPageIndicator>(), nullptr);
-    auto* title = find<LabelTTF>();
+    auto* title = find<TextLabel>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), "关卡");
     EXPECT_EQ(page->getChildrenCount(), 2u);
@@ -264,7 +264,7 @@ protected:
 TEST_F(LevelPageEnglishTest, EnglishTextsAndWiderTiles)
 {
     DralLevelPage* page = open(60, 1);
-    auto* title = find<LabelTTF>();
+    auto* title = find<TextLabel>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), "LEVELS");
     // Tiles grow by the damped area scale (1.09 at 720), not by the width.

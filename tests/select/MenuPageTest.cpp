@@ -6,11 +6,11 @@
 #include "editor/DralListPage.h"
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
-#include "engine/ParticleSystem.h"
+#include "engine/Particles.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/Texture.h"
+#include "engine/platform/SettingsStore.h"
 #include "select/DralLevelButton.h"
 #include "select/DralLevelPage.h"
 #include "select/DralMenuPage.h"
@@ -33,18 +33,18 @@ protected:
     }
 
     // The category items, top to bottom, and the sound switch.
-    std::vector<MenuItemImage*> categoryItems()
+    std::vector<ImageItem*> categoryItems()
     {
-        std::vector<MenuItemImage*> out;
-        for (Node* n : findAllByClass("MenuItemImage")) {
-            if (!dynamic_cast<MenuItemToggle*>(n->getParent()))
-                out.push_back(static_cast<MenuItemImage*>(n));
+        std::vector<ImageItem*> out;
+        for (Node* n : findAllByClass("ImageItem")) {
+            if (!dynamic_cast<ToggleItem*>(n->getParent()))
+                out.push_back(static_cast<ImageItem*>(n));
         }
         return out;
     }
     void tapItem(Node* item) { tap(windowPosition(item).x, windowPosition(item).y); }
 
-    static std::string stored() { return UserDefault::getInstance()->getStringForKey("HLQ_KEY_IS_MUSIC_ON"); }
+    static std::string stored() { return SettingsStore::shared()->getTextSetting("HLQ_KEY_IS_MUSIC_ON"); }
 };
 
 TEST_F(MenuPageTest, ChineseLayoutStacksTitleAndCategoriesDownTheMiddle)
@@ -86,7 +86,7 @@ TEST_F(MenuPageTest, SoundSwitchShowsStoresAndTogglesTheChoice)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startOn ? "starts on" : "starts off");
         openMenu(c.startOn);
-        auto* toggle = find<MenuItemToggle>();
+        auto* toggle = find<ToggleItem>();
         ASSERT_NE(toggle, nullptr);
         EXPECT_EQ(toggle->getSelectedIndex(), c.startOn ? 0u : 1u);
         EXPECT_EQ(toggle->dumpTexture(), c.shown);
@@ -162,7 +162,7 @@ TEST_F(MenuPageTest, DesignHandlerClicksThenOpensTheLevelList)
 TEST_F(MenuPageTest, RainFillsTheScreenWithinTheBatchCapacity)
 {
     DralMenuPage* page = openMenu();
-    ParticleBatchNode* batch = page->getParticleBatch();
+    ParticleLayer* batch = page->getParticleBatch();
     ASSERT_NE(batch, nullptr);
     ASSERT_NE(batch->getTexture(), nullptr);
     EXPECT_EQ(batch->getCapacity(), 500);
@@ -188,7 +188,7 @@ TEST_F(MenuPageEnglishTest, EnglishImagesForTitleAndCategoriesTheSameSwitch)
     EXPECT_EQ(items[1]->dumpTexture(), "a/menu_page/mp_btn_normal_en.png");
     EXPECT_EQ(items[2]->dumpTexture(), "a/menu_page/mp_btn_hard_en.png");
     EXPECT_FLOAT_EQ(items[0]->getScale(), 1.125f);
-    EXPECT_EQ(find<MenuItemToggle>()->dumpTexture(), "a/menu_page/mp_btn_voice_on.png");
+    EXPECT_EQ(find<ToggleItem>()->dumpTexture(), "a/menu_page/mp_btn_voice_on.png");
     EXPECT_NEAR(find<DralMenuPage>()->getParticleBatch()->getScale(), 1280.0f / 1136, 1e-5);
 }
 

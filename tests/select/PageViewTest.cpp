@@ -6,7 +6,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/Texture.h"
 #include "select/GVPageView.h"
 #include "select/QZPageIndicator.h"
 #include "support/HeadlessGame.h"
@@ -27,7 +27,7 @@ protected:
         Scene* scene = Scene::create();
         GVPageView* view = GVPageView::create(Size(kPageW, kPageH));
         for (int i = 0; i < pages; ++i) {
-            view->addPage(LayerColor::create(Color4B(40 * i, 80, 160, 255), kPageW, kPageH));
+            view->addPage(ColorLayer::create(Rgba(40 * i, 80, 160, 255), kPageW, kPageH));
         }
         view->setPosition(0, height() - kRowY);
         Node* target = Node::create();

@@ -2,9 +2,9 @@
 // bounds with margins, swallowing, highlight, events), on the headless renderer.
 #include <gtest/gtest.h>
 
-#include "engine/ControlButton.h"
+#include "engine/PushButton.h"
 #include "engine/Director.h"
-#include "engine/LabelTTF.h"
+#include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
@@ -28,9 +28,9 @@ ScrollView* stripView()
 {
     auto* view = ScrollView::create(Size(200, 200));
     view->setPosition(100, 100);
-    const Color4B colors[3] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255)};
+    const Rgba colors[3] = {Rgba(255, 0, 0, 255), Rgba(0, 255, 0, 255), Rgba(0, 0, 255, 255)};
     for (int i = 0; i < 3; ++i) {
-        auto* part = LayerColor::create(colors[i], 200, 200);
+        auto* part = ColorLayer::create(colors[i], 200, 200);
         part->setPosition(200 * i, 0);
         view->getContainer()->addChild(part);
     }
@@ -49,7 +49,7 @@ TEST_F(WidgetTest, ScrollViewDrawsOnlyInsideItsWindow)
     EXPECT_EQ(pixelAt(50, wy(150)).r, 0);
 
     view->setContentOffset(Vec2(-200, 0));
-    Color4B inside = pixelAt(150, wy(150));
+    Rgba inside = pixelAt(150, wy(150));
     EXPECT_EQ(inside.g, 255);
     EXPECT_EQ(inside.r, 0);
     EXPECT_EQ(pixelAt(50, wy(150)).r, 0);  // the red third, now left of the window
@@ -65,14 +65,14 @@ TEST_F(WidgetTest, TimedOffsetMovesLinearlyAndADirectSetStopsIt)
     scene->addChild(view);
     runScene(scene);
     view->setContentOffsetInDuration(Vec2(-400, 0), 1.0f);
-    EXPECT_TRUE(view->isAnimating());
+    EXPECT_TRUE(view->isDrawing());
     advance(0.25f);
     EXPECT_NEAR(view->getContentOffset().x, -100, 0.01);
     advance(0.25f);
     EXPECT_NEAR(view->getContentOffset().x, -200, 0.01);
     view->setContentOffset(Vec2(-50, 0));  // the last call wins
     advance(1.0f);
-    EXPECT_FALSE(view->isAnimating());
+    EXPECT_FALSE(view->isDrawing());
     EXPECT_FLOAT_EQ(view->getContentOffset().x, -50);
 
     view->setContentOffset(Vec2(-300, 0), true);  // a short animated move
@@ -109,35 +109,35 @@ public:
         auto* r = new TouchRecorder();
         r->init();
         r->setTouchEnabled(true);
-        r->autorelease();
+        r->releaseLater();
         return r;
     }
-    void onTouchesBegan(const std::vector<Touch*>&) override { ++began; }
+    void onTouchesDown(const std::vector<Touch*>&) override { ++began; }
     int began = 0;
 };
 
 struct ButtonWorld {
-    ControlButton* button;
+    PushButton* button;
     TouchRecorder* below;
-    std::vector<ControlEvent> events;
+    std::vector<ButtonEvent> events;
 };
 
-class ControlButtonTest : public WidgetTest {
+class PushButtonTest : public WidgetTest {
 protected:
     void build()
     {
         Scene* scene = Scene::create();
         w.below = TouchRecorder::create();
         scene->addChild(w.below);
-        w.button = ControlButton::create("12", "fonts/Piximisa.ttf", 70);
-        w.button->setTitleColorForState(Color3B(216, 15, 162), ControlState::Normal);
-        w.button->setTitleColorForState(Color3B(255, 255, 255), ControlState::Highlighted);
+        w.button = PushButton::create("12", "fonts/Piximisa.ttf", 70);
+        w.button->setTitleColor(Rgb(216, 15, 162), ButtonState::Normal);
+        w.button->setTitleColor(Rgb(255, 255, 255), ButtonState::Highlighted);
         w.button->setPosition(320, 568);
-        auto all = ControlEvent::TouchDown | ControlEvent::DragInside | ControlEvent::DragOutside |
-                   ControlEvent::DragEnter | ControlEvent::DragExit | ControlEvent::TouchUpInside |
-                   ControlEvent::TouchUpOutside | ControlEvent::TouchCancel;
-        w.button->addTargetWithActionForControlEvents(
-            w.button, [this](Ref*, ControlEvent e) { w.events.push_back(e); }, all);
+        auto all = ButtonEvent::TouchDown | ButtonEvent::DragInside | ButtonEvent::DragOutside |
+                   ButtonEvent::DragEnter | ButtonEvent::DragExit | ButtonEvent::TouchUpInside |
+                   ButtonEvent::TouchUpOutside | ButtonEvent::TouchCancel;
+        w.button->addHandler(
+            w.button, [this](RefCounted*, ButtonEvent e) { w.events.push_back(e); }, all);
         scene->addChild(w.button);
         runScene(scene);
         title = w.button->getTitleLabel()->getContentSize();
@@ -146,7 +146,7 @@ protected:
     Size title;
 };
 
-TEST_F(ControlButtonTest, MarginsWidenTheTouchBounds)
+TEST_F(PushButtonTest, MarginsWidenTheTouchBounds)
 {
     build();
     ASSERT_GT(title.width, 0);
@@ -171,33 +171,33 @@ TEST_F(ControlButtonTest, MarginsWidenTheTouchBounds)
     }
 }
 
-TEST_F(ControlButtonTest, TapRaisesDownThenUpInside)
+TEST_F(PushButtonTest, TapRaisesDownThenUpInside)
 {
     build();
     tap(320, 568);
-    EXPECT_EQ(w.events, (std::vector<ControlEvent>{ControlEvent::TouchDown, ControlEvent::TouchUpInside}));
+    EXPECT_EQ(w.events, (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::TouchUpInside}));
 }
 
-TEST_F(ControlButtonTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNotFire)
+TEST_F(PushButtonTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNotFire)
 {
     build();
     touchDown(320, 568);
     EXPECT_TRUE(w.button->isHighlighted());
-    EXPECT_EQ(w.button->getTitleLabel()->getColor(), Color3B(255, 255, 255));
+    EXPECT_EQ(w.button->getTitleLabel()->getColor(), Rgb(255, 255, 255));
     touchMove(320, 400);  // off the button
     EXPECT_FALSE(w.button->isHighlighted());
-    EXPECT_EQ(w.button->getTitleLabel()->getColor(), Color3B(216, 15, 162));
+    EXPECT_EQ(w.button->getTitleLabel()->getColor(), Rgb(216, 15, 162));
     touchMove(322, 568);  // back on
     EXPECT_TRUE(w.button->isHighlighted());
     touchMove(320, 300);
     touchUp(320, 300);
     EXPECT_EQ(w.events,
-              (std::vector<ControlEvent>{ControlEvent::TouchDown, ControlEvent::DragExit, ControlEvent::DragEnter,
-                                         ControlEvent::DragExit, ControlEvent::TouchUpOutside}));
+              (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::DragExit, ButtonEvent::DragEnter,
+                                         ButtonEvent::DragExit, ButtonEvent::TouchUpOutside}));
     EXPECT_EQ(w.below->began, 0);
 }
 
-TEST_F(ControlButtonTest, HiddenOrDisabledButtonsClaimNothing)
+TEST_F(PushButtonTest, HiddenOrDisabledButtonsClaimNothing)
 {
     build();
     w.button->setVisible(false);
@@ -212,24 +212,24 @@ TEST_F(ControlButtonTest, HiddenOrDisabledButtonsClaimNothing)
     EXPECT_EQ(w.events.size(), 2u);
 }
 
-TEST_F(ControlButtonTest, CancelledTouchUnhighlightsAndTheNextTapWorks)
+TEST_F(PushButtonTest, CancelledTouchUnhighlightsAndTheNextTapWorks)
 {
     build();
     touchDown(320, 568);
     touchCancel(320, 568);
     EXPECT_FALSE(w.button->isHighlighted());
-    EXPECT_EQ(w.events.back(), ControlEvent::TouchCancel);
+    EXPECT_EQ(w.events.back(), ButtonEvent::TouchCancel);
     w.events.clear();
     tap(320, 568);
-    EXPECT_EQ(w.events.back(), ControlEvent::TouchUpInside);
+    EXPECT_EQ(w.events.back(), ButtonEvent::TouchUpInside);
 }
 
-TEST_F(ControlButtonTest, UnboundTargetHearsNothing)
+TEST_F(PushButtonTest, UnboundTargetHearsNothing)
 {
     build();
-    w.button->removeTargetWithActionForControlEvents(w.button, ControlEvent::TouchUpInside);
+    w.button->removeHandler(w.button, ButtonEvent::TouchUpInside);
     tap(320, 568);
-    EXPECT_EQ(w.events, std::vector<ControlEvent>{ControlEvent::TouchDown});
+    EXPECT_EQ(w.events, std::vector<ButtonEvent>{ButtonEvent::TouchDown});
 }
 
 }  // namespace

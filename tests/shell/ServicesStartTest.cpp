@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "engine/PluginManager.h"
-#include "engine/ProtocolSocial.h"
+#include "engine/SharePluginApi.h"
 #include "shell/AnalyticsPlugin.h"
 #include "shell/AppConfig.h"
-#include "shell/AppDelegate.h"
+#include "shell/DralApp.h"
 #include "shell/MyShareResult.h"
 #include "shell/MySocialManager.h"
 #include "support/ServicesGame.h"
@@ -39,9 +39,9 @@ protected:
 
 TEST_F(ServicesStart, TheAnalyticsSessionFollowsStartBackgroundAndForeground)
 {
-    AppDelegate app;
+    DralApp app;
     clearSpies();
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(app.onStart());
     ASSERT_NE(g_AnalyticsInstance, nullptr);
     EXPECT_EQ(s_strAppKey, "5a1b2c3d");
     EXPECT_TRUE(linesInOrder({
@@ -64,8 +64,8 @@ TEST_F(ServicesStart, TheAnalyticsSessionFollowsStartBackgroundAndForeground)
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         clearSpies();
-        app.applicationDidEnterBackground();
-        app.applicationWillEnterForeground();
+        app.onBackground();
+        app.onForeground();
         EXPECT_TRUE(linesInOrder({"## stop session###", "[AnalyticsUmeng] stopSession",
                                   "[AnalyticsUmeng] startSession \"5a1b2c3d\"", "## g start session finished##"}));
         EXPECT_EQ(lineCount("stopSession"), 1);
@@ -127,7 +127,7 @@ TEST_F(ServicesStart, UnloadingTheSocialPluginStopsSharing)
     social()->loadSocialPlugin();
     social()->unloadSocialPlugin();
     EXPECT_EQ(social()->socialPlugin(), nullptr);
-    EXPECT_FALSE(engine::PluginManager::getInstance()->isLoaded("SocialWeibo"));
+    EXPECT_FALSE(engine::PluginManager::shared()->isLoaded("SocialWeibo"));
     EXPECT_EQ(lineCount("[SocialWeibo] close"), 1);
     social()->shareByMode({{"text", "x"}}, kShareModeSocial);
     step();
@@ -137,11 +137,11 @@ TEST_F(ServicesStart, UnloadingTheSocialPluginStopsSharing)
 
 TEST_F(ServicesStart, TheSecretAppearsInNoLogLine)
 {
-    AppDelegate app;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    DralApp app;
+    ASSERT_TRUE(app.onStart());
     social()->shareByMode({{"text", "hi"}}, kShareModeSocial);
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
+    app.onBackground();
+    app.onForeground();
     advance(0.1f);
     // A malformed layer is reported by file and key, never by value.
     useConfig(std::string("{\"WeiboAppSecret\": [\"") + kSecret + "\"], \"WeiboAppKey\": \"" + kSecret + "x\"");

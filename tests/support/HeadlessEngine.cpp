@@ -5,16 +5,16 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/AudioEngine.h"
+#include "engine/AudioPlayer.h"
 #include "engine/Director.h"
-#include "engine/KeypadDispatcher.h"
+#include "engine/KeyRouter.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "host/Runner.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ void HeadlessEngine::SetUp()
 
     m_logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
     engine::setLogToStderr(!cfg.quietLog);
-    engine::AudioEngine::getInstance()->setObserver([this](const std::string& op, const std::string& arg) {
+    engine::AudioPlayer::shared()->setObserver([this](const std::string& op, const std::string& arg) {
         audioCalls.push_back({op, arg});
     });
 
@@ -46,34 +46,34 @@ void HeadlessEngine::SetUp()
     files.applicationName = "onestroke-test";
     files.writablePath = m_dataDir;
     files.searchPaths = {ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR};
-    engine::FileUtils::getInstance()->describe(files);
-    engine::UserDefault::reset();
+    engine::FileAccess::shared()->describe(files);
+    engine::SettingsStore::reset();
     if (cfg.lang.empty())
         engine::clearLanguageOverride();
     else
         engine::setLanguageOverride(cfg.lang);
 
-    engine::Director* d = engine::Director::getInstance();
+    engine::Director* d = engine::Director::shared();
     d->reset();
     m_runner = std::make_unique<Runner>(engine::Backend::createHeadless(m_width, m_height));
     ASSERT_TRUE(m_runner->ready()) << "cannot make the offscreen surface";
     m_runner->setFixedSteps(true);
-    d->setAnimationInterval(1.0 / 60);
-    d->startAnimation();
+    d->setFrameInterval(1.0 / 60);
+    d->startDrawing();
 }
 
 void HeadlessEngine::closeSurface()
 {
     // Scenes and textures go while the backend that made them still exists.
     m_runner.reset();
-    engine::Director::getInstance()->startAnimation();
+    engine::Director::shared()->startDrawing();
 }
 
 void HeadlessEngine::TearDown()
 {
     closeSurface();
-    engine::AudioEngine::getInstance()->setObserver(nullptr);
-    engine::UserDefault::reset();
+    engine::AudioPlayer::shared()->setObserver(nullptr);
+    engine::SettingsStore::reset();
     engine::clearLanguageOverride();
     engine::clearFixedTime();
     if (m_logSink >= 0)
@@ -94,7 +94,7 @@ engine::Backend* HeadlessEngine::backend() const
 
 engine::Director* HeadlessEngine::director() const
 {
-    return engine::Director::getInstance();
+    return engine::Director::shared();
 }
 
 engine::Scene* HeadlessEngine::runningScene() const
@@ -106,7 +106,7 @@ void HeadlessEngine::runScene(engine::Scene* scene)
 {
     ASSERT_NE(scene, nullptr) << "the page could not be made";
     if (director()->getSceneCount() == 0 && director()->pendingSceneChanges() == 0)
-        director()->runWithScene(scene);
+        director()->runFirstScene(scene);
     else
         director()->replaceScene(scene);
     step();
@@ -181,11 +181,11 @@ void HeadlessEngine::tapNode(const engine::Node* node)
 
 void HeadlessEngine::keyBack()
 {
-    director()->getKeypadDispatcher()->dispatchKey(engine::Key::Back);
+    director()->getKeyRouter()->dispatchKey(engine::Key::Back);
 }
 void HeadlessEngine::keyMenu()
 {
-    director()->getKeypadDispatcher()->dispatchKey(engine::Key::Menu);
+    director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
 }
 
 // --- queries ------------------------------------------------------------------------
@@ -242,7 +242,7 @@ std::vector<engine::Node*> HeadlessEngine::findAllByClass(const std::string& cla
 engine::Vec2 HeadlessEngine::windowPosition(const engine::Node* node) const
 {
     engine::Vec2 world =
-        node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        node->getParent() ? node->getParent()->toWorldSpace(node->getPosition()) : node->getPosition();
     return engine::Vec2(world.x, float(m_height) - world.y);
 }
 
@@ -280,7 +280,7 @@ bool HeadlessEngine::saveFrame(const std::string& path)
     return m_runner->backend().saveFrame(path);
 }
 
-engine::Color4B HeadlessEngine::pixelAt(int x, int y)
+engine::Rgba HeadlessEngine::pixelAt(int x, int y)
 {
     drawFrame();
     return m_runner->backend().readPixel(x, y);

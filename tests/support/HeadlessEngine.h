@@ -64,7 +64,7 @@ protected:
     engine::Director* director() const;
     engine::Backend* backend() const;
     engine::Scene* runningScene() const;
-    // First scene (runWithScene) or a replacement, then one step so it is on stage.
+    // First scene (runFirstScene) or a replacement, then one step so it is on stage.
     void runScene(engine::Scene* scene);
     void pushScene(engine::Scene* scene);
     std::string dataDir() const { return m_dataDir; }  // ends with '/'
@@ -112,7 +112,7 @@ protected:
     // --- pixels -----------------------------------------------------------------------
     void drawFrame();                         // draws the running scene
     bool saveFrame(const std::string& path);  // draws, then writes a PNG
-    engine::Color4B pixelAt(int x, int y);    // draws, then reads (top left)
+    engine::Rgba pixelAt(int x, int y);    // draws, then reads (top left)
 
     // --- spies ------------------------------------------------------------------------
     std::vector<AudioCall> audioCalls;

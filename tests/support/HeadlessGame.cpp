@@ -6,8 +6,8 @@
 
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/FileAccess.h"
+#include "engine/platform/SettingsStore.h"
 #include "services/GameSingletons.h"
 #include "shell/GameFiles.h"
 
@@ -37,10 +37,10 @@ void HeadlessGame::SetUp()
     const GameConfig cfg = config();
     m_loadLevels = cfg.loadLevels;
     // The game's files as the host describes them, over this test's data folder.
-    engine::FileUtils::getInstance()->describe(
+    engine::FileAccess::shared()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, dataDir()));
-    m_savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-    engine::UserDefault::reset();
+    m_savedSearchPaths = engine::FileAccess::shared()->getSearchPaths();
+    engine::SettingsStore::reset();
     GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.database != "none")
         useDatabase(cfg.database.empty() ? shippedDatabase() : cfg.database);
@@ -51,7 +51,7 @@ void HeadlessGame::TearDown()
     closeSurface();  // the pages go before the services they hold on to
     GameSingletons::resetForTesting();
     if (!m_savedSearchPaths.empty())
-        engine::FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
+        engine::FileAccess::shared()->setSearchPaths(m_savedSearchPaths);
     HeadlessEngine::TearDown();
 }
 
@@ -86,7 +86,7 @@ void HeadlessGame::useDatabase(const std::string& source)
     ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
     std::vector<std::string> paths = m_savedSearchPaths;
     paths.insert(paths.begin(), package);
-    engine::FileUtils::getInstance()->setSearchPaths(paths);
+    engine::FileAccess::shared()->setSearchPaths(paths);
     makeFreshData();
 }
 

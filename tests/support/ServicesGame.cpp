@@ -14,7 +14,7 @@ void ServicesGame::SetUp()
 {
     HeadlessGame::SetUp();
     ASSERT_FALSE(m_plugins.path().empty());
-    engine::PluginManager::getInstance()->setSearchPaths({m_plugins.path()});
+    engine::PluginManager::shared()->setSearchPaths({m_plugins.path()});
     AppConfig::purgeConfig();
 }
 
@@ -25,7 +25,7 @@ void ServicesGame::TearDown()
     engine::HttpClient::destroyInstance();
     MySocialManager::purgeManager();  // also unloads every plug-in
     g_AnalyticsInstance = nullptr;
-    engine::PluginManager::getInstance()->setSearchPaths({});
+    engine::PluginManager::shared()->setSearchPaths({});
     AppConfig::purgeConfig();
     HeadlessGame::TearDown();
 }

@@ -96,7 +96,7 @@ def level_button(root, number):
     for button in nodes(root, lambda n: n["class"] == "DralLevelButton"):
         children = button["children"]
         for child in children:
-            if child["class"] == "ControlButton" and child["text"] == str(number):
+            if child["class"] == "PushButton" and child["text"] == str(number):
                 pictures = [c["texture"] for c in children if c["class"] == "Sprite"]
                 return (pictures[0] if pictures else ""), centre(child)
     return None, None
@@ -267,10 +267,10 @@ def run(args):
         check(page.evaluate("document.documentElement.scrollHeight <= window.innerHeight"), "the page scrolls")
 
         menu = game.wait_scene("DralMenuPage")
-        classic = nodes(menu, lambda n: n["class"] == "MenuItemImage"
+        classic = nodes(menu, lambda n: n["class"] == "ImageItem"
                         and n["texture"].startswith("a/menu_page/mp_btn_classic"))
         check(classic, "no classic button on the main menu")
-        hard = nodes(menu, lambda n: n["class"] == "MenuItemImage" and n["texture"].startswith("a/menu_page/mp_btn_hard"))
+        hard = nodes(menu, lambda n: n["class"] == "ImageItem" and n["texture"].startswith("a/menu_page/mp_btn_hard"))
         check(hard, "no hard button on the main menu")
         image = game.shot("menu")
         cx, cy = game.to_css(centre(classic[0]))
@@ -343,7 +343,7 @@ def run(args):
                       what="the data folder's write to IndexedDB")
         second_ms = game.open(fresh_load=False)
         menu = game.wait_scene("DralMenuPage")
-        classic = nodes(menu, lambda n: n["class"] == "MenuItemImage"
+        classic = nodes(menu, lambda n: n["class"] == "ImageItem"
                         and n["texture"].startswith("a/menu_page/mp_btn_classic"))
         game.tap(centre(classic[0]))
         levels = game.wait_scene("DralLevelPage")
@@ -356,20 +356,20 @@ def run(args):
         # The sound switch: off, reload, still off (on screen and in the stored settings).
         game.open(fresh_load=False)
         menu = game.wait_scene("DralMenuPage")
-        toggle = nodes(menu, lambda n: n["class"] == "MenuItemToggle")
+        toggle = nodes(menu, lambda n: n["class"] == "ToggleItem")
         check(toggle, "no sound switch on the main menu")
         check(toggle[0]["texture"].endswith("voice_on.png"), "the sound starts as %s" % toggle[0]["texture"])
         syncs = page.evaluate("Module.onestrokeSyncs")
         game.tap(centre(toggle[0]))
         page.wait_for("Module.onestrokeSyncs > %d && !Module.onestrokeSyncBusy" % syncs, timeout=10,
                       what="the sound setting's write to IndexedDB")
-        stored = page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})")
+        stored = page.evaluate("Module.FS.readFile('/data/SettingsStore.json', {encoding: 'utf8'})")
         game.open(fresh_load=False)
         menu = game.wait_scene("DralMenuPage")
-        toggle = nodes(menu, lambda n: n["class"] == "MenuItemToggle")
+        toggle = nodes(menu, lambda n: n["class"] == "ToggleItem")
         check(toggle and toggle[0]["texture"].endswith("voice_off.png"),
               "after a reload the sound switch shows %s" % (toggle[0]["texture"] if toggle else "nothing"))
-        check(page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})") == stored,
+        check(page.evaluate("Module.FS.readFile('/data/SettingsStore.json', {encoding: 'utf8'})") == stored,
               "the stored settings changed across the reload")
 
         # Hiding the tab sends the game to the background: the rain on the menu stops until
@@ -451,7 +451,7 @@ def other_browsers(args, url):
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
                 game = Game(page, url, args.shots)
                 menu = game.wait_scene("DralMenuPage")
-                textures = [n["texture"] for n in nodes(menu, lambda n: n["class"] == "MenuItemImage")]
+                textures = [n["texture"] for n in nodes(menu, lambda n: n["class"] == "ImageItem")]
                 check("a/menu_page/mp_btn_classic.png" in textures,
                       "a Chinese browser's main menu shows %s, not the Chinese buttons" % textures)
             else:

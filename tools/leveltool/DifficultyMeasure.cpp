@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Rng.h"
-#include "data/EulerSolver.h"
+#include "rules/EulerSolver.h"
 
 namespace {
 

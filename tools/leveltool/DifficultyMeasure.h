@@ -9,7 +9,7 @@
 // The strokes come from a fixed seed: the same figure always gets the same number.
 #include <cstdint>
 
-#include "data/LevelFigure.h"
+#include "rules/LevelFigure.h"
 
 struct Difficulty {
     double traps = 0;         // mean bits of luck a stroke needs

@@ -10,11 +10,11 @@
 #include "DifficultyMeasure.h"
 #include "LevelSource.h"
 #include "Rng.h"
-#include "data/DralGeometry.h"
-#include "data/EulerSolver.h"
-#include "data/FigureLikeness.h"
-#include "data/LevelRules.h"
-#include "data/StrokeReplay.h"
+#include "rules/DralGeometry.h"
+#include "rules/EulerSolver.h"
+#include "rules/FigureLikeness.h"
+#include "rules/LevelRules.h"
+#include "rules/StrokeReplay.h"
 
 namespace {
 

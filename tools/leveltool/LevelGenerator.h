@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelFigure.h"
+#include "rules/LevelFigure.h"
 
 class LevelGenerator {
 public:

@@ -10,7 +10,7 @@
 
 #include "DifficultyMeasure.h"
 #include "PackFigures.h"
-#include "data/DralGeometry.h"
+#include "rules/DralGeometry.h"
 
 namespace {
 

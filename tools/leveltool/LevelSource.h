@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelFigure.h"
+#include "rules/LevelFigure.h"
 
 struct SourceLevel {
     int levelId = 0;

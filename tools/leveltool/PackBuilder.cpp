@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <set>
 
-#include "data/LevelRules.h"
+#include "rules/LevelRules.h"
 #include "SourceCheck.h"
 #include "data/DralLevel.h"
 #include "data/LevelSchema.h"

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "PackVerifier.h"
-#include "data/LevelFigure.h"
-#include "data/LevelRules.h"
+#include "rules/LevelFigure.h"
+#include "rules/LevelRules.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelFigure.h"
+#include "rules/LevelFigure.h"
 
 struct PackCategoryFigures {
     int catid = 0;

@@ -9,10 +9,10 @@
 
 #include "DifficultyCurve.h"
 #include "DifficultyMeasure.h"
-#include "data/EulerSolver.h"
-#include "data/FigureLikeness.h"
-#include "data/LevelRules.h"
-#include "data/StrokeReplay.h"
+#include "rules/EulerSolver.h"
+#include "rules/FigureLikeness.h"
+#include "rules/LevelRules.h"
+#include "rules/StrokeReplay.h"
 #include "data/DralJson.h"
 #include "data/DralLevel.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelFigure.h"
+#include "rules/LevelFigure.h"
 
 struct sqlite3;
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "data/EulerSolver.h"
-#include "data/LevelRules.h"
-#include "data/StrokeReplay.h"
+#include "rules/EulerSolver.h"
+#include "rules/LevelRules.h"
+#include "rules/StrokeReplay.h"
 
 std::string SourceCheck::problems(const LevelFigure& figure)
 {

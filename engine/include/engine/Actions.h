@@ -14,18 +14,18 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 #include "engine/Types.h"
 
 namespace engine {
 
 class Node;
 
-class Action : public Ref {
+class Action : public RefCounted {
 public:
     static constexpr int kInvalidTag = -1;
 
-    virtual void startWithTarget(Node* target);
+    virtual void startOnNode(Node* target);
     // Called when the action is removed before or after it finished.
     virtual void stop();
     // Advances by dt seconds of game time.
@@ -44,7 +44,7 @@ protected:
     int m_tag = kInvalidTag;
 };
 
-class FiniteTimeAction : public Action {
+class TimedAction : public Action {
 public:
     float getDuration() const { return m_duration; }
 
@@ -52,9 +52,9 @@ protected:
     float m_duration = 0;
 };
 
-class ActionInterval : public FiniteTimeAction {
+class DurationAction : public TimedAction {
 public:
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     double getElapsed() const { return m_elapsed; }
@@ -64,9 +64,9 @@ protected:
     double m_elapsed = 0;
 };
 
-class ActionInstant : public FiniteTimeAction {
+class InstantAction : public TimedAction {
 public:
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return m_done; }
 
@@ -76,16 +76,16 @@ protected:
 
 // --- interval actions ---------------------------------------------------------------
 
-class DelayTime : public ActionInterval {
+class Delay : public DurationAction {
 public:
-    static DelayTime* create(float duration);
+    static Delay* create(float duration);
     void update(float t) override { (void)t; }
 };
 
-class FadeTo : public ActionInterval {
+class FadeTo : public DurationAction {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void update(float t) override;
 
 protected:
@@ -95,60 +95,60 @@ protected:
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
 };
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public DurationAction {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void update(float t) override;
 
 private:
     float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy : public DurationAction {
 public:
     static RotateBy* create(float duration, float deltaDegrees);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void update(float t) override;
 
 private:
     float m_start = 0, m_delta = 0;
 };
 
-class RotateTo : public ActionInterval {
+class RotateTo : public DurationAction {
 public:
     static RotateTo* create(float duration, float degrees);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void update(float t) override;
 
 private:
     float m_start = 0, m_end = 0;
 };
 
-class MoveTo : public ActionInterval {
+class MoveTo : public DurationAction {
 public:
     static MoveTo* create(float duration, const Vec2& position);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void update(float t) override;
 
 protected:
     Vec2 m_start, m_end;
 };
 
-class MoveBy : public ActionInterval {
+class MoveBy : public DurationAction {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void update(float t) override;
 
 private:
@@ -156,84 +156,84 @@ private:
 };
 
 // Runs its actions one after another; null entries are skipped.
-class Sequence : public ActionInterval {
+class Sequence : public DurationAction {
 public:
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(std::initializer_list<TimedAction*> actions);
+    static Sequence* create(const std::vector<TimedAction*>& actions);
     ~Sequence() override;
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<TimedAction*> m_actions;  // retained
     std::vector<float> m_starts;               // start time of each action
     std::size_t m_next = 0;                    // first action not finished
     bool m_current = false;                    // m_actions[m_next] has started
 };
 
 // Runs its actions side by side; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public DurationAction {
 public:
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(std::initializer_list<TimedAction*> actions);
     ~Spawn() override;
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<TimedAction*> m_actions;  // retained
     std::vector<bool> m_finished;
 };
 
 // Repeats an action `times` times.
-class Repeat : public ActionInterval {
+class Repeat : public DurationAction {
 public:
-    static Repeat* create(FiniteTimeAction* action, unsigned int times);
+    static Repeat* create(TimedAction* action, unsigned int times);
     ~Repeat() override;
-    void startWithTarget(Node* target) override;
+    void startOnNode(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 private:
-    FiniteTimeAction* m_inner = nullptr;  // retained
+    TimedAction* m_inner = nullptr;  // retained
     unsigned int m_times = 1;
     unsigned int m_completed = 0;
 };
 
 // Repeats an interval action until stopped; never done.
-class RepeatForever : public Action {
+class LoopForever : public Action {
 public:
-    static RepeatForever* create(ActionInterval* action);
-    ~RepeatForever() override;
-    void startWithTarget(Node* target) override;
+    static LoopForever* create(DurationAction* action);
+    ~LoopForever() override;
+    void startOnNode(Node* target) override;
     void stop() override;
     void step(float dt) override;
     void update(float t) override { (void)t; }
     bool isDone() const override { return false; }
-    ActionInterval* getInnerAction() const { return m_inner; }
+    DurationAction* getInnerAction() const { return m_inner; }
 
 private:
-    ActionInterval* m_inner = nullptr;  // retained
+    DurationAction* m_inner = nullptr;  // retained
 };
 
 // Eases an interval action: progress t is mapped before the inner action sees it.
-class ActionEase : public ActionInterval {
+class EasedAction : public DurationAction {
 public:
-    ~ActionEase() override;
-    void startWithTarget(Node* target) override;
+    ~EasedAction() override;
+    void startOnNode(Node* target) override;
     void stop() override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    DurationAction* getInnerAction() const { return m_inner; }
 
 protected:
-    bool initWithAction(ActionInterval* action);
-    ActionInterval* m_inner = nullptr;  // retained
+    bool initWithAction(DurationAction* action);
+    DurationAction* m_inner = nullptr;  // retained
 };
 
 // Overshoots and settles like a released spring; maps 0 → 0 and 1 → 1 exactly.
-class EaseElasticOut : public ActionEase {
+class SpringOut : public EasedAction {
 public:
-    static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
+    static SpringOut* create(DurationAction* action, float period = 0.3f);
     void update(float t) override;
     // The easing curve itself.
     static float ease(float t, float period);
@@ -244,16 +244,16 @@ private:
 
 // --- instant actions ----------------------------------------------------------------
 
-class CallFunc : public ActionInstant {
+class Invoke : public InstantAction {
 public:
-    static CallFunc* create(const std::function<void()>& function);
+    static Invoke* create(const std::function<void()>& function);
     void update(float t) override;
 
 private:
     std::function<void()> m_function;
 };
 
-class CallFuncN : public ActionInstant {
+class CallFuncN : public InstantAction {
 public:
     static CallFuncN* create(const std::function<void(Node*)>& function);
     void update(float t) override;
@@ -262,20 +262,20 @@ private:
     std::function<void(Node*)> m_function;
 };
 
-class Show : public ActionInstant {
+class Show : public InstantAction {
 public:
     static Show* create();
     void update(float t) override;
 };
 
-class Hide : public ActionInstant {
+class Hide : public InstantAction {
 public:
     static Hide* create();
     void update(float t) override;
 };
 
 // Removes the target from its parent (with cleanup).
-class RemoveSelf : public ActionInstant {
+class RemoveSelf : public InstantAction {
 public:
     static RemoveSelf* create();
     void update(float t) override;

@@ -1,6 +1,6 @@
 #pragma once
 // The game's application object derives from Application; the host creates exactly one
-// and calls its moments. Application::getInstance() returns it (null before it exists).
+// and calls its moments. Application::shared() returns it (null before it exists).
 namespace engine {
 
 class Application {
@@ -10,15 +10,15 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application* getInstance();
+    static Application* shared();
 
     // After the surface and the director are ready; false stops the host.
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
+    virtual bool onStart() = 0;
+    virtual void onBackground() = 0;
+    virtual void onForeground() = 0;
     // The process is about to end (the window closed, a quit signal, the end of a
     // script): the last chance to write what is only in memory.
-    virtual void applicationWillTerminate() {}
+    virtual void onQuit() {}
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ public:
     // The last drawn frame as PNG; false and a log line when it cannot be written.
     bool saveFrame(const std::string& path);
     // Colour at (x, y) of the last drawn frame, top-left origin; alpha 0 outside.
-    Color4B readPixel(int x, int y);
+    Rgba readPixel(int x, int y);
 
     void* nativeWindow() const;    // SDL_Window*, null headless
     void* nativeRenderer() const;  // SDL_Renderer*

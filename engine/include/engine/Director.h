@@ -2,20 +2,20 @@
 // The one director: the scene stack, game time and drawing.
 //
 // Time is an input: step(dt) advances the game by dt seconds, in this order:
-//   1. functions queued with Scheduler::performFunctionInMainThread,
-//   2. scheduled callbacks (Scheduler) and actions (ActionManager),
+//   1. functions queued with Scheduler::runOnMainThread,
+//   2. scheduled callbacks (Scheduler) and actions (ActionRunner),
 //   3. a running transition,
 //   4. scene changes asked for since the last step (run/push/pop/replace/end),
-//   5. the autorelease pool is drained.
+//   5. the releaseLater pool is drained.
 // Nothing reads a clock. Scene changes are always queued and applied in that order at
 // the end of the step in which (or before which) they were asked for; while a
 // transition runs, queued changes wait until it has finished.
 //
 // Order of the stage calls for a change from scene A to scene B without transition:
-// A.onExitTransitionDidStart, A.onExit, B.onEnter, B.onEnterTransitionDidFinish (a push
+// A.onExitStart, A.onExit, B.onEnter, B.onEnterDone (a push
 // keeps A below, off stage; a pop or replace releases A). With a transition T to B:
-// A.onExitTransitionDidStart, B.onEnter when T starts; after T's duration A.onExit,
-// B.onEnterTransitionDidFinish, and B takes T's place on the stack. Touches are ignored
+// A.onExitStart, B.onEnter when T starts; after T's duration A.onExit,
+// B.onEnterDone, and B takes T's place on the stack. Touches are ignored
 // while a transition runs.
 //
 // Backend: the host (or a test) hands over an ImageLoader and a TextRasterizer with
@@ -36,29 +36,29 @@
 
 namespace engine {
 
-class ActionManager;
+class ActionRunner;
 class ImageLoader;
-class KeypadDispatcher;
+class KeyRouter;
 class Renderer;
 class Scene;
 class Scheduler;
 class TextRasterizer;
-class TextureCache;
-class TouchDispatcher;
-class TransitionScene;
+class TextureStore;
+class TouchRouter;
+class SceneTransition;
 class View;
 
 class Director {
 public:
-    static Director* getInstance();
+    static Director* shared();
     void reset();
 
     // --- surface --------------------------------------------------------------------
     void setView(View* view);
     View* getView() const { return m_view; }
     // The surface's own pixels (no design resolution); (0, 0) without a view.
-    Size getWinSize() const;
-    Size getVisibleSize() const { return getWinSize(); }
+    Size getWindowSize() const;
+    Size getVisibleSize() const { return getWindowSize(); }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
 
     void setImageLoader(ImageLoader* loader);
@@ -67,24 +67,24 @@ public:
     TextRasterizer* getTextRasterizer() const { return m_textRasterizer; }
 
     // --- loop -----------------------------------------------------------------------
-    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
-    double getAnimationInterval() const { return m_animationInterval; }
+    void setFrameInterval(double seconds) { m_animationInterval = seconds; }
+    double getFrameInterval() const { return m_animationInterval; }
     // The host stops stepping and drawing while animation is stopped.
-    void stopAnimation() { m_animating = false; }
+    void stopDrawing() { m_animating = false; }
     // Coming back draws afresh: what was on screen meanwhile is not known.
-    void startAnimation()
+    void startDrawing()
     {
         m_animating = true;
         m_dirty = true;
     }
-    bool isAnimating() const { return m_animating; }
+    bool isDrawing() const { return m_animating; }
 
     void step(float dt);
     void drawScene(Renderer* renderer);
     // Game time stepped since the start (or the last reset), and steps taken.
     double getTotalTime() const { return m_totalTime; }
     unsigned long getFrameCount() const { return m_frames; }
-    void setClearColor(const Color4B& color)
+    void setClearColor(const Rgba& color)
     {
         m_clearColor = color;
         m_dirty = true;
@@ -96,11 +96,11 @@ public:
     void markDirty() { m_dirty = true; }
 
     // --- scenes ---------------------------------------------------------------------
-    void runWithScene(Scene* scene);
+    void runFirstScene(Scene* scene);
     void pushScene(Scene* scene);
     // Pops the top scene; popping the last one ends the director.
     void popScene();
-    void popToRootScene();
+    void popToFirstScene();
     void replaceScene(Scene* scene);
     // Exits and releases every scene; the host leaves its loop once hasEnded().
     void end();
@@ -115,10 +115,10 @@ public:
 
     // --- services -------------------------------------------------------------------
     Scheduler* getScheduler() const { return m_scheduler; }
-    ActionManager* getActionManager() const { return m_actionManager; }
-    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher; }
-    KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher; }
-    TextureCache* getTextureCache() const { return m_textureCache; }
+    ActionRunner* getActionRunner() const { return m_actionManager; }
+    TouchRouter* getTouchRouter() const { return m_touchDispatcher; }
+    KeyRouter* getKeyRouter() const { return m_keypadDispatcher; }
+    TextureStore* getTextureStore() const { return m_textureCache; }
 
 private:
     Director();
@@ -133,7 +133,7 @@ private:
     void enterScene(Scene* scene, Scene* outgoing);
     void exitTop(bool release);
     void advanceTransition(float dt);
-    void finishTransition(TransitionScene* transition);
+    void finishTransition(SceneTransition* transition);
     void endNow();
     void releaseStack();
 
@@ -141,10 +141,10 @@ private:
     ImageLoader* m_imageLoader = nullptr;
     TextRasterizer* m_textRasterizer = nullptr;
     Scheduler* m_scheduler;
-    ActionManager* m_actionManager;
-    TouchDispatcher* m_touchDispatcher;
-    KeypadDispatcher* m_keypadDispatcher;
-    TextureCache* m_textureCache;
+    ActionRunner* m_actionManager;
+    TouchRouter* m_touchDispatcher;
+    KeyRouter* m_keypadDispatcher;
+    TextureStore* m_textureCache;
 
     std::vector<Scene*> m_stack;  // retained; back() is the running scene
     std::vector<Change> m_pending;
@@ -154,7 +154,7 @@ private:
     bool m_inStep = false;
     double m_totalTime = 0;
     unsigned long m_frames = 0;
-    Color4B m_clearColor = Color4B(0, 0, 0, 255);
+    Rgba m_clearColor = Rgba(0, 0, 0, 255);
     bool m_dirty = true;  // cleared by drawScene
 };
 

@@ -24,7 +24,7 @@ struct HttpResult;
 
 class HttpClient {
 public:
-    static HttpClient* getInstance();
+    static HttpClient* shared();
     static void destroyInstance();
 
     void setTimeoutForConnect(int seconds);

@@ -6,31 +6,31 @@
 #include <functional>
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 
 namespace engine {
 
 class HttpClient;
 class HttpResponse;
 
-class HttpRequest : public Ref {
+class HttpRequest : public RefCounted {
 public:
     enum class Type { GET, POST };
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
 
     HttpRequest() = default;
 
-    void setRequestType(Type type) { m_type = type; }
-    Type getRequestType() const { return m_type; }
+    void setMethod(Type type) { m_type = type; }
+    Type getMethod() const { return m_type; }
     void setUrl(const std::string& url) { m_url = url; }
     const std::string& getUrl() const { return m_url; }
     void setTag(const std::string& tag) { m_tag = tag; }
     const std::string& getTag() const { return m_tag; }
     // POST only.
-    void setRequestData(const std::string& body) { m_body = body; }
-    const std::string& getRequestData() const { return m_body; }
-    void setResponseCallback(Callback callback) { m_callback = std::move(callback); }
-    const Callback& getResponseCallback() const { return m_callback; }
+    void setBodyToSend(const std::string& body) { m_body = body; }
+    const std::string& getBodyToSend() const { return m_body; }
+    void setDoneCallback(Callback callback) { m_callback = std::move(callback); }
+    const Callback& getDoneCallback() const { return m_callback; }
 
 private:
     Type m_type = Type::GET;

@@ -5,29 +5,29 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 
 namespace engine {
 
 class HttpRequest;
 
-class HttpResponse : public Ref {
+class HttpResponse : public RefCounted {
 public:
     explicit HttpResponse(HttpRequest* request);  // retains the request
     ~HttpResponse() override;
 
-    HttpRequest* getHttpRequest() const { return m_request; }
-    bool isSucceed() const { return m_succeeded; }
+    HttpRequest* getRequest() const { return m_request; }
+    bool isOk() const { return m_succeeded; }
     // 0 when no status line arrived.
-    long getResponseCode() const { return m_code; }
+    long getStatusCode() const { return m_code; }
     // The body's bytes (empty when the transfer failed).
-    std::vector<char>* getResponseData() { return &m_data; }
-    const char* getErrorBuffer() const { return m_error.c_str(); }
+    std::vector<char>* getBody() { return &m_data; }
+    const char* getErrorText() const { return m_error.c_str(); }
 
-    void setSucceed(bool succeeded) { m_succeeded = succeeded; }
-    void setResponseCode(long code) { m_code = code; }
-    void setResponseData(std::vector<char> data) { m_data = std::move(data); }
-    void setErrorBuffer(const std::string& error) { m_error = error; }
+    void setOk(bool succeeded) { m_succeeded = succeeded; }
+    void setStatusCode(long code) { m_code = code; }
+    void setBody(std::vector<char> data) { m_data = std::move(data); }
+    void setErrorText(const std::string& error) { m_error = error; }
 
 private:
     HttpRequest* m_request;

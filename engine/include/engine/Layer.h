@@ -4,25 +4,25 @@
 //
 // Touch input: setTouchEnabled(true) registers the layer with the director's touch
 // dispatcher while it is running (on enter; removed on exit), through the virtual
-// registerWithTouchDispatcher(): as a standard handler in TouchMode::AllAtOnce (the
-// default), as a targeted handler in TouchMode::OneByOne, at getTouchPriority() (0 by
+// registerTouchHandler(): as a standard handler in TouchMode::MultiTouch (the
+// default), as a targeted handler in TouchMode::SingleTouch, at getTouchPriority() (0 by
 // default) and, when targeted, swallowing as isSwallowsTouches() says (true by
 // default). Subclasses override the callbacks they need.
 //
-// Key input: setKeypadEnabled(true) registers with the keypad dispatcher while running.
+// Key input: setKeysEnabled(true) registers with the keypad dispatcher while running.
 //
-// LayerColor draws an untextured rectangle of its content size in its colour; the
+// ColorLayer draws an untextured rectangle of its content size in its colour; the
 // colour's alpha is the layer's opacity.
-#include "engine/KeypadDispatcher.h"
+#include "engine/KeyRouter.h"
 #include "engine/Node.h"
 #include "engine/RenderBackend.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/TouchRouter.h"
 
 namespace engine {
 
-enum class TouchMode { AllAtOnce, OneByOne };
+enum class TouchMode { MultiTouch, SingleTouch };
 
-class Layer : public Node, public StandardTouchDelegate, public TargetedTouchDelegate, public KeypadDelegate {
+class Layer : public Node, public MultiTouchHandler, public SingleTouchHandler, public KeyHandler {
 public:
     static Layer* create();
     ~Layer() override;
@@ -37,10 +37,10 @@ public:
     void setSwallowsTouches(bool swallows);
     bool isSwallowsTouches() const { return m_swallowsTouches; }
     // Called on enter when touch is enabled; the default follows the mode (see above).
-    virtual void registerWithTouchDispatcher();
+    virtual void registerTouchHandler();
 
-    void setKeypadEnabled(bool enabled);
-    bool isKeypadEnabled() const { return m_keypadEnabled; }
+    void setKeysEnabled(bool enabled);
+    bool isKeysEnabled() const { return m_keypadEnabled; }
 
     void onEnter() override;
     void onExit() override;
@@ -53,19 +53,19 @@ private:
     // A registration made on stage picks up a changed mode, priority or swallowing.
     void reregisterTouches();
     bool m_touchEnabled = false;
-    TouchMode m_touchMode = TouchMode::AllAtOnce;
+    TouchMode m_touchMode = TouchMode::MultiTouch;
     int m_touchPriority = 0;
     bool m_swallowsTouches = true;
     bool m_keypadEnabled = false;
 };
 
-class LayerColor : public Layer {
+class ColorLayer : public Layer {
 public:
-    static LayerColor* create();                      // transparent black over the window
-    static LayerColor* create(const Color4B& color);  // the whole window
-    static LayerColor* create(const Color4B& color, float width, float height);
-    virtual bool initWithColor(const Color4B& color);
-    virtual bool initWithColor(const Color4B& color, float width, float height);
+    static ColorLayer* create();                      // transparent black over the window
+    static ColorLayer* create(const Rgba& color);  // the whole window
+    static ColorLayer* create(const Rgba& color, float width, float height);
+    virtual bool initWithColor(const Rgba& color);
+    virtual bool initWithColor(const Rgba& color, float width, float height);
     bool init() override;
 
     void changeWidth(float width);
@@ -75,7 +75,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 
 protected:
-    LayerColor();
+    ColorLayer();
 
 private:
     Vertex m_quad[4];

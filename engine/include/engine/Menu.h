@@ -1,6 +1,6 @@
 #pragma once
 // A layer holding menu items, served by the touch dispatcher as a targeted handler at
-// kMenuHandlerPriority that swallows the touches it claims. It claims a touch that
+// kMenuTouchPriority that swallows the touches it claims. It claims a touch that
 // begins on an enabled, visible item while the menu and all its ancestors are visible
 // and the menu is enabled; the item under the finger is shown selected while the finger
 // moves; lifting the finger on it activates it (after unselecting it). One touch at a
@@ -35,11 +35,11 @@ public:
     void alignItemsHorizontally();
     void alignItemsHorizontallyWithPadding(float padding);
 
-    void registerWithTouchDispatcher() override;
-    bool onTouchBegan(Touch* touch) override;
-    void onTouchMoved(Touch* touch) override;
-    void onTouchEnded(Touch* touch) override;
-    void onTouchCancelled(Touch* touch) override;
+    void registerTouchHandler() override;
+    bool onTouchDown(Touch* touch) override;
+    void onTouchMove(Touch* touch) override;
+    void onTouchUp(Touch* touch) override;
+    void onTouchCancel(Touch* touch) override;
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
 

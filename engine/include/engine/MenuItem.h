@@ -5,11 +5,11 @@
 // (activate() calls the callback with the item as sender). Disabled items are never
 // selected or activated.
 //
-// MenuItemSprite shows one of up to three nodes (normal, selected, disabled; a missing
-// selected or disabled image falls back to the normal one). MenuItemImage makes those
-// nodes as sprites from files. MenuItemToggle shows one of its sub-items and advances
-// its selected index before its callback runs. MenuItemLabel shows a label;
-// MenuItemFont makes that label from text with a shared default font name and size.
+// SpriteItem shows one of up to three nodes (normal, selected, disabled; a missing
+// selected or disabled image falls back to the normal one). ImageItem makes those
+// nodes as sprites from files. ToggleItem shows one of its sub-items and advances
+// its selected index before its callback runs. LabelItem shows a label;
+// FontItem makes that label from text with a shared default font name and size.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +18,9 @@
 
 namespace engine {
 
-class LabelTTF;
+class TextLabel;
 
-using MenuCallback = std::function<void(Ref*)>;
+using MenuCallback = std::function<void(RefCounted*)>;
 
 class MenuItem : public Node {
 public:
@@ -61,12 +61,12 @@ protected:
     bool m_enabled = true;
 };
 
-class MenuItemSprite : public MenuItem {
+class SpriteItem : public MenuItem {
 public:
-    static MenuItemSprite* create(Node* normal, Node* selected, const MenuCallback& callback = nullptr);
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
+    static SpriteItem* create(Node* normal, Node* selected, const MenuCallback& callback = nullptr);
+    static SpriteItem* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
     // false when normal is null.
-    virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
+    virtual bool initWithSprites(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
 
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
@@ -83,7 +83,7 @@ public:
     std::string dumpTexture() const override;
 
 protected:
-    MenuItemSprite();
+    SpriteItem();
     void updateImagesVisibility();
     void replaceImage(Node*& slot, Node* image);
 
@@ -92,32 +92,32 @@ protected:
     Node* m_disabledImage = nullptr;
 };
 
-class MenuItemImage : public MenuItemSprite {
+class ImageItem : public SpriteItem {
 public:
-    static MenuItemImage* create();
+    static ImageItem* create();
     // Null when the normal image cannot be loaded.
-    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+    static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
                                  const MenuCallback& callback = nullptr);
-    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+    static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
                                  const std::string& disabledFile, const MenuCallback& callback);
     bool init() override;
     // Empty file names mean "no such image".
-    virtual bool initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
+    virtual bool initWithImages(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, const MenuCallback& callback);
 
 protected:
-    MenuItemImage();
+    ImageItem();
 };
 
-class MenuItemLabel : public MenuItem {
+class LabelItem : public MenuItem {
 public:
-    static MenuItemLabel* create(LabelTTF* label, const MenuCallback& callback = nullptr);
-    virtual bool initWithLabel(LabelTTF* label, const MenuCallback& callback);
+    static LabelItem* create(TextLabel* label, const MenuCallback& callback = nullptr);
+    virtual bool initWithLabel(TextLabel* label, const MenuCallback& callback);
 
     void setString(const std::string& text);
-    LabelTTF* getLabel() const { return m_label; }
-    void setLabel(LabelTTF* label);
-    void setDisabledColor(const Color3B& color) { m_disabledColor = color; }
+    TextLabel* getLabel() const { return m_label; }
+    void setLabel(TextLabel* label);
+    void setDisabledColor(const Rgb& color) { m_disabledColor = color; }
 
     void selected() override;  // the label grows a little while pressed
     void unselected() override;
@@ -125,36 +125,36 @@ public:
     std::string dumpText() const override;
 
 protected:
-    MenuItemLabel();
+    LabelItem();
     void fitToLabel();
 
-    LabelTTF* m_label = nullptr;  // child
-    Color3B m_colorBackup;
-    Color3B m_disabledColor = Color3B(126, 126, 126);
+    TextLabel* m_label = nullptr;  // child
+    Rgb m_colorBackup;
+    Rgb m_disabledColor = Rgb(126, 126, 126);
     float m_originalScale = 1;
 };
 
-class MenuItemFont : public MenuItemLabel {
+class FontItem : public LabelItem {
 public:
     static void setFontSize(float size);
     static float getFontSize();
     static void setFontName(const std::string& name);
     static const std::string& getFontName();
 
-    static MenuItemFont* create(const std::string& text, const MenuCallback& callback = nullptr);
+    static FontItem* create(const std::string& text, const MenuCallback& callback = nullptr);
     virtual bool initWithString(const std::string& text, const MenuCallback& callback);
 
 protected:
-    MenuItemFont() = default;
+    FontItem() = default;
 };
 
-class MenuItemToggle : public MenuItem {
+class ToggleItem : public MenuItem {
 public:
-    static MenuItemToggle* createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
+    static ToggleItem* createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     // A toggle made without items starts empty; addSubItem fills it.
     using MenuItem::initWithCallback;
     virtual bool initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
-    ~MenuItemToggle() override;
+    ~ToggleItem() override;
 
     void addSubItem(MenuItem* item);
     const std::vector<MenuItem*>& getSubItems() const { return m_subItems; }
@@ -172,7 +172,7 @@ public:
     std::string dumpText() const override;
 
 protected:
-    MenuItemToggle();
+    ToggleItem();
 
 private:
     std::vector<MenuItem*> m_subItems;  // retained; the selected one is also a child

@@ -27,18 +27,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 #include "engine/Types.h"
 
 namespace engine {
 
 class Action;
-class ActionManager;
+class ActionRunner;
 class Renderer;
 class Scheduler;
 class Touch;
 
-class Node : public Ref {
+class Node : public RefCounted {
 public:
     static Node* create();
     ~Node() override;
@@ -51,9 +51,9 @@ public:
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent();
-    void removeFromParentAndCleanup(bool cleanup);
+    void removeFromParentCleaning(bool cleanup);
     virtual void removeAllChildren();
-    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeAllChildrenCleaning(bool cleanup);
     void reorderChild(Node* child, int localZOrder);
     // First child with that tag / name, or null.
     Node* getChildByTag(int tag) const;
@@ -76,9 +76,9 @@ public:
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return m_anchorPoint; }
     // The anchor in content-size units, or (0, 0) while the anchor is ignored.
-    Vec2 getAnchorPointInPoints() const;
-    void ignoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
+    Vec2 getAnchorInPixels() const;
+    void setPositionAtCorner(bool ignore);
+    bool isPositionAtCorner() const { return m_ignoreAnchorPointForPosition; }
 
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return m_contentSize; }
@@ -103,11 +103,11 @@ public:
     uint8_t getOpacity() const { return m_opacity; }
     // Own opacity times the cascading ancestors' opacities (see the header paragraph).
     uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled) { setDrawnField(m_cascadeOpacity, enabled); }
-    bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+    void setOpacityCascades(bool enabled) { setDrawnField(m_cascadeOpacity, enabled); }
+    bool opacityCascades() const { return m_cascadeOpacity; }
 
-    virtual void setColor(const Color3B& color);
-    const Color3B& getColor() const { return m_color; }
+    virtual void setColor(const Rgb& color);
+    const Rgb& getColor() const { return m_color; }
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
@@ -125,17 +125,17 @@ public:
     // screen.
     Rect getWorldBoundingBox() const;
 
-    AffineTransform getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const;
-    AffineTransform getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const;
+    AffineTransform getLocalToParent() const;
+    AffineTransform getParentToLocal() const;
+    AffineTransform getLocalToWorld() const;
+    AffineTransform getWorldToLocal() const;
     // World = window pixels, y up. The "AR" forms measure from the anchor point.
-    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
-    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
-    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
-    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
-    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+    Vec2 toLocal(const Vec2& worldPoint) const;
+    Vec2 toWorldSpace(const Vec2& nodePoint) const;
+    Vec2 toLocalFromCentre(const Vec2& worldPoint) const;
+    Vec2 toWorldFromCentre(const Vec2& nodePoint) const;
+    Vec2 touchToLocal(const Touch* touch) const;
+    Vec2 touchToLocalFromCentre(const Touch* touch) const;
 
     // --- actions --------------------------------------------------------------------
     // Starts the action on this node (retained by the action manager); returns it.
@@ -157,15 +157,15 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
     // update(dt) on every step while running.
-    void scheduleUpdate();
-    void unscheduleUpdate();
+    void startUpdates();
+    void stopUpdates();
     virtual void update(float dt);
 
     // --- stage ----------------------------------------------------------------------
     // Called on the node and then on its children (onExit*: children first).
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish();
-    virtual void onExitTransitionDidStart();
+    virtual void onEnterDone();
+    virtual void onExitStart();
     virtual void onExit();
     // Stops actions and scheduled callbacks of this node and its subtree.
     virtual void cleanup();
@@ -187,7 +187,7 @@ public:
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
     // --- dump -----------------------------------------------------------------------
-    // The C++ class name without namespace, e.g. "Sprite" or "LayerColor".
+    // The C++ class name without namespace, e.g. "Sprite" or "ColorLayer".
     std::string className() const;
     // Resource path of the image shown ("" if none).
     virtual std::string dumpTexture() const;
@@ -233,7 +233,7 @@ protected:
     bool m_visible = true;
     uint8_t m_opacity = 255;
     bool m_cascadeOpacity = true;
-    Color3B m_color;
+    Rgb m_color;
     int m_localZOrder = 0;
     int m_tag = -1;
     std::string m_name;
@@ -253,7 +253,7 @@ private:
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;
     Scheduler* m_scheduler;          // the director's, fixed at construction
-    ActionManager* m_actionManager;  // likewise
+    ActionRunner* m_actionManager;  // likewise
 };
 
 }  // namespace engine

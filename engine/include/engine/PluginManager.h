@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PluginProtocol.h"
+#include "engine/Plugin.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct PluginHostBlock;
 
 class PluginManager {
 public:
-    static PluginManager* getInstance();
+    static PluginManager* shared();
     // Unloads every plug-in (the instance itself stays, with its search folders).
     static void end();
 
@@ -30,7 +30,7 @@ public:
     std::vector<std::string> searchFolders() const;
 
     // The plug-in, or null (and a log line saying why).
-    PluginProtocol* loadPlugin(const std::string& name, PluginKind kind);
+    Plugin* loadPlugin(const std::string& name, PluginKind kind);
     void unloadPlugin(const std::string& name);
     void unloadAllPlugins();
     bool isLoaded(const std::string& name) const { return m_loaded.count(name) != 0; }
@@ -41,7 +41,7 @@ private:
     struct Loaded {
         std::unique_ptr<PluginLibrary> library;
         std::unique_ptr<PluginHostBlock> host;
-        std::unique_ptr<PluginProtocol> plugin;
+        std::unique_ptr<Plugin> plugin;
     };
     std::string findLibrary(const std::string& name) const;
     bool open(const std::string& name, PluginKind kind, const std::string& path, Loaded& loaded) const;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Texture2D;
+class Texture;
 
 struct Vertex {
     float x, y;          // window pixels, y up
@@ -29,9 +29,9 @@ struct TextureHandle {
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void beginFrame(const Color4B& clear) = 0;
+    virtual void beginFrame(const Rgba& clear) = 0;
     // Triangles: every three indices make one. texture null means untextured colour.
-    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount) = 0;
     // Clip rectangle in window pixels, y up; nested clips intersect.
     virtual void pushClip(const Rect& rect) = 0;
@@ -67,16 +67,16 @@ public:
     virtual void releaseTexture(TextureHandle& handle) = 0;
 };
 
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
+enum class HorizontalAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Center, Bottom };
 
 struct TextDefinition {
     std::string text;      // UTF-8, may hold '\n'
     std::string fontName;  // "Arial", "Helvetica", or a font file's resource path ("fonts/X.ttf")
     float fontSize = 12;   // pixels
     Size dimensions;       // (0, 0): as large as the text; else wrap and align inside
-    TextHAlignment hAlign = TextHAlignment::Center;
-    TextVAlignment vAlign = TextVAlignment::Center;
+    HorizontalAlign hAlign = HorizontalAlign::Center;
+    VerticalAlign vAlign = VerticalAlign::Center;
 };
 
 // Renders text white on transparent; labels colour it with vertex colour.

@@ -6,7 +6,7 @@
 // Scheduling and unscheduling from inside a callback is allowed: the run goes over a
 // snapshot, unscheduled callbacks are skipped, new ones start on the next step.
 //
-// performFunctionInMainThread may be called from any thread; the functions run, in
+// runOnMainThread may be called from any thread; the functions run, in
 // order, at the start of the next step.
 #include <functional>
 #include <memory>
@@ -38,7 +38,7 @@ public:
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 
-    void performFunctionInMainThread(std::function<void()> function);
+    void runOnMainThread(std::function<void()> function);
 
     void update(float dt);
 
@@ -55,7 +55,7 @@ private:
         bool removed = false;
     };
     using TimerPtr = std::shared_ptr<Timer>;
-    void runMainThreadFunctions();
+    void runQueuedOnMainThread();
     bool fire(Timer& timer, float dt);  // true when the timer is used up
 
     std::vector<TimerPtr> m_timers;

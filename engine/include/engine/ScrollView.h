@@ -19,10 +19,10 @@ class ScrollView;
 
 // Told when the content moved (by a drag, an animation or setContentOffset) and when
 // it was zoomed; the view itself never zooms.
-class ScrollViewDelegate {
+class ScrollListener {
 public:
-    virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView* view) { (void)view; }
+    virtual ~ScrollListener() = default;
+    virtual void onScrolled(ScrollView* view) { (void)view; }
     virtual void scrollViewDidZoom(ScrollView* view) { (void)view; }
 };
 
@@ -52,22 +52,22 @@ public:
     void setContentOffset(const Vec2& offset, bool animated = false);
     void setContentOffsetInDuration(const Vec2& offset, float seconds);
     Vec2 getContentOffset() const;
-    bool isAnimating() const { return m_animating; }
+    bool isDrawing() const { return m_animating; }
     // Stops a timed move where it is.
     void stopAnimatedScroll();
 
     // Not retained.
-    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
-    ScrollViewDelegate* getDelegate() const { return m_delegate; }
+    void setDelegate(ScrollListener* delegate) { m_delegate = delegate; }
+    ScrollListener* getDelegate() const { return m_delegate; }
 
     // Lowest and highest offsets that keep the content covering the window.
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
 
-    bool onTouchBegan(Touch* touch) override;
-    void onTouchMoved(Touch* touch) override;
-    void onTouchEnded(Touch* touch) override;
-    void onTouchCancelled(Touch* touch) override;
+    bool onTouchDown(Touch* touch) override;
+    void onTouchMove(Touch* touch) override;
+    void onTouchUp(Touch* touch) override;
+    void onTouchCancel(Touch* touch) override;
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
@@ -82,7 +82,7 @@ private:
 
     Size m_viewSize;
     Node* m_container = nullptr;  // child; holds the content
-    ScrollViewDelegate* m_delegate = nullptr;
+    ScrollListener* m_delegate = nullptr;
     Direction m_direction = Direction::Both;
     bool m_dragging = false;  // a touch of ours is moving the content
     Vec2 m_lastTouch;         // node-space point of the previous drag event

@@ -13,8 +13,8 @@
 
 namespace engine {
 
-class SpriteFrame;
-class Texture2D;
+class ImageFrame;
+class Texture;
 
 class Sprite : public Node {
 public:
@@ -22,23 +22,23 @@ public:
     // Null when the file cannot be loaded (the texture cache logs it).
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rect);
-    static Sprite* createWithTexture(Texture2D* texture);
-    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithTexture(Texture* texture);
+    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
+    static Sprite* createWithFrame(ImageFrame* frame);
     ~Sprite() override;
 
     bool init() override;
     virtual bool initWithFile(const std::string& file);
     virtual bool initWithFile(const std::string& file, const Rect& rect);
-    virtual bool initWithTexture(Texture2D* texture);
-    virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
-    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithTexture(Texture* texture);
+    virtual bool initWithTexture(Texture* texture, const Rect& rect);
+    virtual bool initWithFrame(ImageFrame* frame);
 
-    virtual void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return m_texture; }
+    virtual void setTexture(Texture* texture);
+    Texture* getTexture() const { return m_texture; }
     virtual void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return m_rect; }
-    virtual void setSpriteFrame(SpriteFrame* frame);
+    virtual void setFrame(ImageFrame* frame);
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);
     bool isFlippedX() const { return m_flippedX; }
@@ -52,7 +52,7 @@ protected:
     // Where the quad lies in node space; labels place their text inside their box.
     virtual Rect quadRect() const;
 
-    Texture2D* m_texture = nullptr;  // retained
+    Texture* m_texture = nullptr;  // retained
     Rect m_rect;
 
 private:

@@ -1,13 +1,13 @@
 #pragma once
 // One finger on the screen, from touch-down to touch-up. Locations are in window
-// pixels: getLocation* with y up (the scene graph's space), getLocationInView* with
+// pixels: getLocation* with y up (the scene graph's space), getWindowLocation* with
 // y down (as the host and screenshots see them).
-#include "engine/Ref.h"
+#include "engine/RefCounted.h"
 #include "engine/Types.h"
 
 namespace engine {
 
-class Touch : public Ref {
+class Touch : public RefCounted {
 public:
     Touch(int id, const Vec2& viewPoint, float windowHeight);
 
@@ -17,9 +17,9 @@ public:
     Vec2 getStartLocation() const { return toWorld(m_startPoint); }
     // Movement since the previous event, y up.
     Vec2 getDelta() const { return getLocation() - getPreviousLocation(); }
-    const Vec2& getLocationInView() const { return m_point; }
-    const Vec2& getPreviousLocationInView() const { return m_previousPoint; }
-    const Vec2& getStartLocationInView() const { return m_startPoint; }
+    const Vec2& getWindowLocation() const { return m_point; }
+    const Vec2& getPreviousWindowLocation() const { return m_previousPoint; }
+    const Vec2& getStartWindowLocation() const { return m_startPoint; }
 
     // The dispatcher moves the touch; the previous point becomes the old current one.
     void moveTo(const Vec2& viewPoint);

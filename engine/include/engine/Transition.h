@@ -4,7 +4,7 @@
 // director starts it, steps it and, when its time is up, puts the incoming scene in its
 // place (see Director.h for the order of the stage calls).
 //
-// TransitionFade: during the first half the outgoing scene is drawn under a full-window
+// FadeTransition: during the first half the outgoing scene is drawn under a full-window
 // quad of the colour whose alpha rises from 0 to 255; during the second half the
 // incoming scene is drawn under the quad, its alpha falling from 255 to 0.
 #include "engine/RenderBackend.h"
@@ -12,11 +12,11 @@
 
 namespace engine {
 
-class TransitionScene : public Scene {
+class SceneTransition : public Scene {
 public:
     // Null when scene is null.
-    static TransitionScene* create(float duration, Scene* scene);
-    ~TransitionScene() override;
+    static SceneTransition* create(float duration, Scene* scene);
+    ~SceneTransition() override;
     virtual bool initWithDuration(float duration, Scene* scene);
 
     Scene* getInScene() const { return m_inScene; }
@@ -37,27 +37,27 @@ public:
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 protected:
-    TransitionScene();
+    SceneTransition();
     Scene* m_inScene = nullptr;   // retained
     Scene* m_outScene = nullptr;  // retained, may be null
     float m_duration = 0;
     double m_elapsed = 0;
 };
 
-class TransitionFade : public TransitionScene {
+class FadeTransition : public SceneTransition {
 public:
-    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B(0, 0, 0));
-    const Color3B& getFadeColor() const { return m_fadeColor; }
+    static FadeTransition* create(float duration, Scene* scene, const Rgb& color = Rgb(0, 0, 0));
+    const Rgb& getFadeColor() const { return m_fadeColor; }
     // Alpha of the colour quad now (0..255).
     uint8_t getQuadAlpha() const;
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 protected:
-    TransitionFade() = default;
+    FadeTransition() = default;
 
 private:
-    Color3B m_fadeColor;
+    Rgb m_fadeColor;
     Vertex m_quad[4];
 };
 

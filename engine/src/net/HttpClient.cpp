@@ -13,7 +13,7 @@ HttpClient* s_instance = nullptr;
 
 }  // namespace
 
-HttpClient* HttpClient::getInstance()
+HttpClient* HttpClient::shared()
 {
     if (!s_instance)
         s_instance = new HttpClient();
@@ -32,7 +32,7 @@ HttpClient::HttpClient() : m_alive(std::make_shared<bool>(true))
     // Runs on the worker thread: only hands the result over to the main thread.
     m_transport = std::make_unique<HttpTransport>([alive](HttpResult result) {
         auto shared = std::make_shared<HttpResult>(std::move(result));
-        Director::getInstance()->getScheduler()->performFunctionInMainThread([alive, shared]() {
+        Director::shared()->getScheduler()->runOnMainThread([alive, shared]() {
             if (alive.lock() && s_instance)
                 s_instance->deliver(*shared);
         });
@@ -66,8 +66,8 @@ void HttpClient::send(HttpRequest* request)
     HttpJob job;
     job.id = m_nextId++;
     job.url = request->getUrl();
-    job.post = request->getRequestType() == HttpRequest::Type::POST;
-    job.body = request->getRequestData();
+    job.post = request->getMethod() == HttpRequest::Type::POST;
+    job.body = request->getBodyToSend();
     job.connectMillis = long(m_connectSeconds) * 1000;
     job.totalMillis = long(m_totalSeconds) * 1000;
     job.maxBodyBytes = m_maxBodyBytes;
@@ -83,12 +83,12 @@ void HttpClient::deliver(const HttpResult& result)
     HttpRequest* request = found->second;
     m_pending.erase(found);
     HttpResponse* response = new HttpResponse(request);
-    response->setSucceed(result.succeeded);
-    response->setResponseCode(result.code);
-    response->setResponseData(result.data);
-    response->setErrorBuffer(result.error);
-    if (request->getResponseCallback())
-        request->getResponseCallback()(this, response);
+    response->setOk(result.succeeded);
+    response->setStatusCode(result.code);
+    response->setBody(result.data);
+    response->setErrorText(result.error);
+    if (request->getDoneCallback())
+        request->getDoneCallback()(this, response);
     response->release();
     request->release();
 }

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include "engine/PluginAbi.h"
-#include "engine/ProtocolAds.h"
-#include "engine/ProtocolAnalytics.h"
-#include "engine/ProtocolSocial.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/AdsPluginApi.h"
+#include "engine/AnalyticsPluginApi.h"
+#include "engine/SharePluginApi.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 #include "plugin/PluginLibrary.h"
 
@@ -54,15 +54,15 @@ std::string joined(const std::vector<std::string>& folders)
     return text.empty() ? "(none)" : text;
 }
 
-std::unique_ptr<PluginProtocol> makeProtocol(const std::string& name, const engine_plugin* table, void* self)
+std::unique_ptr<Plugin> makeProtocol(const std::string& name, const engine_plugin* table, void* self)
 {
     switch (static_cast<PluginKind>(table->kind)) {
         case PluginKind::Analytics:
-            return std::make_unique<ProtocolAnalytics>(name, table, self);
+            return std::make_unique<AnalyticsPluginApi>(name, table, self);
         case PluginKind::Social:
-            return std::make_unique<ProtocolSocial>(name, table, self);
+            return std::make_unique<SharePluginApi>(name, table, self);
         case PluginKind::Ads:
-            return std::make_unique<ProtocolAds>(name, table, self);
+            return std::make_unique<AdsPluginApi>(name, table, self);
     }
     return nullptr;
 }
@@ -74,7 +74,7 @@ bool isKnownKind(int kind)
 
 }  // namespace
 
-PluginManager* PluginManager::getInstance()
+PluginManager* PluginManager::shared()
 {
     static PluginManager* manager = new PluginManager();  // lives as long as the process
     return manager;
@@ -82,7 +82,7 @@ PluginManager* PluginManager::getInstance()
 
 void PluginManager::end()
 {
-    getInstance()->unloadAllPlugins();
+    shared()->unloadAllPlugins();
 }
 
 void PluginManager::setSearchPaths(const std::vector<std::string>& folders)
@@ -96,7 +96,7 @@ void PluginManager::setSearchPaths(const std::vector<std::string>& folders)
 std::vector<std::string> PluginManager::searchFolders() const
 {
     std::vector<std::string> folders = m_searchPaths;
-    folders.push_back(FileUtils::getInstance()->getWritablePath() + "plugins");
+    folders.push_back(FileAccess::shared()->getWritablePath() + "plugins");
     return folders;
 }
 
@@ -113,11 +113,11 @@ std::string PluginManager::findLibrary(const std::string& name) const
     return "";
 }
 
-PluginProtocol* PluginManager::loadPlugin(const std::string& name, PluginKind kind)
+Plugin* PluginManager::loadPlugin(const std::string& name, PluginKind kind)
 {
     auto found = m_loaded.find(name);
     if (found != m_loaded.end()) {
-        PluginProtocol* plugin = found->second.plugin.get();
+        Plugin* plugin = found->second.plugin.get();
         if (plugin->getKind() == kind)
             return plugin;
         log("PluginManager: %s is a %s plug-in, not %s", name.c_str(), pluginKindName(plugin->getKind()),
@@ -140,7 +140,7 @@ PluginProtocol* PluginManager::loadPlugin(const std::string& name, PluginKind ki
     Loaded loaded;
     if (!open(name, kind, path, loaded))
         return nullptr;
-    PluginProtocol* plugin = loaded.plugin.get();
+    Plugin* plugin = loaded.plugin.get();
     m_loaded.emplace(name, std::move(loaded));
     return plugin;
 }
@@ -175,12 +175,12 @@ bool PluginManager::open(const std::string& name, PluginKind kind, const std::st
     }
     loaded.host = std::make_unique<PluginHostBlock>();
     loaded.host->name = name;
-    loaded.host->dataFolder = FileUtils::getInstance()->getWritablePath();
+    loaded.host->dataFolder = FileAccess::shared()->getWritablePath();
     loaded.host->host.abi_version = ENGINE_PLUGIN_ABI_VERSION;
     loaded.host->host.plugin_name = loaded.host->name.c_str();
     loaded.host->host.data_folder = loaded.host->dataFolder.c_str();
     loaded.host->host.log = hostLog;
-    loaded.host->host.share_result = ProtocolSocial::deliverResult;
+    loaded.host->host.share_result = SharePluginApi::deliverResult;
     void* self = table->open ? table->open(&loaded.host->host) : nullptr;
     if (table->open && !self) {
         log("PluginManager: %s refused to open", name.c_str());

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/PluginAbi.h"
-#include "engine/PluginProtocol.h"
+#include "engine/Plugin.h"
 
 namespace engine {
 

@@ -1,0 +1,146 @@
+#include "rules/FigureLikeness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+struct Shape {
+    std::vector<double> x, y;                   // centred on the centroid, scaled to unit RMS radius
+    std::set<std::pair<size_t, size_t>> lines;  // by dot index, smaller first
+    std::vector<int> degree;
+};
+
+bool normalise(const LevelFigure& f, Shape& s)
+{
+    std::map<int, size_t> index;
+    double cx = 0, cy = 0;
+    for (const FigureDot& d : f.dots) {
+        index.emplace(d.id, index.size());
+        cx += d.x;
+        cy += d.y;
+    }
+    if (f.dots.empty())
+        return false;
+    cx /= double(f.dots.size());
+    cy /= double(f.dots.size());
+    double rr = 0;
+    for (const FigureDot& d : f.dots)
+        rr += (d.x - cx) * (d.x - cx) + (d.y - cy) * (d.y - cy);
+    const double r = std::sqrt(rr / double(f.dots.size()));
+    if (r <= 0)
+        return false;
+    for (const FigureDot& d : f.dots) {
+        s.x.push_back((d.x - cx) / r);
+        s.y.push_back((d.y - cy) / r);
+    }
+    s.degree.assign(f.dots.size(), 0);
+    for (const FigureLine& l : f.lines) {
+        auto a = index.find(l.d1), b = index.find(l.d2);
+        if (a == index.end() || b == index.end())
+            return false;
+        s.lines.insert({std::min(a->second, b->second), std::max(a->second, b->second)});
+        ++s.degree[a->second];
+        ++s.degree[b->second];
+    }
+    return true;
+}
+
+// Turning (and, when `mirror`, first flipping y) maps a's dot `p` onto b's dot `q`;
+// true when every dot and line of a then lands on one of b.
+bool mapsOnto(const Shape& a, const Shape& b, size_t p, size_t q, bool mirror, double tol)
+{
+    const double ay = mirror ? -a.y[p] : a.y[p];
+    const double ra = std::hypot(a.x[p], ay), rb = std::hypot(b.x[q], b.y[q]);
+    if (std::fabs(ra - rb) > tol || a.degree[p] != b.degree[q])
+        return false;
+    const double turn = std::atan2(b.y[q], b.x[q]) - std::atan2(ay, a.x[p]);
+    const double c = std::cos(turn), s = std::sin(turn);
+    std::vector<size_t> to(a.x.size());
+    std::vector<char> taken(b.x.size(), 0);
+    for (size_t i = 0; i < a.x.size(); ++i) {
+        const double yi = mirror ? -a.y[i] : a.y[i];
+        const double x = a.x[i] * c - yi * s, y = a.x[i] * s + yi * c;
+        size_t best = b.x.size();
+        for (size_t k = 0; k < b.x.size(); ++k) {
+            if (!taken[k] && std::hypot(b.x[k] - x, b.y[k] - y) <= tol) {
+                best = k;
+                break;
+            }
+        }
+        if (best == b.x.size() || a.degree[i] != b.degree[best])
+            return false;
+        taken[best] = 1;
+        to[i] = best;
+    }
+    for (const auto& l : a.lines) {
+        const size_t u = to[l.first], v = to[l.second];
+        if (!b.lines.count({std::min(u, v), std::max(u, v)}))
+            return false;
+    }
+    return true;
+}
+
+bool sameShape(const Shape& a, const Shape& b, double tol)
+{
+    if (a.x.size() != b.x.size() || a.lines.size() != b.lines.size())
+        return false;
+    std::vector<int> da = a.degree, db = b.degree;
+    std::sort(da.begin(), da.end());
+    std::sort(db.begin(), db.end());
+    if (da != db)
+        return false;
+    // Anchor on a's dot farthest from the centroid: it cannot sit on the centroid, so
+    // the turn it fixes is well defined.
+    size_t p = 0;
+    for (size_t i = 1; i < a.x.size(); ++i) {
+        if (std::hypot(a.x[i], a.y[i]) > std::hypot(a.x[p], a.y[p]))
+            p = i;
+    }
+    for (size_t q = 0; q < b.x.size(); ++q) {
+        if (mapsOnto(a, b, p, q, false, tol) || mapsOnto(a, b, p, q, true, tol))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FigureLikeness::same(const LevelFigure& a, const LevelFigure& b, double tolerance)
+{
+    Shape sa, sb;
+    return normalise(a, sa) && normalise(b, sb) && sameShape(sa, sb, tolerance);
+}
+
+std::vector<FigureLikeness::Pair> FigureLikeness::repeats(const std::vector<LevelFigure>& figures, double tolerance)
+{
+    // Only figures with the same counts and degrees can match; compare within those groups.
+    std::vector<Shape> shapes(figures.size());
+    std::vector<bool> ok(figures.size());
+    std::map<std::vector<int>, std::vector<size_t>> groups;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        ok[i] = normalise(figures[i], shapes[i]);
+        if (!ok[i])
+            continue;
+        std::vector<int> key = shapes[i].degree;
+        std::sort(key.begin(), key.end());
+        key.push_back(int(shapes[i].lines.size()));
+        groups[key].push_back(i);
+    }
+    std::vector<Pair> out;
+    for (const auto& [key, members] : groups) {
+        for (size_t i = 0; i < members.size(); ++i) {
+            for (size_t j = i + 1; j < members.size(); ++j) {
+                if (sameShape(shapes[members[i]], shapes[members[j]], tolerance))
+                    out.push_back({members[i], members[j]});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Pair& l, const Pair& r) { return std::tie(l.first, l.second) < std::tie(r.first, r.second); });
+    return out;
+}

@@ -1,0 +1,28 @@
+#include "rules/LevelFigure.h"
+
+#include "data/DralLevel.h"
+
+const FigureDot* LevelFigure::dotWithId(int id) const
+{
+    for (const FigureDot& d : dots) {
+        if (d.id == id) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+LevelFigure LevelFigure::fromLevel(const DralLevel& level)
+{
+    LevelFigure figure;
+    figure.levelId = level.level_id;
+    figure.dots.reserve(level.dotmap.size());
+    for (const auto& [id, dot] : level.dotmap) {
+        figure.dots.push_back({id, dot->position.x, dot->position.y});
+    }
+    figure.lines.reserve(level.linemap.size());
+    for (const auto& [id, line] : level.linemap) {
+        figure.lines.push_back({id, line->d1, line->d2});
+    }
+    return figure;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// How big a level may be. A figure must fit the drawing area with dots a finger can
+// tell apart, so a level with more dots or lines than that is no playable level (and a
+// huge one would stall the game while its views are made): it is refused at load like
+// a level whose JSON does not parse. levels/README.md gives the same figures.
+#include <json/value.h>
+
+#include <string>
+
+#include "rules/DralGeometry.h"
+
+// As many dots as there are dot hit boxes side by side in the drawing-area picture
+// without overlapping: 600 × 600 / (74 × 74), rounded down, so 65.
+constexpr int kDralMaxLevelDots =
+    int(kDralAreaPictureSize * kDralAreaPictureSize / (kDralDotImageSize * kDralDotImageSize));
+// A finger tells apart at most eight lines at a dot (the compass directions to its
+// neighbours at dot spacing), and each line has two ends: 65 × 8 / 2, so 260.
+constexpr int kDralMaxLevelLines = kDralMaxLevelDots * 8 / 2;
+
+class LevelLimits {
+public:
+    // Whether the parsed level JSON is within the limits above; when not, why (for
+    // the log line). Counts the entries as written, before any record is made.
+    static bool accepts(const Json::Value& root, std::string* why = nullptr);
+};

@@ -1,0 +1,120 @@
+#include "shell/DralApp.h"
+
+#include <stdlib.h>
+
+#include "engine/AudioPlayer.h"
+#include "engine/Director.h"
+#include "engine/PluginArg.h"
+#include "engine/AnalyticsPluginApi.h"
+#include "engine/Scene.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "data/LevelManager.h"
+#include "data/SqliteDB.h"
+#include "game/DralGamePage.h"
+#include "select/DralMenuPage.h"
+#include "services/DralMusic.h"
+#include "shell/AnalyticsPlugin.h"
+#include "shell/MySocialManager.h"
+
+namespace {
+
+bool isMusicOn()
+{
+    return DralMusic::sharedMusic()->m_isMusicOn;
+}
+
+void configureAnalytics()
+{
+    engine::AnalyticsPluginApi* analytics = g_AnalyticsInstance;
+    analytics->setDebugMode(true);
+    engine::PluginArg key(s_strAppKey), zero(0), tag("ob_74pb");
+    analytics->callMethod("startSessionWithParams", &key, &zero, &tag, nullptr);
+    analytics->setCaptureExceptionEnabled(true);
+    analytics->setSessionContinueMillis(10000);
+    engine::log("SDK version : %s", analytics->getPluginVersion().c_str());
+    analytics->callMethod("updateOnlineConfig", nullptr);
+}
+
+}  // namespace
+
+DralApp::DralApp(engine::View* view) : m_view(view) {}
+
+DralApp::~DralApp() = default;
+
+bool DralApp::onStart()
+{
+    loadAnalyticsPlugin();
+    MySocialManager::sharedSocialManager()->loadSocialPlugin();
+    SqliteDB::sharedDB();
+    LevelManager::sharedManager()->initial();
+    if (g_AnalyticsInstance)
+        configureAnalytics();
+    srand48(static_cast<long>(engine::currentTime()));
+
+    engine::Director* director = engine::Director::shared();
+    if (m_view)
+        director->setView(m_view);
+    director->setFrameInterval(1.0 / 60);
+    director->setClearColor(engine::Rgba(0, 0, 0, 0));
+
+    engine::Scene* scene = DralMenuPage::scene();
+    if (scene)
+        director->runFirstScene(scene);
+    else
+        engine::log("DralApp: the first scene could not be made");
+    return true;
+}
+
+bool DralApp::openDesign()
+{
+    // The main menu is the page of the first scene, which the start made.
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    if (!scene)
+        return false;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<DralMenuPage*>(child)) {
+            menu->design_toggled(nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DralApp::openLevel(int catid, int index)
+{
+    engine::Scene* scene = DralGamePage::scene(catid, index);
+    if (!scene)
+        return false;
+    engine::Director::shared()->pushScene(scene);
+    return true;
+}
+
+void DralApp::onBackground()
+{
+    engine::Director::shared()->stopDrawing();
+    if (isMusicOn())
+        engine::AudioPlayer::shared()->pauseBackgroundMusic();
+    engine::log("## stop session###");
+    if (g_AnalyticsInstance)
+        g_AnalyticsInstance->stopSession();
+}
+
+void DralApp::onForeground()
+{
+    engine::Director::shared()->startDrawing();
+    if (isMusicOn())
+        engine::AudioPlayer::shared()->resumeBackgroundMusic();
+    if (g_AnalyticsInstance)
+        g_AnalyticsInstance->startSession(s_strAppKey);
+    engine::log("## g start session finished##");
+}
+
+void DralApp::onQuit()
+{
+    if (LevelManager::sharedManager()->hasUnsavedProgress() && !LevelManager::sharedManager()->saveUnsaved())
+        engine::log("quit: progress still not saved");
+    if (!engine::SettingsStore::shared()->flush())
+        engine::log("quit: settings not saved");
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The game's application object: brings the services up in their fixed order at
+// start, shows the main menu, and pauses and resumes drawing, background music and
+// the analytics session when the application goes to the background and returns.
+#include "engine/Application.h"
+
+namespace engine {
+class View;
+}
+
+class DralApp : public engine::Application {
+public:
+    // view: the drawing surface the host made (attached to the director at start);
+    // null keeps whatever view the director already has.
+    explicit DralApp(engine::View* view = nullptr);
+    ~DralApp() override;
+
+    bool onStart() override;
+    void onBackground() override;
+    void onForeground() override;
+    // Writes the settings and any pass the database refused earlier.
+    void onQuit() override;
+
+    // Design mode, through the main menu's design handler; false when the main menu is
+    // not the running scene (before the start's first step, or under another page).
+    bool openDesign();
+    // Pushes the game page of that level; false when there is no such level.
+    bool openLevel(int catid, int index);
+
+private:
+    engine::View* m_view;  // the host's, not owned
+};

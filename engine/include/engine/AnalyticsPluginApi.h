@@ -1,0 +1,18 @@
+#pragma once
+// An analytics plug-in: sessions, exception capture and the session continue interval.
+#include <string>
+
+#include "engine/Plugin.h"
+
+namespace engine {
+
+class AnalyticsPluginApi : public Plugin {
+public:
+    using Plugin::Plugin;
+    void startSession(const std::string& appKey);
+    void stopSession();
+    void setCaptureExceptionEnabled(bool on);
+    void setSessionContinueMillis(long millis);
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// A vertical list of rows of one size in a ScrollView. The data source says how many
+// rows there are, how large a row is and makes the row for an index; the table asks
+// it only for the rows that can be seen (and those coming into view while it
+// scrolls), so a list of ten thousand rows costs what a screenful costs. Rows that
+// leave the view wait in a queue of reusable cells (dequeueCell) for the next row the
+// data source fills.
+//
+// Fill order TopDown puts row 0 at the top (the usual list); BottomUp at the bottom.
+// A list shorter than the view starts at its top (or bottom) edge. reloadData asks
+// everything again and shows the list from its start; the first entering of the
+// stage does so by itself when nothing was loaded yet.
+//
+// A touch that begins in the view and ends without having moved more than a few
+// points is a tap: the delegate hears onCellTouched for the row under it. A
+// touch that drags scrolls the list and taps nothing.
+#include <map>
+#include <vector>
+
+#include "engine/ScrollView.h"
+
+namespace engine {
+
+class ListView;
+class ListCell;
+
+class ListDataSource {
+public:
+    virtual ~ListDataSource() = default;
+    virtual Size cellSizeForList(ListView* table) = 0;
+    virtual ListCell* cellForRow(ListView* table, unsigned int idx) = 0;
+    virtual unsigned int rowCountOfList(ListView* table) = 0;
+};
+
+class ListListener : public ScrollListener {
+public:
+    virtual void onCellTouched(ListView* table, ListCell* cell)
+    {
+        (void)table;
+        (void)cell;
+    }
+};
+
+enum class ListFillOrder { TopDown, BottomUp };
+
+class ListView : public ScrollView {
+public:
+    static ListView* create(ListDataSource* dataSource, const Size& size);
+    virtual bool initWithDataSource(ListDataSource* dataSource, const Size& size);
+    ~ListView() override;
+
+    // Neither is retained.
+    void setDataSource(ListDataSource* source) { m_dataSource = source; }
+    ListDataSource* getDataSource() const { return m_dataSource; }
+    void setDelegate(ListListener* delegate);
+    ListListener* getDelegate() const { return m_tableDelegate; }
+
+    void setVerticalFillOrder(ListFillOrder order);
+    ListFillOrder getVerticalFillOrder() const { return m_fillOrder; }
+
+    void reloadData();
+    // A cell from the queue (handed to the releaseLater pool), or null when it is empty.
+    ListCell* dequeueCell();
+    // The shown cell of a row, or null when that row is not in view.
+    ListCell* cellAtIndex(unsigned int idx) const;
+    std::size_t shownCellCount() const { return m_shown.size(); }
+    std::size_t queuedCellCount() const { return m_queue.size(); }
+    unsigned int rowCount() const { return m_rowCount; }
+    // Scrolls so that the row's top edge meets the view's top edge (as far as the list allows).
+    void scrollToRow(unsigned int idx);
+
+    void onEnter() override;
+    bool onTouchDown(Touch* touch) override;
+    void onTouchMove(Touch* touch) override;
+    void onTouchUp(Touch* touch) override;
+    void onTouchCancel(Touch* touch) override;
+
+protected:
+    ListView() = default;
+    void contentOffsetChanged() override;
+
+private:
+    float contentHeight() const;
+    float rowBottom(unsigned int idx) const;  // in the container
+    int rowAt(float containerY) const;        // -1 when no row is there
+    void layoutShownCells();
+    void queueCell(ListCell* cell);
+    Vec2 startOffset() const;
+
+    ListDataSource* m_dataSource = nullptr;
+    ListListener* m_tableDelegate = nullptr;
+    ListFillOrder m_fillOrder = ListFillOrder::BottomUp;
+    bool m_loaded = false;
+    unsigned int m_rowCount = 0;
+    Size m_cellSize;
+    std::map<unsigned int, ListCell*> m_shown;  // by row; children of the container
+    std::vector<ListCell*> m_queue;             // retained
+    bool m_touchMoved = false;                       // the touch in hand went past the tap slop
+    Vec2 m_touchStart;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// A nine-slice sprite: a texture rectangle cut by its cap insets into a 3×3 grid. Drawn
+// at its content size: the four corners keep their size, the edges stretch along their
+// length and the centre both ways. When the content size is smaller than the two
+// corners together, the corners shrink in proportion. Anchored at its centre.
+//
+// Cap insets are a rectangle inside the texture rectangle, in the rectangle's own
+// pixels (origin at its top left): (left, top, centre width, centre height). An empty
+// cap-inset rectangle cuts the image in thirds. setFrame swaps the image and
+// resets the content size to the frame's size; the cap insets stay.
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/RenderBackend.h"
+
+namespace engine {
+
+class ImageFrame;
+class Texture;
+
+class NineSliceSprite : public Node {
+public:
+    static NineSliceSprite* create();
+    // Null when the file cannot be loaded.
+    static NineSliceSprite* create(const std::string& file, const Rect& rect, const Rect& capInsets);
+    static NineSliceSprite* create(const std::string& file);
+    static NineSliceSprite* createWithFrame(ImageFrame* frame, const Rect& capInsets);
+    ~NineSliceSprite() override;
+
+    bool init() override;
+    virtual bool initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets);
+    virtual bool initWithFrame(ImageFrame* frame, const Rect& capInsets);
+
+    void setFrame(ImageFrame* frame);
+    void setCapInsets(const Rect& capInsets);
+    const Rect& getCapInsets() const { return m_capInsets; }
+    // The texture rectangle's size.
+    Size getOriginalSize() const { return m_rect.size; }
+    const Rect& getTextureRect() const { return m_rect; }
+    Texture* getTexture() const { return m_texture; }
+    void setPreferredSize(const Size& size) { setContentSize(size); }
+
+    void setContentSize(const Size& size) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    std::string dumpTexture() const override;
+
+protected:
+    NineSliceSprite();
+
+private:
+    void setImage(Texture* texture, const Rect& rect);
+    void layoutGrid();
+
+    Texture* m_texture = nullptr;  // retained
+    Rect m_rect;
+    Rect m_capInsets;
+    bool m_gridDirty = true;
+    Vertex m_vertices[16];  // 4×4 grid in node space, before the world transform
+    Vertex m_worldVertices[16];
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// A social-share plug-in. A share ends in one result, which the plug-in may report from
+// any thread; the listener set here hears it on the main thread, inside the next
+// Director::step (never inside share() itself). A result that arrives after the
+// plug-in was unloaded is dropped.
+#include <memory>
+#include <string>
+
+#include "engine/Plugin.h"
+
+namespace engine {
+
+class ShareResultListener {
+public:
+    virtual ~ShareResultListener() = default;
+    // code 0 is success (ENGINE_PLUGIN_SHARE_SUCCESS); message is the plug-in's text.
+    virtual void onShareResult(int code, const std::string& message) = 0;
+};
+
+class SharePluginApi : public Plugin {
+public:
+    SharePluginApi(const std::string& name, const engine_plugin* table, void* self);
+    ~SharePluginApi() override;
+
+    void configDeveloperInfo(const PluginInfo& info);
+    // Not owned; null stops delivery.
+    void setResultListener(ShareResultListener* listener);
+    ShareResultListener* getResultListener() const;
+    void share(const PluginInfo& info);
+
+    // The host callback the manager hands every plug-in; any thread.
+    static void deliverResult(void* context, int code, const char* message);
+
+private:
+    struct ListenerSlot;
+    std::shared_ptr<ListenerSlot> m_slot;
+    std::weak_ptr<ListenerSlot> m_slotRef;  // what share() hands the plug-in as context
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// A one-line text box on a nine-slice background. A tap inside starts editing: the box
+// takes the keyboard focus (one box at a time) and shows a blinking text cursor after
+// its text. Typed text arrives through typeText() on the focused box (the host feeds
+// its text input there); a numeric box keeps only digits and a sign in front. Return
+// ends editing with the return notice first; a tap outside the box or cancelEditing()
+// (the host's Escape) ends it without. The placeholder shows while the text is empty;
+// a text wider than the box is drawn smaller until it fits.
+//
+// The delegate hears, in this order for one edit: editing began, text changed (after
+// each change), return (Return only), editing ended.
+//
+// The box is a single-touch handler at kMenuTouchPriority - 2, before buttons and
+// menus, so that a tap anywhere can end editing; it claims only touches that begin
+// inside its bounds. Anchored at its centre.
+#include <string>
+
+#include "engine/Layer.h"
+
+namespace engine {
+
+class TextBox;
+class TextLabel;
+class ColorLayer;
+class NineSliceSprite;
+
+class TextBoxListener {
+public:
+    virtual ~TextBoxListener() = default;
+    virtual void onEditingBegan(TextBox* box) { (void)box; }
+    virtual void onEditingEnded(TextBox* box) { (void)box; }
+    virtual void onTextChanged(TextBox* box, const std::string& text)
+    {
+        (void)box;
+        (void)text;
+    }
+    virtual void onReturnKey(TextBox* box) { (void)box; }
+};
+
+enum class TextBoxInput { Any, Numeric };
+enum class ReturnKeyKind { Default, Done, Send, Search, Go };
+
+class TextBox : public Layer {
+public:
+    // background may be null (no picture behind the text).
+    static TextBox* create(const Size& size, NineSliceSprite* background);
+    virtual bool initWithSizeAndBackground(const Size& size, NineSliceSprite* background);
+    ~TextBox() override;
+
+    // Sets the text as it is (no filtering) and tells no delegate.
+    void setText(const std::string& text);
+    const std::string& getText() const { return m_text; }
+    void setPlaceHolder(const std::string& text);
+    const std::string& getPlaceHolder() const { return m_placeholder; }
+    void setFont(const std::string& name, float size);
+    void setPlaceholderFont(const std::string& name, float size);
+    void setFontColor(const Rgb& color);
+    void setPlaceholderFontColor(const Rgb& color);
+    void setInputMode(TextBoxInput mode) { m_inputMode = mode; }
+    TextBoxInput getInputMode() const { return m_inputMode; }
+    void setReturnType(ReturnKeyKind type) { m_returnType = type; }
+    ReturnKeyKind getReturnType() const { return m_returnType; }
+    // 0: no limit. Counts characters (UTF-8 code points).
+    void setMaxLength(int length) { m_maxLength = length; }
+    void setDelegate(TextBoxListener* delegate) { m_delegate = delegate; }
+    TextBoxListener* getDelegate() const { return m_delegate; }
+    NineSliceSprite* getBackgroundSprite() const { return m_background; }
+
+    bool isEditing() const { return focused() == this; }
+    void beginEditing();
+    // Ends editing with the return notice first.
+    void returnKey();
+    // Ends editing without it (a tap elsewhere, Escape, leaving the stage).
+    void endEditing();
+    // Appends what the input mode accepts; false when nothing was.
+    bool typeText(const std::string& text);
+    // Removes the last character; false when the text is empty.
+    bool deleteBackward();
+
+    // The box that has the keyboard, or null.
+    static TextBox* focused();
+
+    void registerTouchHandler() override;
+    bool onTouchDown(Touch* touch) override;
+    void onTouchUp(Touch* touch) override;
+    void onExit() override;
+    std::string dumpText() const override { return m_text; }
+
+protected:
+    TextBox();
+
+private:
+    bool accepts(char c, const std::string& sofar) const;
+    bool isShownOnScreen() const;
+    void textChanged();
+    void refresh();
+    void fitLabel(TextLabel* label);
+    void placeCursor();
+
+    std::string m_text;
+    std::string m_placeholder;
+    NineSliceSprite* m_background = nullptr;  // child, or null
+    TextLabel* m_textLabel = nullptr;       // child; shows the text
+    TextLabel* m_placeholderLabel = nullptr;
+    ColorLayer* m_cursor = nullptr;  // child; shown while editing, blinking
+    Rgb m_textColor = Rgb(255, 255, 255);
+    TextBoxInput m_inputMode = TextBoxInput::Any;
+    ReturnKeyKind m_returnType = ReturnKeyKind::Default;
+    int m_maxLength = 0;
+    TextBoxListener* m_delegate = nullptr;  // not retained
+    bool m_tracking = false;                // a touch that began inside is down
+};
+
+}  // namespace engine

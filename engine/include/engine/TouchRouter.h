@@ -1,0 +1,116 @@
+#pragma once
+// Routes touches to handlers.
+//
+// Targeted (single-touch) handlers are asked first, in ascending priority; among equal
+// priorities the most recently added is asked first. A handler claims a touch by
+// returning true from onTouchDown and then receives that touch's moves and its end
+// (or cancel). A claim by a handler that swallows hides the touch from every handler
+// after it, targeted and standard. Standard (multi-touch) handlers, in ascending
+// priority (equal: earlier added first), then get each phase's remaining touches as a
+// set. Menus sit at kMenuTouchPriority, so they are served before handlers at 0.
+//
+// Handlers may be added or removed during dispatch: the event in flight goes to the
+// handlers present when it started, minus those removed meanwhile; a removed handler
+// loses its claims. Events are dropped while dispatch is switched off (the director
+// does so during scene transitions).
+//
+// Cost: adding is logarithmic and removing constant in the number of handlers, so a
+// page of thousands of buttons comes and goes in linear time.
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Touch;
+
+constexpr int kMenuTouchPriority = -128;
+
+// Common base so one removeDelegate serves both kinds.
+class TouchHandler {
+public:
+    virtual ~TouchHandler() = default;
+};
+
+class MultiTouchHandler : public virtual TouchHandler {
+public:
+    virtual void onTouchesDown(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void onTouchesMove(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void onTouchesUp(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void onTouchesCancel(const std::vector<Touch*>& touches) { (void)touches; }
+};
+
+class SingleTouchHandler : public virtual TouchHandler {
+public:
+    // true claims the touch.
+    virtual bool onTouchDown(Touch* touch)
+    {
+        (void)touch;
+        return false;
+    }
+    virtual void onTouchMove(Touch* touch) { (void)touch; }
+    virtual void onTouchUp(Touch* touch) { (void)touch; }
+    virtual void onTouchCancel(Touch* touch) { (void)touch; }
+};
+
+class TouchRouter {
+public:
+    TouchRouter();
+    ~TouchRouter();
+
+    // Adding a delegate that is already registered (as that kind) changes nothing.
+    void addMultiTouchHandler(MultiTouchHandler* delegate, int priority);
+    void addSingleTouchHandler(SingleTouchHandler* delegate, int priority, bool swallows);
+    void removeDelegate(TouchHandler* delegate);
+    void removeAllHandlers();
+    void setPriority(int priority, TouchHandler* delegate);
+    bool isRegistered(const TouchHandler* delegate) const;
+    std::size_t targetedCount() const;
+    std::size_t standardCount() const;
+
+    void setDispatchEvents(bool on) { m_dispatchEvents = on; }
+    bool isDispatchEvents() const { return m_dispatchEvents; }
+
+    // Window pixels, y down (the host's and the tests' entry). The window height used
+    // to turn y up is the director's window height.
+    void handleTouchBegan(int id, float x, float y);
+    void handleTouchMoved(int id, float x, float y);
+    void handleTouchEnded(int id, float x, float y);
+    void handleTouchCancelled(int id, float x, float y);
+    // Touches down right now.
+    std::size_t activeTouchCount() const { return m_touches.size(); }
+
+private:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    struct Handler;
+    using HandlerPtr = std::shared_ptr<Handler>;
+    // Serving order: priority, then the adding order (negated for targeted handlers,
+    // so that among equals the newest comes first).
+    using OrderKey = std::pair<int, long long>;
+    using HandlerList = std::map<OrderKey, HandlerPtr>;
+    struct Registration {
+        HandlerList::iterator targeted, standard;
+        bool hasTargeted = false, hasStandard = false;
+    };
+
+    void dispatch(Phase phase, Touch* touch);
+    bool dispatchTargeted(Phase phase, Touch* touch);
+    void dispatchStandard(Phase phase, Touch* touch);
+    Touch* findTouch(int id) const;
+    void finishTouch(int id);
+    void forget(const TouchHandler* delegate, bool targeted);
+    static std::vector<HandlerPtr> snapshot(const HandlerList& list);
+
+    HandlerList m_targeted;  // in serving order
+    HandlerList m_standard;  // likewise
+    std::unordered_map<const TouchHandler*, Registration> m_registered;
+    std::map<int, Touch*> m_touches;  // retained while down
+    unsigned long m_addCounter = 0;
+    bool m_dispatchEvents = true;
+};
+
+}  // namespace engine

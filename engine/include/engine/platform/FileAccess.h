@@ -1,0 +1,65 @@
+#pragma once
+// Where an application's files are: packaged files are found along a list of resource
+// search paths; the writable path is the per-user data folder (created on demand).
+//
+// The engine knows no application: the host describes it once at start (describe),
+// and a field left empty keeps the engine's default. The writable folder, strongest
+// first: setWritablePath or the description's writablePath (a host's --data-dir),
+// the environment variable the description names, $XDG_DATA_HOME/NAME,
+// ~/.local/share/NAME, /tmp/NAME, where NAME is the application's name.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct FileDescription {
+    std::string applicationName;           // names the per-user folder; "" gives "app"
+    std::string writablePath;              // "": found as above
+    std::string writablePathVariable;      // environment variable naming the folder; "": none
+    std::vector<std::string> searchPaths;  // in search order; none gives {"Resources"}
+};
+
+class FileAccess {
+public:
+    static FileAccess* shared();
+
+    // Replaces the application's name, writable folder, its variable and the search
+    // paths with the description's (defaults for empty fields).
+    void describe(const FileDescription& description);
+    const std::string& getApplicationName() const { return m_applicationName; }
+
+    // Search paths end without a separator; relative file names are tried in order.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // Full path of a packaged file, or "" when no search path has it. Absolute names
+    // are returned unchanged when they exist.
+    std::string fullPathOf(const std::string& filename) const;
+
+    // The writable folder, always ending in '/'. Created if missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    bool hasFile(const std::string& path) const;
+    // Whole content of a file; false (and an empty buffer) if it cannot be read.
+    // The mode is accepted for callers that pass one ("r", "rb"); files are read as bytes.
+    bool readBytes(const std::string& path, std::string& out, const char* mode = "rb") const;
+    std::string readText(const std::string& path) const;
+    // Writes the bytes to a temporary file beside the target, syncs it, renames it into
+    // place and syncs the folder, so the target is either the old file or the whole new
+    // one, never half of it. False (with a log line saying why) on any failure; the
+    // temporary file is removed then.
+    bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+
+private:
+    FileAccess();
+    std::string defaultWritablePath() const;
+
+    std::string m_applicationName;
+    std::string m_writablePathVariable;  // "": none
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;  // "" until set
+};
+
+}  // namespace engine

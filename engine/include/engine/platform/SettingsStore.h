@@ -1,0 +1,39 @@
+#pragma once
+// Player settings: strings and integers by key, kept in one file in the writable
+// folder ("SettingsStore.json"). Writes are atomic (temp file, fsync, rename). A
+// truncated or garbled file gives an empty store and a log line, never a crash.
+#include <map>
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    static SettingsStore* shared();
+    // Drops the loaded values so the next access reads the file again (tests, and a
+    // changed writable path).
+    static void reset();
+
+    std::string getTextSetting(const std::string& key, const std::string& defaultValue = "");
+    void setTextSetting(const std::string& key, const std::string& value);
+    int getNumberSetting(const std::string& key, int defaultValue = 0);
+    void setNumberSetting(const std::string& key, int value);
+    // Writes the store to its file; false (and a log line) if that failed.
+    bool flush();
+
+    std::string filePath() const;
+    // The store from the text of a settings file (source names it in the log line when
+    // it is unreadable), and the text flush() writes.
+    void loadText(const std::string& text, const std::string& source);
+    std::string text() const;
+
+private:
+    SettingsStore();
+    static SettingsStore* instance();
+    void load();
+    bool m_loaded = false;
+    std::map<std::string, std::string> m_strings;
+    std::map<std::string, int> m_integers;
+};
+
+}  // namespace engine

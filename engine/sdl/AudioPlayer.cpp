@@ -1,0 +1,214 @@
+// SDL_mixer behind the engine's audio interface. Effects are decoded on first play,
+// cached as Mix_Chunks by path and played on any free channel; an effect id stays tied to its channel only
+// while that channel still plays it, so pausing an old id never touches a newer sound.
+#include "engine/AudioPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/platform/FileAccess.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+AudioPlayer* AudioPlayer::shared()
+{
+    static AudioPlayer* s_instance = new AudioPlayer();
+    return s_instance;
+}
+
+void AudioPlayer::setObserver(Observer observer)
+{
+    m_observer = std::move(observer);
+}
+
+void AudioPlayer::notify(const char* op, const std::string& argument)
+{
+    if (m_observer)
+        m_observer(op, argument);
+}
+
+bool AudioPlayer::ensureDevice()
+{
+    if (m_triedOpen)
+        return m_deviceOpen;
+    m_triedOpen = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("AudioPlayer: no audio (%s); the game goes on silently", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("AudioPlayer: cannot open the audio device (%s); the game goes on silently", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    m_deviceOpen = true;
+    return true;
+}
+
+const std::string& AudioPlayer::fileFor(const std::string& path)
+{
+    auto found = m_files.find(path);
+    if (found != m_files.end())
+        return found->second;
+    std::string full = FileAccess::shared()->fullPathOf(path);
+    if (full.empty())
+        log("AudioPlayer: sound file not found: %s", path.c_str());
+    return m_files[path] = full;
+}
+
+void* AudioPlayer::chunkFor(const std::string& path)
+{
+    auto found = m_chunks.find(path);
+    if (found != m_chunks.end())
+        return found->second;
+    const std::string& full = fileFor(path);
+    if (full.empty())
+        return nullptr;
+    // Without a device a found file counts as loaded, so ids keep coming.
+    if (!m_deviceOpen)
+        return this;  // marker: present, not decoded
+    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    if (!chunk)
+        log("AudioPlayer: cannot read sound %s (%s)", full.c_str(), Mix_GetError());
+    m_chunks[path] = chunk;
+    return chunk;
+}
+
+// Only finds the file: the device is opened and the sound decoded when it is first
+// played, so a start that plays nothing pays for neither (nor for closing the device).
+void AudioPlayer::preloadEffect(const std::string& path)
+{
+    notify("preloadEffect", path);
+    fileFor(path);
+}
+
+unsigned int AudioPlayer::playEffect(const std::string& path)
+{
+    notify("playEffect", path);
+    ensureDevice();
+    void* entry = chunkFor(path);
+    if (!entry)
+        return 0;
+    unsigned int id = m_nextId++;
+    if (!m_deviceOpen)
+        return id;
+    int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(entry), 0);
+    if (channel < 0)
+        return id;  // every channel busy: the effect is dropped, as on a phone
+    m_channels[id] = channel;
+    m_channelOwner[channel] = id;
+    return id;
+}
+
+int AudioPlayer::channelOf(unsigned int id) const
+{
+    auto found = m_channels.find(id);
+    if (found == m_channels.end())
+        return -1;
+    auto owner = m_channelOwner.find(found->second);
+    if (owner == m_channelOwner.end() || owner->second != id)
+        return -1;
+    return found->second;
+}
+
+void AudioPlayer::pauseEffect(unsigned int id)
+{
+    notify("pauseEffect", std::to_string(id));
+    int channel = channelOf(id);
+    if (channel >= 0)
+        Mix_Pause(channel);
+}
+
+void AudioPlayer::resumeEffect(unsigned int id)
+{
+    notify("resumeEffect", std::to_string(id));
+    int channel = channelOf(id);
+    if (channel >= 0)
+        Mix_Resume(channel);
+}
+
+void AudioPlayer::stopEffect(unsigned int id)
+{
+    notify("stopEffect", std::to_string(id));
+    int channel = channelOf(id);
+    if (channel >= 0)
+        Mix_HaltChannel(channel);
+    m_channels.erase(id);
+}
+
+void AudioPlayer::playBackgroundMusic(const std::string& path, bool loop)
+{
+    notify("playBackgroundMusic", path);
+    if (!ensureDevice())
+        return;
+    if (m_music && m_musicPath != path) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
+        m_music = nullptr;
+    }
+    if (!m_music) {
+        std::string full = FileAccess::shared()->fullPathOf(path);
+        m_music = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+        if (!m_music) {
+            log("AudioPlayer: cannot play music %s", path.c_str());
+            return;
+        }
+        m_musicPath = path;
+    }
+    Mix_PlayMusic(static_cast<Mix_Music*>(m_music), loop ? -1 : 1);
+}
+
+void AudioPlayer::pauseBackgroundMusic()
+{
+    notify("pauseBackgroundMusic", "");
+    if (m_deviceOpen)
+        Mix_PauseMusic();
+}
+
+void AudioPlayer::resumeBackgroundMusic()
+{
+    notify("resumeBackgroundMusic", "");
+    if (m_deviceOpen)
+        Mix_ResumeMusic();
+}
+
+void AudioPlayer::stopBackgroundMusic(bool release)
+{
+    notify("stopBackgroundMusic", release ? "release" : "keep");
+    if (!m_deviceOpen)
+        return;
+    Mix_HaltMusic();
+    if (release && m_music) {
+        Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
+        m_music = nullptr;
+        m_musicPath.clear();
+    }
+}
+
+void AudioPlayer::shutdown()
+{
+    if (m_deviceOpen) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& entry : m_chunks)
+            if (entry.second)
+                Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
+        if (m_music)
+            Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    m_chunks.clear();
+    m_files.clear();
+    m_channels.clear();
+    m_channelOwner.clear();
+    m_music = nullptr;
+    m_musicPath.clear();
+    m_deviceOpen = false;
+    m_triedOpen = false;
+}
+
+}  // namespace engine

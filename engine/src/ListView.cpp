@@ -1,0 +1,239 @@
+#include "engine/ListView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ListCell.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+namespace {
+
+// A finger never stays quite still; a tap may wander this far.
+constexpr float kTapSlop = 10;
+
+}  // namespace
+
+ListView* ListView::create(ListDataSource* dataSource, const Size& size)
+{
+    auto* table = new ListView();
+    return adoptOrDelete(table, table->initWithDataSource(dataSource, size));
+}
+
+bool ListView::initWithDataSource(ListDataSource* dataSource, const Size& size)
+{
+    if (!ScrollView::initWithViewSize(size, nullptr)) {
+        return false;
+    }
+    m_dataSource = dataSource;
+    setDirection(Direction::Vertical);
+    return true;
+}
+
+ListView::~ListView()
+{
+    for (ListCell* cell : m_queue) {
+        cell->release();
+    }
+}
+
+void ListView::setDelegate(ListListener* delegate)
+{
+    m_tableDelegate = delegate;
+    ScrollView::setDelegate(delegate);
+}
+
+void ListView::setVerticalFillOrder(ListFillOrder order)
+{
+    if (order == m_fillOrder) {
+        return;
+    }
+    m_fillOrder = order;
+    if (m_loaded) {
+        reloadData();
+    }
+}
+
+void ListView::onEnter()
+{
+    ScrollView::onEnter();
+    if (!m_loaded) {
+        reloadData();
+    }
+}
+
+float ListView::contentHeight() const
+{
+    return std::max(m_rowCount * m_cellSize.height, getViewSize().height);
+}
+
+float ListView::rowBottom(unsigned int idx) const
+{
+    if (m_fillOrder == ListFillOrder::TopDown) {
+        return contentHeight() - (idx + 1) * m_cellSize.height;
+    }
+    return idx * m_cellSize.height;
+}
+
+int ListView::rowAt(float y) const
+{
+    if (m_cellSize.height <= 0) {
+        return -1;
+    }
+    const float fromStart = m_fillOrder == ListFillOrder::TopDown ? contentHeight() - y : y;
+    if (fromStart < 0) {
+        return -1;
+    }
+    const auto idx = static_cast<unsigned int>(fromStart / m_cellSize.height);
+    return idx < m_rowCount ? static_cast<int>(idx) : -1;
+}
+
+Vec2 ListView::startOffset() const
+{
+    if (m_fillOrder == ListFillOrder::TopDown) {
+        return Vec2(0, getViewSize().height - contentHeight());
+    }
+    return Vec2(0, 0);
+}
+
+void ListView::reloadData()
+{
+    m_loaded = true;
+    for (auto& [idx, cell] : m_shown) {
+        queueCell(cell);
+    }
+    m_shown.clear();
+    m_rowCount = m_dataSource ? m_dataSource->rowCountOfList(this) : 0;
+    m_cellSize = m_dataSource ? m_dataSource->cellSizeForList(this) : Size();
+    if (m_cellSize.height <= 0) {
+        m_rowCount = 0;  // rows of no height cannot be shown
+    }
+    ScrollView::setContentSize(Size(std::max(m_cellSize.width, getViewSize().width), contentHeight()));
+    stopAnimatedScroll();
+    getContainer()->setPosition(startOffset());
+    layoutShownCells();
+}
+
+void ListView::queueCell(ListCell* cell)
+{
+    cell->retain();
+    cell->reset();
+    cell->removeFromParent();
+    m_queue.push_back(cell);
+}
+
+ListCell* ListView::dequeueCell()
+{
+    if (m_queue.empty()) {
+        return nullptr;
+    }
+    ListCell* cell = m_queue.back();
+    m_queue.pop_back();
+    cell->releaseLater();
+    return cell;
+}
+
+ListCell* ListView::cellAtIndex(unsigned int idx) const
+{
+    auto it = m_shown.find(idx);
+    return it == m_shown.end() ? nullptr : it->second;
+}
+
+void ListView::contentOffsetChanged()
+{
+    if (m_loaded) {
+        layoutShownCells();
+    }
+    ScrollView::contentOffsetChanged();
+}
+
+void ListView::layoutShownCells()
+{
+    if (m_rowCount == 0) {
+        return;
+    }
+    // The part of the container the window shows, in the container's coordinates.
+    const float bottom = -getContentOffset().y;
+    const float top = bottom + getViewSize().height;
+    const float h = m_cellSize.height;
+    const float fromStartLo = m_fillOrder == ListFillOrder::TopDown ? contentHeight() - top : bottom;
+    const float fromStartHi = m_fillOrder == ListFillOrder::TopDown ? contentHeight() - bottom : top;
+    const long first = std::max(0L, static_cast<long>(std::floor(fromStartLo / h)));
+    const long last = std::min(static_cast<long>(m_rowCount) - 1, static_cast<long>(std::ceil(fromStartHi / h)) - 1);
+
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (static_cast<long>(it->first) < first || static_cast<long>(it->first) > last) {
+            queueCell(it->second);
+            it = m_shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (long i = first; i <= last; ++i) {
+        const auto idx = static_cast<unsigned int>(i);
+        if (m_shown.count(idx)) {
+            continue;
+        }
+        ListCell* cell = m_dataSource->cellForRow(this, idx);
+        if (!cell) {
+            continue;
+        }
+        cell->setIdx(static_cast<int>(idx));
+        cell->setPosition(0, rowBottom(idx));
+        if (cell->getParent() != getContainer()) {
+            cell->removeFromParent();
+            getContainer()->addChild(cell);
+        }
+        m_shown[idx] = cell;
+    }
+}
+
+void ListView::scrollToRow(unsigned int idx)
+{
+    const float rowTop = rowBottom(idx) + m_cellSize.height;
+    const float wanted = getViewSize().height - rowTop;
+    const float lo = minContainerOffset().y, hi = maxContainerOffset().y;
+    setContentOffset(Vec2(0, std::max(lo, std::min(hi, wanted))));
+}
+
+bool ListView::onTouchDown(Touch* touch)
+{
+    if (!ScrollView::onTouchDown(touch)) {
+        return false;
+    }
+    m_touchMoved = false;
+    m_touchStart = touch->getLocation();
+    return true;
+}
+
+void ListView::onTouchMove(Touch* touch)
+{
+    const Vec2 d = touch->getLocation() - m_touchStart;
+    if (std::hypot(d.x, d.y) > kTapSlop) {
+        m_touchMoved = true;
+    }
+    ScrollView::onTouchMove(touch);
+}
+
+void ListView::onTouchUp(Touch* touch)
+{
+    ScrollView::onTouchUp(touch);
+    if (m_touchMoved || !m_tableDelegate) {
+        return;
+    }
+    const Vec2 p = getContainer()->touchToLocal(touch);
+    const int row = rowAt(p.y);
+    ListCell* cell = row < 0 ? nullptr : cellAtIndex(static_cast<unsigned int>(row));
+    if (cell) {
+        m_tableDelegate->onCellTouched(this, cell);
+    }
+}
+
+void ListView::onTouchCancel(Touch* touch)
+{
+    m_touchMoved = true;
+    ScrollView::onTouchCancel(touch);
+}
+
+}  // namespace engine

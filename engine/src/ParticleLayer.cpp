@@ -1,0 +1,99 @@
+// Draws the particles of all its child systems as quads of one texture in a single
+// call. Systems drawn here skip their own drawing; the batch's capacity is a cap on
+// the particles drawn per frame, taken from the children in drawing order.
+#include "engine/Particles.h"
+#include "engine/Texture.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+ParticleLayer* ParticleLayer::createWithTexture(Texture* texture, int capacity)
+{
+    auto* batch = new ParticleLayer();
+    return adoptOrDelete(batch, batch->initWithTexture(texture, capacity));
+}
+
+bool ParticleLayer::initWithTexture(Texture* texture, int capacity)
+{
+    if (!Node::init())
+        return false;
+    m_texture = texture;
+    if (m_texture)
+        m_texture->retain();
+    m_capacity = capacity < 0 ? 0 : capacity;
+    m_vertices.reserve(static_cast<size_t>(m_capacity) * 4);
+    m_indices.reserve(static_cast<size_t>(m_capacity) * 6);
+    return true;
+}
+
+ParticleLayer::~ParticleLayer()
+{
+    if (m_texture)
+        m_texture->release();
+}
+
+void ParticleLayer::addChild(Node* child)
+{
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
+
+void ParticleLayer::addChild(Node* child, int localZOrder)
+{
+    addChild(child, localZOrder, child ? child->getTag() : -1);
+}
+
+void ParticleLayer::addChild(Node* child, int localZOrder, int tag)
+{
+    auto* system = dynamic_cast<ParticleEmitter*>(child);
+    if (!system) {
+        log("ParticleLayer: only particle systems can be added; child ignored");
+        return;
+    }
+    if (system->getTexture() && m_texture && system->getTexture() != m_texture) {
+        log("ParticleLayer: a system with another texture is drawn with the batch's");
+    }
+    system->m_inBatch = true;
+    Node::addChild(child, localZOrder, tag);
+}
+
+void ParticleLayer::removeChild(Node* child, bool cleanup)
+{
+    if (auto* system = dynamic_cast<ParticleEmitter*>(child))
+        system->m_inBatch = false;
+    Node::removeChild(child, cleanup);
+}
+
+void ParticleLayer::removeAllParticles()
+{
+    for (Node* child : getChildren()) {
+        if (auto* system = dynamic_cast<ParticleEmitter*>(child))
+            system->removeAllParticles();
+    }
+}
+
+void ParticleLayer::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
+{
+    m_lastDrawn = 0;
+    if (!isVisible())
+        return;
+    const AffineTransform toWorld = parentToWorld.concat(getLocalToParent());
+    const uint8_t opacity = static_cast<uint8_t>(getOpacity() * parentOpacity / 255);
+    const uint8_t childParent = opacityCascades() ? opacity : 255;
+    m_vertices.clear();
+    m_indices.clear();
+    for (Node* child : getChildren()) {
+        auto* system = dynamic_cast<ParticleEmitter*>(child);
+        if (!system || !system->isVisible())
+            continue;
+        const AffineTransform systemToWorld = toWorld.concat(system->getLocalToParent());
+        const uint8_t systemOpacity = static_cast<uint8_t>(system->getOpacity() * childParent / 255);
+        m_lastDrawn +=
+            system->appendQuads(systemToWorld, systemOpacity, m_vertices, m_indices, m_capacity - m_lastDrawn);
+    }
+    if (m_texture && !m_indices.empty()) {
+        renderer->drawTriangles(m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
+                                static_cast<int>(m_indices.size()));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#include "engine/PushButton.h"
+
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/TextLabel.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/Touch.h"
+#include "engine/TouchRouter.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+PushButton::PushButton() = default;
+
+PushButton* PushButton::create(TextLabel* title, NineSliceSprite* background)
+{
+    auto* button = new PushButton();
+    return adoptOrDelete(button, button->initWithTitleAndBackground(title, background));
+}
+
+PushButton* PushButton::create(const std::string& title, const std::string& fontName, float fontSize)
+{
+    return create(TextLabel::create(title, fontName, fontSize), nullptr);
+}
+
+bool PushButton::initWithTitleAndBackground(TextLabel* title, NineSliceSprite* background)
+{
+    if (!title) {
+        log("PushButton: a button needs a title label");
+        return false;
+    }
+    if (!Layer::init())
+        return false;
+    setPositionAtCorner(false);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_titleColors[static_cast<int>(ButtonState::Normal)] = title->getColor();
+    m_titleColors[static_cast<int>(ButtonState::Highlighted)] = title->getColor();
+    m_titleColors[static_cast<int>(ButtonState::Disabled)] = Rgb(126, 126, 126);
+    m_background = background;
+    if (m_background)
+        addChild(m_background, -1);
+    m_titleLabel = title;
+    addChild(m_titleLabel, 1);
+    setTouchMode(TouchMode::SingleTouch);
+    setSwallowsTouches(true);
+    setTouchPriority(kMenuTouchPriority - 1);
+    setTouchEnabled(true);
+    needsLayout();
+    return true;
+}
+
+void PushButton::needsLayout()
+{
+    Size title = m_titleLabel->getContentSize();
+    Size size(title.width + 2 * m_marginH, title.height + 2 * m_marginV);
+    if (m_background) {
+        Size back = m_background->getContentSize();
+        size.width = std::max(size.width, back.width);
+        size.height = std::max(size.height, back.height);
+        m_background->setContentSize(size);
+        m_background->setPosition(size.width / 2, size.height / 2);
+    }
+    setContentSize(size);
+    m_titleLabel->setPosition(size.width / 2, size.height / 2);
+    applyTitleColor();
+}
+
+void PushButton::setTitle(const std::string& text)
+{
+    m_titleLabel->setString(text);
+    needsLayout();
+}
+
+const std::string& PushButton::getTitle() const
+{
+    return m_titleLabel->getString();
+}
+
+void PushButton::setTitleColor(const Rgb& color, ButtonState state)
+{
+    m_titleColors[static_cast<int>(state)] = color;
+    applyTitleColor();
+}
+
+Rgb PushButton::getTitleColor(ButtonState state) const
+{
+    return m_titleColors[static_cast<int>(state)];
+}
+
+void PushButton::setMargins(float horizontal, float vertical)
+{
+    m_marginH = std::max(0.0f, horizontal);
+    m_marginV = std::max(0.0f, vertical);
+    needsLayout();
+}
+
+ButtonState PushButton::getState() const
+{
+    if (!m_enabled)
+        return ButtonState::Disabled;
+    return m_highlighted ? ButtonState::Highlighted : ButtonState::Normal;
+}
+
+void PushButton::applyTitleColor()
+{
+    m_titleLabel->setColor(m_titleColors[static_cast<int>(getState())]);
+}
+
+void PushButton::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled)
+        m_highlighted = false;
+    applyTitleColor();
+}
+
+void PushButton::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted && m_enabled;
+    applyTitleColor();
+}
+
+void PushButton::addHandler(RefCounted* target, const ButtonHandler& handler, ButtonEvent events)
+{
+    if (!handler)
+        return;
+    m_bindings.push_back(Binding{target, handler, events});
+}
+
+void PushButton::removeHandler(RefCounted* target, ButtonEvent events)
+{
+    const unsigned drop = static_cast<unsigned>(events);
+    for (auto it = m_bindings.begin(); it != m_bindings.end();) {
+        if (it->target == target) {
+            it->events = static_cast<ButtonEvent>(static_cast<unsigned>(it->events) & ~drop);
+        }
+        if (static_cast<unsigned>(it->events) == 0)
+            it = m_bindings.erase(it);
+        else
+            ++it;
+    }
+}
+
+void PushButton::fireEvents(ButtonEvent events)
+{
+    // A handler may unbind others or drop the button: call over a copy, keep us alive.
+    std::vector<Binding> bindings = m_bindings;
+    retain();
+    for (unsigned bit = 1; bit <= static_cast<unsigned>(ButtonEvent::TouchCancel); bit <<= 1) {
+        ButtonEvent event = static_cast<ButtonEvent>(bit);
+        if (!hasHandlerFor(events, event))
+            continue;
+        for (const Binding& b : bindings) {
+            if (hasHandlerFor(b.events, event))
+                b.handler(this, event);
+        }
+    }
+    release();
+}
+
+bool PushButton::isTouchInside(const Touch* touch) const
+{
+    Vec2 p = touchToLocal(touch);
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(p);
+}
+
+bool PushButton::isShownOnScreen() const
+{
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible())
+            return false;
+    }
+    return isRunning();
+}
+
+void PushButton::registerTouchHandler()
+{
+    Director::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), isSwallowsTouches());
+}
+
+bool PushButton::onTouchDown(Touch* touch)
+{
+    if (m_tracking || !m_enabled || !isShownOnScreen() || !isTouchInside(touch))
+        return false;
+    m_tracking = true;
+    setHighlighted(true);
+    fireEvents(ButtonEvent::TouchDown);
+    return true;
+}
+
+void PushButton::onTouchMove(Touch* touch)
+{
+    if (!m_tracking)
+        return;
+    bool inside = m_enabled && isTouchInside(touch);
+    if (inside && !m_highlighted) {
+        setHighlighted(true);
+        fireEvents(ButtonEvent::DragEnter);
+    } else if (inside) {
+        fireEvents(ButtonEvent::DragInside);
+    } else if (m_highlighted) {
+        setHighlighted(false);
+        fireEvents(ButtonEvent::DragExit);
+    } else {
+        fireEvents(ButtonEvent::DragOutside);
+    }
+}
+
+void PushButton::onTouchUp(Touch* touch)
+{
+    if (!m_tracking)
+        return;
+    m_tracking = false;
+    setHighlighted(false);
+    bool inside = m_enabled && isTouchInside(touch);
+    fireEvents(inside ? ButtonEvent::TouchUpInside : ButtonEvent::TouchUpOutside);
+}
+
+void PushButton::onTouchCancel(Touch*)
+{
+    if (!m_tracking)
+        return;
+    m_tracking = false;
+    setHighlighted(false);
+    fireEvents(ButtonEvent::TouchCancel);
+}
+
+void PushButton::onExit()
+{
+    m_tracking = false;
+    setHighlighted(false);
+    Layer::onExit();
+}
+
+std::string PushButton::dumpText() const
+{
+    return m_titleLabel->getString();
+}
+
+}  // namespace engine

@@ -1,0 +1,279 @@
+#include "engine/TouchRouter.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/Director.h"
+#include "engine/Touch.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+struct TouchRouter::Handler {
+    TouchHandler* key = nullptr;
+    MultiTouchHandler* standard = nullptr;
+    SingleTouchHandler* targeted = nullptr;
+    int priority = 0;
+    bool swallows = false;
+    unsigned long order = 0;
+    bool removed = false;
+    std::set<int> claimed;  // ids of the touches this targeted handler claimed
+};
+
+TouchRouter::TouchRouter() = default;
+
+TouchRouter::~TouchRouter()
+{
+    for (auto& entry : m_touches)
+        entry.second->release();
+}
+
+void TouchRouter::addMultiTouchHandler(MultiTouchHandler* delegate, int priority)
+{
+    if (!delegate)
+        return;
+    Registration& r = m_registered[delegate];
+    if (r.hasStandard)
+        return;
+    auto h = std::make_shared<Handler>();
+    h->key = delegate;
+    h->standard = delegate;
+    h->priority = priority;
+    h->order = ++m_addCounter;
+    r.standard = m_standard.emplace(OrderKey(priority, static_cast<long long>(h->order)), h).first;
+    r.hasStandard = true;
+}
+
+void TouchRouter::addSingleTouchHandler(SingleTouchHandler* delegate, int priority, bool swallows)
+{
+    if (!delegate)
+        return;
+    Registration& r = m_registered[delegate];
+    if (r.hasTargeted)
+        return;
+    auto h = std::make_shared<Handler>();
+    h->key = delegate;
+    h->targeted = delegate;
+    h->priority = priority;
+    h->swallows = swallows;
+    h->order = ++m_addCounter;
+    r.targeted = m_targeted.emplace(OrderKey(priority, -static_cast<long long>(h->order)), h).first;
+    r.hasTargeted = true;
+}
+
+// Drops one kind of registration of the delegate; the handler, if a dispatch holds it,
+// is marked so that it is skipped.
+void TouchRouter::forget(const TouchHandler* delegate, bool targeted)
+{
+    auto found = m_registered.find(delegate);
+    if (found == m_registered.end())
+        return;
+    Registration& r = found->second;
+    if (targeted && r.hasTargeted) {
+        r.targeted->second->removed = true;
+        m_targeted.erase(r.targeted);
+        r.hasTargeted = false;
+    } else if (!targeted && r.hasStandard) {
+        r.standard->second->removed = true;
+        m_standard.erase(r.standard);
+        r.hasStandard = false;
+    }
+    if (!r.hasTargeted && !r.hasStandard)
+        m_registered.erase(found);
+}
+
+void TouchRouter::removeDelegate(TouchHandler* delegate)
+{
+    if (!delegate)
+        return;
+    forget(delegate, true);
+    forget(delegate, false);
+}
+
+void TouchRouter::removeAllHandlers()
+{
+    for (auto& entry : m_targeted)
+        entry.second->removed = true;
+    for (auto& entry : m_standard)
+        entry.second->removed = true;
+    m_targeted.clear();
+    m_standard.clear();
+    m_registered.clear();
+    for (auto& entry : m_touches)
+        entry.second->releaseLater();
+    m_touches.clear();
+}
+
+void TouchRouter::setPriority(int priority, TouchHandler* delegate)
+{
+    auto found = m_registered.find(delegate);
+    if (found == m_registered.end())
+        return;
+    Registration r = found->second;
+    if (r.hasTargeted) {
+        HandlerPtr old = r.targeted->second;
+        forget(delegate, true);
+        addSingleTouchHandler(old->targeted, priority, old->swallows);
+        m_registered[delegate].targeted->second->claimed = old->claimed;
+    }
+    if (r.hasStandard) {
+        HandlerPtr old = r.standard->second;
+        forget(delegate, false);
+        addMultiTouchHandler(old->standard, priority);
+    }
+}
+
+bool TouchRouter::isRegistered(const TouchHandler* delegate) const
+{
+    return m_registered.count(delegate) != 0;
+}
+
+std::size_t TouchRouter::targetedCount() const
+{
+    return m_targeted.size();
+}
+
+std::size_t TouchRouter::standardCount() const
+{
+    return m_standard.size();
+}
+
+Touch* TouchRouter::findTouch(int id) const
+{
+    auto it = m_touches.find(id);
+    return it == m_touches.end() ? nullptr : it->second;
+}
+
+void TouchRouter::handleTouchBegan(int id, float x, float y)
+{
+    if (Touch* stale = findTouch(id)) {
+        log("TouchRouter: touch %d began while still down; the old one is cancelled", id);
+        if (m_dispatchEvents)
+            dispatch(Phase::Cancelled, stale);
+        finishTouch(id);
+    }
+    if (!m_dispatchEvents)
+        return;
+    const float height = Director::shared()->getWindowSize().height;
+    Touch* touch = new Touch(id, Vec2(x, y), height);
+    m_touches[id] = touch;
+    dispatch(Phase::Began, touch);
+}
+
+void TouchRouter::handleTouchMoved(int id, float x, float y)
+{
+    Touch* touch = findTouch(id);
+    if (!touch || !m_dispatchEvents)
+        return;
+    touch->moveTo(Vec2(x, y));
+    dispatch(Phase::Moved, touch);
+}
+
+void TouchRouter::handleTouchEnded(int id, float x, float y)
+{
+    Touch* touch = findTouch(id);
+    if (!touch)
+        return;
+    touch->moveTo(Vec2(x, y));
+    if (m_dispatchEvents)
+        dispatch(Phase::Ended, touch);
+    finishTouch(id);
+}
+
+void TouchRouter::handleTouchCancelled(int id, float x, float y)
+{
+    Touch* touch = findTouch(id);
+    if (!touch)
+        return;
+    touch->moveTo(Vec2(x, y));
+    if (m_dispatchEvents)
+        dispatch(Phase::Cancelled, touch);
+    finishTouch(id);
+}
+
+void TouchRouter::finishTouch(int id)
+{
+    auto it = m_touches.find(id);
+    if (it == m_touches.end())
+        return;
+    Touch* touch = it->second;
+    m_touches.erase(it);
+    for (auto& entry : m_targeted)
+        entry.second->claimed.erase(id);
+    touch->releaseLater();  // a handler may still hold it until the end of the step
+}
+
+std::vector<TouchRouter::HandlerPtr> TouchRouter::snapshot(const HandlerList& list)
+{
+    std::vector<HandlerPtr> handlers;
+    handlers.reserve(list.size());
+    for (const auto& entry : list)
+        handlers.push_back(entry.second);
+    return handlers;
+}
+
+void TouchRouter::dispatch(Phase phase, Touch* touch)
+{
+    touch->retain();
+    const bool swallowed = dispatchTargeted(phase, touch);
+    if (!swallowed)
+        dispatchStandard(phase, touch);
+    touch->release();
+}
+
+bool TouchRouter::dispatchTargeted(Phase phase, Touch* touch)
+{
+    const std::vector<HandlerPtr> handlers = snapshot(m_targeted);
+    const int id = touch->getId();
+    for (const HandlerPtr& h : handlers) {
+        if (h->removed)
+            continue;
+        if (phase == Phase::Began) {
+            const bool claimed = h->targeted->onTouchDown(touch);
+            if (!claimed || h->removed)
+                continue;
+            h->claimed.insert(id);
+        } else {
+            if (!h->claimed.count(id))
+                continue;
+            if (phase == Phase::Moved) {
+                h->targeted->onTouchMove(touch);
+            } else {
+                h->claimed.erase(id);
+                if (phase == Phase::Ended)
+                    h->targeted->onTouchUp(touch);
+                else
+                    h->targeted->onTouchCancel(touch);
+            }
+        }
+        if (h->swallows)
+            return true;
+    }
+    return false;
+}
+
+void TouchRouter::dispatchStandard(Phase phase, Touch* touch)
+{
+    const std::vector<HandlerPtr> handlers = snapshot(m_standard);
+    const std::vector<Touch*> touches{touch};
+    for (const HandlerPtr& h : handlers) {
+        if (h->removed)
+            continue;
+        switch (phase) {
+            case Phase::Began:
+                h->standard->onTouchesDown(touches);
+                break;
+            case Phase::Moved:
+                h->standard->onTouchesMove(touches);
+                break;
+            case Phase::Ended:
+                h->standard->onTouchesUp(touches);
+                break;
+            case Phase::Cancelled:
+                h->standard->onTouchesCancel(touches);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

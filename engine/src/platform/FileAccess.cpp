@@ -1,0 +1,212 @@
+#include "engine/platform/FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/platform/DataSync.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+bool isAbsolute(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
+// mkdir -p; true when the folder exists afterwards.
+bool makeFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (partial.empty())
+            continue;
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            log("cannot create folder %s: %s", partial.c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+std::string withSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+const char* nonEmptyVariable(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    const char* value = std::getenv(name.c_str());
+    return value && *value ? value : nullptr;
+}
+
+}  // namespace
+
+FileAccess* FileAccess::shared()
+{
+    static FileAccess* instance = new FileAccess();
+    return instance;
+}
+
+FileAccess::FileAccess()
+{
+    describe(FileDescription());
+}
+
+void FileAccess::describe(const FileDescription& description)
+{
+    m_applicationName = description.applicationName.empty() ? "app" : description.applicationName;
+    m_writablePath = description.writablePath;
+    m_writablePathVariable = description.writablePathVariable;
+    m_searchPaths = description.searchPaths;
+    if (m_searchPaths.empty())
+        m_searchPaths.push_back("Resources");
+}
+
+std::string FileAccess::defaultWritablePath() const
+{
+    if (const char* folder = nonEmptyVariable(m_writablePathVariable))
+        return folder;
+    if (const char* xdg = nonEmptyVariable("XDG_DATA_HOME"))
+        return std::string(xdg) + "/" + m_applicationName;
+    if (const char* home = nonEmptyVariable("HOME"))
+        return std::string(home) + "/.local/share/" + m_applicationName;
+    return "/tmp/" + m_applicationName;
+}
+
+void FileAccess::setSearchPaths(const std::vector<std::string>& paths)
+{
+    m_searchPaths = paths;
+}
+
+void FileAccess::addSearchPath(const std::string& path, bool front)
+{
+    if (front) {
+        m_searchPaths.insert(m_searchPaths.begin(), path);
+    } else {
+        m_searchPaths.push_back(path);
+    }
+}
+
+std::string FileAccess::fullPathOf(const std::string& filename) const
+{
+    if (filename.empty())
+        return "";
+    if (isAbsolute(filename))
+        return hasFile(filename) ? filename : "";
+    for (const auto& dir : m_searchPaths) {
+        std::string candidate = withSlash(dir) + filename;
+        if (hasFile(candidate))
+            return candidate;
+    }
+    return "";
+}
+
+std::string FileAccess::getWritablePath() const
+{
+    std::string path = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
+    path = withSlash(path);
+    makeFolders(path.substr(0, path.size() - 1));
+    return path;
+}
+
+void FileAccess::setWritablePath(const std::string& path)
+{
+    m_writablePath = path;
+}
+
+bool FileAccess::hasFile(const std::string& path) const
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileAccess::readBytes(const std::string& path, std::string& out, const char* /*mode*/) const
+{
+    out.clear();
+    if (!hasFile(path))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string FileAccess::readText(const std::string& path) const
+{
+    std::string data;
+    readBytes(path, data);
+    return data;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool FileAccess::writeFileAtomically(const std::string& path, const std::string& bytes) const
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) {
+        log("cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        log("cannot write %s: %s", temp.c_str(), std::strerror(writeErrno));
+    } else if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        log("cannot rename %s to %s: %s", temp.c_str(), path.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // mkstemp makes the file private; the data folder's files are the player's own.
+    ::chmod(path.c_str(), 0644);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    DataSync::written();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+// The settings file is a JSON object {"integers": {...}, "strings": {...}}, keys in
+// byte order. It is
+// read lazily on the first access and replaced whole on flush: written to a temp file
+// beside it, synced, then renamed over the old one, so a crash never leaves half a file.
+#include "engine/platform/SettingsStore.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+
+#include <json/json.h>
+
+#include "engine/platform/FileAccess.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kFileName = "SettingsStore.json";
+
+bool parseStore(const std::string& text, Json::Value& root, std::string& why)
+{
+    try {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &why))
+            return false;
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    if (!root.isObject()) {
+        why = "not a JSON object";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SettingsStore* SettingsStore::instance()
+{
+    static SettingsStore* single = new SettingsStore();
+    return single;
+}
+
+SettingsStore* SettingsStore::shared()
+{
+    SettingsStore* store = instance();
+    if (!store->m_loaded)
+        store->load();
+    return store;
+}
+
+void SettingsStore::reset()
+{
+    SettingsStore* store = instance();
+    store->m_strings.clear();
+    store->m_integers.clear();
+    store->m_loaded = false;
+}
+
+SettingsStore::SettingsStore() = default;
+
+std::string SettingsStore::filePath() const
+{
+    return FileAccess::shared()->getWritablePath() + kFileName;
+}
+
+void SettingsStore::load()
+{
+    m_loaded = true;
+    m_strings.clear();
+    m_integers.clear();
+    const std::string path = filePath();
+    std::string text;
+    if (!FileAccess::shared()->readBytes(path, text))
+        return;  // first start: nothing stored yet
+    loadText(text, path);
+}
+
+void SettingsStore::loadText(const std::string& text, const std::string& source)
+{
+    m_loaded = true;
+    m_strings.clear();
+    m_integers.clear();
+    Json::Value root;
+    std::string why;
+    if (!parseStore(text, root, why)) {
+        log("user defaults: %s is unreadable (%s), starting empty", source.c_str(), why.c_str());
+        return;
+    }
+    const Json::Value& strings = root["strings"];
+    if (strings.isObject()) {
+        for (const std::string& key : strings.getMemberNames()) {
+            if (strings[key].isString())
+                m_strings[key] = strings[key].asString();
+        }
+    }
+    const Json::Value& integers = root["integers"];
+    if (integers.isObject()) {
+        for (const std::string& key : integers.getMemberNames()) {
+            if (integers[key].isInt())
+                m_integers[key] = integers[key].asInt();
+        }
+    }
+}
+
+std::string SettingsStore::getTextSetting(const std::string& key, const std::string& defaultValue)
+{
+    auto it = m_strings.find(key);
+    return it == m_strings.end() ? defaultValue : it->second;
+}
+
+void SettingsStore::setTextSetting(const std::string& key, const std::string& value)
+{
+    m_strings[key] = value;
+}
+
+int SettingsStore::getNumberSetting(const std::string& key, int defaultValue)
+{
+    auto it = m_integers.find(key);
+    return it == m_integers.end() ? defaultValue : it->second;
+}
+
+void SettingsStore::setNumberSetting(const std::string& key, int value)
+{
+    m_integers[key] = value;
+}
+
+std::string SettingsStore::text() const
+{
+    Json::Value root(Json::objectValue);
+    root["strings"] = Json::Value(Json::objectValue);
+    root["integers"] = Json::Value(Json::objectValue);
+    for (const auto& kv : m_strings)
+        root["strings"][kv.first] = kv.second;
+    for (const auto& kv : m_integers)
+        root["integers"][kv.first] = kv.second;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = " ";
+    // Texts are written as the bytes they are: the library would otherwise turn every
+    // byte that is not valid UTF-8 into U+FFFD, and a key changed that way also moves
+    // in the sorted order. The reader takes such bytes back unchanged, so a load and a
+    // save keep every key and value byte for byte (control bytes are escaped and come
+    // back the same).
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, root) + "\n";
+}
+
+bool SettingsStore::flush()
+{
+    if (!FileAccess::shared()->writeFileAtomically(filePath(), text())) {
+        log("user defaults: cannot save %s", filePath().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/PluginArg.h"
+
+namespace engine {
+
+PluginArg::PluginArg(int number) : m_type(ParamType::Int), m_number(number) {}
+
+PluginArg::PluginArg(long long number) : m_type(ParamType::Int), m_number(number) {}
+
+PluginArg::PluginArg(const char* text) : m_type(ParamType::Text), m_text(text ? text : "") {}
+
+PluginArg::PluginArg(const std::string& text) : m_type(ParamType::Text), m_text(text) {}
+
+}  // namespace engine

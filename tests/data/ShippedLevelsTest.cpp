@@ -1,0 +1,332 @@
+// The shipped level pack, level by level: each level loads through the level manager
+// from a copy of the built pack in a fresh data folder and can be passed by the game's
+// touch rules. Below that, the rules checker, the solver and the touch replay on small
+// figures that each show one fault. leveltool's own tests are in tests/tools.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "rules/EulerSolver.h"
+#include "rules/LevelRules.h"
+#include "rules/StrokeReplay.h"
+#include "rules/StrokeRules.h"
+#include "data/DralLevel.h"
+#include "data/LevelManager.h"
+#include "data/LevelSchema.h"
+#include "data/SqliteDB.h"
+#include "engine/platform/FileAccess.h"
+#include "engine/platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPack = std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
+
+struct ShippedLevel {
+    int levelId;
+    int catid;
+};
+
+// Read straight from the pack at registration time, so each level is its own test.
+std::vector<ShippedLevel> shippedLevels()
+{
+    std::vector<ShippedLevel> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(kPack.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "select level_id, catid from drallevel order by catid, seq;", -1, &q, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                out.push_back({sqlite3_column_int(q, 0), sqlite3_column_int(q, 1)});
+            }
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    if (out.empty())
+        out.push_back({0, 0});  // shows up as one failing test: no pack
+    return out;
+}
+
+LevelFigure figureOf(const DralLevel& level)
+{
+    LevelFigure f;
+    f.levelId = level.level_id;
+    for (const auto& [id, dot] : level.dotmap)
+        f.dots.push_back({id, dot->position.x, dot->position.y});
+    for (const auto& [id, line] : level.linemap)
+        f.lines.push_back({id, line->d1, line->d2});
+    return f;
+}
+
+}  // namespace
+
+// One data folder holding a copy of the pack, loaded once for each suite (other suites
+// reset the shared manager, which frees its records).
+class ShippedPack : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        static TempFolder folder("onestroke-pack-" + std::to_string(getpid()));
+        fs::copy_file(kPack, folder.path / "dral_0_2.db", fs::copy_options::overwrite_existing);
+        engine::FileAccess::shared()->setWritablePath(folder.path.string());
+        SqliteDB::resetSharedForTesting();
+        LevelManager::resetSharedForTesting();
+        engine::setLogToStderr(false);  // the load logs every level
+        s_manager = LevelManager::sharedManager();
+        s_manager->initial();
+        engine::setLogToStderr(true);
+        SqliteDB::resetSharedForTesting();  // nothing here writes; let go of the file
+    }
+    static void TearDownTestSuite()
+    {
+        LevelManager::resetSharedForTesting();
+        s_manager = nullptr;
+    }
+
+protected:
+    struct TempFolder {
+        explicit TempFolder(const std::string& name) : path(fs::temp_directory_path() / name)
+        {
+            fs::remove_all(path);
+            fs::create_directories(path);
+        }
+        ~TempFolder() { fs::remove_all(path); }
+        fs::path path;
+    };
+
+    static LevelManager* s_manager;
+};
+LevelManager* ShippedPack::s_manager = nullptr;
+
+class ShippedLevelTest : public ShippedPack, public ::testing::WithParamInterface<ShippedLevel> {};
+
+TEST_P(ShippedLevelTest, LoadsAndIsSolvableByTheGamesRules)
+{
+    const ShippedLevel param = GetParam();
+    ASSERT_NE(param.levelId, 0) << "no levels in " << kPack;
+    const DralLevel* level = s_manager->getLevelWithID(param.levelId);
+    ASSERT_NE(level, nullptr) << "level " << param.levelId << " did not load";
+    EXPECT_EQ(level->catid, param.catid) << "level " << param.levelId;
+
+    const LevelFigure figure = figureOf(*level);
+    for (const RuleResult& r : LevelRules::check(figure)) {
+        EXPECT_TRUE(r.pass) << "level " << param.levelId << " breaks '" << LevelRules::ruleName(r.rule)
+                            << "': " << r.detail;
+    }
+    const std::vector<int> stroke = EulerSolver::solve(figure);
+    ASSERT_TRUE(EulerSolver::isSolution(figure, stroke)) << "level " << param.levelId << " has no stroke";
+    std::string why;
+    EXPECT_TRUE(StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &why))
+        << "level " << param.levelId << ": " << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, ShippedLevelTest, ::testing::ValuesIn(shippedLevels()),
+                         [](const ::testing::TestParamInfo<ShippedLevel>& info) {
+                             return "level_" + std::to_string(info.param.levelId);
+                         });
+
+TEST_F(ShippedPack, CategoriesOpenTheirFirstLevelAndRunByAscendingSeq)
+{
+    LevelManager* manager = s_manager;
+    for (int catid : {1, 2, 4}) {
+        const int index = manager->getCategoryIndexFromID(catid);
+        ASSERT_GE(index, 0) << "category " << catid;
+        const DralCategory* cat = manager->m_categories[size_t(index)];
+        EXPECT_EQ(cat->progress, 1) << "category " << catid;
+        EXPECT_GT(std::string(cat->catname).size(), 0u) << "category " << catid;
+        const auto* list = manager->getLevelListForCategory(catid);
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->size(), 60u) << "category " << catid;
+        for (size_t i = 1; i < list->size(); ++i) {
+            EXPECT_LT((*list)[i - 1]->seq, (*list)[i]->seq) << "category " << catid << " index " << i;
+        }
+    }
+    EXPECT_EQ(manager->m_categories.size(), 3u);
+}
+
+// ---- rules, solver and replay on small figures ----
+
+namespace {
+
+LevelFigure figure(std::vector<FigureDot> dots, std::vector<std::pair<int, int>> lines)
+{
+    LevelFigure f;
+    f.dots = std::move(dots);
+    int id = 0;
+    for (const auto& [a, b] : lines)
+        f.lines.push_back({id++, a, b});
+    return f;
+}
+
+// A triangle well inside the area: the base every bad fixture below spoils in one way.
+const std::vector<FigureDot> kTriangle = {{0, 160, 140}, {1, 480, 140}, {2, 320, 460}};
+
+// The fixtures below sit wherever shows their fault best; where a figure hangs in the
+// area ("centred", "margin") has its own test.
+std::set<std::string> failedRules(const LevelFigure& f)
+{
+    std::set<std::string> names;
+    for (const RuleResult& r : LevelRules::check(f)) {
+        if (!r.pass && r.rule != LevelRule::Centred && r.rule != LevelRule::Margin)
+            names.insert(LevelRules::ruleName(r.rule));
+    }
+    return names;
+}
+
+struct RuleCase {
+    const char* what;
+    LevelFigure figure;
+    std::set<std::string> fails;  // exactly these rules fail
+};
+
+}  // namespace
+
+TEST(LevelRulesTest, EachRuleCatchesItsOwnFault)
+{
+    const std::vector<RuleCase> cases = {
+        {"triangle", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}}), {}},
+        {"line to a missing dot", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {0, 9}}), {"ends"}},
+        {"line from a dot to itself", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 1}}), {"loop"}},
+        {"same pair twice, reversed", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}), {"unique"}},
+        {"no lines at all", figure(kTriangle, {}), {"connected"}},
+        {"dot on no line",
+         figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 460}, {3, 500, 500}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"connected"}},
+        {"two separate figures",
+         figure({{0, 100, 100}, {1, 200, 100}, {2, 150, 200}, {3, 400, 400}, {4, 500, 400}, {5, 450, 500}},
+                {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}}),
+         {"connected"}},
+        {"square with both diagonals: four odd dots",
+         figure({{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
+                {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}}),
+         {"odd"}},
+        {"hit boxes share an edge (74 apart)",
+         figure({{0, 160, 140}, {1, 234, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"spacing"}},
+        {"hit boxes overlap on a diagonal",
+         figure({{0, 160, 140}, {1, 220, 100}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"spacing"}},
+        {"75 apart is fine", figure({{0, 160, 140}, {1, 235, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}), {}},
+        {"line straight over a middle dot",
+         figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}}, {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}}),
+         {"clear"}},
+        {"line grazing a hit box edge (37 off centre)",
+         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 337}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}, {0, 2}, {2, 1}}),
+         {"clear"}},
+        {"line passing 38 off centre is fine",
+         figure({{0, 100, 300}, {1, 540, 300}, {2, 320, 338}, {3, 320, 520}}, {{0, 1}, {1, 3}, {3, 0}}),
+         {"connected"}},
+        {"dot left of the safe area",
+         figure({{0, 63, 140}, {1, 480, 140}, {2, 320, 460}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"inside"}},
+        {"dot above the safe area",
+         figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 561}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {"inside"}},
+        {"dots on the safe area's corners",
+         figure({{0, 64, 40}, {1, 576, 40}, {2, 576, 560}}, {{0, 1}, {1, 2}, {2, 0}}),
+         {}},
+    };
+    for (const RuleCase& c : cases) {
+        EXPECT_EQ(failedRules(c.figure), c.fails) << c.what;
+    }
+}
+
+TEST(LevelRulesTest, FailureSaysWhichDotsAndLines)
+{
+    const LevelFigure f =
+        figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}}, {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}});
+    const RuleResult clear = LevelRules::check(f)[size_t(LevelRule::Clearance)];
+    EXPECT_EQ(clear.detail, "line 0 (0-2) passes over dot 1");
+}
+
+TEST(LevelRulesTest, DiagonalLineMissesABoxItOnlyNears)
+{
+    // The diagonal of a 104-unit lattice cell passes 73.5 units from the other corners,
+    // but along each axis the corner boxes stay clear of it.
+    EXPECT_FALSE(LevelRules::segmentMeetsBox(0, 0, 104, 104, 104, 0, 64));
+    EXPECT_TRUE(LevelRules::segmentMeetsBox(0, 0, 104, 104, 52, 52, 64));
+    EXPECT_TRUE(LevelRules::segmentMeetsBox(0, 0, 0, 0, 32, 32, 64));  // a point on the corner
+    EXPECT_FALSE(LevelRules::segmentMeetsBox(0, 0, 0, 0, 33, 0, 64));
+}
+
+TEST(EulerSolverTest, FindsAStrokeOnlyWhereOneExists)
+{
+    // House: square, both diagonals and a roof; dots 0 and 1 are the odd ones.
+    const LevelFigure house = figure({{0, 160, 90}, {1, 480, 90}, {2, 480, 330}, {3, 160, 330}, {4, 320, 520}},
+                                     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}, {3, 4}, {4, 2}});
+    const std::vector<int> stroke = EulerSolver::solve(house);
+    ASSERT_EQ(stroke.size(), house.lines.size() + 1);
+    EXPECT_TRUE(stroke.front() == 0 || stroke.front() == 1);
+    EXPECT_TRUE(EulerSolver::isSolution(house, stroke));
+
+    const LevelFigure fourOdd = figure({{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
+                                       {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}});
+    EXPECT_TRUE(EulerSolver::solve(fourOdd).empty());
+    const LevelFigure apart =
+        figure({{0, 100, 100}, {1, 200, 100}, {2, 150, 200}, {3, 400, 400}, {4, 500, 400}, {5, 450, 500}},
+               {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}});
+    EXPECT_TRUE(EulerSolver::solve(apart).empty());
+    EXPECT_TRUE(EulerSolver::solve(figure(kTriangle, {})).empty());
+}
+
+TEST(EulerSolverTest, IsSolutionRejectsStrokesTheGameWouldNotTake)
+{
+    const LevelFigure tri = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}});
+    EXPECT_TRUE(EulerSolver::isSolution(tri, {0, 1, 2, 0}));
+    EXPECT_FALSE(EulerSolver::isSolution(tri, {0, 1, 2}));        // a line left
+    EXPECT_FALSE(EulerSolver::isSolution(tri, {0, 1, 0, 2}));     // 0-1 twice
+    EXPECT_FALSE(EulerSolver::isSolution(tri, {0, 1, 1, 2, 0}));  // same dot twice in a row
+}
+
+TEST(StrokeReplayTest, ALineOverAThirdDotSendsTheFingerAstray)
+{
+    // Dots in a row with a peak above: the stroke 0 2 3 1 0 ... is a fine Euler path on
+    // paper, but dragging 0 -> 2 runs through dot 1's box and the game takes line 0-1.
+    const LevelFigure row =
+        figure({{0, 100, 300}, {1, 320, 300}, {2, 540, 300}, {3, 320, 500}}, {{0, 2}, {2, 3}, {3, 0}, {0, 1}, {1, 3}});
+    const std::vector<int> stroke = EulerSolver::solve(row);
+    ASSERT_TRUE(EulerSolver::isSolution(row, stroke));
+    std::string why;
+    EXPECT_FALSE(StrokeReplay::drag(row, stroke, 64, 4, &why));
+    EXPECT_NE(why.find("left the stroke at dot"), std::string::npos) << why;
+
+    const LevelFigure tri = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}});
+    EXPECT_TRUE(StrokeReplay::drag(tri, {0, 1, 2, 0}, 64, 4, &why)) << why;
+}
+
+TEST(StrokeRulesTest, FollowsTheGamesTouchRules)
+{
+    const LevelFigure tri = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}});
+    StrokeRules game(tri, 64, 64);
+    game.touch(10, 10);  // outside every dot: nothing
+    EXPECT_TRUE(game.touchedDots().empty());
+    game.touch(190, 170);  // on the box corner of dot 0: starts the stroke
+    game.touch(160, 140);  // the last dot again: nothing
+    game.touch(480, 140);  // 0-1
+    game.touch(160, 140);  // back along 0-1: refused
+    EXPECT_EQ(game.touchedDots(), (std::vector<int>{0, 1}));
+    game.touch(320, 460);
+    EXPECT_FALSE(game.isFinished());
+    game.touch(160, 140);
+    EXPECT_TRUE(game.isFinished());
+    EXPECT_EQ(game.addedLines(), (std::vector<int>{0, 1, 2}));
+
+    // Overlapping boxes: the lower dot id wins at a point inside both.
+    const LevelFigure close = figure({{0, 100, 100}, {1, 140, 100}, {2, 300, 300}}, {{1, 2}, {2, 0}});
+    StrokeRules near(close, 64, 64);
+    near.touch(130, 100);
+    EXPECT_EQ(near.touchedDots(), (std::vector<int>{0}));
+}
+
+// ---- the source format ----

@@ -1,0 +1,203 @@
+// The plug-in manager over real shared libraries built by the test build (see
+// tests/plugins), installed under the names the game loads in temporary folders.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "EngineTest.h"
+#include "engine/PluginManager.h"
+#include "engine/PluginArg.h"
+#include "engine/AdsPluginApi.h"
+#include "engine/AnalyticsPluginApi.h"
+#include "engine/SharePluginApi.h"
+#include "engine/platform/FileAccess.h"
+#include "support/PluginFolder.h"
+
+using engine::PluginKind;
+using engine::PluginManager;
+
+namespace {
+
+class PluginManagerTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_FALSE(m_first.path().empty());
+        engine::FileAccess::shared()->setWritablePath(m_data.path());
+        manager()->setSearchPaths({m_first.path(), m_second.path()});
+    }
+    void TearDown() override
+    {
+        PluginManager::end();
+        manager()->setSearchPaths({});
+        EngineTest::TearDown();
+    }
+    PluginManager* manager() const { return PluginManager::shared(); }
+    int managerLines() const { return logCount("PluginManager:"); }
+
+    PluginFolder m_first, m_second, m_data;
+};
+
+struct Listener : engine::ShareResultListener {
+    void onShareResult(int code, const std::string& message) override
+    {
+        codes.push_back(code);
+        messages.push_back(message);
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<int> codes;
+    std::vector<std::string> messages;
+    std::vector<std::thread::id> threads;
+};
+
+}  // namespace
+
+TEST_F(PluginManagerTest, EveryUnusableLibraryGivesNullAndOneLineSayingWhy)
+{
+    ASSERT_TRUE(m_first.install("NoEntry", "recording_no_entry"));
+    ASSERT_TRUE(m_first.install("OldAbi", "recording_wrong_abi"));
+    ASSERT_TRUE(m_first.install("Refuses", "recording_refuses"));
+    ASSERT_TRUE(m_first.install("Social", "recording_social"));
+    ASSERT_TRUE(m_first.write("Garbage.so", "this is not a shared library"));
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"Missing", "no plug-in Missing (Missing.so in "},
+        {"NoEntry", "has no engine_plugin_entry; not a plug-in"},
+        {"OldAbi", "is built for plug-in interface version 99, this engine has version 1"},
+        {"Refuses", "Refuses refused to open"},
+        {"Social", "Social is a social plug-in, not ads"},
+        {"Garbage", "cannot load Garbage from "},
+        {"../Social", "is not a plug-in name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        EXPECT_EQ(manager()->loadPlugin(c.name, PluginKind::Ads), nullptr);
+        EXPECT_EQ(managerLines(), 1);
+        EXPECT_TRUE(logContains(c.expected)) << (m_log.empty() ? "" : m_log.back());
+        EXPECT_FALSE(manager()->isLoaded(c.name));
+    }
+    // A refused kind does not stop the same library from loading as what it is.
+    EXPECT_NE(dynamic_cast<engine::SharePluginApi*>(manager()->loadPlugin("Social", PluginKind::Social)), nullptr);
+}
+
+TEST_F(PluginManagerTest, FoldersAreSearchedInOrderWithTheDataFolderLast)
+{
+    ASSERT_TRUE(m_second.install("AdsGDT", "recording_social"));
+    ASSERT_TRUE(m_first.install("AdsGDT", "recording_ads"));
+    std::filesystem::create_directories(m_data.path() + "/plugins");
+    std::filesystem::create_symlink(PluginFolder::built("recording_analytics"), m_data.path() + "/plugins/Stats.so");
+    std::filesystem::create_symlink(PluginFolder::built("recording_analytics"), m_data.path() + "/plugins/AdsGDT.so");
+
+    EXPECT_NE(dynamic_cast<engine::AdsPluginApi*>(manager()->loadPlugin("AdsGDT", PluginKind::Ads)), nullptr);
+    EXPECT_NE(dynamic_cast<engine::AnalyticsPluginApi*>(manager()->loadPlugin("Stats", PluginKind::Analytics)), nullptr);
+    std::vector<std::string> folders = manager()->searchFolders();
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[0], m_first.path());
+    EXPECT_EQ(folders[2], m_data.path() + "/plugins");
+    EXPECT_TRUE(logContains("[Stats] open " + m_data.path() + "/"));  // the data folder handed to the plug-in
+}
+
+TEST_F(PluginManagerTest, ANameIsOpenedOnceAndClosedOnUnloadOrEnd)
+{
+    ASSERT_TRUE(m_first.install("AdsGDT", "recording_ads"));
+    ASSERT_TRUE(m_first.install("AdsBunion", "recording_ads"));
+    engine::Plugin* gdt = manager()->loadPlugin("AdsGDT", PluginKind::Ads);
+    ASSERT_NE(gdt, nullptr);
+    EXPECT_EQ(manager()->loadPlugin("AdsGDT", PluginKind::Ads), gdt);
+    EXPECT_EQ(logCount("[AdsGDT] open"), 1);
+    // Asked again as another kind: refused, and the loaded one stays.
+    EXPECT_EQ(manager()->loadPlugin("AdsGDT", PluginKind::Social), nullptr);
+    EXPECT_TRUE(manager()->isLoaded("AdsGDT"));
+
+    ASSERT_NE(manager()->loadPlugin("AdsBunion", PluginKind::Ads), nullptr);
+    manager()->unloadPlugin("AdsGDT");
+    EXPECT_EQ(logCount("[AdsGDT] close"), 1);
+    EXPECT_FALSE(manager()->isLoaded("AdsGDT"));
+    manager()->unloadPlugin("AdsGDT");  // not loaded: nothing
+    PluginManager::end();
+    EXPECT_EQ(logCount("[AdsBunion] close"), 1);
+    EXPECT_FALSE(manager()->isLoaded("AdsBunion"));
+    // Loading after an unload opens the library afresh.
+    ASSERT_NE(manager()->loadPlugin("AdsGDT", PluginKind::Ads), nullptr);
+    EXPECT_EQ(logCount("[AdsGDT] open"), 2);
+}
+
+TEST_F(PluginManagerTest, CallsReachThePluginWithTheirArguments)
+{
+    ASSERT_TRUE(m_first.install("AnalyticsUmeng", "recording_analytics"));
+    ASSERT_TRUE(m_first.install("AdsGDT", "recording_ads"));
+    auto* analytics =
+        dynamic_cast<engine::AnalyticsPluginApi*>(manager()->loadPlugin("AnalyticsUmeng", PluginKind::Analytics));
+    auto* ads = dynamic_cast<engine::AdsPluginApi*>(manager()->loadPlugin("AdsGDT", PluginKind::Ads));
+    ASSERT_TRUE(analytics && ads);
+
+    engine::PluginArg key(""), zero(0), tag("ob_74pb");
+    analytics->callMethod("startSessionWithParams", &key, &zero, &tag, nullptr);
+    analytics->callMethod("updateOnlineConfig", nullptr);
+    analytics->setDebugMode(true);
+    analytics->startSession("k");
+    analytics->stopSession();
+    analytics->setCaptureExceptionEnabled(true);
+    analytics->setSessionContinueMillis(10000);
+    EXPECT_EQ(analytics->getPluginVersion(), "rec-1.0 AnalyticsUmeng");
+    ads->configDeveloperInfo({{"AppID", "1234567890"}, {"BannerPosID", "9"}});
+    ads->showAds(0, 20, 4);
+    ads->hideAds(0);
+
+    for (const char* line : {
+             "[AnalyticsUmeng] callFunction startSessionWithParams text:\"\" int:0 text:\"ob_74pb\"",
+             "[AnalyticsUmeng] callFunction updateOnlineConfig",
+             "[AnalyticsUmeng] setDebugMode 1",
+             "[AnalyticsUmeng] startSession \"k\"",
+             "[AnalyticsUmeng] stopSession",
+             "[AnalyticsUmeng] setCaptureExceptions 1",
+             "[AnalyticsUmeng] setSessionContinueMillis 10000",
+             "[AdsGDT] configureDeveloperInfo AppID=1234567890 BannerPosID=9",
+             "[AdsGDT] showAds 0 20 4",
+             "[AdsGDT] hideAds 0",
+         })
+        EXPECT_EQ(logCount(line), 1) << line;
+}
+
+TEST_F(PluginManagerTest, ShareResultsReachTheListenerOnTheMainThreadInsideAStep)
+{
+    ASSERT_TRUE(m_first.install("SocialWeibo", "recording_social"));
+    auto* social = dynamic_cast<engine::SharePluginApi*>(manager()->loadPlugin("SocialWeibo", PluginKind::Social));
+    ASSERT_NE(social, nullptr);
+    Listener listener;
+    social->setResultListener(&listener);
+
+    social->share({{"text", "now"}, {"code", "0"}});
+    EXPECT_TRUE(listener.codes.empty()) << "a result reported inside share() waits for the step";
+    steps(1);
+    ASSERT_EQ(listener.codes.size(), 1u);
+    EXPECT_EQ(listener.codes[0], 0);
+    EXPECT_EQ(listener.messages[0], "shared: now");
+
+    social->share({{"text", "later"}, {"code", "1"}, {"thread", "yes"}});
+    for (int i = 0; i < 400 && listener.codes.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        steps(1);
+    }
+    ASSERT_EQ(listener.codes.size(), 2u);
+    EXPECT_EQ(listener.codes[1], 1);
+    EXPECT_EQ(listener.messages[1], "shared: later");
+    EXPECT_EQ(listener.threads[1], std::this_thread::get_id());
+}
+
+TEST_F(PluginManagerTest, AResultPendingWhenThePluginIsUnloadedIsDropped)
+{
+    ASSERT_TRUE(m_first.install("SocialWeibo", "recording_social"));
+    auto* social = dynamic_cast<engine::SharePluginApi*>(manager()->loadPlugin("SocialWeibo", PluginKind::Social));
+    ASSERT_NE(social, nullptr);
+    Listener listener;
+    social->setResultListener(&listener);
+    social->share({{"text", "gone"}, {"thread", "yes"}});
+    manager()->unloadPlugin("SocialWeibo");  // joins the plug-in's thread, which has reported
+    steps(2);
+    EXPECT_TRUE(listener.codes.empty());
+}

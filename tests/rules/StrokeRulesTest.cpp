@@ -1,0 +1,82 @@
+// The shared measures and the one-stroke rules as the game page and the tools use
+// them: where a level point lands on the two usual screen widths, that the pack's
+// safe rectangle keeps every hit box on the area picture there, and the rules' undo
+// and reset.
+#include <gtest/gtest.h>
+
+#include "rules/DralGeometry.h"
+#include "rules/LevelRules.h"
+#include "rules/StrokeRules.h"
+
+TEST(DralGeometryTest, LevelPointsLandWhereTheViewsPutThem)
+{
+    EXPECT_FLOAT_EQ(dralAreaScaleAt(640), 1.0f);
+    EXPECT_FLOAT_EQ(dralAreaScaleAt(720), 1.09f);
+    EXPECT_FLOAT_EQ(dralAreaXAt(100, 640), 100.0f);
+    EXPECT_NEAR(dralAreaXAt(100, 720), 114.04f, 0.001f);
+    EXPECT_NEAR(dralAreaYAt(100, 720), 109.0f, 0.001f);
+}
+
+TEST(DralGeometryTest, TheSafeRectangleKeepsEveryHitBoxOnThePicture)
+{
+    const PlayArea area;
+    for (float w : {640.0f, 720.0f}) {
+        const float s = dralAreaScaleAt(w);
+        const float half = area.dotSize * s / 2;
+        const float left = w / 2 - area.pictureWidth * s / 2, right = w / 2 + area.pictureWidth * s / 2;
+        const float top = area.pictureHeight * s;
+        EXPECT_GE(dralAreaXAt(area.minX, w) - half, left) << "width " << w;
+        EXPECT_LE(dralAreaXAt(area.maxX, w) + half, right) << "width " << w;
+        EXPECT_GE(dralAreaYAt(area.minY, w) - half, 0.0f) << "width " << w;
+        EXPECT_LE(dralAreaYAt(area.maxY, w) + half, top) << "width " << w;
+    }
+}
+
+namespace {
+
+LevelFigure triangle()
+{
+    LevelFigure f;
+    f.dots = {{0, 100, 100}, {1, 300, 100}, {2, 200, 300}};
+    f.lines = {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}};
+    return f;
+}
+
+}  // namespace
+
+TEST(StrokeRulesTest, StepsSayWhatATouchDid)
+{
+    StrokeRules rules(triangle(), 64, 40);
+    EXPECT_EQ(rules.touch(100, 121), StrokeRules::Step::None);  // above the 40-high box
+    EXPECT_EQ(rules.touch(132, 120), StrokeRules::Step::Started);
+    EXPECT_EQ(rules.touch(100, 100), StrokeRules::Step::None);  // the last dot again
+    EXPECT_EQ(rules.touch(300, 100), StrokeRules::Step::Extended);
+    EXPECT_EQ(rules.touch(100, 100), StrokeRules::Step::None);  // 0-1 is traced
+    EXPECT_EQ(rules.addedLines(), (std::vector<int>{0}));
+}
+
+TEST(StrokeRulesTest, UndoTakesBackOneStepAndResetAll)
+{
+    StrokeRules rules(triangle(), 64, 64);
+    rules.touch(100, 100);
+    rules.touch(300, 100);
+    rules.touch(200, 300);
+    rules.undo();
+    EXPECT_EQ(rules.touchedDots(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(rules.addedLines(), (std::vector<int>{0}));
+    EXPECT_EQ(rules.touch(200, 300), StrokeRules::Step::Extended);  // 1-2 can be traced again
+    rules.undo();
+    rules.undo();
+    rules.undo();  // the first dot, which came along no line
+    EXPECT_TRUE(rules.touchedDots().empty());
+    rules.undo();  // nothing left: no harm
+    EXPECT_TRUE(rules.addedLines().empty());
+
+    for (auto [x, y] : {std::pair{100, 100}, {300, 100}, {200, 300}, {100, 100}}) {
+        rules.touch(float(x), float(y));
+    }
+    EXPECT_TRUE(rules.isFinished());
+    rules.reset();
+    EXPECT_FALSE(rules.isFinished());
+    EXPECT_EQ(rules.touch(300, 100), StrokeRules::Step::Started);
+}

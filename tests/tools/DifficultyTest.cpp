@@ -1,0 +1,185 @@
+// The difficulty measure, the pack's curve rules, the framing rules and the test for a
+// figure shown twice, each on small figures that show what they must catch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DifficultyCurve.h"
+#include "DifficultyMeasure.h"
+#include "rules/FigureLikeness.h"
+#include "rules/LevelRules.h"
+
+namespace {
+
+LevelFigure figureOf(std::vector<std::pair<float, float>> dots, std::vector<std::pair<int, int>> lines)
+{
+    LevelFigure f;
+    for (size_t i = 0; i < dots.size(); ++i)
+        f.dots.push_back({int(i), dots[i].first, dots[i].second});
+    for (size_t i = 0; i < lines.size(); ++i)
+        f.lines.push_back({int(i), lines[i].first, lines[i].second});
+    return f;
+}
+
+LevelFigure triangle()
+{
+    return figureOf({{160, 140}, {480, 140}, {320, 460}}, {{0, 1}, {1, 2}, {2, 0}});
+}
+
+// The house drawn without lifting the pen: a square with both diagonals and a roof.
+LevelFigure house()
+{
+    return figureOf({{160, 90}, {480, 90}, {480, 330}, {160, 330}, {320, 520}},
+                    {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}, {3, 4}, {4, 2}});
+}
+
+// A five-pointed star inside the pentagon of its points.
+LevelFigure star()
+{
+    std::vector<std::pair<float, float>> pts;
+    for (int i = 0; i < 5; ++i) {
+        const double a = M_PI / 2 + i * 2 * M_PI / 5;
+        pts.push_back({float(320 + 240 * std::cos(a)), float(300 + 240 * std::sin(a))});
+    }
+    return figureOf(pts, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {0, 2}, {2, 4}, {4, 1}, {1, 3}, {3, 0}});
+}
+
+// A cube in oblique view: front and back squares, their four joins, and a diagonal on
+// three faces, which leaves two dots of odd degree.
+LevelFigure cube()
+{
+    return figureOf({{100, 80}, {400, 80}, {400, 380}, {100, 380}, {240, 220}, {540, 220}, {540, 520}, {240, 520}},
+                    {{0, 1},
+                     {1, 2},
+                     {2, 3},
+                     {3, 0},
+                     {4, 5},
+                     {5, 6},
+                     {6, 7},
+                     {7, 4},
+                     {0, 4},
+                     {1, 5},
+                     {2, 6},
+                     {3, 7},
+                     {0, 2},
+                     {5, 7},
+                     {1, 6}});
+}
+
+}  // namespace
+
+TEST(DifficultyMeasureTest, RanksTheClassicFiguresAsAPlayerWould)
+{
+    const double t = DifficultyMeasure::measure(triangle()).score;
+    const double h = DifficultyMeasure::measure(house()).score;
+    const double s = DifficultyMeasure::measure(star()).score;
+    const double c = DifficultyMeasure::measure(cube()).score;
+    EXPECT_LT(t, h);
+    EXPECT_LT(h, s);
+    EXPECT_LT(s, c);
+    // A loop has no choice to get wrong; only its length counts.
+    EXPECT_DOUBLE_EQ(t, 0.3);
+    EXPECT_EQ(DifficultyMeasure::measure(triangle()).deadEndShare, 0.0);
+}
+
+TEST(DifficultyMeasureTest, IsTheSameOnEveryRunAndZeroForAFigureWithoutAStroke)
+{
+    EXPECT_EQ(DifficultyMeasure::measure(cube()).score, DifficultyMeasure::measure(cube()).score);
+    LevelFigure broken = figureOf({{100, 100}, {300, 100}, {100, 300}, {300, 300}}, {{0, 1}, {2, 3}});
+    EXPECT_EQ(DifficultyMeasure::measure(broken).score, 0.0);
+    EXPECT_EQ(DifficultyMeasure::measure(LevelFigure()).score, 0.0);
+}
+
+TEST(DifficultyCurveTest, FlagsALevelHarderThanOneTwentyPlacesOnAndABadCategoryStart)
+{
+    CategoryCurve first{1, "one", {}, {}};
+    for (int i = 0; i < 40; ++i) {
+        first.levelIds.push_back(100 + i);
+        first.scores.push_back(1 + i * 0.1);  // 1.0 .. 4.9, median 2.95
+    }
+    CategoryCurve second{2, "two", {200, 201}, {3.2, 5.0}};
+    EXPECT_TRUE(DifficultyCurve::problems({first, second}).empty());
+
+    CategoryCurve dip = first;
+    dip.scores[25] = 3.3;  // harder than level 5 (1.5) is fine; a small dip of 0.2 is fine
+    EXPECT_TRUE(DifficultyCurve::problems({dip}).empty());
+    dip.scores[5] = 3.6;  // now harder than level 125, 20 places later
+    const auto late = DifficultyCurve::problems({dip});
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0], "category 1: level 105 (3.60) is harder than level 125 (3.30) 20 places later");
+
+    for (double start : {2.9, 5.0}) {
+        CategoryCurve restart{2, "two", {200, 201}, {start, 5.5}};
+        const auto p = DifficultyCurve::problems({first, restart});
+        ASSERT_EQ(p.size(), 1u) << start;
+        EXPECT_NE(p[0].find("category 2: starts at "), std::string::npos) << p[0];
+    }
+}
+
+TEST(LevelRulesFramingTest, WantsTheFigureCentredWithRoomToTheFrame)
+{
+    struct Case {
+        float dx, dy;  // the triangle moved by this much
+        float grow;    // then scaled about the middle by this much
+        bool centred, margin;
+    };
+    const Case cases[] = {{0, 0, 1, true, true},    {4, -4, 1, true, true},    {5, 0, 1, false, true},
+                          {0, -10, 1, false, true}, {0, 0, 1.6f, true, false}, {0, 0, 1.45f, true, true}};
+    for (const Case& c : cases) {
+        // Box 160..480 x 140..460: middle (320, 300), 140 from the frame on every side.
+        LevelFigure f = triangle();
+        for (FigureDot& d : f.dots) {
+            d.x = 320 + (d.x - 320) * c.grow + c.dx;
+            d.y = 300 + (d.y - 300) * c.grow + c.dy;
+        }
+        const auto r = LevelRules::check(f);
+        const RuleResult& centred = r[size_t(LevelRule::Centred)];
+        const RuleResult& margin = r[size_t(LevelRule::Margin)];
+        EXPECT_STREQ(LevelRules::ruleName(centred.rule), "centred");
+        EXPECT_STREQ(LevelRules::ruleName(margin.rule), "margin");
+        EXPECT_EQ(centred.pass, c.centred) << c.dx << "," << c.dy << " x" << c.grow << ": " << centred.detail;
+        EXPECT_EQ(margin.pass, c.margin) << c.dx << "," << c.dy << " x" << c.grow << ": " << margin.detail;
+    }
+}
+
+TEST(FigureLikenessTest, FindsTheSameFigureTurnedMirroredScaledOrMoved)
+{
+    const LevelFigure square =
+        figureOf({{160, 140}, {480, 140}, {480, 460}, {160, 460}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
+    // The same square with one diagonal, stood on a corner, a little squashed and with
+    // its dots and lines declared in another order.
+    const LevelFigure diamond =
+        figureOf({{320, 540}, {540, 300}, {320, 60}, {100, 300}}, {{0, 1}, {1, 2}, {3, 0}, {2, 3}, {3, 1}});
+    EXPECT_TRUE(FigureLikeness::same(square, diamond));
+
+    LevelFigure mirrored = cube(), small = cube();
+    for (FigureDot& d : mirrored.dots)
+        d.x = 640 - d.x;
+    for (FigureDot& d : small.dots) {
+        d.x = 200 + d.x / 3;
+        d.y = 100 + d.y / 3;
+    }
+    EXPECT_TRUE(FigureLikeness::same(cube(), mirrored));
+    EXPECT_TRUE(FigureLikeness::same(cube(), small));
+
+    // Same dots and degrees, other lines; same lines on a stretched shape.
+    const LevelFigure otherDiagonal = figureOf({{160, 140}, {480, 140}, {480, 460}, {160, 460}, {320, 300}},
+                                               {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {4, 2}});
+    const LevelFigure bent = figureOf({{160, 140}, {480, 140}, {480, 460}, {160, 460}, {320, 380}},
+                                      {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {4, 2}});
+    EXPECT_FALSE(FigureLikeness::same(square, otherDiagonal));
+    EXPECT_FALSE(FigureLikeness::same(otherDiagonal, bent));
+    LevelFigure wide = square;
+    for (FigureDot& d : wide.dots)
+        d.x *= 1.6f;
+    EXPECT_FALSE(FigureLikeness::same(square, wide));
+
+    const auto pairs = FigureLikeness::repeats({square, cube(), diamond, otherDiagonal, mirrored});
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].first, 0u);
+    EXPECT_EQ(pairs[0].second, 2u);
+    EXPECT_EQ(pairs[1].first, 1u);
+    EXPECT_EQ(pairs[1].second, 4u);
+}
