@@ -28,8 +28,8 @@ void buildRunAndFree(long count)
         engine::Node* node = engine::Node::create();
         node->setOpacity(0);
         layer->addChild(node);
-        node->runAction(engine::Sequence::create(
-            {engine::Delay::create(0.001f * float(i % 600)), engine::FadeIn::create(0.18f)}));
+        node->runAction(
+            engine::Sequence::create({engine::Delay::create(0.001f * float(i % 600)), engine::FadeIn::create(0.18f)}));
     }
     engine::Director::shared()->getActionRunner()->update(1.0f / 60);
     layer->release();

@@ -247,8 +247,8 @@ void DralEditPage::addSeqEditBox(float y1)
         return;
     }
     const Size q = probe->getContentSize();
-    engine::NineSliceSprite* background = engine::NineSliceSprite::create(kSeqImage, engine::Rect(0, 0, q.width, q.height),
-                                                                    engine::Rect(28, 24, q.width - 56, q.height - 48));
+    engine::NineSliceSprite* background = engine::NineSliceSprite::create(
+        kSeqImage, engine::Rect(0, 0, q.width, q.height), engine::Rect(28, 24, q.width - 56, q.height - 48));
     if (background) {
         background->setColor(engine::Rgb(60, 60, 60));
     }
@@ -302,8 +302,8 @@ void DralEditPage::addArea(float ya, float ah)
 // unscaled widths. Returns the toggle (null when an image is missing) and measures
 // the item named for its row.
 engine::ToggleItem* DralEditPage::addTool(const char* normal, const char* pressed,
-                                              void (DralEditPage::*callback)(RefCounted*), float& x, float y,
-                                              bool measureByPressed, Size* measured)
+                                          void (DralEditPage::*callback)(RefCounted*), float& x, float y,
+                                          bool measureByPressed, Size* measured)
 {
     const float k = dralWidthScale();
     engine::ImageItem* off = engine::ImageItem::create(normal, normal);

@@ -106,8 +106,8 @@ private:
     void addArea(float ya, float ah);
     float addToolRows(float ya);
     engine::ToggleItem* addTool(const char* normal, const char* pressed,
-                                    void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
-                                    bool measureByPressed, engine::Size* measured);
+                                void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
+                                bool measureByPressed, engine::Size* measured);
     void addCheckLabel(float y);
     void buildFigure();
     void addLineView(DralLine* line);
@@ -145,5 +145,5 @@ private:
     engine::ToggleItem* m_showPosToggle = nullptr;
     engine::ToggleItem* m_categoryToggle = nullptr;
     engine::TextLabel* m_checkLabel = nullptr;  // the live check; null if it could not be made
-    bool m_missingShown = false;               // the missing level's notice was shown
+    bool m_missingShown = false;                // the missing level's notice was shown
 };

@@ -74,19 +74,21 @@ bool DralListPage::init()
         for (DralCategory* category : categories) {
             items.push_back(engine::FontItem::create(category->catname));
         }
-        m_categoryToggle = engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);
+        m_categoryToggle =
+            engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);
         m_categoryToggle->setSelectedIndex(static_cast<unsigned int>(mCategory));
         placeInMenu(this, m_categoryToggle, w / 2, y0);
     }
 
-    engine::ImageItem* back = engine::ImageItem::create(
-        "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png", [this](RefCounted* s) { back_toggled(s); });
+    engine::ImageItem* back =
+        engine::ImageItem::create("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
+                                  [this](RefCounted* s) { back_toggled(s); });
     if (back) {
         back->setScale(k);
         placeInMenu(this, back, back->getContentSize().width * k / 2, y0);
     }
-    engine::ImageItem* add = engine::ImageItem::create(
-        "a/level_list/ll_btn_add.png", "a/level_list/ll_btn_add.png", [this](RefCounted* s) { add_toggled(s); });
+    engine::ImageItem* add = engine::ImageItem::create("a/level_list/ll_btn_add.png", "a/level_list/ll_btn_add.png",
+                                                       [this](RefCounted* s) { add_toggled(s); });
     if (add) {
         add->setScale(k);
         placeInMenu(this, add, w - add->getContentSize().width * k / 2, y0);

@@ -78,7 +78,8 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
         }
     }
 
-    m_delMenu = addHiddenDeleteMenu(this, "dot view", kDeleteImage, [this](engine::RefCounted* s) { del_dot_toggled(s); });
+    m_delMenu =
+        addHiddenDeleteMenu(this, "dot view", kDeleteImage, [this](engine::RefCounted* s) { del_dot_toggled(s); });
 
     setPos(m_dot->position);
     showPos(false);

@@ -68,8 +68,8 @@ private:
     engine::Size m_dotSize;
     engine::TextLabel* m_posLabel = nullptr;   // child; null if it could not be made
     engine::TextLabel* m_posShadow = nullptr;  // child of m_posLabel, drawn behind it; may be null
-    std::vector<DralLineView*> m_lineViews;   // not owned, in attach order
-    engine::Menu* m_delMenu = nullptr;        // child; null if its image is missing
+    std::vector<DralLineView*> m_lineViews;    // not owned, in attach order
+    engine::Menu* m_delMenu = nullptr;         // child; null if its image is missing
     DralDotState m_dotState = kDralDotStateNormal;
     engine::Sprite* m_ripple = nullptr;  // child while the star spins, else null
 };

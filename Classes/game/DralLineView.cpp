@@ -73,7 +73,8 @@ bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rec
     if (!engine::NineSliceSprite::initWithFile(file, rect, capInsets)) {
         return false;
     }
-    m_delMenu = addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::RefCounted* s) { del_line_toggled(s); });
+    m_delMenu =
+        addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::RefCounted* s) { del_line_toggled(s); });
 
     m_lineSize = getContentSize();
     m_lineSize.height *= dralLineThicknessScale();

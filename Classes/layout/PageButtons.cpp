@@ -5,7 +5,7 @@
 #include "engine/platform/Log.h"
 
 engine::ImageItem* pageImageButton(const char* pageName, const char* normal, const char* pressed,
-                                       const engine::MenuCallback& callback, float k)
+                                   const engine::MenuCallback& callback, float k)
 {
     engine::ImageItem* item = engine::ImageItem::create(normal, pressed, callback);
     if (!item) {

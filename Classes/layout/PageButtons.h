@@ -13,7 +13,7 @@ class Node;
 // A button of the two images drawn at scale k; null (and a log line naming the page)
 // when its image is missing, so the page goes on without it.
 engine::ImageItem* pageImageButton(const char* pageName, const char* normal, const char* pressed,
-                                       const engine::MenuCallback& callback, float k);
+                                   const engine::MenuCallback& callback, float k);
 
 // Size of a node as it is drawn at scale k; zero when it is missing.
 engine::Size pageScaledSize(engine::Node* node, float k);

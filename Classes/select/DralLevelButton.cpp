@@ -48,7 +48,8 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
     number->setTitleColor(kNumberPressedColor, ButtonState::Highlighted);
     number->setPosition(0, 0);
     number->addHandler(
-        this, [this](RefCounted* sender, ButtonEvent event) { buttonCallback(sender, event); }, ButtonEvent::TouchUpInside);
+        this, [this](RefCounted* sender, ButtonEvent event) { buttonCallback(sender, event); },
+        ButtonEvent::TouchUpInside);
     addChild(number);
     return true;
 }

@@ -113,7 +113,7 @@ void DralLevelPage::addBackMenu(float& backHeight)
     const float k = dralWidthScale();
     const float H = m_visibleSize.height;
     auto* item = ImageItem::create("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
-                                       [this](RefCounted* sender) { back_toggled(sender); });
+                                   [this](RefCounted* sender) { back_toggled(sender); });
     Size back = item ? item->getContentSize() * k : Size();
     backHeight = back.height;
     Menu* menu = Menu::create();

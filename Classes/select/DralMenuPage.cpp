@@ -132,8 +132,7 @@ void DralMenuPage::addSoundSwitch()
 {
     const float k = dralWidthScale();
     auto* on = ImageItem::create("a/menu_page/mp_btn_voice_on.png", "a/menu_page/mp_btn_voice_on_p.png", nullptr);
-    auto* off =
-        ImageItem::create("a/menu_page/mp_btn_voice_off.png", "a/menu_page/mp_btn_voice_off_p.png", nullptr);
+    auto* off = ImageItem::create("a/menu_page/mp_btn_voice_off.png", "a/menu_page/mp_btn_voice_off_p.png", nullptr);
     if (!on || !off) {
         log("sound switch images are missing; the main menu shows no sound switch");
         return;

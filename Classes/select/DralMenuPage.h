@@ -38,6 +38,6 @@ private:
     void addRain();
     void openCategory(int catid);
 
-    engine::Size m_visibleSize;                            // read at initialisation
+    engine::Size m_visibleSize;                        // read at initialisation
     engine::ParticleLayer* m_particleBatch = nullptr;  // child; cleared on destruction
 };

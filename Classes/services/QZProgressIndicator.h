@@ -21,6 +21,6 @@ public:
     void setText(const std::string& text);
 
 private:
-    engine::Sprite* m_spinner = nullptr;    // null when its image is missing
+    engine::Sprite* m_spinner = nullptr;     // null when its image is missing
     engine::TextLabel* m_caption = nullptr;  // null when the label could not be made
 };

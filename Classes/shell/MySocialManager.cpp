@@ -33,8 +33,7 @@ void MySocialManager::loadSocialPlugin()
 {
     if (!m_pListener)
         m_pListener = new MyShareResult();
-    engine::Plugin* plugin =
-        engine::PluginManager::shared()->loadPlugin("SocialWeibo", engine::PluginKind::Social);
+    engine::Plugin* plugin = engine::PluginManager::shared()->loadPlugin("SocialWeibo", engine::PluginKind::Social);
     m_pSocial = dynamic_cast<engine::SharePluginApi*>(plugin);
     if (!m_pSocial)
         return;

@@ -152,13 +152,13 @@ ImageItem* ImageItem::create()
 }
 
 ImageItem* ImageItem::create(const std::string& normalFile, const std::string& selectedFile,
-                                     const MenuCallback& callback)
+                             const MenuCallback& callback)
 {
     return create(normalFile, selectedFile, "", callback);
 }
 
 ImageItem* ImageItem::create(const std::string& normalFile, const std::string& selectedFile,
-                                     const std::string& disabledFile, const MenuCallback& callback)
+                             const std::string& disabledFile, const MenuCallback& callback)
 {
     ImageItem* item = new ImageItem();
     return adoptOrDelete(item, item->initWithImages(normalFile, selectedFile, disabledFile, callback));
@@ -170,7 +170,7 @@ bool ImageItem::init()
 }
 
 bool ImageItem::initWithImages(const std::string& normalFile, const std::string& selectedFile,
-                                        const std::string& disabledFile, const MenuCallback& callback)
+                               const std::string& disabledFile, const MenuCallback& callback)
 {
     Node* normal = Sprite::create(normalFile);
     Node* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);

@@ -29,8 +29,7 @@ uint8_t cascade(uint8_t own, uint8_t parentDisplayed)
 
 }  // namespace
 
-Node::Node()
-    : m_scheduler(Director::shared()->getScheduler()), m_actionManager(Director::shared()->getActionRunner())
+Node::Node() : m_scheduler(Director::shared()->getScheduler()), m_actionManager(Director::shared()->getActionRunner())
 {}
 
 Node::~Node()

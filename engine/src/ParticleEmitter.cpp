@@ -207,7 +207,7 @@ void ParticleEmitter::age(float dt)
 }
 
 int ParticleEmitter::appendQuads(const AffineTransform& toWorld, uint8_t opacity, std::vector<Vertex>& verts,
-                                    std::vector<int>& indices, int room) const
+                                 std::vector<int>& indices, int room) const
 {
     if (!m_texture || room <= 0)
         return 0;

@@ -23,7 +23,7 @@ void ReleasePool::drain()
     if (m_draining)
         return;
     m_draining = true;
-    // Releasing may releaseLater more objects (a destructor letting go of children):
+    // Releasing may hand more objects (a destructor letting go of children):
     // take the list in rounds until it stays empty.
     while (!m_objects.empty()) {
         std::vector<RefCounted*> round;

@@ -26,8 +26,8 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontNam
     return adoptOrDelete(label, label->initWithString(text, fontName, fontSize));
 }
 
-TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
-                           HorizontalAlign hAlign, VerticalAlign vAlign)
+TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize,
+                             const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign)
 {
     TextLabel* label = new TextLabel();
     return adoptOrDelete(label, label->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign));
@@ -39,7 +39,7 @@ bool TextLabel::init()
 }
 
 bool TextLabel::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                              const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign)
+                               const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign)
 {
     if (!Sprite::init())
         return false;

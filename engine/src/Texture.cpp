@@ -14,7 +14,7 @@ Texture* Texture::create(const TextureHandle& handle, ImageLoader* releaser, con
 }
 
 Texture* Texture::createDeferred(ImageLoader* loader, const std::string& fullPath, int width, int height,
-                                     const std::string& path)
+                                 const std::string& path)
 {
     TextureHandle size;
     size.width = width;

@@ -17,8 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::FileDescription;
 using engine::FileAccess;
+using engine::FileDescription;
 using engine::SettingsStore;
 
 // Sets environment variables for one test and puts the old values back.

@@ -87,8 +87,7 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction)
     std::vector<std::string> calls;
     node->runAction(Sequence::create({
         MoveTo::create(0.1f, Vec2(10, 0)),
-        Invoke::create(
-            [&] { calls.push_back("after first move at x=" + std::to_string(int(node->getPositionX()))); }),
+        Invoke::create([&] { calls.push_back("after first move at x=" + std::to_string(int(node->getPositionX()))); }),
         MoveTo::create(0.1f, Vec2(20, 0)),
         Delay::create(0.2f),
         Invoke::create([&] { calls.push_back("done"); }),

@@ -43,8 +43,8 @@ TEST_F(DumpTest, NodesReportTheirClassImageAndText)
         {NineSliceSprite::create("bar_40x22.png"), "NineSliceSprite", "bar_40x22.png", ""},
         {title, "TextLabel", "", "关卡"},
         {LabelItem::create(TextLabel::create("Go", "Arial", 20)), "LabelItem", "", "Go"},
-        {ToggleItem::createWithCallback(nullptr, {ImageItem::create("switch_on_30x30.png", ""),
-                                                      ImageItem::create("switch_off_30x30.png", "")}),
+        {ToggleItem::createWithCallback(
+             nullptr, {ImageItem::create("switch_on_30x30.png", ""), ImageItem::create("switch_off_30x30.png", "")}),
          "ToggleItem", "switch_on_30x30.png", ""},
     };
     for (const auto& c : cases) {

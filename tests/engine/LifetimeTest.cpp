@@ -1,4 +1,4 @@
-// Reference counting, the releaseLater pool and removal while the tree is being walked.
+// Reference counting, the release pool and removal while the tree is being walked.
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"

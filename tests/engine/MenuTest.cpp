@@ -45,7 +45,7 @@ protected:
         m_page = PageLayer::create();
         m_scene->addChild(m_page);
         m_item = ImageItem::create("button_40x20.png", "button_40x20_p.png",
-                                       [this](RefCounted* sender) { m_activations.push_back(sender); });
+                                   [this](RefCounted* sender) { m_activations.push_back(sender); });
         ASSERT_NE(m_item, nullptr);
         m_menu = Menu::createWithItem(m_item);
         m_menu->setPosition(100, 100);  // the item's centre: it covers 80..120 × 90..110

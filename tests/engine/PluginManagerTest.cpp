@@ -93,7 +93,8 @@ TEST_F(PluginManagerTest, FoldersAreSearchedInOrderWithTheDataFolderLast)
     std::filesystem::create_symlink(PluginFolder::built("recording_analytics"), m_data.path() + "/plugins/AdsGDT.so");
 
     EXPECT_NE(dynamic_cast<engine::AdsPluginApi*>(manager()->loadPlugin("AdsGDT", PluginKind::Ads)), nullptr);
-    EXPECT_NE(dynamic_cast<engine::AnalyticsPluginApi*>(manager()->loadPlugin("Stats", PluginKind::Analytics)), nullptr);
+    EXPECT_NE(dynamic_cast<engine::AnalyticsPluginApi*>(manager()->loadPlugin("Stats", PluginKind::Analytics)),
+              nullptr);
     std::vector<std::string> folders = manager()->searchFolders();
     ASSERT_EQ(folders.size(), 3u);
     EXPECT_EQ(folders[0], m_first.path());

@@ -20,6 +20,7 @@
 
 using engine::Rgba;
 using engine::Rect;
+using engine::Rgba;
 using engine::Vec2;
 
 namespace {

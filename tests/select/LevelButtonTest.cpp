@@ -106,8 +106,8 @@ protected:
         view->addPage(ColorLayer::create(Rgba(0, 0, 0, 0), 640, 400));
         view->setPosition(0, 568);
         scene->addChild(view);
-        item =
-            ImageItem::create(kUnlocked, "a/level_page/level_btn_unlocked_p.png", [this](RefCounted*) { ++activations; });
+        item = ImageItem::create(kUnlocked, "a/level_page/level_btn_unlocked_p.png",
+                                 [this](RefCounted*) { ++activations; });
         item->setPosition(0, 0);
         menu = DralLevelMenu::create(item);
         menu->setPosition(320, 568);

@@ -191,9 +191,8 @@ TEST_F(PushButtonTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNotFire)
     EXPECT_TRUE(w.button->isHighlighted());
     touchMove(320, 300);
     touchUp(320, 300);
-    EXPECT_EQ(w.events,
-              (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::DragExit, ButtonEvent::DragEnter,
-                                         ButtonEvent::DragExit, ButtonEvent::TouchUpOutside}));
+    EXPECT_EQ(w.events, (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::DragExit, ButtonEvent::DragEnter,
+                                                  ButtonEvent::DragExit, ButtonEvent::TouchUpOutside}));
     EXPECT_EQ(w.below->began, 0);
 }
 

@@ -135,8 +135,8 @@ std::string PackExporter::levelText(const LevelFigure& figure)
     for (size_t i = 0; i < figure.dots.size(); ++i) {
         const FigureDot& d = figure.dots[i];
         names[d.id] = dotName(i);
-        out << (i % kDotsPerLine == 0 ? "dot" : " ") << " " << names[d.id] << " "
-            << wholeNumber(d.x) << " " << wholeNumber(d.y);
+        out << (i % kDotsPerLine == 0 ? "dot" : " ") << " " << names[d.id] << " " << wholeNumber(d.x) << " "
+            << wholeNumber(d.y);
         if (i % kDotsPerLine == kDotsPerLine - 1 || i + 1 == figure.dots.size()) {
             out << "\n";
         }

@@ -167,9 +167,9 @@ public:
 
 private:
     std::vector<TimedAction*> m_actions;  // retained
-    std::vector<float> m_starts;               // start time of each action
-    std::size_t m_next = 0;                    // first action not finished
-    bool m_current = false;                    // m_actions[m_next] has started
+    std::vector<float> m_starts;          // start time of each action
+    std::size_t m_next = 0;               // first action not finished
+    bool m_current = false;               // m_actions[m_next] has started
 };
 
 // Runs its actions side by side; lasts as long as the longest.

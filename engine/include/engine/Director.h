@@ -6,7 +6,7 @@
 //   2. scheduled callbacks (Scheduler) and actions (ActionRunner),
 //   3. a running transition,
 //   4. scene changes asked for since the last step (run/push/pop/replace/end),
-//   5. the releaseLater pool is drained.
+//   5. the release pool is drained.
 // Nothing reads a clock. Scene changes are always queued and applied in that order at
 // the end of the step in which (or before which) they were asked for; while a
 // transition runs, queued changes wait until it has finished.

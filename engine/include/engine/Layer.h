@@ -61,7 +61,7 @@ private:
 
 class ColorLayer : public Layer {
 public:
-    static ColorLayer* create();                      // transparent black over the window
+    static ColorLayer* create();                   // transparent black over the window
     static ColorLayer* create(const Rgba& color);  // the whole window
     static ColorLayer* create(const Rgba& color, float width, float height);
     virtual bool initWithColor(const Rgba& color);

@@ -59,7 +59,7 @@ public:
     ListFillOrder getVerticalFillOrder() const { return m_fillOrder; }
 
     void reloadData();
-    // A cell from the queue (handed to the releaseLater pool), or null when it is empty.
+    // A cell from the queue (handed to the release pool), or null when it is empty.
     ListCell* dequeueCell();
     // The shown cell of a row, or null when that row is not in view.
     ListCell* cellAtIndex(unsigned int idx) const;
@@ -95,7 +95,7 @@ private:
     Size m_cellSize;
     std::map<unsigned int, ListCell*> m_shown;  // by row; children of the container
     std::vector<ListCell*> m_queue;             // retained
-    bool m_touchMoved = false;                       // the touch in hand went past the tap slop
+    bool m_touchMoved = false;                  // the touch in hand went past the tap slop
     Vec2 m_touchStart;
 };
 

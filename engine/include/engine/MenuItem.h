@@ -97,13 +97,13 @@ public:
     static ImageItem* create();
     // Null when the normal image cannot be loaded.
     static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
-                                 const MenuCallback& callback = nullptr);
+                             const MenuCallback& callback = nullptr);
     static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
-                                 const std::string& disabledFile, const MenuCallback& callback);
+                             const std::string& disabledFile, const MenuCallback& callback);
     bool init() override;
     // Empty file names mean "no such image".
     virtual bool initWithImages(const std::string& normalFile, const std::string& selectedFile,
-                                     const std::string& disabledFile, const MenuCallback& callback);
+                                const std::string& disabledFile, const MenuCallback& callback);
 
 protected:
     ImageItem();

@@ -252,7 +252,7 @@ private:
     unsigned long m_orderOfArrival = 0;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;
-    Scheduler* m_scheduler;          // the director's, fixed at construction
+    Scheduler* m_scheduler;         // the director's, fixed at construction
     ActionRunner* m_actionManager;  // likewise
 };
 

@@ -104,9 +104,9 @@ private:
     bool isShownOnScreen() const;
     void applyTitleColor();
 
-    TextLabel* m_titleLabel = nullptr;      // child
+    TextLabel* m_titleLabel = nullptr;        // child
     NineSliceSprite* m_background = nullptr;  // child, or null
-    Rgb m_titleColors[3];              // by ButtonState
+    Rgb m_titleColors[3];                     // by ButtonState
     float m_marginH = 12, m_marginV = 6;
     bool m_enabled = true;
     bool m_highlighted = false;

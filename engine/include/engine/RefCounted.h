@@ -25,7 +25,7 @@ public:
     void retain();
     // Drops one reference; deletes the object when none is left.
     void release();
-    // Hands one reference to the releaseLater pool (released at the end of the step).
+    // Hands one reference to the release pool (released at the end of the step).
     RefCounted* releaseLater();
     unsigned int getRetainCount() const { return m_referenceCount; }
 

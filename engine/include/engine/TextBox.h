@@ -100,7 +100,7 @@ private:
     std::string m_text;
     std::string m_placeholder;
     NineSliceSprite* m_background = nullptr;  // child, or null
-    TextLabel* m_textLabel = nullptr;       // child; shows the text
+    TextLabel* m_textLabel = nullptr;         // child; shows the text
     TextLabel* m_placeholderLabel = nullptr;
     ColorLayer* m_cursor = nullptr;  // child; shown while editing, blinking
     Rgb m_textColor = Rgb(255, 255, 255);

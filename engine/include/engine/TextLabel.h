@@ -20,7 +20,7 @@ public:
     static TextLabel* create();
     static TextLabel* create(const std::string& text, const std::string& fontName, float fontSize);
     static TextLabel* create(const std::string& text, const std::string& fontName, float fontSize,
-                            const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign = VerticalAlign::Top);
+                             const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign = VerticalAlign::Top);
     ~TextLabel() override;
 
     bool init() override;

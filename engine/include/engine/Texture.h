@@ -21,7 +21,7 @@ public:
     static Texture* create(const TextureHandle& handle, ImageLoader* releaser, const std::string& path);
     // width x height pixels of fullPath, decoded by `loader` on first use.
     static Texture* createDeferred(ImageLoader* loader, const std::string& fullPath, int width, int height,
-                                     const std::string& path);
+                                   const std::string& path);
     ~Texture() override;
 
     const TextureHandle& handle() const;

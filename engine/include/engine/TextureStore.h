@@ -30,7 +30,7 @@ public:
     void resetLoadCount() { m_loadCount = 0; }
 
 private:
-    std::map<std::string, Texture*> m_textures;    // full path → retained texture
+    std::map<std::string, Texture*> m_textures;      // full path → retained texture
     std::map<std::string, std::string> m_fullPaths;  // path as asked → full path
     std::set<std::string> m_missing;                 // paths as asked, logged once
     int m_loadCount = 0;
