@@ -180,7 +180,8 @@ int Host::run()
     }
     int code = 0;
     if (!m_options.scriptFile.empty()) {
-        ScriptPlayer player(*m_game, m_options.screenshotDir, [this] { pass(); }, [this] { return quitting(); });
+        ScriptPlayer player(
+            *m_game, m_options.screenshotDir, [this] { pass(); }, [this] { return quitting(); });
         code = player.playAll(m_script, m_options.scriptFile);
     } else if (m_options.headless) {
         if (!quitting())

@@ -43,6 +43,6 @@ private:
     HostScript m_script;
     std::unique_ptr<GameRunner> m_game;
     bool m_quit = false;
-    bool m_vsync = false;   // present() is believed to wait for the display
-    int m_fastFrames = 0;   // frames in a row that came too fast for that
+    bool m_vsync = false;  // present() is believed to wait for the display
+    int m_fastFrames = 0;  // frames in a row that came too fast for that
 };

@@ -24,8 +24,7 @@ engine::Director* director()
 ScriptPlayer::ScriptPlayer(GameRunner& game, std::string outputDir, std::function<void()> pass,
                            std::function<bool()> quitting)
     : m_game(game), m_outputDir(std::move(outputDir)), m_pass(std::move(pass)), m_quitting(std::move(quitting))
-{
-}
+{}
 
 int ScriptPlayer::playAll(const HostScript& script, const std::string& scriptName)
 {

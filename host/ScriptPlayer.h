@@ -17,8 +17,7 @@ class ScriptPlayer {
 public:
     // pass: one pass of the host's loop (a frame, and the wait for the next);
     // quitting: whether the host is ending (a signal, the window closed).
-    ScriptPlayer(GameRunner& game, std::string outputDir, std::function<void()> pass,
-                 std::function<bool()> quitting);
+    ScriptPlayer(GameRunner& game, std::string outputDir, std::function<void()> pass, std::function<bool()> quitting);
 
     // Every command in order; 0, or 1 after a line that failed (named on stderr).
     int playAll(const HostScript& script, const std::string& scriptName);

@@ -18,7 +18,6 @@
 #include "engine/TextureStore.h"
 #include "support/HeadlessEngine.h"
 
-using engine::Rgba;
 using engine::Rect;
 using engine::Rgba;
 using engine::Vec2;
@@ -224,7 +223,7 @@ TEST_F(SdlFrame, LongTextWrapsInsideItsWidth)
     engine::TextLabel* one = engine::TextLabel::create("Draw", "Arial", 24);
     engine::TextLabel* wrapped =
         engine::TextLabel::create("Draw the shape below with one touch! 一笔画出下面的图形", "Arial", 24,
-                                 engine::Size(200, 0), engine::HorizontalAlign::Center, engine::VerticalAlign::Top);
+                                  engine::Size(200, 0), engine::HorizontalAlign::Center, engine::VerticalAlign::Top);
     ASSERT_TRUE(one && wrapped);
     wrapped->setPosition(160, 240);
     layer->addChild(wrapped);
@@ -294,10 +293,10 @@ TEST_F(SdlFrame, DrawingOrderSurvivesBatchingAcrossTextures)
     engine::Renderer* r = backend()->renderer();
     const Rgba white(255, 255, 255, 255);
     r->beginFrame(Rgba(0, 0, 0, 255));
-    quad(image, 0, 0, 100, 100, white);                       // window y 380..480
-    quad(image, 200, 0, 100, 100, white);                     // same texture: one batch
+    quad(image, 0, 0, 100, 100, white);                    // window y 380..480
+    quad(image, 200, 0, 100, 100, white);                  // same texture: one batch
     quad(nullptr, 50, 20, 200, 20, Rgba(0, 255, 0, 255));  // colour over both
-    quad(image, 220, 0, 20, 100, white);                      // the image again, on top
+    quad(image, 220, 0, 20, 100, white);                   // the image again, on top
     r->endFrame();
     backend()->present();
     EXPECT_TRUE(colourIs(backend()->readPixel(20, 400), 255, 0, 0));

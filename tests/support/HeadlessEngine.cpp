@@ -241,8 +241,7 @@ std::vector<engine::Node*> HeadlessEngine::findAllByClass(const std::string& cla
 
 engine::Vec2 HeadlessEngine::windowPosition(const engine::Node* node) const
 {
-    engine::Vec2 world =
-        node->getParent() ? node->getParent()->toWorldSpace(node->getPosition()) : node->getPosition();
+    engine::Vec2 world = node->getParent() ? node->getParent()->toWorldSpace(node->getPosition()) : node->getPosition();
     return engine::Vec2(world.x, float(m_height) - world.y);
 }
 

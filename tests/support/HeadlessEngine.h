@@ -112,7 +112,7 @@ protected:
     // --- pixels -----------------------------------------------------------------------
     void drawFrame();                         // draws the running scene
     bool saveFrame(const std::string& path);  // draws, then writes a PNG
-    engine::Rgba pixelAt(int x, int y);    // draws, then reads (top left)
+    engine::Rgba pixelAt(int x, int y);       // draws, then reads (top left)
 
     // --- spies ------------------------------------------------------------------------
     std::vector<AudioCall> audioCalls;

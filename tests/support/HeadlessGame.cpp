@@ -102,4 +102,3 @@ std::string HeadlessGame::makeDatabase(const std::string& sql)
     sqlite3_close(db);
     return path;
 }
-
