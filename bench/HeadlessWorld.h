@@ -47,6 +47,8 @@ public:
     HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 
     bool ready() const { return m_runner && m_runner->ready(); }
+    // Where a benchmark's finger touches the surface (window pixels, y down).
+    engine::View& view() { return m_runner->view(); }
     engine::Backend& backend() { return m_runner->backend(); }
     // The data folder, ending with '/'.
     const std::string& root() const { return m_root; }

@@ -13,7 +13,7 @@
 // the host to quit.
 //
 // Time: in a live loop the real seconds between frames become steps of the director's
-// animation interval (engine/FixedStepClock.h: at most five at once, a longer stall is
+// frame interval (engine/FixedStepClock.h: at most five at once, a longer stall is
 // dropped). With fixed steps (headless, tests) every frame is one step of 1/60 s and no
 // clock is read, so the same input gives the same frames.
 //

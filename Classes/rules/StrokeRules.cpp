@@ -1,6 +1,7 @@
 #include "rules/StrokeRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 StrokeRules::StrokeRules(LevelFigure figure, float boxWidth, float boxHeight)
@@ -9,9 +10,8 @@ StrokeRules::StrokeRules(LevelFigure figure, float boxWidth, float boxHeight)
 
 int StrokeRules::dotAt(float x, float y) const
 {
-    const float hw = m_boxWidth / 2, hh = m_boxHeight / 2;
     for (const FigureDot& d : m_figure.dots) {
-        if (x >= d.x - hw && x <= d.x + hw && y >= d.y - hh && y <= d.y + hh) {
+        if (inBox(d, x, y)) {
             return d.id;
         }
     }
@@ -33,21 +33,102 @@ bool StrokeRules::isLineAdded(int lineId) const
     return std::find(m_addedLines.begin(), m_addedLines.end(), lineId) != m_addedLines.end();
 }
 
+int StrokeRules::legalLine(int from, int to) const
+{
+    if (from == to) {
+        return -1;
+    }
+    const int line = lineBetween(from, to);
+    return line < 0 || isLineAdded(line) ? -1 : line;
+}
+
+namespace {
+
+float distanceToSegment(float px, float py, const FigureDot& a, const FigureDot& b)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+}  // namespace
+
+bool StrokeRules::inBox(const FigureDot& d, float x, float y) const
+{
+    const float hw = m_boxWidth / 2, hh = m_boxHeight / 2;
+    return x >= d.x - hw && x <= d.x + hw && y >= d.y - hh && y <= d.y + hh;
+}
+
+bool StrokeRules::inCore(const FigureDot& d, float x, float y) const
+{
+    return std::hypot(x - d.x, y - d.y) <= std::min(m_boxWidth, m_boxHeight) * kCoreShare;
+}
+
+// A finger on its way along one line often brushes the box of a dot beside it. The
+// dot it means is the one whose line from the stroke's end runs nearest the finger,
+// among every line at the end (traced ones too: a finger going back along a traced
+// line means none of the others); a dot whose middle the finger is on is meant
+// whatever the lines say.
+int StrokeRules::steeredDot(float x, float y) const
+{
+    const FigureDot* end = m_figure.dotWithId(m_touchedDots.back());
+    if (!end || inCore(*end, x, y)) {
+        return -1;
+    }
+    int meant = -1;
+    float meantCentre = 0;
+    for (const FigureDot& d : m_figure.dots) {
+        if (d.id == end->id || !inCore(d, x, y) || legalLine(end->id, d.id) < 0) {
+            continue;
+        }
+        const float centre = std::hypot(x - d.x, y - d.y);
+        if (meant < 0 || centre < meantCentre) {
+            meant = d.id;
+            meantCentre = centre;
+        }
+    }
+    if (meant >= 0) {
+        return meant;
+    }
+    const FigureDot* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const FigureLine& l : m_figure.lines) {
+        if (l.d1 != end->id && l.d2 != end->id) {
+            continue;
+        }
+        const FigureDot* other = m_figure.dotWithId(l.d1 == end->id ? l.d2 : l.d1);
+        if (!other || other == end) {
+            continue;
+        }
+        const float distance = distanceToSegment(x, y, *end, *other);
+        if (!nearest || distance < nearestDistance) {
+            nearest = other;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest || !inBox(*nearest, x, y) || legalLine(end->id, nearest->id) < 0) {
+        return -1;
+    }
+    return nearest->id;
+}
+
 StrokeRules::Step StrokeRules::touch(float x, float y)
 {
-    const int dot = dotAt(x, y);
-    if (dot < 0 || isLastDot(dot)) {
-        return Step::None;
-    }
     if (m_touchedDots.empty()) {
+        const int dot = dotAt(x, y);
+        if (dot < 0) {
+            return Step::None;
+        }
         m_touchedDots.push_back(dot);
         return Step::Started;
     }
-    const int line = lineBetween(m_touchedDots.back(), dot);
-    if (line < 0 || isLineAdded(line)) {
+    const int dot = steeredDot(x, y);
+    if (dot < 0) {
         return Step::None;
     }
-    m_addedLines.push_back(line);
+    m_addedLines.push_back(legalLine(m_touchedDots.back(), dot));
     m_touchedDots.push_back(dot);
     return Step::Extended;
 }

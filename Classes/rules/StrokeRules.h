@@ -1,10 +1,14 @@
 #pragma once
 // The one-stroke rules of the game, without any views, so that the game page plays
-// by them and the level tools and tests replay exactly the same rules. A touch point
-// selects the first dot (in ascending id) whose hit box holds it, edges included;
-// the stroke starts at that dot, or grows when the first line (in ascending id)
-// joining the stroke's last dot and that dot is not yet traced. Dots may be visited
-// again, lines only once; the same dot never follows itself.
+// by them and the level tools and tests replay exactly the same rules. The stroke
+// starts at the first dot (in ascending id) whose hit box holds the touch point,
+// edges included. It grows by one step when the finger reaches a dot joined to the
+// stroke's last dot by a line not yet traced (the first line, in ascending id, that
+// joins the two); dots may be visited again, lines only once, and the same dot never
+// follows itself. Which of those steps the finger means is steered: a dot is taken
+// when the finger is on its middle, or when it is in the dot's box and nearer the
+// line to that dot than to every other line at the stroke's end; a dot whose box the
+// finger only brushes while following another line is not taken.
 //
 // The figure may be in any frame (level coordinates for the tools, the drawing
 // area's coordinates for the game page); the hit box is given in the same frame.
@@ -37,13 +41,23 @@ public:
     // Id of the first line joining two dots in either direction, -1 when none.
     int lineBetween(int a, int b) const;
     bool isLineAdded(int lineId) const;
+    // The line a step from one dot to another would trace, -1 when the rules refuse it.
+    int legalLine(int from, int to) const;
     bool isLastDot(int dotId) const { return !m_touchedDots.empty() && m_touchedDots.back() == dotId; }
 
     const LevelFigure& figure() const { return m_figure; }
     const std::vector<int>& touchedDots() const { return m_touchedDots; }  // in the order reached
     const std::vector<int>& addedLines() const { return m_addedLines; }    // line i joins dots i and i + 1
 
+    // The middle of a dot, where the finger means that dot whatever line it follows:
+    // a circle of this share of the box's smaller side as radius.
+    static constexpr float kCoreShare = 0.3f;
+
 private:
+    bool inBox(const FigureDot& d, float x, float y) const;
+    bool inCore(const FigureDot& d, float x, float y) const;
+    int steeredDot(float x, float y) const;
+
     LevelFigure m_figure;
     float m_boxWidth = 0;
     float m_boxHeight = 0;

@@ -11,11 +11,14 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "data/LevelManager.h"
+#include "ads/QZAdManager.h"
+#include "ads/QZAdSetting.h"
 #include "data/SqliteDB.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
 #include "services/DralMusic.h"
 #include "shell/AnalyticsPlugin.h"
+#include "shell/AppConfig.h"
 #include "shell/MySocialManager.h"
 
 namespace {
@@ -39,6 +42,13 @@ void configureAnalytics()
 
 }  // namespace
 
+void DralApp::configureAds()
+{
+    const auto lookup = [](const std::string& key) { return AppConfig::sharedConfig()->valueForKey(key); };
+    QZAdManager::setConfigLookup(lookup);
+    QZAdSetting::setConfigLookup(lookup);
+}
+
 DralApp::DralApp(engine::View* view) : m_view(view) {}
 
 DralApp::~DralApp() = default;
@@ -46,6 +56,7 @@ DralApp::~DralApp() = default;
 bool DralApp::onStart()
 {
     loadAnalyticsPlugin();
+    configureAds();
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();

@@ -26,6 +26,9 @@ public:
     bool openDesign();
     // Pushes the game page of that level; false when there is no such level.
     bool openLevel(int catid, int index);
+    // Hands the ad classes their lookup into the build's configuration (start does it;
+    // so do tests that make the ad classes without a start).
+    static void configureAds();
 
 private:
     engine::View* m_view;  // the host's, not owned

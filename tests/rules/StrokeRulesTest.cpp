@@ -4,6 +4,9 @@
 // and reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "rules/DralGeometry.h"
 #include "rules/LevelRules.h"
 #include "rules/StrokeRules.h"
@@ -79,4 +82,62 @@ TEST(StrokeRulesTest, UndoTakesBackOneStepAndResetAll)
     rules.reset();
     EXPECT_FALSE(rules.isFinished());
     EXPECT_EQ(rules.touch(300, 100), StrokeRules::Step::Started);
+}
+
+namespace {
+
+// A fan from dot 0 at (100, 100): a long diagonal to dot 1, dot 2 just beside the
+// diagonal (its 64-wide box reaches within 3 pixels of it), and dot 3 straight up.
+LevelFigure fan(std::vector<FigureLine> lines)
+{
+    LevelFigure f;
+    f.dots = {{0, 100, 100}, {1, 300, 300}, {2, 226, 170}, {3, 100, 300}};
+    f.lines = std::move(lines);
+    return f;
+}
+
+struct FingerPath {
+    const char* what;
+    std::vector<FigureLine> lines;
+    std::vector<std::pair<float, float>> corners;  // the finger goes straight from corner to corner
+    std::vector<int> stroke;                       // the dots the rules take
+};
+
+// Samples every 4 pixels along the corners, as a finger's move events come.
+std::vector<int> follow(const LevelFigure& f, const std::vector<std::pair<float, float>>& corners)
+{
+    StrokeRules rules(f, 64, 64);
+    rules.touch(corners[0].first, corners[0].second);
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const auto [x0, y0] = corners[i - 1];
+        const auto [x1, y1] = corners[i];
+        const int n = std::max(1, int(std::hypot(x1 - x0, y1 - y0) / 4));
+        for (int k = 1; k <= n; ++k) {
+            rules.touch(x0 + (x1 - x0) * float(k) / float(n), y0 + (y1 - y0) * float(k) / float(n));
+        }
+    }
+    return rules.touchedDots();
+}
+
+}  // namespace
+
+TEST(StrokeRulesTest, TheFingerTakesTheLineItFollows)
+{
+    const std::vector<FigureLine> spokes = {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}};
+    const FingerPath paths[] = {
+        {"the diagonal, drifting 3 px into dot 2's box", spokes, {{100, 100}, {304, 296}}, {0, 1}},
+        {"the diagonal, drifting the other way", spokes, {{100, 100}, {296, 304}}, {0, 1}},
+        {"a clear turn to dot 2", spokes, {{100, 100}, {226, 170}}, {0, 2}},
+        {"along the diagonal, then off it to dot 2", spokes, {{100, 100}, {180, 180}, {226, 170}}, {0, 2}},
+        {"up to dot 3, brushing nothing", spokes, {{100, 100}, {100, 300}}, {0, 3}},
+        {"the diagonal when only dot 2 is joined: its box is enough", {{0, 0, 2}}, {{100, 100}, {304, 296}}, {0, 2}},
+        {"back along a traced line: dot 2 is only brushed",
+         {{0, 0, 1}, {1, 0, 2}},
+         {{100, 100}, {300, 300}, {100, 104}},
+         {0, 1}},
+        {"on to dot 2's middle while the diagonal is nearer", spokes, {{100, 100}, {200, 200}, {222, 178}}, {0, 2}},
+    };
+    for (const FingerPath& p : paths) {
+        EXPECT_EQ(follow(fan(p.lines), p.corners), p.stroke) << p.what;
+    }
 }
