@@ -12,6 +12,7 @@
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
+#include "engine/View.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
