@@ -1,9 +1,12 @@
 #pragma once
-// The world a page benchmark runs in: a throwaway data folder, the Chinese texts, SDL's
-// software renderer on an offscreen surface wired to the director, and a clean tear-
-// down (scenes, level data, backend, folder) when it goes out of scope.
+// The world a page benchmark runs in: the build's packaged files (found from the build,
+// not from the folder the benchmark is started in; not ready() without them), a
+// throwaway data folder, the Chinese texts, SDL's software renderer on an offscreen
+// surface bound to the director by the hosts' runner, and a clean tear-down (scenes,
+// level data, backend, folder) when it goes out of scope.
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,9 +21,13 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "host/Runner.h"
+#include "shell/GameFiles.h"
 
 class HeadlessWorld {
 public:
+    // An image every page shows; without it the figures would be those of pages without images.
+    static constexpr const char* kProbeImage = "a/game_page/gp_dot_gray.png";
+
     HeadlessWorld(int width, int height)
     {
         engine::setLogToStderr(false);
@@ -29,7 +36,13 @@ public:
         if (!mkdtemp(pattern))
             return;
         m_root = std::string(pattern) + "/";
-        engine::FileAccess::shared()->setWritablePath(m_root);
+        // The packaged files of this build, wherever the benchmark is started from.
+        engine::FileAccess::shared()->describe(
+            GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_root));
+        if (!engine::FileAccess::shared()->hasFile(engine::FileAccess::shared()->fullPathOf(kProbeImage))) {
+            std::fprintf(stderr, "bench: the packaged images are not found (%s)\n", kProbeImage);
+            return;
+        }
         engine::SettingsStore::reset();
         engine::setLanguageOverride("zh");
         // The hosts' runner binds the offscreen surface to the director.

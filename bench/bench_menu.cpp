@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchSmoke.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Particles.h"
@@ -125,4 +127,13 @@ BENCHMARK(BM_MenuDrawWithoutRain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench::takeSmokeFlag(argc, argv);
+    std::vector<char*> args = bench::libraryArguments(argc, argv);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "MedianReporter.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -144,14 +145,25 @@ void BM_FrameDirectSdl(benchmark::State& state)
 }
 
 // Repeated, and compared by medians, since the machine may be busy with other work.
-BENCHMARK(BM_FrameThroughTree)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
-BENCHMARK(BM_FrameDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+void registerBenchmarks()
+{
+    for (auto* b : {benchmark::RegisterBenchmark("BM_FrameThroughTree", BM_FrameThroughTree),
+                    benchmark::RegisterBenchmark("BM_FrameDirectSdl", BM_FrameDirectSdl)}) {
+        b->Unit(benchmark::kMillisecond);
+        if (!bench::smokeRun())
+            b->MinTime(0.5)->Repetitions(7);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::takeSmokeFlag(argc, argv);
+    registerBenchmarks();
+    std::vector<char*> args = bench::libraryArguments(argc, argv);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double tree = reporter.median("BM_FrameThroughTree");
