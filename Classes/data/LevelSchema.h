@@ -12,6 +12,11 @@ inline constexpr char kCreateLevelTable[] =
     "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed integer, "
     "answer text);";
 
+// Levels made in design mode take ids from here up; a pack's levels stay below, so a
+// newer pack's level is never mistaken for one the player made (leveltool verify
+// refuses a pack id in this range).
+inline constexpr int kFirstDesignLevelId = 1000000;
+
 // Both statements, for sqlite3_exec.
 inline std::string createAll()
 {
