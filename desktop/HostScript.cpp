@@ -58,6 +58,24 @@ std::string restOfLine(const std::string& line, const std::string& verb)
     return line.substr(start, end - start + 1);
 }
 
+// The line before its comment: '#' starts one, "\#" stands for a '#' of the command's
+// own (a share text may hold one).
+std::string withoutComment(const std::string& line)
+{
+    std::string body;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '#') {
+            body += '#';
+            ++i;
+        } else if (line[i] == '#') {
+            break;
+        } else {
+            body += line[i];
+        }
+    }
+    return body;
+}
+
 }  // namespace
 
 bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::string& why)
@@ -182,28 +200,6 @@ bool HostScript::parseServiceLine(const std::vector<std::string>& words, const s
     why = "expects ads start, ads stop, ads on, ads off or ads setting";
     return false;
 }
-
-namespace {
-
-// The line before its comment: '#' starts one, "\\#" stands for a '#' of the command's
-// own (a share text may hold one).
-std::string withoutComment(const std::string& line)
-{
-    std::string body;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '#') {
-            body += '#';
-            ++i;
-        } else if (line[i] == '#') {
-            break;
-        } else {
-            body += line[i];
-        }
-    }
-    return body;
-}
-
-}  // namespace
 
 bool HostScript::parse(const std::string& text, std::string& error)
 {
