@@ -176,8 +176,7 @@ bool carryCategories(SqlFile& copy, const PlayerCopyRepair::Earned& earned)
         const int progress = c.hasProgress && c.progress > 1 ? c.progress : 1;
         if (!run(copy, SqliteDB::format(kAddCategorySql, c.catid, c.name.c_str(), progress)))
             return false;
-        if (c.hasProgress &&
-            !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress)))
+        if (c.hasProgress && !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress)))
             return false;
     }
     return true;
@@ -310,8 +309,7 @@ bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* c
     if (!copy.begin())
         return false;
     const std::map<int, int> before = progressByCategory(copy);
-    if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) ||
-        !run(copy, kProgressOfPassesSql)) {
+    if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) || !run(copy, kProgressOfPassesSql)) {
         copy.rollback();
         return false;
     }
