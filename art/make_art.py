@@ -347,6 +347,16 @@ def tool_del_line(sw, c):
     return two_dots_line(sw, c) + icon_times(sw, c, 8, 28, 24)
 
 
+def tool_one_way(sw, c):
+    # The line of the line tools with an arrowhead on it: make a line one-way, turn it.
+    out = two_dots_line(sw, c)
+    out += (f'<path d="M -16 -6 L 4 -10 L -4 10 Z" fill="{c}" stroke="{c}" stroke-width="{sw * 0.9:.2f}" '
+            'stroke-linejoin="round"/>')
+    out += f'<path d="M 18 36 A 16 16 0 1 1 36 18" {stroke_attrs(sw * 0.8, c)}/>'
+    out += f'<path d="M 36 8 L 36 19 L 26 19" {stroke_attrs(sw * 0.8, c)}/>'
+    return out
+
+
 def tool_select_all(sw, c):
     out = (f'<rect x="-36" y="-36" width="72" height="72" rx="12" {stroke_attrs(sw * 0.8, c)} '
            f'stroke-dasharray="{sw * 1.6:.1f} {sw * 1.5:.1f}"/>')
@@ -486,6 +496,21 @@ def line_band():
     body += ('<rect x="1.75" y="7.75" width="36.5" height="6.5" rx="3.25" fill="none" stroke="#FFFFFF" '
              'stroke-opacity="0.55" stroke-width="1.5"/>')
     return svg_doc(40, 22, body)
+
+
+@asset("a/game_page/gp_line_arrow.png", 36, 36)
+def line_arrow():
+    # The mark of a one-way line, repeated along its bar: a notched arrowhead pointing
+    # right (the line view turns it the line's way), white on a plum rim so that it
+    # reads on the grey bar, on the rose one and on the drawing area around them. The
+    # notch and the long point keep its way plain at any angle; it is taller than the
+    # bar so a finger does not hide it whole.
+    d = "M 7 8 L 29 18 L 7 28 L 13 18 Z"
+    body = (f'<path d="{d}" fill="{PLUM_DEEP}" fill-opacity="0.9" stroke="{PLUM_DEEP}" stroke-opacity="0.9" '
+            'stroke-width="7" stroke-linejoin="round"/>')
+    body += ('<path d="' + d + '" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="2.2" '
+             'stroke-linejoin="round"/>')
+    return svg_doc(36, 36, body)
 
 
 @asset("a/game_page/gp_ripple.png", 40, 40)
@@ -775,7 +800,8 @@ for _name, _icon in (("menu", icon_grid), ("replay", icon_replay), ("next", icon
 # ---------------------------------------------------------------- edit page and level list
 TOOLS = {"add_dot": tool_add_dot, "add_line": tool_add_line, "del_dot": tool_del_dot,
          "del_line": tool_del_line, "move_dot": tool_move_dot, "save": tool_save,
-         "select_all": tool_select_all, "seq": icon_skip_next, "showpos": tool_showpos}
+         "select_all": tool_select_all, "seq": icon_skip_next, "showpos": tool_showpos,
+         "one_way": tool_one_way}
 
 for _name, _icon in TOOLS.items():
     for _pressed in (False, True):

@@ -176,8 +176,7 @@ bool carryCategories(SqlFile& copy, const PlayerCopyRepair::Earned& earned)
         const int progress = c.hasProgress && c.progress > 1 ? c.progress : 1;
         if (!run(copy, SqliteDB::format(kAddCategorySql, c.catid, c.name.c_str(), progress)))
             return false;
-        if (c.hasProgress &&
-            !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress)))
+        if (c.hasProgress && !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress)))
             return false;
     }
     return true;
@@ -247,7 +246,9 @@ PlayerCopyRepair::Condition PlayerCopyRepair::examine(const std::string& path, s
             reason = "lacks the level tables";
         } else if ((rc = file.run(kColumnsSql)) != SQLITE_OK) {
             reason = "lacks a column the game writes: " + file.error();
-            condition = Condition::Broken;  // SQLite calls it a plain error
+            // SQLite calls a missing column a plain error; anything else (a lock held by
+            // another copy of the game) is for a later start.
+            condition = rc == SQLITE_ERROR ? Condition::Broken : Condition::Unavailable;
         } else if ((rc = file.run(kEveryRowSql)) != SQLITE_OK ||
                    (rc = file.run(kQuickCheckSql, firstText, &check)) != SQLITE_OK) {
             reason = "is damaged: " + file.error();
@@ -308,8 +309,7 @@ bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* c
     if (!copy.begin())
         return false;
     const std::map<int, int> before = progressByCategory(copy);
-    if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) ||
-        !run(copy, kProgressOfPassesSql)) {
+    if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) || !run(copy, kProgressOfPassesSql)) {
         copy.rollback();
         return false;
     }

@@ -17,6 +17,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchRouter.h"
 #include "engine/Transition.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
@@ -51,6 +52,11 @@ const char* const kUndrawableZh = "图形不完整，无法过关";
 const char* const kUndrawableEn = "Figure incomplete: cannot pass";
 const char* const kNotSavedZh = "进度未能保存，稍后再试";
 const char* const kNotSavedEn = "Progress not saved, will retry";
+const char* const kOneWayTipZh = "带箭头的线只能顺着箭头画";
+const char* const kOneWayTipEn = "Lines with arrows: one way only";
+// Set once the player has been told about one-way lines, so the tip comes only with
+// the first level that has them.
+const char* const kOneWayTipKey = "DRAL_ONEWAY_TIP_SHOWN";
 
 // A tick of the device at each step of the stroke and a longer one at the pass, where it
 // can (a phone's browser); they follow the sound switch.
@@ -231,6 +237,20 @@ bool DralGamePage::isFigureWhole() const
     return !m_level || (!m_level->figureRefused && m_lineViews.size() == m_level->linemap.size());
 }
 
+void DralGamePage::tellAboutOneWayLines()
+{
+    if (!m_rules.figure().hasOneWayLines()) {
+        return;
+    }
+    engine::SettingsStore* store = engine::SettingsStore::shared();
+    if (!store->getTextSetting(kOneWayTipKey).empty()) {
+        return;
+    }
+    QZTipLabel::showText(dralIsChinese() ? kOneWayTipZh : kOneWayTipEn, nullptr);
+    store->setTextSetting(kOneWayTipKey, "shown");
+    store->flush();
+}
+
 void DralGamePage::sayFigureNotWhole()
 {
     QZTipLabel::showText(dralIsChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
@@ -312,6 +332,8 @@ void DralGamePage::onEnterDone()
     engine::Layer::onEnterDone();
     if (!isFigureWhole())
         sayFigureNotWhole();
+    else
+        tellAboutOneWayLines();
 }
 
 void DralGamePage::onExit()

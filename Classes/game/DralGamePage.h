@@ -91,6 +91,8 @@ private:
     void levelPassed();
     bool isFigureWhole() const;
     void sayFigureNotWhole();
+    // The first time a level with one-way lines opens, a tip says what the arrows mean.
+    void tellAboutOneWayLines();
     void hideCurLine();
 
     int m_categoryId = 0;

@@ -89,7 +89,8 @@ TEST_F(LevelPageTest, ProgressDecidesLocksAndTheStartPage)
         {60, 0, 1, 3, 0},  // a stored 0 would lock the category: read as 1
         {60, 1, 1, 3, 0},   {60, 25, 25, 3, 1},
         {40, 40, 40, 2, 0},  // start page 2 does not exist: the first stays shown
-        {40, 55, 40, 2, 0}, {20, 3, 3, 1, 0}, {21, 3, 3, 2, 0},
+        {40, 55, 40, 2, 0}, {20, 3, 3, 1, 0},
+        {21, 3, 3, 2, 0},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels, progress " + std::to_string(c.progress));
