@@ -3,7 +3,7 @@
 
     python3 bench/web_startup.py [--rounds N] [--build-web DIR] [--chromium PATH]
 
-Serves build-web/dist (the game) and build-web/floor (bench/web_floor.cpp: a plain SDL2
+Serves build-web/dist (the game) and build-web/floor (web/floor/FloorMain.cpp: a plain SDL2
 WebAssembly program of the same libraries that loads one PNG and draws it) on 127.0.0.1
 and opens each, in alternating order every round, as a phone (390 x 844 at ratio 3) in a
 fresh browser context (a new, empty profile: no cache, no storage, no service worker),
