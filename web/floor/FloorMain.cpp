@@ -46,7 +46,8 @@ int main()
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("floor", 0, 0, width, height, 0);
-    s_renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    s_renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     s_picture = s_renderer ? IMG_LoadTexture(s_renderer, "/floor.png") : nullptr;
     if (!s_picture) {
         std::fprintf(stderr, "floor: %s\n", SDL_GetError());
