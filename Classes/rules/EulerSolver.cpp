@@ -43,13 +43,26 @@ int startDot(const std::map<int, std::vector<Edge>>& adj, int& oddCount)
 
 std::vector<int> EulerSolver::solve(const LevelFigure& f)
 {
+    return solveFrom(f, -1);
+}
+
+std::vector<int> EulerSolver::solveFrom(const LevelFigure& f, int from)
+{
     std::map<int, std::vector<Edge>> adj;
     if (f.lines.empty() || !buildAdjacency(f, adj))
         return {};
     int oddCount = 0;
-    const int start = startDot(adj, oddCount);
+    int start = startDot(adj, oddCount);
     if (oddCount != 0 && oddCount != 2)
         return {};
+    if (from >= 0) {
+        // A walk over every line from a given dot: that dot must be on a line, and
+        // when two dots have odd degree it must be one of them.
+        auto it = adj.find(from);
+        if (it == adj.end() || (oddCount == 2 && it->second.size() % 2 == 0))
+            return {};
+        start = from;
+    }
 
     // Hierholzer's walk with an explicit stack; each dot remembers how far into its
     // edge list it has looked, so the whole walk is linear in the number of lines.

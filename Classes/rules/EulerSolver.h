@@ -12,6 +12,9 @@ public:
     // Empty when no single stroke exists (no lines, a line to a missing dot, the
     // figure falls apart, or more than two dots of odd degree).
     static std::vector<int> solve(const LevelFigure& figure);
+    // The same, for a stroke that must start at dot `from` (any dot when negative);
+    // empty when no single stroke over every line starts there.
+    static std::vector<int> solveFrom(const LevelFigure& figure, int from);
 
     // Whether `stroke` traces every line of the figure exactly once, going only along
     // lines between consecutive dots. Pairs joined by more than one line count as
