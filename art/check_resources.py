@@ -42,6 +42,7 @@ IMAGES = {
     "progress_indicator/progress_indicator.png": (64, 64),
 }
 PRESSED_PAIRS = {  # normal image -> size; the "_p" image must exist at the same size
+    "a/game_page/gp_btn_hint.png": (88, 88),
     "a/game_page/gp_btn_undo.png": (88, 88),
     "a/game_page/gp_btn_restart.png": (88, 88),
     "a/level_page/level_btn_back.png": (96, 88),

@@ -233,6 +233,15 @@ def icon_undo(sw, c):
             f'<path d="M -8 -26 L -26 -10 L -8 6" {stroke_attrs(sw, c)}/>')
 
 
+def icon_hint(sw, c):
+    # A light bulb: a round glass, a neck, two bands of the screw base.
+    glass = (f'<path d="M -9 14 C -9 6 -22 0 -22 -12 A 22 22 0 1 1 22 -12 C 22 0 9 6 9 14 Z" '
+             f'{stroke_attrs(sw, c)}/>')
+    base = (f'<path d="M -9 22 H 9 M -6 30 H 6" {stroke_attrs(sw, c)}/>')
+    glint = f'<path d="M -10 -14 A 11 11 0 0 1 0 -24" {stroke_attrs(sw * 0.6, c)}/>'
+    return glass + base + glint
+
+
 def icon_grid(sw, c):
     out = ""
     for dx in (-15, 15):
@@ -499,7 +508,7 @@ def ripple():
 
 
 def game_buttons():
-    for name, icon in (("undo", icon_undo), ("restart", icon_restart)):
+    for name, icon in (("hint", icon_hint), ("undo", icon_undo), ("restart", icon_restart)):
         for pressed in (False, True):
             path = f"a/game_page/gp_btn_{name}{'_p' if pressed else ''}.png"
             ASSETS.append((path, 88, 88,

@@ -31,14 +31,14 @@ const std::vector<Level> kLevels = {
 };
 
 // What the two usual screens must show, worked out by hand from the image sizes (back
-// 96×88, undo and restart 88×88, area picture 600×600, pass panel 520×420) and the
+// 96×88, hint, undo and restart 88×88, area picture 600×600, pass panel 520×420) and the
 // bundled font's line heights. k = width / 640 scales the buttons and texts; the damped
 // area scale A = (k − 1) × 0.72 + 1 scales the figure, the area picture and the panel.
 struct Screen {
     int width;
     float k, A;
     // Game page: button row, title (font size, line height), level label.
-    engine::Vec2 back, undo, restart;
+    engine::Vec2 back, hint, undo, restart;
     float titleFont, titleHeight;
     engine::Vec2 title;
     float areaY, pictureY, pictureX;
@@ -56,7 +56,7 @@ struct Screen {
 // clang-format off
 const Screen kScreens[] = {
     {640, 1, 1,
-     {48, 1092}, {464, 1092}, {552, 1092},
+     {48, 1092}, {376, 1092}, {464, 1092}, {552, 1092},
      28, 33, {320, 1048},
      378.5f, 300, 320,  // title bottom 1031.5, free 431.5: gap 53
      24, 29, {320, 29},
@@ -65,7 +65,7 @@ const Screen kScreens[] = {
      0.225f, 0.485625f,
      {320, 568}, 463, {190, 320, 450}, 610.5f},  // title line 85 high
     {720, 1.125f, 1.09f,
-     {54, 1230.5f}, {522, 1230.5f}, {621, 1230.5f},
+     {54, 1230.5f}, {423, 1230.5f}, {522, 1230.5f}, {621, 1230.5f},
      31.5f, 38, {360, 1181},
      445, 327, 360,  // title bottom 1162, free 508: gap 63
      27, 32, {360, 32},
@@ -130,8 +130,8 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
         engine::Vec2 at;
     };
     for (const Button& b :
-         {Button{"a/level_page/level_btn_back.png", e.back}, Button{"a/game_page/gp_btn_undo.png", e.undo},
-          Button{"a/game_page/gp_btn_restart.png", e.restart}}) {
+         {Button{"a/level_page/level_btn_back.png", e.back}, Button{"a/game_page/gp_btn_hint.png", e.hint},
+          Button{"a/game_page/gp_btn_undo.png", e.undo}, Button{"a/game_page/gp_btn_restart.png", e.restart}}) {
         SCOPED_TRACE(b.image);
         engine::Node* item = button(b.image);
         ASSERT_NE(item, nullptr);
