@@ -12,6 +12,10 @@ inline constexpr char kCreateLevelTable[] =
     "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed integer, "
     "answer text);";
 
+// The levels the player passed without a hint. Not in the pack: the game adds it to
+// the player's copy when it opens it, and the repair carries its rows.
+inline constexpr char kCreateNoHintTable[] = "create table if not exists dralnohint(level_id integer primary key);";
+
 // Both statements, for sqlite3_exec.
 inline std::string createAll()
 {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "data/DralText.h"
+#include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
 
 namespace {
@@ -17,6 +18,8 @@ const char* const kEarnedLevelsSql =
 const char* const kRaiseProgressSql = "update dralcat set progress = %d where catid = %d and progress < %d;";
 const char* const kLevelPassedSql = "update drallevel set passed = 1 where level_id = %d;";
 const char* const kSaveAnswerSql = "update drallevel set answer = '%q' where level_id = %d;";
+const char* const kEarnedNoHintSql = "select level_id from dralnohint;";
+const char* const kNoHintSql = "insert or ignore into dralnohint(level_id) values(%d);";
 
 bool exists(const std::string& path)
 {
@@ -58,6 +61,14 @@ int levelRow(void* context, int columns, char** values, char**)
         earned->passed.push_back(id);
     if (values[2])
         earned->answers.emplace_back(id, values[2]);
+    return 0;
+}
+
+int noHintRow(void* context, int columns, char** values, char**)
+{
+    auto* earned = static_cast<PlayerCopyRepair::Earned*>(context);
+    if (columns >= 1 && values[0])
+        earned->noHint.push_back(dralAtoi(values[0]));
     return 0;
 }
 
@@ -109,6 +120,7 @@ PlayerCopyRepair::Earned PlayerCopyRepair::readEarned(const std::string& path)
     // Each query on its own: a copy that lost one table may still hold the other.
     sqlite3_exec(db, kEarnedProgressSql, progressRow, &earned, nullptr);
     sqlite3_exec(db, kEarnedLevelsSql, levelRow, &earned, nullptr);
+    sqlite3_exec(db, kEarnedNoHintSql, noHintRow, &earned, nullptr);
     sqlite3_close(db);
     return earned;
 }
@@ -126,6 +138,10 @@ bool PlayerCopyRepair::carryOver(SqliteDB& db, const Earned& earned)
         ok = ok && run(db, SqliteDB::format(kLevelPassedSql, id));
     for (const auto& a : earned.answers)
         ok = ok && run(db, SqliteDB::format(kSaveAnswerSql, a.second.c_str(), a.first));
+    if (!earned.noHint.empty())
+        ok = ok && run(db, LevelSchema::kCreateNoHintTable);
+    for (int id : earned.noHint)
+        ok = ok && run(db, SqliteDB::format(kNoHintSql, id));
     if (!ok) {
         db.rollbackTransaction();
         return false;

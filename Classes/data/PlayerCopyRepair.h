@@ -18,7 +18,8 @@ public:
         std::vector<std::pair<int, int>> progress;         // catid, progress
         std::vector<int> passed;                           // level ids
         std::vector<std::pair<int, std::string>> answers;  // level id, answer JSON
-        bool empty() const { return progress.empty() && passed.empty() && answers.empty(); }
+        std::vector<int> noHint;                           // level ids passed without a hint
+        bool empty() const { return progress.empty() && passed.empty() && answers.empty() && noHint.empty(); }
     };
 
     // Whether the file opens as an SQLite database holding both level tables; when
