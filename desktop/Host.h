@@ -6,7 +6,7 @@
 // still redrawn once a second.
 //
 // In a window the real time since the last frame becomes fixed steps of the
-// director's animation interval (at most a few at once after a stall, see
+// director's frame interval (at most a few at once after a stall, see
 // engine/FixedStepClock.h), and the loop keeps its pace by the display's vsync, or by
 // sleeping until the next step is due where there is none. Headless, every frame is
 // one step of 1/60 s of game time and no clock is read, so the same script gives the

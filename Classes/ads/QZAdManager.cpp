@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/PluginManager.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "services/GameSingletons.h"
-#include "shell/AppConfig.h"
 
 namespace {
 
@@ -20,6 +20,12 @@ const char* const kIndexKey = "QZAD_NUMBER_KEY";
 const char* const kRefreshKey = "refresh_ad_platform";
 
 QZAdManager* s_manager = nullptr;
+QZAdConfigLookup s_config;
+
+std::string configValue(const std::string& key)
+{
+    return s_config ? s_config(key) : std::string();
+}
 
 // What each known network is given and shows.
 struct Network {
@@ -45,15 +51,14 @@ const Network* networkNamed(const char* name)
 
 engine::PluginInfo developerInfo(const std::string& name)
 {
-    AppConfig* config = AppConfig::sharedConfig();
     engine::PluginInfo info;
     if (name == "AdsAdmob") {
-        info["AdmobID"] = config->valueForKey("AdmobID");
+        info["AdmobID"] = configValue("AdmobID");
     } else if (name == "AdsBunion") {
-        info["PublisherID"] = config->valueForKey("PublisherID");
+        info["PublisherID"] = configValue("PublisherID");
     } else if (name == "AdsGDT") {
-        info["AppID"] = config->valueForKey("AppID");
-        info["BannerPosID"] = config->valueForKey("BannerPosID");
+        info["AppID"] = configValue("AppID");
+        info["BannerPosID"] = configValue("BannerPosID");
     }
     return info;
 }
@@ -69,6 +74,11 @@ QZAdManager* QZAdManager::sharedManager()
 void QZAdManager::purgeSharedManager()
 {
     GameSingletons::dropRef(s_manager);
+}
+
+void QZAdManager::setConfigLookup(QZAdConfigLookup lookup)
+{
+    s_config = std::move(lookup);
 }
 
 QZAdManager::QZAdManager()

@@ -6,6 +6,7 @@
 // creates it.
 #include <string>
 
+#include "ads/QZAdConfig.h"
 #include "engine/RefCounted.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ public:
     // Destroys the instance, unloading its plug-ins (tests: the next sharedManager is a
     // new run's).
     static void purgeSharedManager();
+    // Where the developer ids come from; read when the manager is made.
+    static void setConfigLookup(QZAdConfigLookup lookup);
 
     void startShowAds();
     void stopShowAds();

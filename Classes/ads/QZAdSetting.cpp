@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/DralJson.h"
 #include "engine/HttpClient.h"
@@ -10,11 +11,11 @@
 #include "engine/platform/Log.h"
 #include "services/GameSingletons.h"
 #include "services/TimeUtility.h"
-#include "shell/AppConfig.h"
 
 namespace {
 
 QZAdSetting* s_setting = nullptr;
+QZAdConfigLookup s_config;
 
 // The server's body goes to the log: only its start, and with control characters
 // shown as \xNN, so no answer can flood the log or forge lines in it.
@@ -71,6 +72,11 @@ void QZAdSetting::purgeSharedSetting()
     GameSingletons::dropRef(s_setting);
 }
 
+void QZAdSetting::setConfigLookup(QZAdConfigLookup lookup)
+{
+    s_config = std::move(lookup);
+}
+
 QZAdSetting::~QZAdSetting()
 {
     // Also drops a response still on its way, whose callback points here.
@@ -84,7 +90,7 @@ void QZAdSetting::getSettingFromServer()
     engine::HttpClient* client = engine::HttpClient::shared();
     client->setTimeoutForConnect(30);
     engine::log("--- GET SETTING FROM SERVER ----");
-    std::string url = AppConfig::sharedConfig()->valueForKey("AdSettingBaseUrl") + "/ad_setting_json";
+    std::string url = (s_config ? s_config("AdSettingBaseUrl") : std::string()) + "/ad_setting_json";
     engine::log("req_url:%s", url.c_str());
 
     engine::HttpRequest* request = new engine::HttpRequest();

@@ -41,12 +41,6 @@ bool DralJson::asFlag(const Json::Value& value, bool& out)
     return false;
 }
 
-bool DralJson::flagMember(const Json::Value& object, const char* key, bool& out)
-{
-    const Json::Value* member = DralJson::member(object, key);
-    return member && asFlag(*member, out);
-}
-
 std::string DralJson::compactText(const Json::Value& value)
 {
     // An empty indentation gives the compact form: no spaces, no line breaks. Object

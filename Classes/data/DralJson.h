@@ -39,7 +39,6 @@ public:
     static bool intMember(const Json::Value& object, const char* key, int& out);
     // A JSON integer (non-zero is true) or a boolean; out is left alone otherwise.
     static bool asFlag(const Json::Value& value, bool& out);
-    static bool flagMember(const Json::Value& object, const char* key, bool& out);
 
     static std::string compactText(const Json::Value& value);
     // False, with the reason, when the text is not JSON or the library gives up on it

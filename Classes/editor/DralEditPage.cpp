@@ -8,6 +8,7 @@
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "editor/DralLevelCheck.h"
+#include "editor/FigureEditor.h"
 #include "engine/Director.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
@@ -69,22 +70,7 @@ void showDelMenus(const Views& views, bool show)
     }
 }
 
-double truncMod10(float v)
-{
-    return std::fmod(std::trunc(static_cast<double>(v)), 10.0);
-}
-
 }  // namespace
-
-float DralEditPage::floorSnap(float v)
-{
-    return static_cast<float>(std::floor(v - truncMod10(v)));
-}
-
-float DralEditPage::moveSnap(float v)
-{
-    return static_cast<float>(v - truncMod10(v));
-}
 
 // ---- creation ----
 
@@ -143,6 +129,8 @@ DralEditPage::DralEditPage(int categoryId, int index) : m_levelId(-1), m_categor
     }
 }
 
+DralEditPage::~DralEditPage() = default;
+
 bool DralEditPage::init()
 {
     if (!engine::Layer::init()) {
@@ -155,6 +143,8 @@ bool DralEditPage::init()
     m_level = LevelManager::sharedManager()->getLevelWithID(m_levelId);
     if (m_level) {
         engine::log("level id:%d catid:%d", m_level->level_id, m_level->catid);
+        m_editor =
+            std::make_unique<FigureEditor>(*m_level, m_visibleSize.width, Size(kDralDotImageSize, kDralDotImageSize));
     }
 
     const float k = dralWidthScale();
@@ -263,7 +253,7 @@ void DralEditPage::addSeqEditBox(float y1)
     m_seqEditBox->setFontColor(kRose);
     m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
     m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_seqEditBox->setDelegate(this);
+    m_seqEditBox->setListener(this);
     if (m_level) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_level->seq);
@@ -389,17 +379,22 @@ void DralEditPage::buildFigure()
 {
     engine::log("dot map size:%d", static_cast<int>(m_level->dotmap.size()));
     for (auto& [id, dot] : m_level->dotmap) {
-        DralDotView* view = DralDotView::create(dot, this);
-        if (!view) {
-            continue;  // logged by the view
-        }
-        m_dotLayer->addChild(view);
-        m_dotViews[id] = view;
+        addDotView(dot);
     }
     engine::log("line map size:%d", static_cast<int>(m_level->linemap.size()));
     for (auto& [id, line] : m_level->linemap) {
         addLineView(line);
     }
+}
+
+void DralEditPage::addDotView(DralDot* dot)
+{
+    DralDotView* view = DralDotView::create(dot, this);
+    if (!view) {
+        return;  // logged by the view
+    }
+    m_dotLayer->addChild(view);
+    m_dotViews[dot->id] = view;
 }
 
 // A line naming a dot the page does not show has nothing to hang on; it is left out
@@ -611,7 +606,7 @@ void DralEditPage::onEditingEnded(engine::TextBox* box)
 {
     engine::log("did editing");
     const std::string text = box ? box->getText() : "";
-    engine::log("edit box:%s", text.c_str());
+    engine::log("text box:%s", text.c_str());
     if (!m_level) {
         return;
     }
@@ -637,7 +632,7 @@ void DralEditPage::registerTouchHandler()
 
 void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
 {
-    if (touches.empty() || !m_level) {
+    if (touches.empty() || !m_editor) {
         return;
     }
     const Vec2 l = touches.front()->getLocation();
@@ -647,15 +642,13 @@ void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
     updateCurPosLabel();
     switch (m_mode) {
         case kDralEditModeAddDot:
-            createDotAtPos(Vec2(floorSnap(p.x), floorSnap(p.y)));
+            createDotAtPos(p);
             break;
         case kDralEditModeMoveDot:
             m_movingDot = touchedDot(p);
             break;
         case kDralEditModeAddLine:
-            if (DralDotView* dot = touchedDot(p)) {
-                m_lineDots.push_back(dot);
-            }
+            m_editor->chainFrom(p);
             break;
         default:
             break;
@@ -664,23 +657,23 @@ void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
 
 void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)
 {
-    if (touches.empty() || !m_level) {
+    if (touches.empty() || !m_editor) {
         return;
     }
     const Vec2 l = touches.front()->getLocation();
     const Vec2 raw = m_areaLayer->touchToLocal(touches.front());
-    const Vec2 p(moveSnap(raw.x), moveSnap(raw.y));
-    m_curPos = p;
+    m_curPos = Vec2(FigureEditor::moveSnap(raw.x), FigureEditor::moveSnap(raw.y));
     updateCurPosLabel();
     switch (m_mode) {
         case kDralEditModeMoveDot:
             if (m_movingDot) {
-                m_movingDot->setPos(p);
+                m_editor->dragDot(*m_movingDot->getDot(), raw);
+                m_movingDot->setPos(m_movingDot->getDot()->position);
                 updateCheckLabel();
             }
             break;
         case kDralEditModeAddLine:
-            handleAddLineMove(p);
+            handleAddLineMove(raw);
             break;
         case kDralEditModeSelectAll:
             moveAllDots(Vec2(std::trunc(l.x - m_touchLocation.x), std::trunc(l.y - m_touchLocation.y)), false);
@@ -693,27 +686,22 @@ void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)
 
 void DralEditPage::handleAddLineMove(const Vec2& p)
 {
-    DralDotView* d = touchedDot(p);
-    if (!d || (!m_lineDots.empty() && m_lineDots.back() == d)) {
-        return;
-    }
-    if (m_lineDots.empty()) {
-        m_lineDots.push_back(d);
-        return;
-    }
-    m_lineDots.push_back(d);
-    DralDotView* a = m_lineDots[m_lineDots.size() - 1];
-    DralDotView* b = m_lineDots[m_lineDots.size() - 2];
-    if (isLineExistForDots(a, b)) {
+    const FigureEditor::ChainResult step = m_editor->chainTo(p);
+    if (step.step == FigureEditor::ChainStep::Joined) {
         QZTipLabel::showText("这条线已经存在", nullptr);
         return;
     }
+    if (step.step != FigureEditor::ChainStep::Added) {
+        return;
+    }
     QZTipLabel::showText("加线成功", nullptr);
-    DralLine* line = new DralLine(a->getDotID(), b->getDotID());
-    m_level->addLine(line);
-    if (DralLineView* view = DralLineView::create(a, b, this, line)) {
-        m_lineLayer->addChild(view);
-        m_lineViews[line->id] = view;
+    auto a = m_dotViews.find(step.line->d1);
+    auto b = m_dotViews.find(step.line->d2);
+    if (a != m_dotViews.end() && b != m_dotViews.end()) {
+        if (DralLineView* view = DralLineView::create(a->second, b->second, this, step.line)) {
+            m_lineLayer->addChild(view);
+            m_lineViews[step.line->id] = view;
+        }
     }
     updateCheckLabel();
 }
@@ -723,33 +711,33 @@ void DralEditPage::handleAddLineMove(const Vec2& p)
 // screen), so the figure keeps its size on screens wider than the design width.
 void DralEditPage::moveAllDots(const Vec2& delta, bool snap)
 {
+    snap ? m_editor->snapAll() : m_editor->moveAll(delta);
     for (auto& [id, view] : m_dotViews) {
-        const Vec2 p = view->getDot()->position;
-        view->setPos(snap ? Vec2(floorSnap(p.x), floorSnap(p.y)) : p + delta);
+        view->setPos(view->getDot()->position);
     }
     updateCheckLabel();
 }
 
 void DralEditPage::onTouchesUp(const std::vector<engine::Touch*>& touches)
 {
-    if (touches.empty() || !m_level) {
+    if (touches.empty() || !m_editor) {
         return;
     }
     const Vec2 raw = m_areaLayer->touchToLocal(touches.front());
-    const Vec2 p(floorSnap(raw.x), floorSnap(raw.y));
-    m_curPos = p;
+    m_curPos = Vec2(FigureEditor::floorSnap(raw.x), FigureEditor::floorSnap(raw.y));
     updateCurPosLabel();
     switch (m_mode) {
         case kDralEditModeMoveDot:
             if (m_movingDot) {
-                m_movingDot->setPos(p);
+                m_editor->dropDot(*m_movingDot->getDot(), raw);
+                m_movingDot->setPos(m_movingDot->getDot()->position);
                 m_movingDot = nullptr;
                 saveLevel();
                 updateCheckLabel();
             }
             break;
         case kDralEditModeAddLine:
-            m_lineDots.clear();
+            m_editor->endChain();
             break;
         case kDralEditModeSelectAll:
             moveAllDots(Vec2(), true);
@@ -766,54 +754,36 @@ void DralEditPage::onTouchesCancel(const std::vector<engine::Touch*>&) {}
 
 DralDotView* DralEditPage::touchedDot(const Vec2& p)
 {
-    for (auto& [id, view] : m_dotViews) {
-        const Vec2 c = view->getPosition();
-        const Size s = view->getTextureRect().size;
-        if (engine::Rect(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height).containsPoint(p)) {
-            return view;
-        }
-    }
-    return nullptr;
+    const DralDot* dot = m_editor ? m_editor->dotAt(p) : nullptr;
+    auto it = dot ? m_dotViews.find(dot->id) : m_dotViews.end();
+    return it == m_dotViews.end() ? nullptr : it->second;
 }
 
 void DralEditPage::createDotAtPos(const Vec2& p)
 {
-    if (p.y > m_areaSize.height) {
+    DralDot* dot = m_editor ? m_editor->addDot(p) : nullptr;
+    if (!dot) {
         return;
     }
-    auto* dot = new DralDot();
-    dot->position = p;
-    m_level->addDot(dot);
     engine::log(" create dot with id %d", dot->id);
-    if (DralDotView* view = DralDotView::create(dot, this)) {
-        m_dotLayer->addChild(view);
-        m_dotViews[dot->id] = view;
-    }
+    addDotView(dot);
     updateCheckLabel();
 }
 
 bool DralEditPage::isLineExistForDots(DralDotView* a, DralDotView* b)
 {
-    for (auto& [id, view] : m_lineViews) {
-        if (view->dotExistAtLine(a, b)) {
-            return true;
-        }
-    }
-    return false;
+    return m_editor && a && b && m_editor->areJoined(a->getDotID(), b->getDotID());
 }
 
 void DralEditPage::delDot(DralDotView* view)
 {
     engine::log(" -- edit page del dot -- ");
-    if (!m_level) {
+    if (!m_editor) {
         return;
     }
     const int id = view->getDotID();
-    auto it = m_level->dotmap.find(id);
-    if (it == m_level->dotmap.end()) {
+    if (!m_editor->deleteDot(id)) {
         engine::log("edit page: dot %d is not in the level; only its view goes", id);
-    } else {
-        m_level->delDot(it->second);
     }
     view->removeFromParent();
     m_dotViews.erase(id);
@@ -823,10 +793,10 @@ void DralEditPage::delDot(DralDotView* view)
 void DralEditPage::delLine(DralLineView* view)
 {
     DralLine* line = view->getLine();
-    if (!m_level || !line) {
+    if (!m_editor || !line) {
         return;
     }
-    m_level->delLine(line);
+    m_editor->deleteLine(line->id);
     m_lineViews.erase(line->id);
     view->removeFromParent();
     updateCheckLabel();

@@ -6,17 +6,20 @@
 // current tool, on a grid of 10 level units; the delete tools put a delete button on
 // every dot or line.
 //
-// The page edits the level manager's own record in memory. Save writes it (and the
+// The figure itself is edited by a FigureEditor; the page turns touches into its
+// calls and keeps the views in step. The page edits the level manager's own record in memory. Save writes it (and the
 // end of every move does), the sequence box writes its number as soon as editing
 // ends. A status line under the tools says after each change whether the figure
 // could ship: whether it can be traced in one stroke or which rule it breaks.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/DralEditMode.h"
 #include "engine/TextBox.h"
 #include "engine/Layer.h"
+#include "game/DralFigureDeleteDelegate.h"
 
 namespace engine {
 class TextLabel;
@@ -24,17 +27,20 @@ class ColorLayer;
 class ToggleItem;
 class Scene;
 }  // namespace engine
+struct DralDot;
 struct DralLevel;
 struct DralLine;
 class DralDotView;
 class DralLineView;
+class FigureEditor;
 
-class DralEditPage : public engine::Layer, public engine::TextBoxListener {
+class DralEditPage : public engine::Layer, public engine::TextBoxListener, public DralFigureDeleteDelegate {
 public:
     static engine::Scene* scene(int levelId);
     static DralEditPage* create(int levelId);
     static engine::Scene* scene(int categoryId, int index);
     static DralEditPage* create(int categoryId, int index);
+    ~DralEditPage() override;  // out of line: the figure editor is only declared here
 
     bool init() override;
     void onEnterDone() override;
@@ -73,11 +79,9 @@ public:
     bool isLineExistForDots(DralDotView* a, DralDotView* b);
     void delDot(DralDotView* view);
     void delLine(DralLineView* view);
-
-    // The grid of 10: floor snap lands on the grid point at or below (for v >= 0);
-    // move snap keeps the fraction.
-    static float floorSnap(float v);
-    static float moveSnap(float v);
+    // The views' delete buttons.
+    void dotDeleteToggled(DralDotView* view) override { delDot(view); }
+    void lineDeleteToggled(DralLineView* view) override { delLine(view); }
 
     // For tests and screenshots.
     DralLevel* getLevel() const { return m_level; }
@@ -113,6 +117,7 @@ private:
     void addLineView(DralLine* line);
     void setTool(DralEditMode mode, const char* logLine);
     void handleAddLineMove(const engine::Vec2& p);
+    void addDotView(DralDot* dot);
     void moveAllDots(const engine::Vec2& delta, bool snap);
     bool saveLevel();
     void updateCheckLabel();
@@ -136,9 +141,9 @@ private:
     engine::Layer* m_lineLayer = nullptr;
     engine::Layer* m_dotLayer = nullptr;
     engine::Size m_areaSize;
-    std::vector<DralDotView*> m_lineDots;  // dots passed by the add-line drag
     engine::TextBox* m_seqEditBox = nullptr;
-    DralLevel* m_level = nullptr;  // not owned; null when the level cannot be found
+    DralLevel* m_level = nullptr;            // not owned; null when the level cannot be found
+    std::unique_ptr<FigureEditor> m_editor;  // edits m_level; null without one
     int m_categoryId = 0;
     int m_levelIndex = -1;  // -1: no category position
 

@@ -100,7 +100,7 @@ bool DralListPage::init()
     m_tableView = engine::ListView::create(this, m_tableSize);
     m_tableView->setPosition(0, 0);
     m_tableView->setDirection(engine::ScrollView::Direction::Vertical);
-    m_tableView->setDelegate(this);
+    m_tableView->setListener(this);
     m_tableView->setDataSource(this);
     m_tableView->setVerticalFillOrder(engine::ListFillOrder::TopDown);
     addChild(m_tableView);
@@ -117,8 +117,6 @@ DralCategory* DralListPage::shownCategory() const
 }
 
 void DralListPage::onScrolled(engine::ScrollView*) {}
-
-void DralListPage::scrollViewDidZoom(engine::ScrollView*) {}
 
 unsigned int DralListPage::rowCountOfList(engine::ListView*)
 {

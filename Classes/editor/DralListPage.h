@@ -23,7 +23,6 @@ public:
     bool init() override;
 
     void onScrolled(engine::ScrollView* view) override;
-    void scrollViewDidZoom(engine::ScrollView* view) override;
     void onCellTouched(engine::ListView* table, engine::ListCell* cell) override;
     engine::Size cellSizeForList(engine::ListView* table) override;
     engine::ListCell* cellForRow(engine::ListView* table, unsigned int idx) override;

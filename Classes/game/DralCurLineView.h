@@ -13,7 +13,6 @@ public:
     bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
 
     void updateView(const engine::Vec2& from, const engine::Vec2& to);
-    const engine::Size& getLineSize() const { return m_lineSize; }
 
 private:
     engine::Size m_lineSize;  // width: current length (whole pixels); height: thickness

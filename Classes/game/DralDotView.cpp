@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "data/DralDot.h"
-#include "editor/DralEditPage.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/TextLabel.h"
@@ -12,6 +11,7 @@
 #include "engine/MenuItem.h"
 #include "engine/TextureStore.h"
 #include "engine/platform/Log.h"
+#include "game/DralFigureDeleteDelegate.h"
 #include "layout/DralLayout.h"
 #include "game/DralLineView.h"
 #include "layout/PageButtons.h"
@@ -35,13 +35,13 @@ const char* const kDotHasLinesTip = "请先删除所有与圆点关联的线";
 
 }  // namespace
 
-DralDotView* DralDotView::create(DralDot* dot, engine::Node* fatherPage)
+DralDotView* DralDotView::create(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate)
 {
     if (!dot) {
         engine::log("dot view: no dot given");
         return nullptr;
     }
-    auto* view = new DralDotView(dot, fatherPage);
+    auto* view = new DralDotView(dot, deleteDelegate);
     bool made = view->initWithFile(kDotGrayImage);
     if (made)
         view->setName("dot:" + std::to_string(dot->id));
@@ -50,7 +50,9 @@ DralDotView* DralDotView::create(DralDot* dot, engine::Node* fatherPage)
     return engine::adoptOrDelete(view, made);
 }
 
-DralDotView::DralDotView(DralDot* dot, engine::Node* fatherPage) : m_dot(dot), m_fatherPage(fatherPage) {}
+DralDotView::DralDotView(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate)
+    : m_dot(dot), m_deleteDelegate(deleteDelegate)
+{}
 
 DralDotView::~DralDotView() = default;
 
@@ -210,13 +212,7 @@ void DralDotView::del_dot_toggled(engine::RefCounted* /*sender*/)
         QZTipLabel::showText(kDotHasLinesTip, nullptr);
         return;
     }
-    deleteFromEditPage();
-}
-
-void DralDotView::deleteFromEditPage()
-{
-    // Only the editor shows the delete button; any other page is left alone.
-    if (auto* page = dynamic_cast<DralEditPage*>(m_fatherPage)) {
-        page->delDot(this);
+    if (m_deleteDelegate) {
+        m_deleteDelegate->dotDeleteToggled(this);
     }
 }

@@ -17,6 +17,7 @@ class TextLabel;
 class Menu;
 }  // namespace engine
 struct DralDot;
+class DralFigureDeleteDelegate;
 class DralLineView;
 
 enum DralDotState {
@@ -26,8 +27,9 @@ enum DralDotState {
 
 class DralDotView : public engine::Sprite {
 public:
-    // Null when the dot image cannot be loaded.
-    static DralDotView* create(DralDot* dot, engine::Node* fatherPage);
+    // Null when the dot image cannot be loaded. The delegate hears the delete button;
+    // null where nothing is deleted (the game page).
+    static DralDotView* create(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate);
     virtual ~DralDotView();
 
     // Always loads the grey dot, whatever file is asked for.
@@ -60,11 +62,10 @@ public:
     const engine::Size& getDotSize() const { return m_dotSize; }
 
 private:
-    DralDotView(DralDot* dot, engine::Node* fatherPage);
-    void deleteFromEditPage();
+    DralDotView(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate);
 
-    DralDot* m_dot = nullptr;              // not owned; the level owns it
-    engine::Node* m_fatherPage = nullptr;  // game or edit page; not owned
+    DralDot* m_dot = nullptr;                              // not owned; the level owns it
+    DralFigureDeleteDelegate* m_deleteDelegate = nullptr;  // not owned; may be null
     engine::Size m_dotSize;
     engine::TextLabel* m_posLabel = nullptr;   // child; null if it could not be made
     engine::TextLabel* m_posShadow = nullptr;  // child of m_posLabel, drawn behind it; may be null

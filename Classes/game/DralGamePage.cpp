@@ -266,7 +266,7 @@ void DralGamePage::startRules()
 
 void DralGamePage::addDotView(DralDot* dot)
 {
-    DralDotView* view = DralDotView::create(dot, this);
+    DralDotView* view = DralDotView::create(dot, nullptr);
     if (!view) {
         return;  // logged by the view; its lines are skipped with it
     }
@@ -280,7 +280,7 @@ void DralGamePage::addDotView(DralDot* dot)
 // so does not count towards completion.
 void DralGamePage::addLineView(DralLine* line)
 {
-    DralLineView* view = DralLineView::createOnPage(m_dotViews, line, this, "game page");
+    DralLineView* view = DralLineView::createOnPage(m_dotViews, line, nullptr, "game page");
     if (!view) {
         return;  // logged by the view
     }

@@ -7,8 +7,8 @@
 #include "engine/ImageFrame.h"
 #include "engine/platform/Log.h"
 #include "game/DralBar.h"
-#include "editor/DralEditPage.h"
 #include "game/DralDotView.h"
+#include "game/DralFigureDeleteDelegate.h"
 #include "layout/DralLayout.h"
 #include "layout/PageButtons.h"
 
@@ -18,7 +18,8 @@ const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
 }  // namespace
 
-DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, engine::Node* fatherPage, DralLine* line)
+DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, DralFigureDeleteDelegate* deleteDelegate,
+                                   DralLine* line)
 {
     if (!first || !second) {
         engine::log("line view: line %d lacks a dot view, not shown", line ? line->id : -1);
@@ -43,12 +44,12 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, engi
     if (line) {
         view->setName("line:" + std::to_string(line->id));
     }
-    view->setFatherPage(fatherPage);
+    view->m_deleteDelegate = deleteDelegate;
     return engine::adoptOrDelete(view, true);
 }
 
 DralLineView* DralLineView::createOnPage(const std::map<int, DralDotView*>& dotViews, DralLine* line,
-                                         engine::Node* fatherPage, const char* pageName)
+                                         DralFigureDeleteDelegate* deleteDelegate, const char* pageName)
 {
     auto first = dotViews.find(line->d1);
     auto second = dotViews.find(line->d2);
@@ -57,7 +58,7 @@ DralLineView* DralLineView::createOnPage(const std::map<int, DralDotView*>& dotV
                     line->d1, line->d2);
         return nullptr;
     }
-    return create(first->second, second->second, fatherPage, line);
+    return create(first->second, second->second, deleteDelegate, line);
 }
 
 DralLineView::DralLineView(DralDotView* first, DralDotView* second) : m_dotViews{first, second}
@@ -145,19 +146,12 @@ void DralLineView::hideDelMenu()
 void DralLineView::del_line_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log("del line toggled");
-    if (!m_fatherPage) {
+    if (!m_deleteDelegate) {
         return;
     }
     m_dotViews[0]->delLine(this);
     m_dotViews[1]->delLine(this);
-    deleteFromEditPage();
-}
-
-void DralLineView::deleteFromEditPage()
-{
-    if (auto* page = dynamic_cast<DralEditPage*>(m_fatherPage)) {
-        page->delLine(this);
-    }
+    m_deleteDelegate->lineDeleteToggled(this);
 }
 
 bool DralLineView::dotExistAtLine(const DralDotView* a, const DralDotView* b) const

@@ -13,6 +13,7 @@ namespace engine {
 class Menu;
 }
 struct DralLine;
+class DralFigureDeleteDelegate;
 class DralDotView;
 
 enum DralLineState {
@@ -23,18 +24,19 @@ enum DralLineState {
 class DralLineView : public engine::NineSliceSprite {
 public:
     // Null when either dot view is missing or the bar image cannot be loaded; in
-    // that case neither dot keeps a reference to the discarded view.
-    static DralLineView* create(DralDotView* first, DralDotView* second, engine::Node* fatherPage, DralLine* line);
+    // that case neither dot keeps a reference to the discarded view. The delegate hears
+    // the delete button; null where nothing is deleted.
+    static DralLineView* create(DralDotView* first, DralDotView* second, DralFigureDeleteDelegate* deleteDelegate,
+                                DralLine* line);
     // The view of a line between two of a page's dot views (by dot id). A line naming
     // a dot the page does not show has nothing to hang on: null, and a log line that
     // starts with the page's name.
     static DralLineView* createOnPage(const std::map<int, DralDotView*>& dotViews, DralLine* line,
-                                      engine::Node* fatherPage, const char* pageName);
+                                      DralFigureDeleteDelegate* deleteDelegate, const char* pageName);
     virtual ~DralLineView();
 
     bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
 
-    void setFatherPage(engine::Node* page) { m_fatherPage = page; }
     void updateView();
     void setLineState(DralLineState state);
     DralLineState getLineState() const { return m_lineState; }
@@ -50,16 +52,14 @@ public:
     const std::vector<DralDotView*>& getDotViews() const { return m_dotViews; }
 
     DralLine* getLine() const { return m_line; }
-    const engine::Size& getLineSize() const { return m_lineSize; }
 
 private:
     DralLineView(DralDotView* first, DralDotView* second);
-    void deleteFromEditPage();
 
-    DralLine* m_line = nullptr;            // not owned; the level owns it
-    engine::Size m_lineSize;               // width: segment length (whole pixels); height: thickness
-    std::vector<DralDotView*> m_dotViews;  // first, second; not owned
-    engine::Menu* m_delMenu = nullptr;     // child; null if its image is missing
-    engine::Node* m_fatherPage = nullptr;  // not owned
+    DralLine* m_line = nullptr;                            // not owned; the level owns it
+    engine::Size m_lineSize;                               // width: segment length (whole pixels); height: thickness
+    std::vector<DralDotView*> m_dotViews;                  // first, second; not owned
+    engine::Menu* m_delMenu = nullptr;                     // child; null if its image is missing
+    DralFigureDeleteDelegate* m_deleteDelegate = nullptr;  // not owned; may be null
     DralLineState m_lineState = kDralLineStateNormal;
 };

@@ -142,7 +142,7 @@ void DralPassPage::onEnter()
 
 void DralPassPage::onExit()
 {
-    engine::Director::shared()->getTouchRouter()->removeDelegate(this);
+    engine::Director::shared()->getTouchRouter()->removeHandler(this);
     engine::Layer::onExit();
 }
 

@@ -108,7 +108,121 @@ bool sameShape(const Shape& a, const Shape& b, double tol)
     return false;
 }
 
+// The lines a shares with b when turning (after flipping y when `mirror`) takes a's dot
+// `p` onto b's dot `q` and every other dot of a lands on a dot of b; -1 when a dot
+// finds none. Degrees do not matter: the layout is the dots alone.
+int sharedUnder(const Shape& a, const Shape& b, size_t p, size_t q, bool mirror, double tol)
+{
+    const double ay = mirror ? -a.y[p] : a.y[p];
+    if (std::fabs(std::hypot(a.x[p], ay) - std::hypot(b.x[q], b.y[q])) > tol)
+        return -1;
+    const double turn = std::atan2(b.y[q], b.x[q]) - std::atan2(ay, a.x[p]);
+    const double c = std::cos(turn), s = std::sin(turn);
+    std::vector<size_t> to(a.x.size());
+    std::vector<char> taken(b.x.size(), 0);
+    for (size_t i = 0; i < a.x.size(); ++i) {
+        const double yi = mirror ? -a.y[i] : a.y[i];
+        const double x = a.x[i] * c - yi * s, y = a.x[i] * s + yi * c;
+        size_t best = b.x.size();
+        double bestDistance = tol;
+        for (size_t k = 0; k < b.x.size(); ++k) {
+            const double d = std::hypot(b.x[k] - x, b.y[k] - y);
+            if (!taken[k] && d <= bestDistance) {
+                best = k;
+                bestDistance = d;
+            }
+        }
+        if (best == b.x.size())
+            return -1;
+        taken[best] = 1;
+        to[i] = best;
+    }
+    int shared = 0;
+    for (const auto& l : a.lines) {
+        const size_t u = to[l.first], v = to[l.second];
+        shared += int(b.lines.count({std::min(u, v), std::max(u, v)}));
+    }
+    return shared;
+}
+
+// Dots sorted by their distance from the centroid: layouts that match have these
+// within the tolerance one by one, which turns most pairs away before any mapping.
+std::vector<double> radii(const Shape& s)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < s.x.size(); ++i)
+        r.push_back(std::hypot(s.x[i], s.y[i]));
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+int sharedShape(const Shape& a, const Shape& b, double tol)
+{
+    if (a.x.size() != b.x.size())
+        return -1;
+    const std::vector<double> ra = radii(a), rb = radii(b);
+    for (size_t i = 0; i < ra.size(); ++i) {
+        if (std::fabs(ra[i] - rb[i]) > tol)
+            return -1;
+    }
+    size_t p = 0;
+    for (size_t i = 1; i < a.x.size(); ++i) {
+        if (std::hypot(a.x[i], a.y[i]) > std::hypot(a.x[p], a.y[p]))
+            p = i;
+    }
+    int best = -1;
+    for (size_t q = 0; q < b.x.size(); ++q) {
+        for (bool mirror : {false, true})
+            best = std::max(best, sharedUnder(a, b, p, q, mirror, tol));
+    }
+    return best;
+}
+
+bool nearShape(const Shape& a, const Shape& b, double tol)
+{
+    const size_t most = std::max(a.lines.size(), b.lines.size());
+    if (std::min(a.lines.size(), b.lines.size()) < FigureLikeness::kNearCopyMinLines)
+        return false;
+    const int shared = sharedShape(a, b, tol);
+    return shared >= 0 && 3 * (most - size_t(shared)) < most;
+}
+
 }  // namespace
+
+int FigureLikeness::sharedLines(const LevelFigure& a, const LevelFigure& b, double tolerance)
+{
+    Shape sa, sb;
+    return normalise(a, sa) && normalise(b, sb) ? sharedShape(sa, sb, tolerance) : -1;
+}
+
+bool FigureLikeness::nearCopy(const LevelFigure& a, const LevelFigure& b, double tolerance)
+{
+    Shape sa, sb;
+    return normalise(a, sa) && normalise(b, sb) && nearShape(sa, sb, tolerance);
+}
+
+std::vector<FigureLikeness::Pair> FigureLikeness::nearCopies(const std::vector<LevelFigure>& figures,
+                                                             double tolerance)
+{
+    std::vector<Shape> shapes(figures.size());
+    std::map<size_t, std::vector<size_t>> byDots;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (normalise(figures[i], shapes[i]) && shapes[i].lines.size() >= kNearCopyMinLines)
+            byDots[shapes[i].x.size()].push_back(i);
+    }
+    std::vector<Pair> out;
+    for (const auto& [dots, members] : byDots) {
+        for (size_t i = 0; i < members.size(); ++i) {
+            for (size_t j = i + 1; j < members.size(); ++j) {
+                if (nearShape(shapes[members[i]], shapes[members[j]], tolerance))
+                    out.push_back({members[i], members[j]});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Pair& l, const Pair& r) { return std::tie(l.first, l.second) < std::tie(r.first, r.second); });
+    return out;
+}
 
 bool FigureLikeness::same(const LevelFigure& a, const LevelFigure& b, double tolerance)
 {

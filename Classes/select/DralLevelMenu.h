@@ -18,8 +18,6 @@ public:
     void onTouchUp(engine::Touch* touch) override;
     void onTouchCancel(engine::Touch* touch) override;
 
-    bool hasMoved() const { return m_moved; }
-
 private:
     void stopTracking();
 

@@ -23,9 +23,6 @@ public:
     int getPageCount() const { return m_pageCount; }
     const std::vector<engine::Sprite*>& getDots() const { return m_dots; }
 
-    // Dots shown at once: every one, or the window's width in dots.
-    int getShownDotCount() const { return m_windowSize; }
-
 private:
     void showWindowAround(int page);
 

@@ -11,10 +11,13 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "data/LevelManager.h"
+#include "ads/QZAdManager.h"
+#include "ads/QZAdSetting.h"
 #include "data/SqliteDB.h"
 #include "select/DralMenuPage.h"
 #include "services/DralMusic.h"
 #include "shell/AnalyticsPlugin.h"
+#include "shell/AppConfig.h"
 #include "shell/MySocialManager.h"
 
 namespace {
@@ -38,6 +41,13 @@ void configureAnalytics()
 
 }  // namespace
 
+void DralApp::configureAds()
+{
+    const auto lookup = [](const std::string& key) { return AppConfig::sharedConfig()->valueForKey(key); };
+    QZAdManager::setConfigLookup(lookup);
+    QZAdSetting::setConfigLookup(lookup);
+}
+
 DralApp::DralApp(engine::View* view) : m_view(view) {}
 
 DralApp::~DralApp() = default;
@@ -45,6 +55,7 @@ DralApp::~DralApp() = default;
 bool DralApp::onStart()
 {
     loadAnalyticsPlugin();
+    configureAds();
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();

@@ -21,6 +21,10 @@ public:
     // Writes the settings and any pass the database refused earlier.
     void onQuit() override;
 
+    // Hands the ad classes their lookup into the build's configuration (start does it;
+    // so do tests that make the ad classes without a start).
+    static void configureAds();
+
 private:
     engine::View* m_view;  // the host's, not owned
 };

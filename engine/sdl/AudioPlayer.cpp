@@ -139,28 +139,6 @@ void AudioPlayer::stopEffect(unsigned int id)
     m_channels.erase(id);
 }
 
-void AudioPlayer::playBackgroundMusic(const std::string& path, bool loop)
-{
-    notify("playBackgroundMusic", path);
-    if (!ensureDevice())
-        return;
-    if (m_music && m_musicPath != path) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
-        m_music = nullptr;
-    }
-    if (!m_music) {
-        std::string full = FileAccess::shared()->fullPathOf(path);
-        m_music = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
-        if (!m_music) {
-            log("AudioPlayer: cannot play music %s", path.c_str());
-            return;
-        }
-        m_musicPath = path;
-    }
-    Mix_PlayMusic(static_cast<Mix_Music*>(m_music), loop ? -1 : 1);
-}
-
 void AudioPlayer::pauseBackgroundMusic()
 {
     notify("pauseBackgroundMusic", "");

@@ -26,8 +26,6 @@ public:
 
     // Sends whatever is gathered (also called before reading pixels back).
     void flush();
-    // Number of SDL_RenderGeometry calls in the current frame (batching shows here).
-    int drawCallsThisFrame() const { return m_drawCalls; }
 
 private:
     void applyClip();

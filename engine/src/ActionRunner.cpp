@@ -125,11 +125,6 @@ void ActionRunner::resumeTarget(Node* target)
     m_paused.erase(target);
 }
 
-bool ActionRunner::isTargetPaused(const Node* target) const
-{
-    return m_paused.count(target) != 0;
-}
-
 void ActionRunner::update(float dt)
 {
     if (m_updating)

@@ -184,26 +184,6 @@ void RotateBy::update(float t)
         m_target->setRotation(m_start + m_delta * t);
 }
 
-RotateTo* RotateTo::create(float duration, float degrees)
-{
-    auto* action = new RotateTo();
-    action->initWithDuration(duration);
-    action->m_end = degrees;
-    return adoptOrDelete(action, kCannotFail);
-}
-
-void RotateTo::startOnNode(Node* target)
-{
-    DurationAction::startOnNode(target);
-    m_start = target->getRotation();
-}
-
-void RotateTo::update(float t)
-{
-    if (m_target)
-        m_target->setRotation(lerp(m_start, m_end, t));
-}
-
 MoveTo* MoveTo::create(float duration, const Vec2& position)
 {
     auto* action = new MoveTo();
@@ -316,114 +296,6 @@ void Sequence::update(float t)
             continue;
         }
         action->update(static_cast<float>(duration > 0 ? (time - start) / duration : 1));
-        break;
-    }
-}
-
-// --- Spawn --------------------------------------------------------------------------
-
-Spawn* Spawn::create(std::initializer_list<TimedAction*> actions)
-{
-    auto* spawn = new Spawn();
-    float longest = 0;
-    for (TimedAction* action : actions) {
-        if (!action)
-            continue;
-        action->retain();
-        spawn->m_actions.push_back(action);
-        longest = std::max(longest, action->getDuration());
-    }
-    spawn->initWithDuration(longest);
-    return adoptOrDelete(spawn, kCannotFail);
-}
-
-Spawn::~Spawn()
-{
-    for (TimedAction* action : m_actions)
-        action->release();
-}
-
-void Spawn::startOnNode(Node* target)
-{
-    DurationAction::startOnNode(target);
-    m_finished.assign(m_actions.size(), false);
-    for (TimedAction* action : m_actions)
-        action->startOnNode(target);
-}
-
-void Spawn::stop()
-{
-    for (std::size_t i = 0; i < m_actions.size(); ++i)
-        if (!m_finished[i])
-            m_actions[i]->stop();
-    DurationAction::stop();
-}
-
-void Spawn::update(float t)
-{
-    const double time = static_cast<double>(t) * m_duration;
-    for (std::size_t i = 0; i < m_actions.size() && m_target; ++i) {
-        if (m_finished[i])
-            continue;
-        const double d = m_actions[i]->getDuration();
-        float local = 1;
-        if (t < 1 && d > 0 && time < d - kTimeEpsilon)
-            local = static_cast<float>(time / d);
-        m_actions[i]->update(local);
-        if (local >= 1)
-            m_finished[i] = true;
-    }
-}
-
-// --- Repeat -------------------------------------------------------------------------
-
-Repeat* Repeat::create(TimedAction* action, unsigned int times)
-{
-    if (!action)
-        return nullptr;
-    auto* repeat = new Repeat();
-    action->retain();
-    repeat->m_inner = action;
-    repeat->m_times = times;
-    repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
-    return adoptOrDelete(repeat, kCannotFail);
-}
-
-Repeat::~Repeat()
-{
-    if (m_inner)
-        m_inner->release();
-}
-
-void Repeat::startOnNode(Node* target)
-{
-    DurationAction::startOnNode(target);
-    m_completed = 0;
-    if (m_times > 0)
-        m_inner->startOnNode(target);
-}
-
-void Repeat::stop()
-{
-    if (m_completed < m_times)
-        m_inner->stop();
-    DurationAction::stop();
-}
-
-void Repeat::update(float t)
-{
-    const double d = m_inner->getDuration();
-    const double time = static_cast<double>(t) * m_duration;
-    while (m_completed < m_times && m_target) {
-        const double start = m_completed * d;
-        if (t >= 1 || time >= start + d - kTimeEpsilon) {
-            m_inner->update(1);
-            ++m_completed;
-            if (m_completed < m_times && m_target)
-                m_inner->startOnNode(m_target);
-            continue;
-        }
-        m_inner->update(static_cast<float>(d > 0 ? (time - start) / d : 1));
         break;
     }
 }
@@ -544,56 +416,6 @@ void Invoke::update(float t)
     (void)t;
     if (m_function)
         m_function();
-}
-
-CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function)
-{
-    auto* action = new CallFuncN();
-    action->m_function = function;
-    return adoptOrDelete(action, kCannotFail);
-}
-
-void CallFuncN::update(float t)
-{
-    (void)t;
-    if (m_function && m_target)
-        m_function(m_target);
-}
-
-Show* Show::create()
-{
-    return adoptOrDelete(new Show(), kCannotFail);
-}
-
-void Show::update(float t)
-{
-    (void)t;
-    if (m_target)
-        m_target->setVisible(true);
-}
-
-Hide* Hide::create()
-{
-    return adoptOrDelete(new Hide(), kCannotFail);
-}
-
-void Hide::update(float t)
-{
-    (void)t;
-    if (m_target)
-        m_target->setVisible(false);
-}
-
-RemoveSelf* RemoveSelf::create()
-{
-    return adoptOrDelete(new RemoveSelf(), kCannotFail);
-}
-
-void RemoveSelf::update(float t)
-{
-    (void)t;
-    if (m_target)
-        m_target->removeFromParentCleaning(true);
 }
 
 }  // namespace engine

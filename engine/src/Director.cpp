@@ -23,8 +23,8 @@ Director* Director::shared()
 Director::Director()
     : m_scheduler(new Scheduler()),
       m_actionManager(new ActionRunner()),
-      m_touchDispatcher(new TouchRouter()),
-      m_keypadDispatcher(new KeyRouter()),
+      m_touchRouter(new TouchRouter()),
+      m_keyRouter(new KeyRouter()),
       m_textureCache(new TextureStore())
 {}
 
@@ -39,20 +39,19 @@ void Director::reset()
         m_stack.back()->onExit();
     }
     releaseStack();
-    m_touchDispatcher->removeAllHandlers();
-    m_touchDispatcher->setDispatchEvents(true);
-    m_keypadDispatcher->removeAllHandlers();
+    m_touchRouter->removeAllHandlers();
+    m_touchRouter->setDispatchEvents(true);
+    m_keyRouter->removeAllHandlers();
     ReleasePool::shared()->drain();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     m_textureCache->removeAllTextures();
     m_textureCache->resetLoadCount();
     ReleasePool::shared()->drain();
-    m_animationInterval = 1.0 / 60;
-    m_animating = true;
+    m_frameInterval = 1.0 / 60;
+    m_drawing = true;
     m_ended = false;
     m_inStep = false;
-    m_totalTime = 0;
     m_frames = 0;
     m_clearColor = Rgba(0, 0, 0, 255);
     m_dirty = true;
@@ -82,7 +81,6 @@ void Director::setImageLoader(ImageLoader* loader)
 void Director::step(float dt)
 {
     m_inStep = true;
-    m_totalTime += dt;
     ++m_frames;
     m_scheduler->update(dt);
     m_actionManager->update(dt);
@@ -244,7 +242,7 @@ void Director::enterScene(Scene* scene, Scene* replaced)
         } else {
             m_stack.push_back(scene);
         }
-        m_touchDispatcher->setDispatchEvents(false);
+        m_touchRouter->setDispatchEvents(false);
         scene->onEnter();
         return;
     }
@@ -299,7 +297,7 @@ void Director::finishTransition(SceneTransition* transition)
     transition->detachScenes();
     transition->onExit();
     transition->releaseLater();  // the stack's reference
-    m_touchDispatcher->setDispatchEvents(true);
+    m_touchRouter->setDispatchEvents(true);
     in->onEnterDone();
 }
 
@@ -316,7 +314,7 @@ void Director::endNow()
     if (!m_stack.empty())
         exitTop(false);
     releaseStack();
-    m_touchDispatcher->setDispatchEvents(true);
+    m_touchRouter->setDispatchEvents(true);
     m_ended = true;
 }
 

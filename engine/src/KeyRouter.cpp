@@ -4,21 +4,21 @@
 
 namespace engine {
 
-void KeyRouter::addDelegate(KeyHandler* delegate)
+void KeyRouter::addHandler(KeyHandler* handler)
 {
-    if (!delegate || isRegistered(delegate))
+    if (!handler || isRegistered(handler))
         return;
     auto entry = std::make_shared<Entry>();
-    entry->delegate = delegate;
-    m_delegates.push_back(entry);
+    entry->handler = handler;
+    m_handlers.push_back(entry);
 }
 
-void KeyRouter::removeDelegate(KeyHandler* delegate)
+void KeyRouter::removeHandler(KeyHandler* handler)
 {
-    for (auto it = m_delegates.begin(); it != m_delegates.end(); ++it) {
-        if ((*it)->delegate == delegate) {
+    for (auto it = m_handlers.begin(); it != m_handlers.end(); ++it) {
+        if ((*it)->handler == handler) {
             (*it)->removed = true;
-            m_delegates.erase(it);
+            m_handlers.erase(it);
             return;
         }
     }
@@ -26,29 +26,29 @@ void KeyRouter::removeDelegate(KeyHandler* delegate)
 
 void KeyRouter::removeAllHandlers()
 {
-    for (auto& entry : m_delegates)
+    for (auto& entry : m_handlers)
         entry->removed = true;
-    m_delegates.clear();
+    m_handlers.clear();
 }
 
-bool KeyRouter::isRegistered(const KeyHandler* delegate) const
+bool KeyRouter::isRegistered(const KeyHandler* handler) const
 {
-    return std::any_of(m_delegates.begin(), m_delegates.end(),
-                       [delegate](const auto& e) { return e->delegate == delegate; });
+    return std::any_of(m_handlers.begin(), m_handlers.end(),
+                       [handler](const auto& e) { return e->handler == handler; });
 }
 
 bool KeyRouter::dispatchKey(Key key)
 {
-    const std::vector<std::shared_ptr<Entry>> snapshot(m_delegates.rbegin(), m_delegates.rend());
+    const std::vector<std::shared_ptr<Entry>> snapshot(m_handlers.rbegin(), m_handlers.rend());
     bool delivered = false;
     for (const auto& entry : snapshot) {
         if (entry->removed)
             continue;
         delivered = true;
         if (key == Key::Back)
-            entry->delegate->onBackKey();
+            entry->handler->onBackKey();
         else
-            entry->delegate->onMenuKey();
+            entry->handler->onMenuKey();
     }
     return delivered;
 }

@@ -15,8 +15,8 @@ Layer::Layer()
 Layer::~Layer()
 {
     // Normally gone on exit already; a layer deleted while registered must not stay.
-    Director::shared()->getTouchRouter()->removeDelegate(this);
-    Director::shared()->getKeyRouter()->removeDelegate(this);
+    Director::shared()->getTouchRouter()->removeHandler(this);
+    Director::shared()->getKeyRouter()->removeHandler(this);
 }
 
 Layer* Layer::create()
@@ -90,21 +90,21 @@ void Layer::registerTouchHandler()
 
 void Layer::unregisterTouches()
 {
-    Director::shared()->getTouchRouter()->removeDelegate(this);
+    Director::shared()->getTouchRouter()->removeHandler(this);
 }
 
 void Layer::setKeysEnabled(bool enabled)
 {
-    if (m_keypadEnabled == enabled)
+    if (m_keysEnabled == enabled)
         return;
-    m_keypadEnabled = enabled;
+    m_keysEnabled = enabled;
     if (!m_running)
         return;
     KeyRouter* keys = Director::shared()->getKeyRouter();
     if (enabled)
-        keys->addDelegate(this);
+        keys->addHandler(this);
     else
-        keys->removeDelegate(this);
+        keys->removeHandler(this);
 }
 
 void Layer::onEnter()
@@ -112,16 +112,16 @@ void Layer::onEnter()
     Node::onEnter();
     if (m_touchEnabled)
         registerTouchHandler();
-    if (m_keypadEnabled)
-        Director::shared()->getKeyRouter()->addDelegate(this);
+    if (m_keysEnabled)
+        Director::shared()->getKeyRouter()->addHandler(this);
 }
 
 void Layer::onExit()
 {
     if (m_touchEnabled)
         unregisterTouches();
-    if (m_keypadEnabled)
-        Director::shared()->getKeyRouter()->removeDelegate(this);
+    if (m_keysEnabled)
+        Director::shared()->getKeyRouter()->removeHandler(this);
     Node::onExit();
 }
 
@@ -166,21 +166,6 @@ bool ColorLayer::initWithColor(const Rgba& color, float width, float height)
     m_opacity = color.a;
     setContentSize(Size(width, height));
     return true;
-}
-
-void ColorLayer::changeWidth(float width)
-{
-    setContentSize(Size(width, m_contentSize.height));
-}
-
-void ColorLayer::changeHeight(float height)
-{
-    setContentSize(Size(m_contentSize.width, height));
-}
-
-void ColorLayer::changeWidthAndHeight(float width, float height)
-{
-    setContentSize(Size(width, height));
 }
 
 void ColorLayer::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)

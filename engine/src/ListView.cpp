@@ -38,10 +38,10 @@ ListView::~ListView()
     }
 }
 
-void ListView::setDelegate(ListListener* delegate)
+void ListView::setListener(ListListener* listener)
 {
-    m_tableDelegate = delegate;
-    ScrollView::setDelegate(delegate);
+    m_listener = listener;
+    ScrollView::setListener(listener);
 }
 
 void ListView::setVerticalFillOrder(ListFillOrder order)
@@ -189,14 +189,6 @@ void ListView::layoutShownCells()
     }
 }
 
-void ListView::scrollToRow(unsigned int idx)
-{
-    const float rowTop = rowBottom(idx) + m_cellSize.height;
-    const float wanted = getViewSize().height - rowTop;
-    const float lo = minContainerOffset().y, hi = maxContainerOffset().y;
-    setContentOffset(Vec2(0, std::max(lo, std::min(hi, wanted))));
-}
-
 bool ListView::onTouchDown(Touch* touch)
 {
     if (!ScrollView::onTouchDown(touch)) {
@@ -219,14 +211,14 @@ void ListView::onTouchMove(Touch* touch)
 void ListView::onTouchUp(Touch* touch)
 {
     ScrollView::onTouchUp(touch);
-    if (m_touchMoved || !m_tableDelegate) {
+    if (m_touchMoved || !m_listener) {
         return;
     }
     const Vec2 p = getContainer()->touchToLocal(touch);
     const int row = rowAt(p.y);
     ListCell* cell = row < 0 ? nullptr : cellAtIndex(static_cast<unsigned int>(row));
     if (cell) {
-        m_tableDelegate->onCellTouched(this, cell);
+        m_listener->onCellTouched(this, cell);
     }
 }
 

@@ -144,42 +144,4 @@ void Menu::removeChild(Node* child, bool cleanup)
     Layer::removeChild(child, cleanup);
 }
 
-void Menu::alignItemsVertically()
-{
-    alignItemsVerticallyWithPadding(kDefaultPadding);
-}
-
-void Menu::alignItemsVerticallyWithPadding(float padding)
-{
-    const std::vector<Node*>& children = getChildren();
-    float height = -padding;
-    for (Node* child : children)
-        height += child->getContentSize().height * child->getScaleY() + padding;
-    float y = height / 2;
-    for (Node* child : children) {
-        const float h = child->getContentSize().height * child->getScaleY();
-        child->setPosition(0, y - h / 2);
-        y -= h + padding;
-    }
-}
-
-void Menu::alignItemsHorizontally()
-{
-    alignItemsHorizontallyWithPadding(kDefaultPadding);
-}
-
-void Menu::alignItemsHorizontallyWithPadding(float padding)
-{
-    const std::vector<Node*>& children = getChildren();
-    float width = -padding;
-    for (Node* child : children)
-        width += child->getContentSize().width * child->getScaleX() + padding;
-    float x = -width / 2;
-    for (Node* child : children) {
-        const float w = child->getContentSize().width * child->getScaleX();
-        child->setPosition(x + w / 2, 0);
-        x += w + padding;
-    }
-}
-
 }  // namespace engine

@@ -130,13 +130,6 @@ void NineSliceSprite::setFrame(ImageFrame* frame)
     setContentSize(frame->getRect().size);
 }
 
-void NineSliceSprite::setCapInsets(const Rect& capInsets)
-{
-    m_capInsets = capInsets;
-    m_gridDirty = true;
-    markChanged();
-}
-
 void NineSliceSprite::setContentSize(const Size& size)
 {
     Node::setContentSize(size);

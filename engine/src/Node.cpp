@@ -142,11 +142,6 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     child->releaseLater();  // lives to the end of the step (see RefCounted.h)
 }
 
-void Node::removeChildByTag(int tag, bool cleanup)
-{
-    removeChild(getChildByTag(tag), cleanup);
-}
-
 void Node::removeFromParent()
 {
     removeFromParentCleaning(true);
@@ -156,11 +151,6 @@ void Node::removeFromParentCleaning(bool cleanup)
 {
     if (m_parent)
         m_parent->removeChild(this, cleanup);
-}
-
-void Node::removeAllChildren()
-{
-    removeAllChildrenCleaning(true);
 }
 
 void Node::removeAllChildrenCleaning(bool cleanup)
@@ -186,15 +176,6 @@ Node* Node::getChildByTag(int tag) const
     sortChildrenIfNeeded();
     for (Node* child : m_children)
         if (child->m_tag == tag)
-            return child;
-    return nullptr;
-}
-
-Node* Node::getChildByName(const std::string& name) const
-{
-    sortChildrenIfNeeded();
-    for (Node* child : m_children)
-        if (child->m_name == name)
             return child;
     return nullptr;
 }
@@ -271,11 +252,6 @@ void Node::setScaleX(float scaleX)
     setGeometryField(m_scaleX, scaleX);
 }
 
-void Node::setScaleY(float scaleY)
-{
-    setGeometryField(m_scaleY, scaleY);
-}
-
 void Node::setRotation(float degrees)
 {
     setGeometryField(m_rotation, degrees);
@@ -344,11 +320,6 @@ AffineTransform Node::getLocalToParent() const
     return t;
 }
 
-AffineTransform Node::getParentToLocal() const
-{
-    return getLocalToParent().inverted();
-}
-
 AffineTransform Node::getLocalToWorld() const
 {
     AffineTransform t = getLocalToParent();
@@ -377,19 +348,9 @@ Vec2 Node::toLocalFromCentre(const Vec2& worldPoint) const
     return toLocal(worldPoint) - getAnchorInPixels();
 }
 
-Vec2 Node::toWorldFromCentre(const Vec2& nodePoint) const
-{
-    return toWorldSpace(nodePoint + getAnchorInPixels());
-}
-
 Vec2 Node::touchToLocal(const Touch* touch) const
 {
     return touch ? toLocal(touch->getLocation()) : Vec2();
-}
-
-Vec2 Node::touchToLocalFromCentre(const Touch* touch) const
-{
-    return touch ? toLocalFromCentre(touch->getLocation()) : Vec2();
 }
 
 // --- actions ------------------------------------------------------------------------
@@ -407,17 +368,6 @@ Action* Node::runAction(Action* action)
 void Node::stopAllActions()
 {
     m_actionManager->removeAllActionsFromTarget(this);
-}
-
-void Node::stopAction(Action* action)
-{
-    if (action && action->getTarget() == this)
-        m_actionManager->removeAction(action);
-}
-
-void Node::stopActionByTag(int tag)
-{
-    m_actionManager->removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const
@@ -460,11 +410,6 @@ void Node::unscheduleAllCallbacks()
 void Node::startUpdates()
 {
     m_scheduler->schedule([this](float dt) { update(dt); }, this, kUpdateKey, 0, !m_running);
-}
-
-void Node::stopUpdates()
-{
-    m_scheduler->unschedule(kUpdateKey, this);
 }
 
 void Node::update(float dt)

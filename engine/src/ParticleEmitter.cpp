@@ -35,12 +35,6 @@ ParticleEmitter* ParticleEmitter::create(const std::string& plistFile)
     return adoptOrDelete(system, system->initWithFile(plistFile));
 }
 
-ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config)
-{
-    auto* system = new ParticleEmitter();
-    return adoptOrDelete(system, system->initWithConfig(config));
-}
-
 bool ParticleEmitter::initWithFile(const std::string& plistFile)
 {
     ParticleConfig config;
@@ -98,14 +92,6 @@ float ParticleEmitter::random11()
 void ParticleEmitter::stopSystem()
 {
     m_active = false;
-    m_emitCounter = 0;
-}
-
-void ParticleEmitter::resetSystem()
-{
-    m_particles.clear();
-    m_active = true;
-    m_elapsed = 0;
     m_emitCounter = 0;
 }
 

@@ -66,12 +66,6 @@ void PushButton::needsLayout()
     applyTitleColor();
 }
 
-void PushButton::setTitle(const std::string& text)
-{
-    m_titleLabel->setString(text);
-    needsLayout();
-}
-
 const std::string& PushButton::getTitle() const
 {
     return m_titleLabel->getString();
@@ -81,18 +75,6 @@ void PushButton::setTitleColor(const Rgb& color, ButtonState state)
 {
     m_titleColors[static_cast<int>(state)] = color;
     applyTitleColor();
-}
-
-Rgb PushButton::getTitleColor(ButtonState state) const
-{
-    return m_titleColors[static_cast<int>(state)];
-}
-
-void PushButton::setMargins(float horizontal, float vertical)
-{
-    m_marginH = std::max(0.0f, horizontal);
-    m_marginV = std::max(0.0f, vertical);
-    needsLayout();
 }
 
 ButtonState PushButton::getState() const

@@ -76,8 +76,8 @@ void ScrollView::moveContainer(const Vec2& offset)
 
 void ScrollView::contentOffsetChanged()
 {
-    if (m_delegate) {
-        m_delegate->onScrolled(this);
+    if (m_listener) {
+        m_listener->onScrolled(this);
     }
 }
 
@@ -91,15 +91,15 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds)
     m_animTo = offset;
     m_animDuration = seconds;
     m_animElapsed = 0;
-    m_animating = true;
+    m_drawing = true;
     schedule([this](float dt) { stepAnimation(dt); }, kAnimationKey);
 }
 
 void ScrollView::stopAnimatedScroll()
 {
-    if (!m_animating)
+    if (!m_drawing)
         return;
-    m_animating = false;
+    m_drawing = false;
     unschedule(kAnimationKey);
 }
 

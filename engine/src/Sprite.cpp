@@ -134,16 +134,6 @@ void Sprite::setFrame(ImageFrame* frame)
     setTextureRect(frame->getRect());
 }
 
-void Sprite::setFlippedX(bool flipped)
-{
-    setDrawnField(m_flippedX, flipped);
-}
-
-void Sprite::setFlippedY(bool flipped)
-{
-    setDrawnField(m_flippedY, flipped);
-}
-
 Rect Sprite::quadRect() const
 {
     return Rect(0, 0, m_rect.size.width, m_rect.size.height);

@@ -101,7 +101,7 @@ void TextBox::setFont(const std::string& name, float size)
 {
     m_textLabel->setFontName(name);
     m_textLabel->setFontSize(size);
-    m_cursor->changeHeight(size);
+    m_cursor->setContentSize(Size(m_cursor->getContentSize().width, size));
     refresh();
 }
 
@@ -117,11 +117,6 @@ void TextBox::setFontColor(const Rgb& color)
     m_textColor = color;
     m_textLabel->setColor(color);
     m_cursor->setColor(color);
-}
-
-void TextBox::setPlaceholderFontColor(const Rgb& color)
-{
-    m_placeholderLabel->setColor(color);
 }
 
 // A text wider than the box shrinks until it fits, so the whole number stays readable.
@@ -166,8 +161,8 @@ void TextBox::beginEditing()
     g_focused = this;
     m_cursor->setVisible(true);
     schedule([this](float) { m_cursor->setVisible(!m_cursor->isVisible()); }, kBlinkKey, kBlinkSeconds);
-    if (m_delegate) {
-        m_delegate->onEditingBegan(this);
+    if (m_listener) {
+        m_listener->onEditingBegan(this);
     }
 }
 
@@ -176,8 +171,8 @@ void TextBox::returnKey()
     if (g_focused != this) {
         return;
     }
-    if (m_delegate) {
-        m_delegate->onReturnKey(this);
+    if (m_listener) {
+        m_listener->onReturnKey(this);
     }
     endEditing();
 }
@@ -190,8 +185,8 @@ void TextBox::endEditing()
     g_focused = nullptr;
     unschedule(kBlinkKey);
     m_cursor->setVisible(false);
-    if (m_delegate) {
-        m_delegate->onEditingEnded(this);
+    if (m_listener) {
+        m_listener->onEditingEnded(this);
     }
 }
 
@@ -255,8 +250,8 @@ bool TextBox::deleteBackward()
 void TextBox::textChanged()
 {
     refresh();
-    if (m_delegate) {
-        m_delegate->onTextChanged(this, m_text);
+    if (m_listener) {
+        m_listener->onTextChanged(this, m_text);
     }
 }
 

@@ -87,12 +87,6 @@ void TextureStore::removeTexture(Texture* texture)
     }
 }
 
-void TextureStore::removeTextureForKey(const std::string& path)
-{
-    removeTexture(findTexture(path));
-    m_missing.erase(path);
-}
-
 void TextureStore::removeAllTextures()
 {
     std::map<std::string, Texture*> textures;

@@ -17,7 +17,7 @@ struct TouchRouter::Handler {
     bool swallows = false;
     unsigned long order = 0;
     bool removed = false;
-    std::set<int> claimed;  // ids of the touches this targeted handler claimed
+    std::set<int> claimed;  // ids of the touches this single-touch handler claimed
 };
 
 TouchRouter::TouchRouter() = default;
@@ -28,32 +28,32 @@ TouchRouter::~TouchRouter()
         entry.second->release();
 }
 
-void TouchRouter::addMultiTouchHandler(MultiTouchHandler* delegate, int priority)
+void TouchRouter::addMultiTouchHandler(MultiTouchHandler* handler, int priority)
 {
-    if (!delegate)
+    if (!handler)
         return;
-    Registration& r = m_registered[delegate];
+    Registration& r = m_registered[handler];
     if (r.hasStandard)
         return;
     auto h = std::make_shared<Handler>();
-    h->key = delegate;
-    h->standard = delegate;
+    h->key = handler;
+    h->standard = handler;
     h->priority = priority;
     h->order = ++m_addCounter;
     r.standard = m_standard.emplace(OrderKey(priority, static_cast<long long>(h->order)), h).first;
     r.hasStandard = true;
 }
 
-void TouchRouter::addSingleTouchHandler(SingleTouchHandler* delegate, int priority, bool swallows)
+void TouchRouter::addSingleTouchHandler(SingleTouchHandler* handler, int priority, bool swallows)
 {
-    if (!delegate)
+    if (!handler)
         return;
-    Registration& r = m_registered[delegate];
+    Registration& r = m_registered[handler];
     if (r.hasTargeted)
         return;
     auto h = std::make_shared<Handler>();
-    h->key = delegate;
-    h->targeted = delegate;
+    h->key = handler;
+    h->targeted = handler;
     h->priority = priority;
     h->swallows = swallows;
     h->order = ++m_addCounter;
@@ -61,11 +61,11 @@ void TouchRouter::addSingleTouchHandler(SingleTouchHandler* delegate, int priori
     r.hasTargeted = true;
 }
 
-// Drops one kind of registration of the delegate; the handler, if a dispatch holds it,
+// Drops one kind of registration of the handler; the handler, if a dispatch holds it,
 // is marked so that it is skipped.
-void TouchRouter::forget(const TouchHandler* delegate, bool targeted)
+void TouchRouter::forget(const TouchHandler* handler, bool targeted)
 {
-    auto found = m_registered.find(delegate);
+    auto found = m_registered.find(handler);
     if (found == m_registered.end())
         return;
     Registration& r = found->second;
@@ -82,12 +82,12 @@ void TouchRouter::forget(const TouchHandler* delegate, bool targeted)
         m_registered.erase(found);
 }
 
-void TouchRouter::removeDelegate(TouchHandler* delegate)
+void TouchRouter::removeHandler(TouchHandler* handler)
 {
-    if (!delegate)
+    if (!handler)
         return;
-    forget(delegate, true);
-    forget(delegate, false);
+    forget(handler, true);
+    forget(handler, false);
 }
 
 void TouchRouter::removeAllHandlers()
@@ -104,28 +104,28 @@ void TouchRouter::removeAllHandlers()
     m_touches.clear();
 }
 
-void TouchRouter::setPriority(int priority, TouchHandler* delegate)
+void TouchRouter::setPriority(int priority, TouchHandler* handler)
 {
-    auto found = m_registered.find(delegate);
+    auto found = m_registered.find(handler);
     if (found == m_registered.end())
         return;
     Registration r = found->second;
     if (r.hasTargeted) {
         HandlerPtr old = r.targeted->second;
-        forget(delegate, true);
+        forget(handler, true);
         addSingleTouchHandler(old->targeted, priority, old->swallows);
-        m_registered[delegate].targeted->second->claimed = old->claimed;
+        m_registered[handler].targeted->second->claimed = old->claimed;
     }
     if (r.hasStandard) {
         HandlerPtr old = r.standard->second;
-        forget(delegate, false);
+        forget(handler, false);
         addMultiTouchHandler(old->standard, priority);
     }
 }
 
-bool TouchRouter::isRegistered(const TouchHandler* delegate) const
+bool TouchRouter::isRegistered(const TouchHandler* handler) const
 {
-    return m_registered.count(delegate) != 0;
+    return m_registered.count(handler) != 0;
 }
 
 std::size_t TouchRouter::targetedCount() const

@@ -139,3 +139,12 @@ TEST_F(AdManager, WithoutPluginsTheRotationOnlyLogsAndStillMovesOn)
     EXPECT_EQ(manager->m_currentAds, nullptr);
     EXPECT_EQ(storedIndex(), 1);
 }
+
+// The manager reads only the lookup it is handed, never the application's files.
+TEST_F(AdManager, DeveloperInformationComesFromTheLookupItIsHanded)
+{
+    QZAdManager::setConfigLookup([](const std::string& key) { return "from-" + key; });
+    QZAdManager::sharedManager();
+    EXPECT_TRUE(linesInOrder({"[AdsGDT] configureDeveloperInfo AppID=from-AppID BannerPosID=from-BannerPosID",
+                              "[AdsBunion] configureDeveloperInfo PublisherID=from-PublisherID"}));
+}

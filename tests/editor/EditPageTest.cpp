@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "rules/DralGeometry.h"
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "editor/DralEditPage.h"
@@ -105,20 +106,6 @@ protected:
 
     static Vec2 levelPos(DralEditPage* page, int dotId) { return page->getDotViews().at(dotId)->getDot()->position; }
 };
-
-TEST(EditPageSnapTest, FloorAndMoveSnapOnTheGridOfTen)
-{
-    struct Case {
-        float v, floor, move;
-    } cases[] = {
-        {123.7f, 120, 120.7f}, {58.2f, 50, 50.2f}, {9.99f, 0, 0.99f},     {0, 0, 0},
-        {-7.5f, -1, -0.5f},    {3, 0, 0},          {-17.5f, -11, -10.5f},
-    };
-    for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(DralEditPage::floorSnap(c.v), c.floor) << c.v;
-        EXPECT_NEAR(DralEditPage::moveSnap(c.v), c.move, 1e-4) << c.v;
-    }
-}
 
 TEST_F(EditPageTest, OpensOnMoveDotWithNothingShown)
 {
@@ -338,7 +325,7 @@ TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
         box->endEditing();
         EXPECT_EQ(stored(11, "seq"), c.seq) << c.text;
         EXPECT_TRUE(logContains(c.log)) << c.text;
-        EXPECT_TRUE(logContains(std::string("edit box:") + c.text)) << c.text;
+        EXPECT_TRUE(logContains(std::string("text box:") + c.text)) << c.text;
         EXPECT_EQ(page->getLevel()->seq, 1) << "the page's record keeps its number";
     }
 }
@@ -491,6 +478,33 @@ TEST_F(EditPageEnglishTest, SelectAllMovesLevelPositionsWithoutAJumpOnAWideScree
     EXPECT_EQ(levelPos(page, 3), Vec2(330, 297));
     touchUp(410.6f, 603.2f);
     EXPECT_EQ(levelPos(page, 0), Vec2(180, 190));
+}
+
+// At 720 the views scale and shift the figure: a dot is stored where it is seen, in
+// level coordinates, not at the touch's pixels (which at window x 620 would put it
+// half off the picture's right edge).
+TEST_F(EditPageEnglishTest, AddAndMoveStoreLevelPositionsOnAWideScreen)
+{
+    DralEditPage* page = open(2, 0);
+    page->getToolToggle(kDralEditModeAddDot)->activate();
+    touchDown(620, 300);
+    touchUp(620, 300);
+    const int added = page->getLevel()->max_dot_index - 1;
+    EXPECT_EQ(levelPos(page, added), Vec2(560, 550));
+    const Vec2 seen = windowPosition(page->getDotViews().at(added));
+    EXPECT_NEAR(seen.x, 620, 11);
+    EXPECT_NEAR(seen.y, 300, 11);
+
+    page->getToolToggle(kDralEditModeMoveDot)->activate();
+    const float k = dralAreaScaleAt(720);
+    const float shift = dralAreaXAt(0, 720);
+    areaDown(page, 100 * k + shift, 300 * k);  // dot 1 at (100, 300)
+    ASSERT_EQ(page->getMovingDot(), page->getDotViews().at(1));
+    areaMove(page, 57.9f * k + shift, 101.2f * k);
+    EXPECT_NEAR(levelPos(page, 1).x, 50.9f, 1e-2);
+    areaUp(page, 57.9f * k + shift, 101.2f * k);
+    EXPECT_EQ(levelPos(page, 1), Vec2(50, 100));
+    EXPECT_NE(stored(21).find("{\"id\":1,\"x\":50,\"y\":100}"), std::string::npos) << stored(21);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The table view over a counting data source: only the rows in view are made, rows
+// The list view over a counting data source: only the rows in view are made, rows
 // that leave go to the queue and come back filled for other indexes, the fill order
 // places row 0, taps reach the delegate and drags do not.
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ protected:
     ListView* make(ListFillOrder order = ListFillOrder::TopDown)
     {
         ListView* table = ListView::create(&rows, Size(640, 300));
-        table->setDelegate(&rows);
+        table->setListener(&rows);
         table->setVerticalFillOrder(order);
         Scene* scene = Scene::create();
         scene->addChild(table);

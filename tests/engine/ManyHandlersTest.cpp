@@ -46,8 +46,8 @@ TEST_F(ManyHandlersTest, RemovingSomeOfManyKeepsTheRestInServingOrder)
     }
     for (int i = 0; i < 3000; ++i)
         if (i % 5 != 0)
-            d->removeDelegate(handlers[size_t(i)].get());
-    d->removeDelegate(handlers[1].get());  // already gone: nothing happens
+            d->removeHandler(handlers[size_t(i)].get());
+    d->removeHandler(handlers[1].get());  // already gone: nothing happens
     EXPECT_EQ(d->targetedCount(), 600u);
     EXPECT_EQ(d->standardCount(), 600u);
     EXPECT_FALSE(d->isRegistered(handlers[2].get()));

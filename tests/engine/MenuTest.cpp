@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-// The page under the menu: a standard handler at priority 0 counting what reaches it.
+// The page under the menu: a multi-touch handler at priority 0 counting what reaches it.
 class PageLayer : public Layer {
 public:
     static PageLayer* create()

@@ -1,4 +1,4 @@
-// The edit box: what a numeric box accepts, the order of the delegate's notices for
+// The text box: what a numeric box accepts, the order of the delegate's notices for
 // Return, a tap elsewhere and leaving the stage, one focus at a time, and the text
 // shrinking to fit.
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
     {
         TextBox* box = TextBox::create(Size(200, 60), nullptr);
         box->setInputMode(mode);
-        box->setDelegate(&notices);
+        box->setListener(&notices);
         box->setPosition(320, 480);
         scene->addChild(box);
         return box;

@@ -1,5 +1,5 @@
-// Touch dispatch: targeted handlers by priority (newest first among equals), claiming
-// and swallowing, standard handlers getting what is left, changes during dispatch,
+// Touch dispatch: single-touch handlers by priority (newest first among equals), claiming
+// and swallowing, multi-touch handlers getting what is left, changes during dispatch,
 // and the registration of layers while they are on stage.
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing)
         {"unclaimed touches go on; a claim without swallowing shares the touch",
          {{"page", true, 0, true}, {"multi", false, 0}, {"menu", true, -128}},
          {"menu.began", "page.began", "multi.began", "page.moved", "multi.moved", "page.ended", "multi.ended"}},
-        {"equal priority: the newest targeted handler first; standard by priority",
+        {"equal priority: the newest single-touch handler first; standard by priority",
          {{"old", true, 0}, {"new", true, 0}, {"late", false, 5}, {"early", false, -5}},
          {"new.began", "old.began", "early.began", "late.began", "early.moved", "late.moved", "early.ended",
           "late.ended"}},
@@ -122,7 +122,7 @@ TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectAtOnceForRemovalsOnly)
     add({"multi", false, 0});
     Recorder* late = nullptr;
     first->onBegan = [&] {
-        dispatcher()->removeDelegate(doomed);
+        dispatcher()->removeHandler(doomed);
         late = add({"late", true, -20, true, true});  // for the next touch only
         first->onBegan = nullptr;
     };
@@ -131,7 +131,7 @@ TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectAtOnceForRemovalsOnly)
 
     // A handler that removes itself after claiming gets nothing more of that touch.
     m_events.clear();
-    late->onBegan = [&] { dispatcher()->removeDelegate(late); };
+    late->onBegan = [&] { dispatcher()->removeHandler(late); };
     dragOnce();
     EXPECT_EQ(m_events, (Events{"late.began", "first.began", "multi.began", "multi.moved", "multi.ended"}));
 }
@@ -168,7 +168,7 @@ TEST_F(TouchTest, TouchesCarryWindowAndSceneCoordinates)
     EXPECT_EQ(dispatcher()->activeTouchCount(), 1u);
     up(130, 860, 7);
     EXPECT_EQ(dispatcher()->activeTouchCount(), 0u);
-    dispatcher()->removeDelegate(&catcher);
+    dispatcher()->removeHandler(&catcher);
 }
 
 TEST_F(TouchTest, LayersAreRegisteredOnlyWhileOnStageInTheModeTheyAskFor)

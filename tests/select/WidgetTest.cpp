@@ -101,7 +101,7 @@ TEST_F(WidgetTest, ScrollViewDragsAlongItsDirectionWithinTheContent)
 
 // --- push button -----------------------------------------------------------------------
 
-// Records every touch that reaches the standard handlers below the buttons.
+// Records every touch that reaches the multi-touch handlers below the buttons.
 class TouchRecorder : public Layer {
 public:
     static TouchRecorder* create()

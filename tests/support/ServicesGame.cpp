@@ -8,6 +8,7 @@
 #include "engine/PluginManager.h"
 #include "shell/AnalyticsPlugin.h"
 #include "shell/AppConfig.h"
+#include "shell/DralApp.h"
 #include "shell/MySocialManager.h"
 
 void ServicesGame::SetUp()
@@ -16,12 +17,15 @@ void ServicesGame::SetUp()
     ASSERT_FALSE(m_plugins.path().empty());
     engine::PluginManager::shared()->setSearchPaths({m_plugins.path()});
     AppConfig::purgeConfig();
+    DralApp::configureAds();  // what the start does; these tests make no start
 }
 
 void ServicesGame::TearDown()
 {
     QZAdManager::purgeSharedManager();
     QZAdSetting::purgeSharedSetting();
+    QZAdManager::setConfigLookup(nullptr);
+    QZAdSetting::setConfigLookup(nullptr);
     engine::HttpClient::destroyInstance();
     MySocialManager::purgeManager();  // also unloads every plug-in
     g_AnalyticsInstance = nullptr;

@@ -183,3 +183,76 @@ TEST(FigureLikenessTest, FindsTheSameFigureTurnedMirroredScaledOrMoved)
     EXPECT_EQ(pairs[1].first, 1u);
     EXPECT_EQ(pairs[1].second, 4u);
 }
+
+namespace {
+
+// The figure with the lines at `drop` (indexes) taken out and `add` put in.
+LevelFigure withLines(LevelFigure f, std::vector<size_t> drop, const std::vector<std::pair<int, int>>& add)
+{
+    std::sort(drop.rbegin(), drop.rend());
+    for (size_t i : drop)
+        f.lines.erase(f.lines.begin() + long(i));
+    for (const auto& [d1, d2] : add)
+        f.lines.push_back({int(f.lines.size()), d1, d2});
+    return f;
+}
+
+LevelFigure mirroredTurnedSmall(LevelFigure f)
+{
+    for (FigureDot& d : f.dots) {
+        const float x = 640 - d.x, y = d.y;
+        d.x = 300 + (y - 300) / 2;  // a quarter turn, half the size
+        d.y = 300 - (x - 320) / 2;
+    }
+    return f;
+}
+
+// The cube with its back square pulled out of true, so no turn or mirror maps its
+// dots onto themselves and the best mapping is the plain one.
+LevelFigure lopsidedCube()
+{
+    LevelFigure f = cube();
+    f.dots[5] = {5, 570, 250};
+    f.dots[6] = {6, 580, 560};
+    return f;
+}
+
+}  // namespace
+
+TEST(FigureLikenessTest, NearCopiesShareADotLayoutAndTwoThirdsOfTheirLines)
+{
+    // The cube has 15 lines; a third of them is 5.
+    const auto cube = lopsidedCube;
+    struct Case {
+        const char* what;
+        LevelFigure other;
+        bool nearCopy;
+    };
+    LevelFigure movedDot = cube();
+    movedDot.dots[4].x += 60;
+    const Case cases[] = {
+        {"the same figure", cube(), true},
+        {"mirrored, turned and shrunk, one line moved", mirroredTurnedSmall(withLines(cube(), {14}, {{2, 5}})), true},
+        {"four lines moved", withLines(cube(), {0, 12, 13, 14}, {{1, 3}, {4, 6}, {2, 5}, {0, 7}}), true},
+        {"five lines moved", withLines(cube(), {0, 1, 12, 13, 14}, {{1, 3}, {4, 6}, {2, 5}, {0, 7}, {0, 5}}), false},
+        {"same dots, half the lines different",
+         withLines(cube(), {0, 1, 2, 3, 4, 5, 6, 7}, {{0, 5}, {1, 4}, {2, 7}, {3, 6}, {0, 6}, {1, 7}, {2, 4}, {3, 5}}),
+         false},
+        {"one line fewer", withLines(cube(), {14}, {}), true},
+        {"same lines, one dot elsewhere", movedDot, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FigureLikeness::nearCopy(cube(), c.other), c.nearCopy) << c.what;
+        EXPECT_EQ(FigureLikeness::nearCopy(c.other, cube()), c.nearCopy) << c.what << ", the other way round";
+    }
+    EXPECT_EQ(FigureLikeness::sharedLines(cube(), mirroredTurnedSmall(cube())), 15);
+    EXPECT_EQ(FigureLikeness::sharedLines(cube(), movedDot), -1);
+
+    // Figures under ten lines are lessons that may grow by a line: never near copies.
+    EXPECT_FALSE(FigureLikeness::nearCopy(house(), withLines(house(), {7}, {{4, 0}})));
+
+    const auto pairs = FigureLikeness::nearCopies({house(), cube(), star(), cases[1].other, movedDot, cases[4].other});
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].first, 1u);
+    EXPECT_EQ(pairs[0].second, 3u);
+}

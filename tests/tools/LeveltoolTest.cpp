@@ -257,6 +257,32 @@ TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack)
     }
 }
 
+TEST_F(LeveltoolFiles, VerifyRefusesTwoLevelsOnOneDotLayoutWithALineMoved)
+{
+    // A three-by-three lattice with two diagonals, and the same with one diagonal moved:
+    // each a sound level, together a near copy.
+    const std::string lattice =
+        "dot a 82 62  b 320 62  c 558 62  d 82 300  e 320 300  f 558 300\n"
+        "dot g 82 538  h 320 538  i 558 538\n"
+        "path a b c f i h g d a\n"
+        "path b e h\n"
+        "path d e f\n";
+    writeFile("near.txt",
+              "picture a/game_page/gp_edit_area.png 600 600\n"
+              "picture a/game_page/gp_dot_gray.png 74 74\n"
+              "category 4 1 hard\n"
+              "level 1 lattice, two diagonals\n" +
+                  lattice + "path h f\npath d b\n" +
+                  "level 2 lattice, the second diagonal moved\n" + lattice + "path h f\npath h d\n");
+    std::string out;
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("near.db") + " " + path("near.txt"), out), 0) << out;
+    EXPECT_EQ(runCommand(kLeveltool + " verify --quiet " + path("near.db"), out), 1) << out;
+    EXPECT_NE(out.find("pack: near copy FAIL (levels 1 and 2 share their dot layout and 13 of 14 lines)"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("2 of 2 levels pass"), std::string::npos) << out;
+}
+
 TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
 {
     std::string out;
@@ -336,6 +362,75 @@ TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites)
         ASSERT_EQ(runCommand(kLeveltool + " generate " + key, out), 0) << key;
         EXPECT_TRUE(out == readFile(std::string(ONESTROKE_SOURCE_DIR) + "/levels/" + key + ".txt"))
             << "levels/" << key << ".txt differs from `leveltool generate " << key << "`";
+        ASSERT_EQ(runCommand(kLeveltool + " generate --retired " + key, out), 0) << key;
+        EXPECT_TRUE(out == readFile(std::string(ONESTROKE_SOURCE_DIR) + "/levels/retired/" + key + ".txt"))
+            << "levels/retired/" << key << ".txt differs from `leveltool generate --retired " << key << "`";
+    }
+}
+
+namespace {
+
+// Level id -> the level's dot and path lines, as a source writes them.
+std::map<int, std::string> levelBlocks(const std::string& text)
+{
+    std::map<int, std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    int id = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("level ", 0) == 0)
+            id = std::stoi(line.substr(6));
+        else if (id && (line.rfind("dot", 0) == 0 || line.rfind("path", 0) == 0))
+            out[id] += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(LeveltoolFiles, ChangedDrawingsKeepEveryShippedIdAndRecordWhatTheyDrop)
+{
+    // The shipped levels beside a copy of the drawings without the classic category's
+    // first hand-drawn figure.
+    const fs::path levels = fs::path(ONESTROKE_SOURCE_DIR) / "levels";
+    fs::create_directories(m_dir / "drawings");
+    fs::copy(levels / "retired", m_dir / "retired");
+    for (const char* key : {"classic", "normal", "hard"})
+        fs::copy(levels / (std::string(key) + ".txt"), m_dir / (std::string(key) + ".txt"));
+    fs::copy(levels / "drawings" / "cells.txt", m_dir / "drawings" / "cells.txt");
+    const std::string figures = readFile((levels / "drawings" / "figures.txt").string());
+    const size_t first = figures.find("\nlevel "), second = figures.find("\nlevel ", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    writeFile("drawings/figures.txt", figures.substr(0, first) + figures.substr(second));
+
+    const std::string shipped = readFile((levels / "classic.txt").string());
+    std::string out, retired;
+    ASSERT_EQ(runCommand(kLeveltool + " generate classic " + path("drawings"), out), 0);
+    ASSERT_EQ(runCommand(kLeveltool + " generate --retired classic " + path("drawings"), retired), 0);
+    const auto before = levelBlocks(shipped), after = levelBlocks(out), gone = levelBlocks(retired);
+    const auto wasRetired = levelBlocks(readFile((levels / "retired" / "classic.txt").string()));
+    const int lastShipped = std::max(before.rbegin()->first, wasRetired.empty() ? 0 : wasRetired.rbegin()->first);
+    int dropped = 0;
+    for (const auto& [id, block] : before) {
+        if (after.count(id)) {
+            EXPECT_EQ(after.at(id), block) << "level " << id << " changed its figure";
+        } else {
+            ++dropped;
+            EXPECT_EQ(gone.count(id), 1u) << "level " << id << " left the pack unrecorded";
+        }
+    }
+    EXPECT_GE(dropped, 1);  // the figure taken out of the drawings
+    // A retired figure may come back, under its own id; else it stays on the record.
+    for (const auto& [id, block] : wasRetired) {
+        EXPECT_EQ(gone.count(id) + after.count(id), 1u) << "retired level " << id << " fell off the record";
+        if (after.count(id)) {
+            EXPECT_EQ(after.at(id), block) << "retired level " << id << " came back with another figure";
+        }
+    }
+    for (const auto& [id, block] : after) {
+        if (!before.count(id) && !wasRetired.count(id)) {
+            EXPECT_GT(id, lastShipped) << "a new figure took an id the category already gave";
+        }
     }
 }
 

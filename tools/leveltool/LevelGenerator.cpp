@@ -24,6 +24,7 @@ struct Candidate {
     LevelFigure figure;
     double score = 0;
     bool handDrawn = false;  // drawn dot by dot, not made from cells
+    bool shipped = false;    // a level of the pack as committed shows this figure
 };
 
 struct CellPicture {
@@ -407,6 +408,10 @@ bool cellCandidate(const CellPicture& p, const Pattern& pattern, uint64_t seed, 
 
 // ---- the whole pack
 
+// Beyond this a figure is long work rather than a puzzle, and its dots crowd the area.
+constexpr size_t kMostDots = 40;
+constexpr size_t kMostLines = 70;
+
 std::string figureText(const Candidate& c, int levelId)
 {
     std::ostringstream out;
@@ -436,11 +441,30 @@ std::string figureText(const Candidate& c, int levelId)
     return out.str();
 }
 
+bool sameFigure(const LevelFigure& a, const LevelFigure& b)
+{
+    return a.dots.size() == b.dots.size() && a.lines.size() == b.lines.size() && FigureLikeness::same(a, b);
+}
+
+// A file of the folder that holds the drawings' folder (the level sources' own).
+std::string besideDrawings(const std::string& drawingsDir, const std::string& name)
+{
+    std::string path = drawingsDir;
+    path += "/../";
+    path += name;
+    return path;
+}
+
+// The same figure, or one on the same dots with too few of its lines changed to be a
+// puzzle of its own.
 bool repeatsAny(const Candidate& c, const std::vector<Candidate>& kept)
 {
     for (const Candidate& k : kept) {
-        if (k.figure.dots.size() == c.figure.dots.size() && k.figure.lines.size() == c.figure.lines.size() &&
-            FigureLikeness::same(k.figure, c.figure))
+        if (k.figure.dots.size() != c.figure.dots.size())
+            continue;
+        if (k.figure.lines.size() == c.figure.lines.size() && FigureLikeness::same(k.figure, c.figure))
+            return true;
+        if (FigureLikeness::nearCopy(k.figure, c.figure))
             return true;
     }
     return false;
@@ -471,10 +495,22 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
                 made.push_back(c);
         }
     }
+    std::vector<LevelFigure> shipped;
+    for (const std::string& key : LevelGenerator::styleKeys()) {
+        LevelSource source;
+        if (source.parseFile(besideDrawings(dir, key + ".txt"))) {
+            for (const SourceLevel& level : source.category().levels)
+                shipped.push_back(level.figure);
+        }
+    }
     for (Candidate& c : made) {
+        if (c.figure.dots.size() > kMostDots || c.figure.lines.size() > kMostLines)
+            continue;
         if (!playable(c.figure) || repeatsAny(c, pool))
             continue;
         c.score = DifficultyMeasure::measure(c.figure).score;
+        c.shipped = std::any_of(shipped.begin(), shipped.end(),
+                                [&](const LevelFigure& s) { return sameFigure(s, c.figure); });
         pool.push_back(c);
     }
     std::stable_sort(pool.begin(), pool.end(),
@@ -482,34 +518,60 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
     return true;
 }
 
-// The figures the pack takes from the pool (sorted, easiest first): every hand-drawn
-// one, and the rest spread evenly over the cell pictures; in pool order.
-std::vector<size_t> packFigures(const std::vector<Candidate>& pool, size_t total)
+// The figures the pack takes from `from` (indexes into the pool, easiest first): every
+// hand-drawn one, and the rest spread evenly over the cell pictures; in pool order.
+std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& from, size_t total)
 {
     std::vector<size_t> hand, cells;
-    for (size_t i = 0; i < pool.size(); ++i)
+    for (size_t i : from)
         (pool[i].handDrawn ? hand : cells).push_back(i);
     std::vector<size_t> out = hand;
     const size_t need = total > hand.size() ? total - hand.size() : 0;
+    // Near each even step a figure the pack already ships is taken before a new one, so
+    // a change to the drawings moves as few shipped levels as it can.
+    constexpr long kReach = 3;
+    std::vector<char> taken(cells.size(), 0);
     for (size_t k = 0; k < need && !cells.empty(); ++k) {
-        const size_t at = need > 1 ? size_t(std::lround(double(k) * double(cells.size() - 1) / double(need - 1))) : 0;
-        out.push_back(cells[at]);
+        const long at = need > 1 ? std::lround(double(k) * double(cells.size() - 1) / double(need - 1)) : 0;
+        long best = -1;
+        for (bool shippedOnly : {true, false}) {
+            for (long d = 0; d <= (shippedOnly ? kReach : long(cells.size())) && best < 0; ++d) {
+                for (long c : {at - d, at + d}) {
+                    if (best < 0 && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] &&
+                        (!shippedOnly || pool[cells[size_t(c)]].shipped))
+                        best = c;
+                }
+            }
+        }
+        if (best < 0)
+            break;
+        taken[size_t(best)] = 1;
+        out.push_back(cells[size_t(best)]);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-// Which of the pack's figures (`spread`, easiest first) a category takes: each category
-// gets a run of them, and neighbouring categories share the figures of an overlap,
-// taking every other one, so the next category starts among the harder levels of the
-// one before.
-std::vector<size_t> picksFor(int category, const std::vector<size_t>& spread, int count)
+// The pool's figures (indexes, easiest first) each category takes: the pack takes
+// 3 × perCategory figures spread over the pool, and each category a run of them;
+// neighbouring categories share the figures of an overlap, taking every other one, so
+// the next category starts among the harder levels of the one before.
+bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3],
+              std::string& why)
 {
-    // Zones along `spread`: classic alone, shared with normal, normal alone, shared
-    // with hard, hard alone. A shared zone goes to its two categories by turns.
-    const size_t n = size_t(count), overlap = n * 2 / 5;  // 60 shared figures of 150
+    std::vector<size_t> all(pool.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    const std::vector<size_t> spread = spreadFigures(pool, all, 3 * perCategory);
+    if (spread.size() < 3 * perCategory) {
+        why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
+              std::to_string(3 * perCategory);
+        return false;
+    }
+    // Zones along the spread: classic alone, shared with normal, normal alone, shared
+    // with hard, hard alone; a shared zone goes to its two categories by turns.
+    const size_t n = perCategory, overlap = n * 2 / 5;  // 60 shared figures of 150
     const size_t zoneA = n - overlap / 2, zoneB = zoneA + overlap + (n - overlap);
-    std::vector<size_t> out;
     for (size_t k = 0; k < spread.size(); ++k) {
         int owner;
         if (k < zoneA)
@@ -522,10 +584,73 @@ std::vector<size_t> picksFor(int category, const std::vector<size_t>& spread, in
             owner = (k - zoneB) % 2 ? 2 : 1;
         else
             owner = 2;
-        if (owner == category)
-            out.push_back(spread[k]);
+        picks[owner].push_back(spread[k]);
     }
-    return out;
+    return true;
+}
+
+// The levels a category has shipped with: its source as committed, and the levels it
+// dropped since (a player who had them keeps them). A figure shipped before keeps
+// its id; a new one takes an id no level of the category ever had.
+struct Shipped {
+    std::vector<SourceLevel> current, retired;
+    int lastId = 0;
+};
+
+void readLevels(const std::string& path, std::vector<SourceLevel>& out, int& lastId)
+{
+    LevelSource source;
+    if (!source.parseFile(path))
+        return;  // a first generation has no shipped levels
+    for (const SourceLevel& level : source.category().levels) {
+        out.push_back(level);
+        lastId = std::max(lastId, level.levelId);
+    }
+}
+
+Shipped readShipped(const std::string& drawingsDir, const LevelGenerator::Style& style)
+{
+    Shipped s;
+    s.lastId = style.firstLevelId - 1;
+    readLevels(besideDrawings(drawingsDir, style.key + ".txt"), s.current, s.lastId);
+    readLevels(besideDrawings(drawingsDir, "retired/" + style.key + ".txt"), s.retired, s.lastId);
+    return s;
+}
+
+// The id each pick gets, in pick order.
+std::vector<int> levelIds(const std::vector<Candidate>& pool, const std::vector<size_t>& picks, Shipped& shipped)
+{
+    std::vector<int> ids;
+    std::set<int> used;
+    for (size_t i : picks) {
+        int id = 0;
+        for (const std::vector<SourceLevel>* levels : {&shipped.current, &shipped.retired}) {
+            for (const SourceLevel& level : *levels) {
+                if (!id && !used.count(level.levelId) && sameFigure(level.figure, pool[i].figure))
+                    id = level.levelId;
+            }
+        }
+        ids.push_back(id ? id : ++shipped.lastId);
+        used.insert(ids.back());
+    }
+    return ids;
+}
+
+std::string header(const LevelGenerator::Style& style, const std::string& what)
+{
+    std::ostringstream out;
+    out << "# " << what << "\n"
+        << "picture a/game_page/gp_edit_area.png " << int(kDralAreaPictureSize) << " " << int(kDralAreaPictureSize)
+        << "\n"
+        << "picture a/game_page/gp_dot_gray.png " << int(kDralDotImageSize) << " " << int(kDralDotImageSize) << "\n"
+        << "category " << style.catid << " 1 " << style.name << "\n";
+    return out.str();
+}
+
+std::string levelText(const SourceLevel& level)
+{
+    Candidate c{level.title, level.dotNames, level.figure, 0, false};
+    return figureText(c, level.levelId);
 }
 
 }  // namespace
@@ -548,33 +673,42 @@ bool LevelGenerator::styleForKey(const std::string& key, Style& s)
     return true;
 }
 
-bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir, std::string& text, std::string& why)
+bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir, Output& output, std::string& why)
 {
     std::vector<Candidate> pool;
     if (!candidatePool(drawingsDir, pool, why))
         return false;
     const std::vector<std::string> keys = styleKeys();
-    const int category = int(std::find(keys.begin(), keys.end(), style.key) - keys.begin());
-    const size_t total = 3 * size_t(style.count);
-    if (pool.size() < total) {
-        why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
-              std::to_string(total);
+    const size_t category = size_t(std::find(keys.begin(), keys.end(), style.key) - keys.begin());
+    std::vector<size_t> plan[3];
+    if (category >= keys.size() || !planPack(pool, size_t(style.count), plan, why))
         return false;
-    }
-    std::vector<size_t> picks = picksFor(category, packFigures(pool, total), style.count);
-    std::sort(picks.begin(), picks.end());
+    const std::vector<size_t>& picks = plan[category];
+    Shipped shipped = readShipped(drawingsDir, style);
+    const std::vector<int> ids = levelIds(pool, picks, shipped);
+
     std::ostringstream out;
-    out << "# " << style.key << " levels, written by `leveltool generate " << style.key
-        << "` from levels/drawings/; regenerate instead of editing.\n"
-        << "picture a/game_page/gp_edit_area.png " << int(kDralAreaPictureSize) << " " << int(kDralAreaPictureSize)
-        << "\n"
-        << "picture a/game_page/gp_dot_gray.png " << int(kDralDotImageSize) << " " << int(kDralDotImageSize) << "\n"
-        << "category " << style.catid << " 1 " << style.name << "\n";
+    out << header(style, style.key + " levels, written by `leveltool generate " + style.key +
+                             "` from levels/drawings/; regenerate instead of editing.");
     for (size_t i = 0; i < picks.size(); ++i) {
         char score[32];
         std::snprintf(score, sizeof score, "%.2f", pool[picks[i]].score);
-        out << "\n# difficulty " << score << "\n" << figureText(pool[picks[i]], style.firstLevelId + int(i));
+        out << "\n# difficulty " << score << "\n" << figureText(pool[picks[i]], ids[i]);
     }
-    text = out.str();
+    output.source = out.str();
+
+    // Every level shipped before that the category no longer has stays on record.
+    std::ostringstream gone;
+    gone << header(style, style.key + " levels the pack no longer ships; players who had them keep them, and their "
+                                      "ids are never given again. Written by `leveltool generate --retired " +
+                              style.key + "`.");
+    const std::set<int> kept(ids.begin(), ids.end());
+    for (const std::vector<SourceLevel>* levels : {&shipped.retired, &shipped.current}) {
+        for (const SourceLevel& level : *levels) {
+            if (!kept.count(level.levelId))
+                gone << "\n" << levelText(level);
+        }
+    }
+    output.retired = gone.str();
     return true;
 }

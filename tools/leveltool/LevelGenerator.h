@@ -8,7 +8,8 @@
 // inside its margin, centred, checked by the pack's rules and replayed by the game's
 // touch rules, and measured (DifficultyMeasure). A category then takes figures spread
 // evenly over its difficulty range, never one that repeats a figure already taken
-// (turned, mirrored or scaled), and lists them easiest first; each category's range
+// (turned, mirrored or scaled) or is a near copy of one (FigureLikeness), and lists
+// them easiest first; each category's range
 // starts in the upper half of the one before. The same drawings always give the same
 // text.
 #include <string>
@@ -29,7 +30,15 @@ public:
     static bool styleForKey(const std::string& key, Style& style);
     static std::vector<std::string> styleKeys();
 
-    // The whole source file of the category, made from the drawings in `drawingsDir`;
-    // false (and why) when the drawings cannot be read or give too few figures.
-    static bool generate(const Style& style, const std::string& drawingsDir, std::string& text, std::string& why);
+    struct Output {
+        std::string source;   // the category's source file
+        std::string retired;  // the record of the levels it shipped before and has no more
+    };
+
+    // The whole source file of the category, made from the drawings in `drawingsDir`,
+    // and its record of retired levels. A figure the category shipped before (its
+    // source beside the drawings' folder, `../KEY.txt`, and `../retired/KEY.txt`)
+    // keeps its id; a new one takes the next id the category never used. False (and
+    // why) when the drawings cannot be read or give too few figures.
+    static bool generate(const Style& style, const std::string& drawingsDir, Output& output, std::string& why);
 };

@@ -184,6 +184,31 @@ bool PackVerifier::reportOrphans(sqlite3* db)
     return true;
 }
 
+void PackVerifier::judgePack()
+{
+    for (const FigureLikeness::Pair& p : FigureLikeness::repeats(m_figures)) {
+        std::printf("pack: distinct FAIL (levels %d and %d show the same figure)\n", m_figures[p.first].levelId,
+                    m_figures[p.second].levelId);
+        ++m_packFailures;
+    }
+    for (const FigureLikeness::Pair& p : FigureLikeness::nearCopies(m_figures)) {
+        const LevelFigure &a = m_figures[p.first], &b = m_figures[p.second];
+        if (FigureLikeness::same(a, b))
+            continue;  // told above
+        const size_t most = std::max(a.lines.size(), b.lines.size());
+        std::printf("pack: near copy FAIL (levels %d and %d share their dot layout and %d of %zu lines)\n", a.levelId,
+                    b.levelId, FigureLikeness::sharedLines(a, b), most);
+        ++m_packFailures;
+    }
+    std::vector<CategoryCurve> curves;
+    for (const CategoryRow& cat : m_categories)
+        curves.push_back({cat.catid, cat.name, cat.levelIds, cat.scores});
+    for (const std::string& problem : DifficultyCurve::problems(curves)) {
+        std::printf("pack: curve FAIL (%s)\n", problem.c_str());
+        ++m_packFailures;
+    }
+}
+
 int PackVerifier::run(const std::string& path)
 {
     sqlite3* db = nullptr;
@@ -200,6 +225,7 @@ int PackVerifier::run(const std::string& path)
         std::printf("%s: not a readable level database: %s\n", path.c_str(), m_error.c_str());
         return 2;
     }
+    judgePack();
     for (const CategoryRow& cat : m_categories) {
         std::printf("category %d %s: %zu levels, lines %s\n", cat.catid, cat.name.c_str(), cat.lineCounts.size(),
                     lineFigures(cat.lineCounts).c_str());

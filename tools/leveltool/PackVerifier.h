@@ -3,7 +3,7 @@
 // table order, each category's levels by ascending seq, level JSON through the game's
 // own reader) and judges every level by the rules. Prints one line per level with
 // pass or FAIL for each rule, its difficulty and a solution stroke, then the pack's
-// rules (no figure twice, the difficulty curve) and one line per category with its
+// rules (no figure twice, no near copies, the difficulty curve) and one line per category with its
 // level count, min/median/max line count and difficulty curve. Any file is accepted: one that is
 // not a level database is reported, never trusted.
 #include <string>
@@ -41,6 +41,8 @@ private:
     bool verifyCategory(sqlite3* db, CategoryRow& cat);
     bool verifyLevel(int levelId, int catid, int seq, const unsigned char* json, CategoryRow& cat);
     bool reportOrphans(sqlite3* db);
+    // The rules of the pack as a whole: no figure twice, no near copies, the curve.
+    void judgePack();
 
     bool m_quiet;
     std::vector<CategoryRow> m_categories;

@@ -28,8 +28,9 @@ void usage()
                  "  leveltool verify [--quiet] FILE.db     check every level of a database\n"
                  "  leveltool check SOURCE.txt...          check sources without building\n"
                  "  leveltool export DB OUTDIR             write a database's levels as sources\n"
-                 "  leveltool generate classic|normal|hard [DRAWINGS]\n"
+                 "  leveltool generate [--retired] classic|normal|hard [DRAWINGS]\n"
                  "                                         print a category source made from the drawings\n"
+                 "                                         (or its record of levels it no longer ships)\n"
                  "  leveltool sheet PACK CATID OUT.png     numbered thumbnails of a category's levels\n"
                  "  leveltool curve PACK OUT.svg           the difficulty along each category\n");
 }
@@ -88,18 +89,22 @@ int main(int argc, char** argv)
         return SourceCheck::run(args);
     if (cmd == "export" && args.size() == 2)
         return PackExporter::run(args[0], args[1]);
+    const bool retired = cmd == "generate" && !args.empty() && args[0] == "--retired";
+    if (retired)
+        args.erase(args.begin());
     if (cmd == "generate" && (args.size() == 1 || args.size() == 2)) {
         LevelGenerator::Style style;
         if (!LevelGenerator::styleForKey(args[0], style)) {
             std::fprintf(stderr, "unknown style '%s' (classic, normal or hard)\n", args[0].c_str());
             return 2;
         }
-        std::string text, why;
-        if (!LevelGenerator::generate(style, args.size() == 2 ? args[1] : LEVEL_DRAWINGS_DIR, text, why)) {
+        LevelGenerator::Output output;
+        std::string why;
+        if (!LevelGenerator::generate(style, args.size() == 2 ? args[1] : LEVEL_DRAWINGS_DIR, output, why)) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return 1;
         }
-        std::fputs(text.c_str(), stdout);
+        std::fputs((retired ? output.retired : output.source).c_str(), stdout);
         return 0;
     }
     if (cmd == "sheet" && args.size() == 3) {

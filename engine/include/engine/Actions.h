@@ -33,8 +33,6 @@ public:
     // Applies progress t in [0, 1].
     virtual void update(float t) = 0;
     virtual bool isDone() const = 0;
-
-    Node* getTarget() const { return m_target; }
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
 
@@ -125,16 +123,6 @@ private:
     float m_start = 0, m_delta = 0;
 };
 
-class RotateTo : public DurationAction {
-public:
-    static RotateTo* create(float duration, float degrees);
-    void startOnNode(Node* target) override;
-    void update(float t) override;
-
-private:
-    float m_start = 0, m_end = 0;
-};
-
 class MoveTo : public DurationAction {
 public:
     static MoveTo* create(float duration, const Vec2& position);
@@ -172,35 +160,6 @@ private:
     bool m_current = false;               // m_actions[m_next] has started
 };
 
-// Runs its actions side by side; lasts as long as the longest.
-class Spawn : public DurationAction {
-public:
-    static Spawn* create(std::initializer_list<TimedAction*> actions);
-    ~Spawn() override;
-    void startOnNode(Node* target) override;
-    void stop() override;
-    void update(float t) override;
-
-private:
-    std::vector<TimedAction*> m_actions;  // retained
-    std::vector<bool> m_finished;
-};
-
-// Repeats an action `times` times.
-class Repeat : public DurationAction {
-public:
-    static Repeat* create(TimedAction* action, unsigned int times);
-    ~Repeat() override;
-    void startOnNode(Node* target) override;
-    void stop() override;
-    void update(float t) override;
-
-private:
-    TimedAction* m_inner = nullptr;  // retained
-    unsigned int m_times = 1;
-    unsigned int m_completed = 0;
-};
-
 // Repeats an interval action until stopped; never done.
 class LoopForever : public Action {
 public:
@@ -211,7 +170,6 @@ public:
     void step(float dt) override;
     void update(float t) override { (void)t; }
     bool isDone() const override { return false; }
-    DurationAction* getInnerAction() const { return m_inner; }
 
 private:
     DurationAction* m_inner = nullptr;  // retained
@@ -251,34 +209,6 @@ public:
 
 private:
     std::function<void()> m_function;
-};
-
-class CallFuncN : public InstantAction {
-public:
-    static CallFuncN* create(const std::function<void(Node*)>& function);
-    void update(float t) override;
-
-private:
-    std::function<void(Node*)> m_function;
-};
-
-class Show : public InstantAction {
-public:
-    static Show* create();
-    void update(float t) override;
-};
-
-class Hide : public InstantAction {
-public:
-    static Hide* create();
-    void update(float t) override;
-};
-
-// Removes the target from its parent (with cleanup).
-class RemoveSelf : public InstantAction {
-public:
-    static RemoveSelf* create();
-    void update(float t) override;
 };
 
 }  // namespace engine

@@ -31,7 +31,6 @@ public:
     void resumeEffect(unsigned int id);
     void stopEffect(unsigned int id);
 
-    void playBackgroundMusic(const std::string& path, bool loop = true);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     // release: also frees the loaded music.
@@ -39,8 +38,6 @@ public:
 
     // One observer at a time; an empty function removes it.
     void setObserver(Observer observer);
-    // False when playing silently (no device could be opened).
-    bool hasDevice() const { return m_deviceOpen; }
     // Frees every loaded sound and closes the device; the next call opens it again.
     void shutdown();
 

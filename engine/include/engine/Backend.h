@@ -30,7 +30,7 @@ enum class InputEventType {
     Background,
     Foreground,  // window minimised / restored
     Quit,        // window closed
-    TextInput,   // text: characters typed (UTF-8), for the focused edit box
+    TextInput,   // text: characters typed (UTF-8), for the focused text box
     KeyReturn,   // Return / keypad Enter
     KeyBackspace,
 };

@@ -26,7 +26,7 @@
 // whether anything changed since then (see Node::markChanged).
 //
 // reset() returns the director to its first state between tests: every scene exited and
-// released, queued changes dropped, dispatchers, scheduler and actions cleared, the
+// released, queued changes dropped, routers, scheduler and actions cleared, the
 // texture cache emptied, the pool drained, time back to zero. The backend pointers and
 // the view stay unless cleared with the setters.
 #include <functional>
@@ -55,7 +55,6 @@ public:
 
     // --- surface --------------------------------------------------------------------
     void setView(View* view);
-    View* getView() const { return m_view; }
     // The surface's own pixels (no design resolution); (0, 0) without a view.
     Size getWindowSize() const;
     Size getVisibleSize() const { return getWindowSize(); }
@@ -67,22 +66,21 @@ public:
     TextRasterizer* getTextRasterizer() const { return m_textRasterizer; }
 
     // --- loop -----------------------------------------------------------------------
-    void setFrameInterval(double seconds) { m_animationInterval = seconds; }
-    double getFrameInterval() const { return m_animationInterval; }
+    void setFrameInterval(double seconds) { m_frameInterval = seconds; }
+    double getFrameInterval() const { return m_frameInterval; }
     // The host stops stepping and drawing while animation is stopped.
-    void stopDrawing() { m_animating = false; }
+    void stopDrawing() { m_drawing = false; }
     // Coming back draws afresh: what was on screen meanwhile is not known.
     void startDrawing()
     {
-        m_animating = true;
+        m_drawing = true;
         m_dirty = true;
     }
-    bool isDrawing() const { return m_animating; }
+    bool isDrawing() const { return m_drawing; }
 
     void step(float dt);
     void drawScene(Renderer* renderer);
-    // Game time stepped since the start (or the last reset), and steps taken.
-    double getTotalTime() const { return m_totalTime; }
+    // Steps taken since the start (or the last reset).
     unsigned long getFrameCount() const { return m_frames; }
     void setClearColor(const Rgba& color)
     {
@@ -111,13 +109,12 @@ public:
     bool isInTransition() const;
     // Scene changes waiting for the end of the step.
     std::size_t pendingSceneChanges() const { return m_pending.size(); }
-    bool isInStep() const { return m_inStep; }
 
     // --- services -------------------------------------------------------------------
     Scheduler* getScheduler() const { return m_scheduler; }
     ActionRunner* getActionRunner() const { return m_actionManager; }
-    TouchRouter* getTouchRouter() const { return m_touchDispatcher; }
-    KeyRouter* getKeyRouter() const { return m_keypadDispatcher; }
+    TouchRouter* getTouchRouter() const { return m_touchRouter; }
+    KeyRouter* getKeyRouter() const { return m_keyRouter; }
     TextureStore* getTextureStore() const { return m_textureCache; }
 
 private:
@@ -142,17 +139,16 @@ private:
     TextRasterizer* m_textRasterizer = nullptr;
     Scheduler* m_scheduler;
     ActionRunner* m_actionManager;
-    TouchRouter* m_touchDispatcher;
-    KeyRouter* m_keypadDispatcher;
+    TouchRouter* m_touchRouter;
+    KeyRouter* m_keyRouter;
     TextureStore* m_textureCache;
 
     std::vector<Scene*> m_stack;  // retained; back() is the running scene
     std::vector<Change> m_pending;
-    double m_animationInterval = 1.0 / 60;
-    bool m_animating = true;
+    double m_frameInterval = 1.0 / 60;
+    bool m_drawing = true;
     bool m_ended = false;
     bool m_inStep = false;
-    double m_totalTime = 0;
     unsigned long m_frames = 0;
     Rgba m_clearColor = Rgba(0, 0, 0, 255);
     bool m_dirty = true;  // cleared by drawScene

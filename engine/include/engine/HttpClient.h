@@ -31,9 +31,7 @@ public:
     int getTimeoutForConnect() const { return m_connectSeconds; }
     // The limit for the whole request, from the start to the last byte.
     void setTimeoutForRead(int seconds);
-    int getTimeoutForRead() const { return m_totalSeconds; }
     void setMaxBodyBytes(std::size_t bytes) { m_maxBodyBytes = bytes; }
-    std::size_t getMaxBodyBytes() const { return m_maxBodyBytes; }
 
     // Retains the request until its callback has run. A request without an address
     // fails like any other, through its callback.

@@ -26,8 +26,6 @@ public:
     const std::string& getUrl() const { return m_url; }
     void setTag(const std::string& tag) { m_tag = tag; }
     const std::string& getTag() const { return m_tag; }
-    // POST only.
-    void setBodyToSend(const std::string& body) { m_body = body; }
     const std::string& getBodyToSend() const { return m_body; }
     void setDoneCallback(Callback callback) { m_callback = std::move(callback); }
     const Callback& getDoneCallback() const { return m_callback; }

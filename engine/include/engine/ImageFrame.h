@@ -19,7 +19,6 @@ public:
 
     Texture* getTexture() const { return m_texture; }
     const Rect& getRect() const { return m_rect; }
-    Size getOriginalSize() const { return m_rect.size; }
 
 private:
     ImageFrame(Texture* texture, const Rect& rect);

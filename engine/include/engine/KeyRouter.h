@@ -1,6 +1,6 @@
 #pragma once
 // Device keys: the back key and the menu key. dispatchKey delivers a key to every
-// registered delegate, the most recently added first. Delegates may be added or removed
+// registered handler, the most recently added first. Handlers may be added or removed
 // while a key is delivered (the delivery goes over a snapshot; removed ones are
 // skipped). Layers register while they are running and have key input enabled.
 #include <memory>
@@ -19,20 +19,19 @@ public:
 
 class KeyRouter {
 public:
-    void addDelegate(KeyHandler* delegate);
-    void removeDelegate(KeyHandler* delegate);
+    void addHandler(KeyHandler* handler);
+    void removeHandler(KeyHandler* handler);
     void removeAllHandlers();
-    bool isRegistered(const KeyHandler* delegate) const;
-    std::size_t delegateCount() const { return m_delegates.size(); }
-    // true when at least one delegate received the key.
+    bool isRegistered(const KeyHandler* handler) const;
+    // true when at least one handler received the key.
     bool dispatchKey(Key key);
 
 private:
     struct Entry {
-        KeyHandler* delegate;
+        KeyHandler* handler;
         bool removed = false;
     };
-    std::vector<std::shared_ptr<Entry>> m_delegates;  // oldest first
+    std::vector<std::shared_ptr<Entry>> m_handlers;  // oldest first
 };
 
 }  // namespace engine

@@ -4,12 +4,12 @@
 //
 // Touch input: setTouchEnabled(true) registers the layer with the director's touch
 // dispatcher while it is running (on enter; removed on exit), through the virtual
-// registerTouchHandler(): as a standard handler in TouchMode::MultiTouch (the
-// default), as a targeted handler in TouchMode::SingleTouch, at getTouchPriority() (0 by
+// registerTouchHandler(): as a multi-touch handler in TouchMode::MultiTouch (the
+// default), as a single-touch handler in TouchMode::SingleTouch, at getTouchPriority() (0 by
 // default) and, when targeted, swallowing as isSwallowsTouches() says (true by
 // default). Subclasses override the callbacks they need.
 //
-// Key input: setKeysEnabled(true) registers with the keypad dispatcher while running.
+// Key input: setKeysEnabled(true) registers with the key router while running.
 //
 // ColorLayer draws an untextured rectangle of its content size in its colour; the
 // colour's alpha is the layer's opacity.
@@ -29,9 +29,7 @@ public:
     bool init() override;
 
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return m_touchEnabled; }
     void setTouchMode(TouchMode mode);
-    TouchMode getTouchMode() const { return m_touchMode; }
     void setTouchPriority(int priority);
     int getTouchPriority() const { return m_touchPriority; }
     void setSwallowsTouches(bool swallows);
@@ -40,7 +38,6 @@ public:
     virtual void registerTouchHandler();
 
     void setKeysEnabled(bool enabled);
-    bool isKeysEnabled() const { return m_keypadEnabled; }
 
     void onEnter() override;
     void onExit() override;
@@ -56,7 +53,7 @@ private:
     TouchMode m_touchMode = TouchMode::MultiTouch;
     int m_touchPriority = 0;
     bool m_swallowsTouches = true;
-    bool m_keypadEnabled = false;
+    bool m_keysEnabled = false;
 };
 
 class ColorLayer : public Layer {
@@ -67,10 +64,6 @@ public:
     virtual bool initWithColor(const Rgba& color);
     virtual bool initWithColor(const Rgba& color, float width, float height);
     bool init() override;
-
-    void changeWidth(float width);
-    void changeHeight(float height);
-    void changeWidthAndHeight(float width, float height);
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 

@@ -12,7 +12,7 @@
 // stage does so by itself when nothing was loaded yet.
 //
 // A touch that begins in the view and ends without having moved more than a few
-// points is a tap: the delegate hears onCellTouched for the row under it. A
+// points is a tap: the listener hears onCellTouched for the row under it. A
 // touch that drags scrolls the list and taps nothing.
 #include <map>
 #include <vector>
@@ -51,12 +51,9 @@ public:
 
     // Neither is retained.
     void setDataSource(ListDataSource* source) { m_dataSource = source; }
-    ListDataSource* getDataSource() const { return m_dataSource; }
-    void setDelegate(ListListener* delegate);
-    ListListener* getDelegate() const { return m_tableDelegate; }
+    void setListener(ListListener* listener);
 
     void setVerticalFillOrder(ListFillOrder order);
-    ListFillOrder getVerticalFillOrder() const { return m_fillOrder; }
 
     void reloadData();
     // A cell from the queue (handed to the release pool), or null when it is empty.
@@ -66,8 +63,6 @@ public:
     std::size_t shownCellCount() const { return m_shown.size(); }
     std::size_t queuedCellCount() const { return m_queue.size(); }
     unsigned int rowCount() const { return m_rowCount; }
-    // Scrolls so that the row's top edge meets the view's top edge (as far as the list allows).
-    void scrollToRow(unsigned int idx);
 
     void onEnter() override;
     bool onTouchDown(Touch* touch) override;
@@ -88,7 +83,7 @@ private:
     Vec2 startOffset() const;
 
     ListDataSource* m_dataSource = nullptr;
-    ListListener* m_tableDelegate = nullptr;
+    ListListener* m_listener = nullptr;
     ListFillOrder m_fillOrder = ListFillOrder::BottomUp;
     bool m_loaded = false;
     unsigned int m_rowCount = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// A layer holding menu items, served by the touch dispatcher as a targeted handler at
+// A layer holding menu items, served by the touch router as a single-touch handler at
 // kMenuTouchPriority that swallows the touches it claims. It claims a touch that
 // begins on an enabled, visible item while the menu and all its ancestors are visible
 // and the menu is enabled; the item under the finger is shown selected while the finger
@@ -27,13 +27,6 @@ public:
 
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
-
-    // Lay the items out in a column (top to bottom) or a row (left to right), centred
-    // on the menu's origin.
-    void alignItemsVertically();
-    void alignItemsVerticallyWithPadding(float padding);
-    void alignItemsHorizontally();
-    void alignItemsHorizontallyWithPadding(float padding);
 
     void registerTouchHandler() override;
     bool onTouchDown(Touch* touch) override;

@@ -71,9 +71,6 @@ public:
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
-    Node* getNormalImage() const { return m_normalImage; }
-    Node* getSelectedImage() const { return m_selectedImage; }
-    Node* getDisabledImage() const { return m_disabledImage; }
     // The image shown now.
     Node* getCurrentImage() const;
 
@@ -117,7 +114,6 @@ public:
     void setString(const std::string& text);
     TextLabel* getLabel() const { return m_label; }
     void setLabel(TextLabel* label);
-    void setDisabledColor(const Rgb& color) { m_disabledColor = color; }
 
     void selected() override;  // the label grows a little while pressed
     void unselected() override;
@@ -157,7 +153,6 @@ public:
     ~ToggleItem() override;
 
     void addSubItem(MenuItem* item);
-    const std::vector<MenuItem*>& getSubItems() const { return m_subItems; }
     // Out-of-range indexes are ignored.
     void setSelectedIndex(unsigned int index);
     unsigned int getSelectedIndex() const { return m_selectedIndex; }

@@ -32,13 +32,9 @@ public:
     virtual bool initWithFrame(ImageFrame* frame, const Rect& capInsets);
 
     void setFrame(ImageFrame* frame);
-    void setCapInsets(const Rect& capInsets);
     const Rect& getCapInsets() const { return m_capInsets; }
-    // The texture rectangle's size.
-    Size getOriginalSize() const { return m_rect.size; }
     const Rect& getTextureRect() const { return m_rect; }
     Texture* getTexture() const { return m_texture; }
-    void setPreferredSize(const Size& size) { setContentSize(size); }
 
     void setContentSize(const Size& size) override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;

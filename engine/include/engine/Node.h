@@ -21,7 +21,7 @@
 //
 // Safety: adding, removing and reordering children while the tree is walked (from a
 // touch callback, an action, a scheduled callback) is allowed: walks go over
-// snapshots and removed children are autoreleased, so they live to the end of the step.
+// snapshots and removed children are handed to the release pool, so they live to the end of the step.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,15 +49,12 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent();
     void removeFromParentCleaning(bool cleanup);
-    virtual void removeAllChildren();
     void removeAllChildrenCleaning(bool cleanup);
     void reorderChild(Node* child, int localZOrder);
     // First child with that tag / name, or null.
     Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
     // In drawing order: z-order, then order of adding.
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return m_children.size(); }
@@ -67,8 +64,6 @@ public:
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return m_position; }
-    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
-    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
 
@@ -78,7 +73,6 @@ public:
     // The anchor in content-size units, or (0, 0) while the anchor is ignored.
     Vec2 getAnchorInPixels() const;
     void setPositionAtCorner(bool ignore);
-    bool isPositionAtCorner() const { return m_ignoreAnchorPointForPosition; }
 
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return m_contentSize; }
@@ -86,7 +80,6 @@ public:
     virtual void setScale(float scale);
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
-    virtual void setScaleY(float scaleY);
     // The x scale (callers that scale uniformly).
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
@@ -115,8 +108,6 @@ public:
     int getTag() const { return m_tag; }
     void setName(const std::string& name) { m_name = name; }
     const std::string& getName() const { return m_name; }
-    void setUserData(void* data) { m_userData = data; }
-    void* getUserData() const { return m_userData; }
 
     // The content rectangle (0, 0, w, h) transformed to the parent's space
     // (axis-aligned bounds).
@@ -126,23 +117,18 @@ public:
     Rect getWorldBoundingBox() const;
 
     AffineTransform getLocalToParent() const;
-    AffineTransform getParentToLocal() const;
     AffineTransform getLocalToWorld() const;
     AffineTransform getWorldToLocal() const;
     // World = window pixels, y up. The "AR" forms measure from the anchor point.
     Vec2 toLocal(const Vec2& worldPoint) const;
     Vec2 toWorldSpace(const Vec2& nodePoint) const;
     Vec2 toLocalFromCentre(const Vec2& worldPoint) const;
-    Vec2 toWorldFromCentre(const Vec2& nodePoint) const;
     Vec2 touchToLocal(const Touch* touch) const;
-    Vec2 touchToLocalFromCentre(const Touch* touch) const;
 
     // --- actions --------------------------------------------------------------------
     // Starts the action on this node (retained by the action manager); returns it.
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
-    void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     int getNumberOfRunningActions() const;
 
@@ -158,7 +144,6 @@ public:
     void unscheduleAllCallbacks();
     // update(dt) on every step while running.
     void startUpdates();
-    void stopUpdates();
     virtual void update(float dt);
 
     // --- stage ----------------------------------------------------------------------
@@ -182,7 +167,6 @@ public:
     // all. For containers whose children draw only inside their own box, such as the
     // pages of a paged view, so that pages off screen cost nothing a frame.
     void setSkipsChildrenOutsideClip(bool skip) { m_skipsChildrenOutsideClip = skip; }
-    bool isSkippingChildrenOutsideClip() const { return m_skipsChildrenOutsideClip; }
     // Emits this node's own triangles (nothing for a plain node).
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 

@@ -70,21 +70,18 @@ class ParticleEmitter : public Node {
 public:
     // An unreadable file gives an empty system (and a log line), not null.
     static ParticleEmitter* create(const std::string& plistFile);
-    static ParticleEmitter* createWithConfig(const ParticleConfig& config);
     bool initWithFile(const std::string& plistFile);
     bool initWithConfig(const ParticleConfig& config);
     ~ParticleEmitter() override;
 
     Texture* getTexture() const { return m_texture; }
-    const ParticleConfig& getConfig() const { return m_config; }
     int getParticleCount() const { return static_cast<int>(m_particles.size()); }
     const std::vector<Particle>& getParticles() const { return m_particles; }
     bool isActive() const { return m_active; }
 
     // Restarts the random sequence; the same seed and the same steps give the same run.
     void setRandomSeed(uint64_t seed);
-    void stopSystem();   // no more births; living particles run out
-    void resetSystem();  // clears the particles and starts the emitter again
+    void stopSystem();  // no more births; living particles run out
     void removeAllParticles();
 
     void update(float dt) override;

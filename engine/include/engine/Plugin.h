@@ -25,8 +25,6 @@ public:
     virtual ~Plugin();  // closes the plug-in's state
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
-
-    const std::string& getPluginName() const { return m_name; }
     PluginKind getKind() const;
 
     void setDebugMode(bool on);

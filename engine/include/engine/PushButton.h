@@ -52,17 +52,9 @@ public:
     virtual bool initWithTitleAndBackground(TextLabel* title, NineSliceSprite* background);
 
     TextLabel* getTitleLabel() const { return m_titleLabel; }
-    NineSliceSprite* getBackgroundSprite() const { return m_background; }
-    void setTitle(const std::string& text);
     const std::string& getTitle() const;
 
     void setTitleColor(const Rgb& color, ButtonState state);
-    Rgb getTitleColor(ButtonState state) const;
-
-    // Extra touch area on each side of the title, in points.
-    void setMargins(float horizontal, float vertical);
-    float getHorizontalMargin() const { return m_marginH; }
-    float getVerticalMargin() const { return m_marginV; }
 
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }

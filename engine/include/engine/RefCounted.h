@@ -6,12 +6,12 @@
 // hands that first reference to the ReleasePool, which releases it when the
 // director drains the pool at the end of Director::step: an object that nobody retained
 // by then is deleted. create(...) functions construct, initialise and hand the object to
-// adoptOrDelete, which autoreleases it or, when the initialisation failed, deletes it.
+// adoptOrDelete, which hands to the release pool it or, when the initialisation failed, deletes it.
 //
 // Who holds references: a parent its children, the action manager its running actions,
 // the director its scene stack, the texture cache its textures, a sprite its texture.
 // When the engine itself lets go of an object (a child removed, a scene popped, an
-// action finished or stopped) it autoreleases instead of releasing, so the object
+// action finished or stopped) it hands to the release pool instead of releasing, so the object
 // lives until the end of the step: code that is running inside a callback of a node it
 // just removed, or of a scene it just popped, never runs on a deleted object.
 #include <cstdint>
@@ -39,7 +39,7 @@ private:
 };
 
 // The tail of every create(...): `return adoptOrDelete(object, object->init(...));`
-// keeps and autoreleases the object when its initialisation succeeded, deletes it and
+// keeps and hands to the release pool the object when its initialisation succeeded, deletes it and
 // gives null otherwise.
 template <typename T>
 T* adoptOrDelete(T* object, bool initialised)

@@ -1,7 +1,7 @@
 #pragma once
 // The pool that holds the references given up by RefCounted::releaseLater() until the director
 // drains it at the end of every step (and on Director::reset). Draining releases each
-// entry once, in the order they were added; objects autoreleased while the pool is
+// entry once, in the order they were added; objects handed to the release pool while the pool is
 // being drained (a destructor letting go of its children) are released in the same
 // drain.
 #include <cstddef>
@@ -17,7 +17,7 @@ public:
 
     void addObject(RefCounted* object);
     void drain();
-    // Entries waiting to be released (an object autoreleased twice counts twice).
+    // Entries waiting to be released (an object handed to the release pool twice counts twice).
     std::size_t size() const { return m_objects.size(); }
     bool contains(const RefCounted* object) const;
 

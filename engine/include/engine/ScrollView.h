@@ -23,7 +23,6 @@ class ScrollListener {
 public:
     virtual ~ScrollListener() = default;
     virtual void onScrolled(ScrollView* view) { (void)view; }
-    virtual void scrollViewDidZoom(ScrollView* view) { (void)view; }
 };
 
 class ScrollView : public Layer {
@@ -43,7 +42,6 @@ public:
     void setContentSize(const Size& size) override;
 
     void setDirection(Direction direction) { m_direction = direction; }
-    Direction getDirection() const { return m_direction; }
 
     // The view's own dragging (on by default). Off: the view takes no touches at all.
     void setTouchEnabled(bool enabled) { Layer::setTouchEnabled(enabled); }
@@ -52,13 +50,12 @@ public:
     void setContentOffset(const Vec2& offset, bool animated = false);
     void setContentOffsetInDuration(const Vec2& offset, float seconds);
     Vec2 getContentOffset() const;
-    bool isDrawing() const { return m_animating; }
+    bool isDrawing() const { return m_drawing; }
     // Stops a timed move where it is.
     void stopAnimatedScroll();
 
     // Not retained.
-    void setDelegate(ScrollListener* delegate) { m_delegate = delegate; }
-    ScrollListener* getDelegate() const { return m_delegate; }
+    void setListener(ScrollListener* listener) { m_listener = listener; }
 
     // Lowest and highest offsets that keep the content covering the window.
     Vec2 minContainerOffset() const;
@@ -82,12 +79,12 @@ private:
 
     Size m_viewSize;
     Node* m_container = nullptr;  // child; holds the content
-    ScrollListener* m_delegate = nullptr;
+    ScrollListener* m_listener = nullptr;
     Direction m_direction = Direction::Both;
     bool m_dragging = false;  // a touch of ours is moving the content
     Vec2 m_lastTouch;         // node-space point of the previous drag event
     // Timed move: from m_animFrom to m_animTo over m_animDuration seconds.
-    bool m_animating = false;
+    bool m_drawing = false;
     Vec2 m_animFrom, m_animTo;
     float m_animDuration = 0, m_animElapsed = 0;
 };

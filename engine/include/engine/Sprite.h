@@ -39,10 +39,6 @@ public:
     virtual void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return m_rect; }
     virtual void setFrame(ImageFrame* frame);
-    void setFlippedX(bool flipped);
-    void setFlippedY(bool flipped);
-    bool isFlippedX() const { return m_flippedX; }
-    bool isFlippedY() const { return m_flippedY; }
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
     std::string dumpTexture() const override;

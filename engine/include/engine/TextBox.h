@@ -7,7 +7,7 @@
 // (the host's Escape) ends it without. The placeholder shows while the text is empty;
 // a text wider than the box is drawn smaller until it fits.
 //
-// The delegate hears, in this order for one edit: editing began, text changed (after
+// The listener hears, in this order for one edit: editing began, text changed (after
 // each change), return (Return only), editing ended.
 //
 // The box is a single-touch handler at kMenuTouchPriority - 2, before buttons and
@@ -47,24 +47,18 @@ public:
     virtual bool initWithSizeAndBackground(const Size& size, NineSliceSprite* background);
     ~TextBox() override;
 
-    // Sets the text as it is (no filtering) and tells no delegate.
+    // Sets the text as it is (no filtering) and tells no listener.
     void setText(const std::string& text);
     const std::string& getText() const { return m_text; }
     void setPlaceHolder(const std::string& text);
-    const std::string& getPlaceHolder() const { return m_placeholder; }
     void setFont(const std::string& name, float size);
     void setPlaceholderFont(const std::string& name, float size);
     void setFontColor(const Rgb& color);
-    void setPlaceholderFontColor(const Rgb& color);
     void setInputMode(TextBoxInput mode) { m_inputMode = mode; }
-    TextBoxInput getInputMode() const { return m_inputMode; }
     void setReturnType(ReturnKeyKind type) { m_returnType = type; }
-    ReturnKeyKind getReturnType() const { return m_returnType; }
     // 0: no limit. Counts characters (UTF-8 code points).
     void setMaxLength(int length) { m_maxLength = length; }
-    void setDelegate(TextBoxListener* delegate) { m_delegate = delegate; }
-    TextBoxListener* getDelegate() const { return m_delegate; }
-    NineSliceSprite* getBackgroundSprite() const { return m_background; }
+    void setListener(TextBoxListener* listener) { m_listener = listener; }
 
     bool isEditing() const { return focused() == this; }
     void beginEditing();
@@ -107,7 +101,7 @@ private:
     TextBoxInput m_inputMode = TextBoxInput::Any;
     ReturnKeyKind m_returnType = ReturnKeyKind::Default;
     int m_maxLength = 0;
-    TextBoxListener* m_delegate = nullptr;  // not retained
+    TextBoxListener* m_listener = nullptr;  // not retained
     bool m_tracking = false;                // a touch that began inside is down
 };
 

@@ -35,11 +35,8 @@ public:
     void setFontSize(float fontSize);
     float getFontSize() const { return m_def.fontSize; }
     void setDimensions(const Size& dimensions);
-    const Size& getDimensions() const { return m_def.dimensions; }
     void setHorizontalAlignment(HorizontalAlign alignment);
-    HorizontalAlign getHorizontalAlignment() const { return m_def.hAlign; }
     void setVerticalAlignment(VerticalAlign alignment);
-    VerticalAlign getVerticalAlignment() const { return m_def.vAlign; }
 
     // How many times the text was rendered (tests, and to keep re-renders rare).
     int renderCount() const { return m_renderCount; }

@@ -21,12 +21,10 @@ public:
     // Cached texture for the path as asked, or null; never loads.
     Texture* findTexture(const std::string& path) const;
     void removeTexture(Texture* texture);
-    void removeTextureForKey(const std::string& path);
     // Drops every texture and forgets which files were missing.
     void removeAllTextures();
     // Loads that happened (successful or not) since construction or the last reset.
     int loadCount() const { return m_loadCount; }
-    std::size_t textureCount() const { return m_textures.size(); }
     void resetLoadCount() { m_loadCount = 0; }
 
 private:

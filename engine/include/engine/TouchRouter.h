@@ -30,7 +30,7 @@ class Touch;
 
 constexpr int kMenuTouchPriority = -128;
 
-// Common base so one removeDelegate serves both kinds.
+// Common base so one removeHandler serves both kinds.
 class TouchHandler {
 public:
     virtual ~TouchHandler() = default;
@@ -62,13 +62,13 @@ public:
     TouchRouter();
     ~TouchRouter();
 
-    // Adding a delegate that is already registered (as that kind) changes nothing.
-    void addMultiTouchHandler(MultiTouchHandler* delegate, int priority);
-    void addSingleTouchHandler(SingleTouchHandler* delegate, int priority, bool swallows);
-    void removeDelegate(TouchHandler* delegate);
+    // Adding a handler that is already registered (as that kind) changes nothing.
+    void addMultiTouchHandler(MultiTouchHandler* handler, int priority);
+    void addSingleTouchHandler(SingleTouchHandler* handler, int priority, bool swallows);
+    void removeHandler(TouchHandler* handler);
     void removeAllHandlers();
-    void setPriority(int priority, TouchHandler* delegate);
-    bool isRegistered(const TouchHandler* delegate) const;
+    void setPriority(int priority, TouchHandler* handler);
+    bool isRegistered(const TouchHandler* handler) const;
     std::size_t targetedCount() const;
     std::size_t standardCount() const;
 
@@ -88,7 +88,7 @@ private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler;
     using HandlerPtr = std::shared_ptr<Handler>;
-    // Serving order: priority, then the adding order (negated for targeted handlers,
+    // Serving order: priority, then the adding order (negated for single-touch handlers,
     // so that among equals the newest comes first).
     using OrderKey = std::pair<int, long long>;
     using HandlerList = std::map<OrderKey, HandlerPtr>;
@@ -102,7 +102,7 @@ private:
     void dispatchStandard(Phase phase, Touch* touch);
     Touch* findTouch(int id) const;
     void finishTouch(int id);
-    void forget(const TouchHandler* delegate, bool targeted);
+    void forget(const TouchHandler* handler, bool targeted);
     static std::vector<HandlerPtr> snapshot(const HandlerList& list);
 
     HandlerList m_targeted;  // in serving order
