@@ -102,8 +102,9 @@ void SqliteDB::replaceBrokenCopy(const std::string& name)
     }
     const PlayerCopyRepair::Earned earned = PlayerCopyRepair::readEarned(aside);
     const bool carried = PlayerCopyRepair::carryOver(*this, earned);
-    say("carried over from the broken copy: progress of %d categories, %d passed levels, %d answers%s\n",
-        int(earned.progress.size()), int(earned.passed.size()), int(earned.answers.size()),
+    say("carried over from the broken copy: progress of %d categories, %d passed levels, %d answers, %d without a "
+        "hint%s\n",
+        int(earned.progress.size()), int(earned.passed.size()), int(earned.answers.size()), int(earned.noHint.size()),
         carried ? "" : " (refused by the new copy)");
 }
 

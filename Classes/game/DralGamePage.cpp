@@ -59,6 +59,7 @@ constexpr float kPulseHalf = 0.25f;
 constexpr unsigned kPulses = 4;
 constexpr float kButtonPulseGrowth = 1.2f;  // the title bar's buttons stay on the screen
 constexpr int kHintActionTag = 2020;
+constexpr int kShakeActionTag = 2021;
 // The stroke's end shakes sideways when the stroke can no longer be finished.
 constexpr float kShakeStep = 0.05f;
 constexpr float kShakeDistance = 8;
@@ -419,9 +420,11 @@ void DralGamePage::shakeStrokeEnd()
         return;
     }
     DralDotView* end = m_touchedDots.back();
+    if (end->getActionByTag(kShakeActionTag)) {
+        return;  // shaking already; it ends where it began
+    }
     const engine::Vec2 home = end->getPosition();
     const float d = kShakeDistance * dralWidthScale();
-    end->stopActionByTag(kHintActionTag + 1);
     engine::Action* shake = engine::Sequence::create({
         engine::MoveTo::create(kShakeStep, home + engine::Vec2(d, 0)),
         engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
@@ -429,7 +432,7 @@ void DralGamePage::shakeStrokeEnd()
         engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
         engine::MoveTo::create(kShakeStep, home),
     });
-    shake->setTag(kHintActionTag + 1);
+    shake->setTag(kShakeActionTag);
     end->runAction(shake);
 }
 
@@ -447,17 +450,20 @@ void DralGamePage::showHintTip(const std::string& text)
     }
 }
 
-// A node grows and shrinks back a few times, then stands at its own scale again.
+// A node grows and shrinks back a few times, then stands at its own scale again. A
+// node already pulsing goes on as it is.
 void DralGamePage::pulse(engine::Node* node, float growth)
 {
-    if (!node) {
+    if (!node || node->getActionByTag(kHintActionTag)) {
         return;
     }
-    node->stopActionByTag(kHintActionTag);
     const float scale = node->getScale();
-    auto* beat = engine::Sequence::create(
-        {engine::ScaleTo::create(kPulseHalf, scale * growth), engine::ScaleTo::create(kPulseHalf, scale)});
-    engine::Action* pulses = engine::Repeat::create(beat, kPulses);
+    std::vector<engine::TimedAction*> beats;
+    for (unsigned i = 0; i < kPulses; ++i) {
+        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale * growth));
+        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale));
+    }
+    engine::Action* pulses = engine::Sequence::create(beats);
     pulses->setTag(kHintActionTag);
     node->runAction(pulses);
 }
@@ -476,7 +482,9 @@ void DralGamePage::pulseLine(int lineId)
         return;
     }
     DralLineView* line = it->second;
-    line->stopActionByTag(kHintActionTag);
+    if (line->getActionByTag(kHintActionTag)) {
+        return;
+    }
     std::vector<engine::TimedAction*> blinks;
     for (unsigned i = 0; i < kPulses; ++i) {
         blinks.push_back(engine::Invoke::create([line] { line->setLineState(kDralLineStateTouched); }));
@@ -543,7 +551,7 @@ void DralGamePage::levelPassed()
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
     // The stroke and the pass are stored together; see LevelManager::recordPass.
-    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer);
+    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
     const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
     DralPassPage::showWithDelegate(this, hasNext);

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "GameLevels.h"
+#include "data/DralLevel.h"
+#include "data/LevelManager.h"
+#include "data/SqliteDB.h"
+#include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "game/DralDotView.h"
@@ -152,6 +156,54 @@ TEST_P(HintTest, AWrongStartIsADeadEndAndGoesBackToTheEmptyStroke)
     advance(3.0f);
     trace({4, 3});
     EXPECT_TRUE(tips().empty()) << "a good start after the undo";
+}
+
+}  // namespace
+
+namespace {
+
+class NoHintMarkTest : public HintTest {
+protected:
+    std::string noHintRows() const
+    {
+        return gamelevels::queryValue(databasePath(), "select group_concat(level_id) from dralnohint");
+    }
+    DralLevel* reloadedLevel()
+    {
+        LevelManager::resetSharedForTesting();
+        SqliteDB::resetSharedForTesting();
+        LevelManager::sharedManager()->initial();
+        return LevelManager::sharedManager()->getLevelWithID(101);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, NoHintMarkTest, ::testing::Values("en"));
+
+TEST_P(NoHintMarkTest, APassWithoutAHintIsRememberedAcrossARestart)
+{
+    trace({4, 3, 1, 2, 3});
+    ASSERT_TRUE(page()->getLevel()->passed);
+    EXPECT_EQ(page()->getLevel()->nohint, 1);
+    EXPECT_EQ(noHintRows(), "101");
+    director()->popScene();
+    step();
+    EXPECT_EQ(reloadedLevel()->nohint, 1);
+}
+
+TEST_P(NoHintMarkTest, APassAfterAHintIsNotOneWithoutAndTakesNothingAway)
+{
+    hint();
+    trace({4, 3, 1, 2, 3});
+    ASSERT_TRUE(page()->getLevel()->passed);
+    EXPECT_EQ(page()->getLevel()->nohint, 0);
+    EXPECT_EQ(noHintRows(), "<null>");
+
+    LevelManager::sharedManager()->recordPass(1, 0, {4, 3}, true);
+    LevelManager::sharedManager()->recordPass(1, 0, {4, 3}, false);
+    EXPECT_EQ(noHintRows(), "101") << "once earned, the mark stays";
+    director()->popScene();
+    step();
+    EXPECT_EQ(reloadedLevel()->nohint, 1);
 }
 
 }  // namespace
