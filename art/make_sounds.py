@@ -5,6 +5,9 @@
   a/music/d1..d8.mp3    the dot tones: a major pentatonic scale over one and a half
                         octaves (C5 D5 E5 G5 A5 C6 D6 E6) in a marimba-like timbre, so
                         any two tones played one after another sound well together
+  a/music/refuse.wav    a step the rules refuse (a one-way line traced against its
+                        way): a low, muffled double knock well below the dot tones,
+                        so it reads as "not this way" and never as one more step
 
 Everything is computed here with the standard library (wave, math, random with a fixed
 seed, so a rerun gives the same files) and the tones are encoded with lame.
@@ -80,6 +83,19 @@ def click(seconds=0.055):
     return normalise(envelope_edges(out, 0.0008, 0.012), 0.55)
 
 
+def refuse(seconds=0.26):
+    # Two soft knocks a fifth apart going down (G3 then C3): low, short and damped,
+    # with no bright overtone, so it cannot be mistaken for a dot tone.
+    out = [0.0] * int(seconds * RATE)
+    for start, freq in ((0.0, 196.00), (0.11, 130.81)):
+        first = int(start * RATE)
+        for i in range(first, len(out)):
+            t = (i - first) / RATE
+            out[i] += (math.sin(2 * math.pi * freq * t) + 0.25 * math.sin(2 * math.pi * 2 * freq * t)) * \
+                math.exp(-t / 0.05)
+    return normalise(envelope_edges(out, 0.002, 0.03), 0.6)
+
+
 def write_wav(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -104,6 +120,7 @@ def main():
         sys.exit("lame is needed to encode the dot tones (apt-get install lame)")
 
     write_wav(os.path.join(music, "btn.wav"), click())
+    write_wav(os.path.join(music, "refuse.wav"), refuse())
     with tempfile.TemporaryDirectory() as tmp:
         for n, freq in enumerate(TONES, start=1):
             wav = os.path.join(tmp, "d%d.wav" % n)

@@ -30,6 +30,11 @@ struct DralLevel {
     // the order they left; a record put back later may be in a map as well.
     std::vector<DralDot*> detachedDots;
     std::vector<DralLine*> detachedLines;
+    // Set by the loader when the stored figure was refused (no text, a text that does
+    // not parse, over the size bound, dots or lines of a kind that holds none): the
+    // maps are empty although the row is not, so the level can be neither passed nor
+    // written over.
+    bool figureRefused = false;
 
     DralLevel() = default;
 

@@ -144,6 +144,18 @@ int LevelManager::categoryListResponsed(void* context, int columns, char** value
     return 0;
 }
 
+namespace {
+
+// A figure member that is there but holds no records (an object, a text, a number)
+// means the level's dots or lines were refused, not that it has none.
+bool holdsRecords(const Json::Value& root, const char* key)
+{
+    const Json::Value* member = DralJson::member(root, key);
+    return !member || member->isNull() || member->isArray();
+}
+
+}  // namespace
+
 int LevelManager::levelResponsed(void* context, int columns, char** values, char**)
 {
     auto* manager = static_cast<LevelManager*>(context);
@@ -163,11 +175,19 @@ int LevelManager::levelResponsed(void* context, int columns, char** values, char
         std::string why;
         if (!DralJson::parse(data, dataEnd, root, &why)) {
             engine::log("level %d: level JSON does not parse, no figure: %s", level->level_id, why.c_str());
+            level->figureRefused = true;
         } else if (!LevelLimits::accepts(root, &why)) {
             engine::log("level %d: level too big, no figure: %s", level->level_id, why.c_str());
+            level->figureRefused = true;
+        } else if (!root.isObject() || !holdsRecords(root, "dotmap") || !holdsRecords(root, "linemap")) {
+            engine::log("level %d: level JSON holds no dot or line list where one belongs, no figure", level->level_id);
+            level->figureRefused = true;
         } else {
             level->updateLevelData(root);
         }
+    } else {
+        engine::log("level %d: no level JSON (NULL), no figure", level->level_id);
+        level->figureRefused = true;
     }
     level->catid = dralAtoi(column(columns, values, 3));
     level->seq = dralAtoi(column(columns, values, 4));

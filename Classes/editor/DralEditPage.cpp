@@ -46,6 +46,7 @@ const engine::Rgb kRose(216, 15, 162);
 const engine::Rgb kCheckPassColor(255, 210, 79);
 const engine::Rgb kCheckFailColor(255, 134, 207);
 constexpr float kFadeSeconds = 0.6f;
+constexpr int kSeqMaxDigits = 10;
 
 // atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
 // clamps instead of wrapping.
@@ -104,22 +105,32 @@ DralEditPage* DralEditPage::create(int categoryId, int index)
     return engine::adoptOrDelete(page, page->init());
 }
 
+namespace {
+
+// Where the manager's current record of the level stands in its category's list;
+// false when it is in none.
+bool findPlace(int levelId, int& categoryId, int& index)
+{
+    LevelManager* manager = LevelManager::sharedManager();
+    DralLevel* level = manager->getLevelWithID(levelId);
+    const std::vector<DralLevel*>* list = level ? manager->getLevelListForCategory(level->catid) : nullptr;
+    for (size_t i = 0; list && i < list->size(); ++i) {
+        if ((*list)[i] == level) {
+            categoryId = level->catid;
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // A page made from an id looks up where its level stands, so that next goes on
 // from there.
 DralEditPage::DralEditPage(int levelId) : m_levelId(levelId)
 {
-    LevelManager* manager = LevelManager::sharedManager();
-    DralLevel* level = manager->getLevelWithID(levelId);
-    if (!level) {
-        return;
-    }
-    const std::vector<DralLevel*>* list = manager->getLevelListForCategory(level->catid);
-    for (size_t i = 0; list && i < list->size(); ++i) {
-        if ((*list)[i] == level) {
-            m_categoryId = level->catid;
-            m_levelIndex = static_cast<int>(i);
-        }
-    }
+    findPlace(levelId, m_categoryId, m_levelIndex);
 }
 
 DralEditPage::DralEditPage(int categoryId, int index) : m_levelId(-1), m_categoryId(categoryId), m_levelIndex(index)
@@ -141,8 +152,15 @@ bool DralEditPage::init()
 
     engine::log("start create edit page view:%d", m_levelId);
     m_level = LevelManager::sharedManager()->getLevelWithID(m_levelId);
+    if (m_level && m_level->figureRefused) {
+        m_readOnly = true;
+        engine::log("edit page: level %d: its stored figure could not be read; opened read-only, nothing is written",
+                    m_level->level_id);
+    }
     if (m_level) {
         engine::log("level id:%d catid:%d", m_level->level_id, m_level->catid);
+    }
+    if (m_level && !m_readOnly) {
         m_editor =
             std::make_unique<FigureEditor>(*m_level, m_visibleSize.width, Size(kDralDotImageSize, kDralDotImageSize));
     }
@@ -254,6 +272,8 @@ void DralEditPage::addSeqEditBox(float y1)
     m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
     m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_seqEditBox->setListener(this);
+    // Ten digits hold every sequence number and stay legible in the box.
+    m_seqEditBox->setMaxLength(kSeqMaxDigits);
     if (m_level) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_level->seq);
@@ -370,9 +390,22 @@ void DralEditPage::updateCheckLabel()
     if (!m_checkLabel || !m_level) {
         return;
     }
+    if (m_readOnly) {
+        m_checkLabel->setString(dralIsChinese() ? "图形读不出来：只能查看" : "figure could not be read: read-only");
+        m_checkLabel->setColor(kCheckFailColor);
+        return;
+    }
     const DralLevelCheck::Verdict verdict = DralLevelCheck::check(*m_level, dralIsChinese());
     m_checkLabel->setString(verdict.text);
     m_checkLabel->setColor(verdict.traceable ? kCheckPassColor : kCheckFailColor);
+}
+
+// Every change of the figure in memory: the check line follows, and leaving without a
+// save drops it.
+void DralEditPage::figureChanged()
+{
+    m_unsaved = true;
+    updateCheckLabel();
 }
 
 void DralEditPage::buildFigure()
@@ -418,6 +451,13 @@ void DralEditPage::onEnterDone()
     if (!m_level && !m_missingShown) {
         m_missingShown = true;
         QZTipLabel::showText(dralIsChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
+    }
+    if (m_readOnly && !m_missingShown) {
+        m_missingShown = true;
+        // Two lines: one would run past the screen's edges.
+        QZTipLabel::showText(
+            dralIsChinese() ? "这一关的图形读不出来\n只能查看" : "This level's figure cannot be read:\nread-only",
+            nullptr);
     }
 }
 
@@ -543,17 +583,56 @@ void DralEditPage::showpos_toggled(RefCounted* sender)
 void DralEditPage::back_toggled(RefCounted*)
 {
     engine::log(" == back toggled == ");
+    dropUnsavedEdits();
     engine::Director::shared()->popScene();
 }
 
-// A write the file refuses is said on screen; the figure stays in memory to be saved again.
+// The game plays what the file holds: an edit left unsaved, or a record the manager
+// has since replaced by a reload (a sequence change) and the page went on writing,
+// is settled by reading the file again.
+void DralEditPage::dropUnsavedEdits()
+{
+    LevelManager* manager = LevelManager::sharedManager();
+    if (!m_level || (!m_unsaved && manager->getLevelWithID(m_level->level_id) == m_level)) {
+        return;
+    }
+    if (m_unsaved) {
+        engine::log("edit page: level %d left without saving; the game keeps what is saved", m_level->level_id);
+    }
+    manager->updateAllData();
+    m_unsaved = false;
+}
+
+bool DralEditPage::refuseReadOnly(const char* what) const
+{
+    if (m_readOnly) {
+        engine::log("edit page: level %d is read-only; %s refused", m_levelId, what);
+    }
+    return m_readOnly;
+}
+
+// A write the file refuses, or a figure over the size bound the game loads, is said
+// on screen; the figure stays in memory to be saved again.
 bool DralEditPage::saveLevel()
 {
+    if (refuseReadOnly("save")) {
+        return false;
+    }
+    const bool zh = dralIsChinese();
+    const char* notSaved = zh ? "-- 保存失败 --" : "-- not saved --";
+    const std::string over = DralLevelCheck::overLimit(*m_level, zh);
+    if (!over.empty()) {
+        engine::log("edit page: level %d not saved: %s", m_level->level_id,
+                    DralLevelCheck::overLimit(*m_level, false).c_str());
+        QZTipLabel::showText(std::string(notSaved) + "\n" + over, nullptr);
+        return false;
+    }
     if (m_level->saveToDB()) {
+        m_unsaved = false;
         return true;
     }
     engine::log("edit page: level %d could not be written", m_level->level_id);
-    QZTipLabel::showText(dralIsChinese() ? "-- 保存失败 --" : "-- not saved --", nullptr);
+    QZTipLabel::showText(notSaved, nullptr);
     return false;
 }
 
@@ -578,8 +657,13 @@ void DralEditPage::category_toggled(RefCounted* sender)
     if (!m_level || !toggle || toggle->getSelectedIndex() >= categories.size()) {
         return;
     }
+    if (refuseReadOnly("a category change")) {
+        toggle->setSelectedIndex(static_cast<unsigned int>(getCategoryToggleIndex(m_level->catid)));
+        return;
+    }
     const unsigned int index = toggle->getSelectedIndex();
     m_level->catid = categories[index]->catid;
+    m_unsaved = true;
     engine::log("category toggled at %d catid:%d", static_cast<int>(index), m_level->catid);
 }
 
@@ -589,6 +673,10 @@ void DralEditPage::next_toggled(RefCounted*)
     if (!m_level) {
         return;
     }
+    dropUnsavedEdits();
+    // A sequence change has moved the level since the page opened: go on from where
+    // it stands now.
+    findPlace(m_level->level_id, m_categoryId, m_levelIndex);
     if (LevelManager::sharedManager()->hasNextLevel(m_categoryId, m_levelIndex)) {
         ++m_levelIndex;
         engine::Director::shared()->replaceScene(
@@ -613,6 +701,9 @@ void DralEditPage::onEditingEnded(engine::TextBox* box)
     const int value = leadingInteger(text);
     if (value == 0 || value == m_level->seq) {
         engine::log("--not update seq --");
+        return;
+    }
+    if (refuseReadOnly("a sequence change")) {
         return;
     }
     engine::log("--do update seq --");
@@ -669,7 +760,7 @@ void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)
             if (m_movingDot) {
                 m_editor->dragDot(*m_movingDot->getDot(), raw);
                 m_movingDot->setPos(m_movingDot->getDot()->position);
-                updateCheckLabel();
+                figureChanged();
             }
             break;
         case kDralEditModeAddLine:
@@ -703,7 +794,7 @@ void DralEditPage::handleAddLineMove(const Vec2& p)
             m_lineViews[step.line->id] = view;
         }
     }
-    updateCheckLabel();
+    figureChanged();
 }
 
 // Moves every dot by a whole-unit delta of its level position; with snap, puts each
@@ -715,7 +806,7 @@ void DralEditPage::moveAllDots(const Vec2& delta, bool snap)
     for (auto& [id, view] : m_dotViews) {
         view->setPos(view->getDot()->position);
     }
-    updateCheckLabel();
+    figureChanged();
 }
 
 void DralEditPage::onTouchesUp(const std::vector<engine::Touch*>& touches)
@@ -732,8 +823,8 @@ void DralEditPage::onTouchesUp(const std::vector<engine::Touch*>& touches)
                 m_editor->dropDot(*m_movingDot->getDot(), raw);
                 m_movingDot->setPos(m_movingDot->getDot()->position);
                 m_movingDot = nullptr;
+                figureChanged();
                 saveLevel();
-                updateCheckLabel();
             }
             break;
         case kDralEditModeAddLine:
@@ -767,7 +858,7 @@ void DralEditPage::createDotAtPos(const Vec2& p)
     }
     engine::log(" create dot with id %d", dot->id);
     addDotView(dot);
-    updateCheckLabel();
+    figureChanged();
 }
 
 bool DralEditPage::isLineExistForDots(DralDotView* a, DralDotView* b)
@@ -787,7 +878,7 @@ void DralEditPage::delDot(DralDotView* view)
     }
     view->removeFromParent();
     m_dotViews.erase(id);
-    updateCheckLabel();
+    figureChanged();
 }
 
 void DralEditPage::delLine(DralLineView* view)
@@ -799,5 +890,5 @@ void DralEditPage::delLine(DralLineView* view)
     m_editor->deleteLine(line->id);
     m_lineViews.erase(line->id);
     view->removeFromParent();
-    updateCheckLabel();
+    figureChanged();
 }

@@ -7,10 +7,12 @@
 // every dot or line.
 //
 // The figure itself is edited by a FigureEditor; the page turns touches into its
-// calls and keeps the views in step. The page edits the level manager's own record in memory. Save writes it (and the
-// end of every move does), the sequence box writes its number as soon as editing
-// ends. A status line under the tools says after each change whether the figure
-// could ship: whether it can be traced in one stroke or which rule it breaks.
+// calls and keeps the views in step. The page edits the level manager's own record
+// in memory. Save writes it (and the end of every move does), the sequence box
+// writes its number as soon as editing ends. Leaving with an edit unsaved reloads
+// the manager, so the game plays what the file holds; a level whose stored figure
+// could not be read opens read-only and the file keeps what it has. A status line under the tools says after each
+// change whether the figure could ship: whether it can be traced in one stroke or which rule it breaks.
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +101,7 @@ public:
     engine::TextLabel* getCheckLabel() const { return m_checkLabel; }
     engine::ColorLayer* getAreaLayer() const { return m_areaLayer; }
     DralDotView* getMovingDot() const { return m_movingDot; }
+    bool isReadOnly() const { return m_readOnly; }
 
 private:
     explicit DralEditPage(int levelId);
@@ -121,6 +124,9 @@ private:
     void moveAllDots(const engine::Vec2& delta, bool snap);
     bool saveLevel();
     void updateCheckLabel();
+    void figureChanged();
+    void dropUnsavedEdits();
+    bool refuseReadOnly(const char* what) const;
 
     int m_levelId = 0;
     std::map<int, DralDotView*> m_dotViews;    // by dot id
@@ -150,5 +156,7 @@ private:
     engine::ToggleItem* m_showPosToggle = nullptr;
     engine::ToggleItem* m_categoryToggle = nullptr;
     engine::TextLabel* m_checkLabel = nullptr;  // the live check; null if it could not be made
+    bool m_readOnly = false;                    // the stored figure could not be read: nothing is written
+    bool m_unsaved = false;                     // m_level differs from its row
     bool m_missingShown = false;                // the missing level's notice was shown
 };

@@ -1,11 +1,13 @@
 #include "editor/DralLevelCheck.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "data/DralLevel.h"
 #include "rules/EulerSolver.h"
 #include "rules/LevelFigure.h"
+#include "rules/LevelLimits.h"
 #include "rules/LevelRules.h"
 #include "rules/StrokeReplay.h"
 
@@ -32,7 +34,40 @@ std::string connectedText(const RuleResult& r, bool zh)
     return zh ? "还没有线" : "no lines yet";
 }
 
-std::string failureText(const RuleResult& r, bool zh)
+const FigureDot* dotOf(const LevelFigure& f, int id)
+{
+    return f.dotWithId(id);
+}
+
+// The rules judge hit boxes, which reach past the dot one sees; the words say what the
+// designer sees. Dots whose visible discs overlap "overlap"; dots only too near to be
+// told apart by a finger are "too close".
+std::string spacingText(const LevelFigure& f, const RuleResult& r, bool zh)
+{
+    const FigureDot* a = dotOf(f, r.first);
+    const FigureDot* b = dotOf(f, r.second);
+    const bool seenOverlapping = a && b && std::hypot(a->x - b->x, a->y - b->y) < 2 * kDralVisibleDotRadius;
+    if (seenOverlapping) {
+        return format(zh ? "点 %d 和点 %d 重叠" : "dots %d and %d overlap", r.first, r.second);
+    }
+    return format(zh ? "点 %d 和点 %d 靠得太近" : "dots %d and %d are too close together", r.first, r.second);
+}
+
+// A dot drawn wholly inside the picture is not off it, only too near its edge for a finger.
+std::string insideText(const LevelFigure& f, const RuleResult& r, bool zh)
+{
+    const FigureDot* d = dotOf(f, r.first);
+    const float rad = kDralVisibleDotRadius;
+    const bool seenInside = d && d->x - rad >= kDralAreaPictureLeft &&
+                            d->x + rad <= kDralAreaPictureLeft + kDralAreaPictureSize && d->y - rad >= 0 &&
+                            d->y + rad <= kDralAreaPictureSize;
+    if (seenInside) {
+        return format(zh ? "点 %d 离画板边缘太近" : "dot %d is too close to the edge of the area", r.first);
+    }
+    return format(zh ? "点 %d 超出了画板" : "dot %d is off the drawing area", r.first);
+}
+
+std::string failureText(const LevelFigure& f, const RuleResult& r, bool zh)
 {
     switch (r.rule) {
         case LevelRule::LineEnds:
@@ -45,12 +80,14 @@ std::string failureText(const RuleResult& r, bool zh)
             return connectedText(r, zh);
         case LevelRule::OddDegree:
             return format(zh ? "%d 个点连着奇数条线" : "%d dots with an odd number of lines", r.count);
+        case LevelRule::Directions:
+            return zh ? "单向线的方向让图形无法一笔画出" : "the one-way lines allow no stroke";
         case LevelRule::Spacing:
-            return format(zh ? "点 %d 和点 %d 重叠" : "dots %d and %d overlap", r.first, r.second);
+            return spacingText(f, r, zh);
         case LevelRule::Clearance:
             return format(zh ? "线 %d 从点 %d 上经过" : "line %d passes over dot %d", r.first, r.second);
         case LevelRule::Inside:
-            return format(zh ? "点 %d 超出了画板" : "dot %d is off the drawing area", r.first);
+            return insideText(f, r, zh);
         case LevelRule::Centred:
             return zh ? "图形没有放在画板中间" : "the figure is off the middle of the area";
         case LevelRule::Margin:
@@ -63,12 +100,29 @@ std::string failureText(const RuleResult& r, bool zh)
 
 }  // namespace
 
+std::string DralLevelCheck::overLimit(const DralLevel& level, bool zh)
+{
+    const int dots = int(level.dotmap.size());
+    const int lines = int(level.linemap.size());
+    if (dots > kDralMaxLevelDots) {
+        return format(zh ? "%d 个点：最多 %d 个" : "%d dots: at most %d", dots, kDralMaxLevelDots);
+    }
+    if (lines > kDralMaxLevelLines) {
+        return format(zh ? "%d 条线：最多 %d 条" : "%d lines: at most %d", lines, kDralMaxLevelLines);
+    }
+    return "";
+}
+
 DralLevelCheck::Verdict DralLevelCheck::check(const DralLevel& level, bool zh)
 {
+    std::string over = overLimit(level, zh);
+    if (!over.empty()) {
+        return {false, over};
+    }
     const LevelFigure figure = LevelFigure::fromLevel(level);
     for (const RuleResult& r : LevelRules::check(figure)) {
         if (!r.pass) {
-            return {false, failureText(r, zh)};
+            return {false, failureText(figure, r, zh)};
         }
     }
     const std::vector<int> stroke = EulerSolver::solve(figure);

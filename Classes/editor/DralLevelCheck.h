@@ -15,4 +15,7 @@ public:
     };
 
     static Verdict check(const DralLevel& level, bool chinese);
+    // The loader's size bound ("66 dots: at most 65"): a level over it would be refused
+    // at the next start, so the editor does not write it. "" when the level is within.
+    static std::string overLimit(const DralLevel& level, bool chinese);
 };

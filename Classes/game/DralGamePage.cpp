@@ -225,6 +225,9 @@ void DralGamePage::buildFigure()
         addLineView(entry.second);
     }
     startRules();
+    if (m_level->figureRefused) {
+        engine::log("game page: level %d: its stored figure could not be read; the level cannot be passed", m_levelId);
+    }
     const size_t undrawn = m_level->linemap.size() - m_lineViews.size();
     if (undrawn > 0) {
         engine::log("game page: level %d: %d of %d lines cannot be shown; the level cannot be passed", m_levelId,
@@ -233,10 +236,11 @@ void DralGamePage::buildFigure()
 }
 
 // Lines left out would make the figure complete too early (with no line shown at all,
-// at the first lifted finger): such a level shows what it can and is never passed.
+// at the first lifted finger): such a level shows what it can and is never passed;
+// so is one whose stored figure was refused at load (its maps are empty, not the level).
 bool DralGamePage::isFigureWhole() const
 {
-    return !m_level || m_lineViews.size() == m_level->linemap.size();
+    return !m_level || (!m_level->figureRefused && m_lineViews.size() == m_level->linemap.size());
 }
 
 void DralGamePage::sayFigureNotWhole()
@@ -260,7 +264,7 @@ void DralGamePage::startRules()
     }
     for (const auto& [id, view] : m_lineViews) {
         const std::vector<int> ends = view->getDotIDList();
-        figure.lines.push_back({id, ends[0], ends[1]});
+        figure.lines.push_back({id, ends[0], ends[1], view->getLine() && view->getLine()->dir});
     }
     m_rules = StrokeRules(std::move(figure), boxWidth, boxHeight);
 }
@@ -363,6 +367,10 @@ void DralGamePage::followTouch(const std::vector<engine::Touch*>& touches)
 void DralGamePage::showStep(StrokeRules::Step step)
 {
     if (step == StrokeRules::Step::None) {
+        return;
+    }
+    if (step == StrokeRules::Step::WrongWay) {
+        DralMusic::sharedMusic()->playRefusedMusic();
         return;
     }
     DralMusic::sharedMusic()->playDotTouchedMusic();

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "rules/MixedTrail.h"
+
 namespace {
 
 struct Edge {
@@ -39,30 +41,72 @@ int startDot(const std::map<int, std::vector<Edge>>& adj, int& oddCount)
     return firstOdd >= 0 ? firstOdd : adj.begin()->first;
 }
 
+// Marks the traced lines (by id) in a trail; false when an id names no line.
+bool markTraced(const LevelFigure& f, MixedTrail& trail, const std::vector<int>& tracedLineIds)
+{
+    for (int id : tracedLineIds) {
+        const auto it = std::find_if(f.lines.begin(), f.lines.end(), [id](const FigureLine& l) { return l.id == id; });
+        if (it == f.lines.end()) {
+            return false;
+        }
+        trail.setTraced(int(it - f.lines.begin()), true);
+    }
+    return true;
+}
+
+std::vector<int> dotIdsOf(const MixedTrail& trail, const std::vector<int>& indices)
+{
+    std::vector<int> ids;
+    ids.reserve(indices.size());
+    for (int i : indices) {
+        ids.push_back(trail.dotId(i));
+    }
+    return ids;
+}
+
+// The dots a stroke over the whole figure can start at, by dense index in ascending id.
+std::vector<int> startIndices(const LevelFigure& f, MixedTrail& trail)
+{
+    std::vector<int> order(size_t(trail.dotCount()));
+    for (int i = 0; i < trail.dotCount(); ++i) {
+        order[size_t(i)] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return trail.dotId(a) < trail.dotId(b); });
+    std::vector<int> starts;
+    if (f.lines.empty() || !trail.isValid()) {
+        return starts;
+    }
+    for (int v : order) {
+        if (!trail.arcs(v).empty() && trail.canFinishFrom(v)) {
+            starts.push_back(v);
+        }
+    }
+    return starts;
+}
+
+std::vector<int> solveMixed(const LevelFigure& f)
+{
+    MixedTrail trail(f);
+    const std::vector<int> starts = startIndices(f, trail);
+    if (starts.empty()) {
+        return {};
+    }
+    return dotIdsOf(trail, trail.finishFrom(starts.front()));
+}
+
 }  // namespace
 
 std::vector<int> EulerSolver::solve(const LevelFigure& f)
 {
-    return solveFrom(f, -1);
-}
-
-std::vector<int> EulerSolver::solveFrom(const LevelFigure& f, int from)
-{
+    if (f.hasOneWayLines())
+        return solveMixed(f);
     std::map<int, std::vector<Edge>> adj;
     if (f.lines.empty() || !buildAdjacency(f, adj))
         return {};
     int oddCount = 0;
-    int start = startDot(adj, oddCount);
+    const int start = startDot(adj, oddCount);
     if (oddCount != 0 && oddCount != 2)
         return {};
-    if (from >= 0) {
-        // A walk over every line from a given dot: that dot must be on a line, and
-        // when two dots have odd degree it must be one of them.
-        auto it = adj.find(from);
-        if (it == adj.end() || (oddCount == 2 && it->second.size() % 2 == 0))
-            return {};
-        start = from;
-    }
 
     // Hierholzer's walk with an explicit stack; each dot remembers how far into its
     // edge list it has looked, so the whole walk is linear in the number of lines.
@@ -89,6 +133,28 @@ std::vector<int> EulerSolver::solveFrom(const LevelFigure& f, int from)
     return path;
 }
 
+std::vector<int> EulerSolver::finish(const LevelFigure& f, const std::vector<int>& tracedLineIds, int atDot)
+{
+    MixedTrail trail(f);
+    const int at = trail.dotIndex(atDot);
+    if (at < 0 || !markTraced(f, trail, tracedLineIds))
+        return {};
+    return dotIdsOf(trail, trail.finishFrom(at));
+}
+
+bool EulerSolver::canFinish(const LevelFigure& f, const std::vector<int>& tracedLineIds, int atDot)
+{
+    MixedTrail trail(f);
+    const int at = trail.dotIndex(atDot);
+    return at >= 0 && markTraced(f, trail, tracedLineIds) && trail.canFinishFrom(at);
+}
+
+std::vector<int> EulerSolver::startDots(const LevelFigure& f)
+{
+    MixedTrail trail(f);
+    return dotIdsOf(trail, startIndices(f, trail));
+}
+
 bool EulerSolver::isSolution(const LevelFigure& f, const std::vector<int>& stroke)
 {
     if (f.lines.empty())
@@ -103,7 +169,7 @@ bool EulerSolver::isSolution(const LevelFigure& f, const std::vector<int>& strok
         auto it = std::find_if(f.lines.begin(), f.lines.end(), [&](const FigureLine& l) {
             return (l.d1 == a && l.d2 == b) || (l.d1 == b && l.d2 == a);
         });
-        if (it == f.lines.end() || !traced.insert(it->id).second)
+        if (it == f.lines.end() || !it->leavesFrom(a) || !traced.insert(it->id).second)
             return false;
     }
     return traced.size() == f.lines.size();

@@ -1,8 +1,10 @@
 #pragma once
 // Finds one stroke that traces every line of a figure exactly once (an Euler path),
-// as the list of dot ids the finger passes in order. Deterministic: it starts at the
-// lowest-id dot of odd degree (or the lowest-id dot on a line when all degrees are
+// as the list of dot ids the finger passes in order, one-way lines only from their
+// first dot to their second. Deterministic: it starts at the lowest-id dot of odd
+// degree that allows a stroke (or the lowest-id dot on a line when all degrees are
 // even) and prefers lower line ids, so the same figure always gives the same stroke.
+// Figures with one-way lines are solved through MixedTrail.
 #include <vector>
 
 #include "rules/LevelFigure.h"
@@ -10,14 +12,22 @@
 class EulerSolver {
 public:
     // Empty when no single stroke exists (no lines, a line to a missing dot, the
-    // figure falls apart, or more than two dots of odd degree).
+    // figure falls apart, more than two dots of odd degree, or the one-way lines
+    // allow no order).
     static std::vector<int> solve(const LevelFigure& figure);
-    // The same, for a stroke that must start at dot `from` (any dot when negative);
-    // empty when no single stroke over every line starts there.
-    static std::vector<int> solveFrom(const LevelFigure& figure, int from);
+
+    // The rest of a stroke in progress: standing on dot `atDot` with the lines of
+    // `tracedLineIds` traced, the dot ids of a stroke over every other line, `atDot`
+    // first (just `atDot` when nothing is left). Empty when the stroke cannot be
+    // finished.
+    static std::vector<int> finish(const LevelFigure& figure, const std::vector<int>& tracedLineIds, int atDot);
+    static bool canFinish(const LevelFigure& figure, const std::vector<int>& tracedLineIds, int atDot);
+
+    // The dots, in ascending id, at which a stroke over the whole figure can start.
+    static std::vector<int> startDots(const LevelFigure& figure);
 
     // Whether `stroke` traces every line of the figure exactly once, going only along
-    // lines between consecutive dots. Pairs joined by more than one line count as
+    // lines between consecutive dots and one-way lines their way. Pairs joined by more than one line count as
     // the one line the game would take, so such figures never pass.
     static bool isSolution(const LevelFigure& figure, const std::vector<int>& stroke);
 };

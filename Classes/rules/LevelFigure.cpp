@@ -12,6 +12,16 @@ const FigureDot* LevelFigure::dotWithId(int id) const
     return nullptr;
 }
 
+bool LevelFigure::hasOneWayLines() const
+{
+    for (const FigureLine& l : lines) {
+        if (l.oneWay) {
+            return true;
+        }
+    }
+    return false;
+}
+
 LevelFigure LevelFigure::fromLevel(const DralLevel& level)
 {
     LevelFigure figure;
@@ -22,7 +32,7 @@ LevelFigure LevelFigure::fromLevel(const DralLevel& level)
     }
     figure.lines.reserve(level.linemap.size());
     for (const auto& [id, line] : level.linemap) {
-        figure.lines.push_back({id, line->d1, line->d2});
+        figure.lines.push_back({id, line->d1, line->d2, line->dir});
     }
     return figure;
 }

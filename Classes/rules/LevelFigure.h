@@ -19,6 +19,10 @@ struct FigureLine {
     int id = 0;
     int d1 = 0;
     int d2 = 0;
+    bool oneWay = false;  // traced only from d1 to d2 (the level's `dir` flag)
+
+    // Whether a stroke at dot `from` may trace this line to its other end.
+    bool leavesFrom(int from) const { return from == d1 || (!oneWay && from == d2); }
 };
 
 struct LevelFigure {
@@ -28,6 +32,8 @@ struct LevelFigure {
 
     // nullptr when no dot has the id.
     const FigureDot* dotWithId(int id) const;
+    // Whether any line is one-way.
+    bool hasOneWayLines() const;
 
     // The figure of a level record, in level coordinates.
     static LevelFigure fromLevel(const DralLevel& level);

@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "rules/EulerSolver.h"
+
 namespace {
 
 RuleResult failed(LevelRule rule, std::string detail, int first = -1, int second = -1, int count = 0)
@@ -81,6 +83,8 @@ const char* LevelRules::ruleName(LevelRule rule)
             return "connected";
         case LevelRule::OddDegree:
             return "odd";
+        case LevelRule::Directions:
+            return "oneway";
         case LevelRule::Spacing:
             return "spacing";
         case LevelRule::Clearance:
@@ -99,9 +103,9 @@ const char* LevelRules::ruleName(LevelRule rule)
 
 std::vector<RuleResult> LevelRules::check(const LevelFigure& f, const PlayArea& area)
 {
-    return {checkLineEnds(f),      checkNoLoop(f),        checkUniqueLine(f),      checkConnected(f),
-            checkOddDegree(f),     checkSpacing(f, area), checkClearance(f, area), checkInside(f, area),
-            checkCentred(f, area), checkMargin(f, area)};
+    return {checkLineEnds(f),     checkNoLoop(f),        checkUniqueLine(f),    checkConnected(f),
+            checkOddDegree(f),    checkDirections(f),    checkSpacing(f, area), checkClearance(f, area),
+            checkInside(f, area), checkCentred(f, area), checkMargin(f, area)};
 }
 
 bool LevelRules::allPass(const std::vector<RuleResult>& results)
@@ -232,6 +236,22 @@ RuleResult LevelRules::checkOddDegree(const LevelFigure& f)
     if (count == 0 || count == 2)
         return passed(LevelRule::OddDegree);
     return failed(LevelRule::OddDegree, std::to_string(count) + " dots of odd degree: " + odd, -1, -1, count);
+}
+
+// Judged only where the figure could be traced if every line went both ways, so a
+// report names the one-way lines only when they are what stands in the way.
+RuleResult LevelRules::checkDirections(const LevelFigure& f)
+{
+    if (!f.hasOneWayLines() || !checkLineEnds(f).pass || !checkConnected(f).pass || !checkOddDegree(f).pass)
+        return passed(LevelRule::Directions);
+    if (!EulerSolver::startDots(f).empty())
+        return passed(LevelRule::Directions);
+    int oneWay = 0;
+    for (const FigureLine& l : f.lines)
+        oneWay += l.oneWay ? 1 : 0;
+    return failed(LevelRule::Directions,
+                  "no stroke traces every line with its " + std::to_string(oneWay) + " one-way lines their way", -1, -1,
+                  oneWay);
 }
 
 RuleResult LevelRules::checkSpacing(const LevelFigure& f, const PlayArea& area)

@@ -17,6 +17,7 @@ enum class LevelRule {
     UniqueLine,  // no two lines join the same pair of dots
     Connected,   // one figure: at least one line, every dot on a line, all joined
     OddDegree,   // 0 or 2 dots of odd degree, so one stroke can trace it
+    Directions,  // one stroke can trace it honouring every one-way line
     Spacing,     // no two hit boxes overlap
     Clearance,   // no line passes over the hit box of a dot other than its ends
     Inside,      // every dot centre inside the safe rectangle of the drawing area
@@ -77,6 +78,7 @@ private:
     static RuleResult checkUniqueLine(const LevelFigure& f);
     static RuleResult checkConnected(const LevelFigure& f);
     static RuleResult checkOddDegree(const LevelFigure& f);
+    static RuleResult checkDirections(const LevelFigure& f);
     static RuleResult checkSpacing(const LevelFigure& f, const PlayArea& area);
     static RuleResult checkClearance(const LevelFigure& f, const PlayArea& area);
     static RuleResult checkInside(const LevelFigure& f, const PlayArea& area);

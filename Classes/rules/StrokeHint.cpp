@@ -11,19 +11,6 @@ bool isTraced(const std::vector<int>& lines, int id)
     return std::find(lines.begin(), lines.end(), id) != lines.end();
 }
 
-// The figure with only the lines not yet traced: what the rest of the stroke must cover.
-LevelFigure untraced(const LevelFigure& figure, const std::vector<int>& lines)
-{
-    LevelFigure rest;
-    rest.levelId = figure.levelId;
-    rest.dots = figure.dots;
-    for (const FigureLine& l : figure.lines) {
-        if (!isTraced(lines, l.id))
-            rest.lines.push_back(l);
-    }
-    return rest;
-}
-
 }  // namespace
 
 std::vector<int> StrokeHint::finish(const LevelFigure& figure, const std::vector<int>& dots,
@@ -31,12 +18,11 @@ std::vector<int> StrokeHint::finish(const LevelFigure& figure, const std::vector
 {
     if (lines.size() >= figure.lines.size())
         return {};
-    const int from = dots.empty() ? -1 : dots.back();
-    std::vector<int> rest = EulerSolver::solveFrom(untraced(figure, lines), from);
+    std::vector<int> rest = dots.empty() ? EulerSolver::solve(figure) : EulerSolver::finish(figure, lines, dots.back());
     if (rest.empty())
         return {};
-    // The rest alone may be a walk the game would refuse (a doubled line whose first
-    // copy is traced already): the whole stroke must be one the game takes.
+    // The solver may walk a doubled line whose first copy is traced already, which the
+    // game would refuse: the whole stroke must be one the game takes.
     std::vector<int> whole = dots;
     whole.insert(whole.end(), rest.begin() + (dots.empty() ? 0 : 1), rest.end());
     if (!EulerSolver::isSolution(figure, whole))

@@ -33,13 +33,29 @@ bool StrokeRules::isLineAdded(int lineId) const
     return std::find(m_addedLines.begin(), m_addedLines.end(), lineId) != m_addedLines.end();
 }
 
+const FigureLine* StrokeRules::lineWithId(int lineId) const
+{
+    for (const FigureLine& l : m_figure.lines) {
+        if (l.id == lineId) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
 int StrokeRules::legalLine(int from, int to) const
 {
     if (from == to) {
         return -1;
     }
     const int line = lineBetween(from, to);
-    return line < 0 || isLineAdded(line) ? -1 : line;
+    return line < 0 || isLineAdded(line) || !lineWithId(line)->leavesFrom(from) ? -1 : line;
+}
+
+bool StrokeRules::isAgainstOneWay(int from, int to) const
+{
+    const int line = from == to ? -1 : lineBetween(from, to);
+    return line >= 0 && !isLineAdded(line) && !lineWithId(line)->leavesFrom(from);
 }
 
 namespace {
@@ -92,26 +108,51 @@ int StrokeRules::steeredDot(float x, float y) const
     if (meant >= 0) {
         return meant;
     }
+    const FigureDot* nearest = nearestAlong(*end, x, y);
+    if (!nearest || !inBox(*nearest, x, y) || legalLine(end->id, nearest->id) < 0) {
+        return -1;
+    }
+    return nearest->id;
+}
+
+// The far dot of the line at `end` that runs nearest the finger, traced or not.
+const FigureDot* StrokeRules::nearestAlong(const FigureDot& end, float x, float y) const
+{
     const FigureDot* nearest = nullptr;
     float nearestDistance = 0;
     for (const FigureLine& l : m_figure.lines) {
-        if (l.d1 != end->id && l.d2 != end->id) {
+        if (l.d1 != end.id && l.d2 != end.id) {
             continue;
         }
-        const FigureDot* other = m_figure.dotWithId(l.d1 == end->id ? l.d2 : l.d1);
-        if (!other || other == end) {
+        const FigureDot* other = m_figure.dotWithId(l.d1 == end.id ? l.d2 : l.d1);
+        if (!other || other == &end) {
             continue;
         }
-        const float distance = distanceToSegment(x, y, *end, *other);
+        const float distance = distanceToSegment(x, y, end, *other);
         if (!nearest || distance < nearestDistance) {
             nearest = other;
             nearestDistance = distance;
         }
     }
-    if (!nearest || !inBox(*nearest, x, y) || legalLine(end->id, nearest->id) < 0) {
+    return nearest;
+}
+
+// The dot the finger came to along an untraced one-way line that leads the other way,
+// by the same reading of the finger as a step: on the dot's middle, or in its box
+// when that line is the one the finger follows. -1 when there is none.
+int StrokeRules::refusedDot(float x, float y) const
+{
+    const FigureDot* end = m_figure.dotWithId(m_touchedDots.back());
+    if (!end || inCore(*end, x, y)) {
         return -1;
     }
-    return nearest->id;
+    for (const FigureDot& d : m_figure.dots) {
+        if (d.id != end->id && inCore(d, x, y) && isAgainstOneWay(end->id, d.id)) {
+            return d.id;
+        }
+    }
+    const FigureDot* nearest = nearestAlong(*end, x, y);
+    return nearest && inBox(*nearest, x, y) && isAgainstOneWay(end->id, nearest->id) ? nearest->id : -1;
 }
 
 StrokeRules::Step StrokeRules::touch(float x, float y)
@@ -126,8 +167,13 @@ StrokeRules::Step StrokeRules::touch(float x, float y)
     }
     const int dot = steeredDot(x, y);
     if (dot < 0) {
-        return Step::None;
+        // A wrong-way arrival is said once; moves inside the same dot say nothing more.
+        const int refused = refusedDot(x, y);
+        const bool again = refused >= 0 && refused == m_refusedDot;
+        m_refusedDot = refused;
+        return refused < 0 || again ? Step::None : Step::WrongWay;
     }
+    m_refusedDot = -1;
     m_addedLines.push_back(legalLine(m_touchedDots.back(), dot));
     m_touchedDots.push_back(dot);
     return Step::Extended;
@@ -135,6 +181,7 @@ StrokeRules::Step StrokeRules::touch(float x, float y)
 
 void StrokeRules::undo()
 {
+    m_refusedDot = -1;
     if (m_touchedDots.empty()) {
         return;
     }
@@ -148,4 +195,5 @@ void StrokeRules::reset()
 {
     m_touchedDots.clear();
     m_addedLines.clear();
+    m_refusedDot = -1;
 }

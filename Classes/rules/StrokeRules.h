@@ -8,7 +8,9 @@
 // follows itself. Which of those steps the finger means is steered: a dot is taken
 // when the finger is on its middle, or when it is in the dot's box and nearer the
 // line to that dot than to every other line at the stroke's end; a dot whose box the
-// finger only brushes while following another line is not taken.
+// finger only brushes while following another line is not taken. A one-way line is
+// traced only from its first dot to its second; a finger that comes to its first dot
+// from its second is refused, and told so once.
 //
 // The figure may be in any frame (level coordinates for the tools, the drawing
 // area's coordinates for the game page); the hit box is given in the same frame.
@@ -22,6 +24,9 @@ public:
         None,      // the touch changed nothing
         Started,   // the stroke's first dot
         Extended,  // one more dot, reached along one more line
+        WrongWay,  // the finger came to a dot along an untraced one-way line that
+                   // leads the other way; nothing changed. Said once per arrival at
+                   // that dot, not on every move inside its box.
     };
 
     StrokeRules() = default;
@@ -43,6 +48,10 @@ public:
     bool isLineAdded(int lineId) const;
     // The line a step from one dot to another would trace, -1 when the rules refuse it.
     int legalLine(int from, int to) const;
+    // Whether an untraced one-way line joins the two dots leading from `to` to `from`.
+    bool isAgainstOneWay(int from, int to) const;
+    // The line with an id, nullptr when none.
+    const FigureLine* lineWithId(int lineId) const;
     bool isLastDot(int dotId) const { return !m_touchedDots.empty() && m_touchedDots.back() == dotId; }
 
     const LevelFigure& figure() const { return m_figure; }
@@ -57,10 +66,13 @@ private:
     bool inBox(const FigureDot& d, float x, float y) const;
     bool inCore(const FigureDot& d, float x, float y) const;
     int steeredDot(float x, float y) const;
+    const FigureDot* nearestAlong(const FigureDot& end, float x, float y) const;
+    int refusedDot(float x, float y) const;
 
     LevelFigure m_figure;
     float m_boxWidth = 0;
     float m_boxHeight = 0;
     std::vector<int> m_touchedDots;
     std::vector<int> m_addedLines;
+    int m_refusedDot = -1;  // the dot a wrong-way step was last refused at, while the finger stays on it
 };

@@ -12,6 +12,7 @@ namespace {
 
 const char* const kMusicOnKey = "HLQ_KEY_IS_MUSIC_ON";
 const char* const kButtonSound = "a/music/btn.wav";
+const char* const kRefusedSound = "a/music/refuse.wav";
 const char* const kDotTones[] = {
     "a/music/d1.mp3", "a/music/d2.mp3", "a/music/d3.mp3", "a/music/d4.mp3",
     "a/music/d5.mp3", "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3",
@@ -57,6 +58,7 @@ DralMusic::DralMusic()
     for (const char* tone : kDotTones) {
         audio->preloadEffect(tone);
     }
+    audio->preloadEffect(kRefusedSound);
     if (m_isMusicOn) {
         playBgMusic();
     }
@@ -87,6 +89,13 @@ void DralMusic::playDotTouchedMusic()
         return;
     }
     engine::AudioPlayer::shared()->playEffect(kDotTones[n]);
+}
+
+void DralMusic::playRefusedMusic()
+{
+    if (m_isMusicOn) {
+        engine::AudioPlayer::shared()->playEffect(kRefusedSound);
+    }
 }
 
 void DralMusic::playBgMusic() {}

@@ -2,7 +2,8 @@
 // The game's sound effects and the player's sound switch. The switch is kept in the
 // user-defaults store under "HLQ_KEY_IS_MUSIC_ON" ("on"/"off") so it survives
 // restarts. Buttons play a click; each step of the stroke plays one of eight dot
-// tones picked at random. There is no background music, but the pause/resume hooks
+// tones picked at random, and a step the rules refuse (a one-way line against its
+// way) a low knock. There is no background music, but the pause/resume hooks
 // the application shell calls are kept so one could be added.
 #include "engine/RefCounted.h"
 
@@ -17,6 +18,7 @@ public:
 
     void playPressButtonMusic();
     void playDotTouchedMusic();
+    void playRefusedMusic();
 
     void playBgMusic();
     void stopBgMusic();

@@ -125,10 +125,12 @@ TEST_F(LevelManagerTest, BrokenLevelJsonGivesALevelWithoutGeometry)
         EXPECT_TRUE(level->dotmap.empty());
         EXPECT_TRUE(level->linemap.empty());
         EXPECT_EQ(level->max_dot_index, 0);
+        EXPECT_TRUE(level->figureRefused) << "empty because unread, not because empty";
     }
     EXPECT_TRUE(loggedContaining("level 13: level JSON does not parse"));
     EXPECT_TRUE(loggedContaining("level 15: level JSON does not parse")) << "too deep for the JSON library";
-    EXPECT_FALSE(loggedContaining("level 14:")) << "a NULL text is no parse failure";
+    EXPECT_FALSE(loggedContaining("level 14: level JSON does not parse")) << "a NULL text is no parse failure";
+    EXPECT_TRUE(loggedContaining("level 14: no level JSON (NULL), no figure"));
 }
 
 TEST_F(LevelManagerTest, LookupsOutsideTheListsGiveNullOrFalse)

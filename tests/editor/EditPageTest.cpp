@@ -507,4 +507,146 @@ TEST_F(EditPageEnglishTest, AddAndMoveStoreLevelPositionsOnAWideScreen)
     EXPECT_NE(stored(21).find("{\"id\":1,\"x\":50,\"y\":100}"), std::string::npos) << stored(21);
 }
 
+// Category 1 of one level whose data column is the given SQL value, and a second level.
+std::string oneLevelSql(const std::string& data)
+{
+    return gamelevels::databaseSql({{1, "经典", 1}, {2, "普通", 1}},
+                                   {{12, 1, 2, {{0, 200, 200}, {1, 400, 200}}, {{0, 0, 1}}}}) +
+           "insert into drallevel(level_id,catid,data,seq) values(11,1," + data + ",1);";
+}
+
+std::string dotsJson(int count)
+{
+    std::string dots;
+    for (int i = 0; i < count; ++i) {
+        dots += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i) +
+                ",\"x\":" + std::to_string(40 + i % 8 * 70) + ",\"y\":" + std::to_string(40 + i / 8 * 60) + "}";
+    }
+    return "{\"dotmap\":[" + dots + "],\"linemap\":null,\"max_dot_index\":" + std::to_string(count) +
+           ",\"max_line_index\":0}";
+}
+
+// A row whose figure the loader refused is never written over: every tool, save, the
+// category and the sequence box leave the file as it was.
+TEST_F(EditPageTest, ALevelThatDidNotLoadOpensReadOnlyAndIsNeverWritten)
+{
+    const char* const cases[] = {"'{\"dotmap\":[{\"id\":0'", "NULL", "'{\"dotmap\":5,\"linemap\":null}'"};
+    std::vector<std::string> all(std::begin(cases), std::end(cases));
+    all.push_back("'" + dotsJson(66) + "'");
+    for (const std::string& data : all) {
+        SCOPED_TRACE(data.substr(0, 40));
+        useDatabase(makeDatabase(oneLevelSql(data)));
+        clearSpies();
+        const std::string before = stored(11);
+        DralEditPage* page = open(1, 0);
+        ASSERT_EQ(page->getLevelId(), 11);
+        EXPECT_TRUE(page->isReadOnly());
+        EXPECT_TRUE(logContains("edit page: level 11: its stored figure could not be read; opened read-only"));
+        EXPECT_EQ(lastTip(), "这一关的图形读不出来\n只能查看");
+        EXPECT_EQ(page->getCheckLabel()->getString(), "图形读不出来：只能查看");
+
+        page->save_toggled(nullptr);
+        page->getToolToggle(kDralEditModeSelectAll)->activate();
+        touchDown(300, 500);
+        touchMove(320, 520);
+        touchUp(320, 520);
+        page->getToolToggle(kDralEditModeAddDot)->activate();
+        areaTap(page, 300, 300);
+        page->getCategoryToggle()->activate();
+        page->getSeqEditBox()->setText("7");
+        page->getSeqEditBox()->beginEditing();
+        page->getSeqEditBox()->endEditing();
+        EXPECT_TRUE(page->getDotViews().empty());
+        EXPECT_EQ(page->getLevel()->catid, 1);
+        EXPECT_NE(lastTip(), "-- save ok --");
+        EXPECT_EQ(stored(11), before);
+        EXPECT_EQ(stored(11, "seq"), "1");
+        EXPECT_EQ(stored(11, "catid"), "1");
+        EXPECT_TRUE(logContains("edit page: level 11 is read-only; save refused"));
+    }
+}
+
+// The editor holds the loader's bound: a 66th dot is named on the check line and no
+// save writes it (the next start would refuse the level).
+TEST_F(EditPageTest, AFigureOverTheLoadersBoundIsNotSaved)
+{
+    useDatabase(makeDatabase(oneLevelSql("'" + dotsJson(65) + "'")));
+    const std::string before = stored(11);
+    DralEditPage* page = open(1, 0);
+    ASSERT_FALSE(page->isReadOnly());
+    page->getToolToggle(kDralEditModeAddDot)->activate();
+    areaTap(page, 590, 20);
+    EXPECT_EQ(page->getCheckLabel()->getString(), "66 个点：最多 65 个");
+    page->save_toggled(nullptr);
+    EXPECT_EQ(lastTip(), "-- 保存失败 --\n66 个点：最多 65 个");
+    EXPECT_TRUE(logContains("edit page: level 11 not saved: 66 dots: at most 65"));
+    // The end of a move writes too; it is held to the same bound.
+    page->getToolToggle(kDralEditModeMoveDot)->activate();
+    areaDown(page, 40, 40);
+    areaUp(page, 50, 50);
+    EXPECT_EQ(stored(11), before);
+
+    page->getToolToggle(kDralEditModeDelDot)->activate();
+    page->getDotViews().rbegin()->second->del_dot_toggled(nullptr);
+    page->save_toggled(nullptr);
+    EXPECT_EQ(lastTip(), "-- save ok --");
+    EXPECT_NE(stored(11).find("{\"id\":0,\"x\":50,\"y\":50}"), std::string::npos) << stored(11);
+}
+
+// Level 12 moves to the front; next goes to the level that now follows it (11), not
+// to the index after the one the page opened at.
+TEST_F(EditPageTest, NextAfterASequenceChangeGoesToTheLevelThatNowFollows)
+{
+    DralEditPage* page = open(1, 1);
+    ASSERT_EQ(page->getLevelId(), 12);
+    page->getSeqEditBox()->setText("-1");
+    page->getSeqEditBox()->beginEditing();
+    page->getSeqEditBox()->endEditing();
+    ASSERT_EQ(LevelManager::sharedManager()->getLevelWithIndex(1, 0)->level_id, 12);
+    page->next_toggled(nullptr);
+    advance(1.0f);
+    page = find<DralEditPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getLevelId(), 11);
+    EXPECT_EQ(page->getLevelIndex(), 1);
+}
+
+// What the game plays after the editor is what the file holds.
+TEST_F(EditPageTest, BackWithoutSavingLeavesTheGamePlayingWhatIsSaved)
+{
+    DralEditPage* page = open(1, 0);
+    page->getToolToggle(kDralEditModeAddDot)->activate();
+    areaTap(page, 420, 420);
+    page->back_toggled(nullptr);
+    advance(0.1f);
+    EXPECT_TRUE(logContains("edit page: level 11 left without saving; the game keeps what is saved"));
+    EXPECT_EQ(LevelManager::sharedManager()->getLevelWithID(11)->dotmap.size(), 4u);
+
+    // A sequence change reloads the manager under the page; a move written after it
+    // still reaches the game.
+    page = open(1, 0);
+    page->getSeqEditBox()->setText("9");
+    page->getSeqEditBox()->beginEditing();
+    page->getSeqEditBox()->endEditing();
+    areaDown(page, 320, 300);  // dot 3
+    areaUp(page, 300, 100);
+    page->back_toggled(nullptr);
+    advance(0.1f);
+    const DralLevel* played = LevelManager::sharedManager()->getLevelWithID(11);
+    EXPECT_EQ(played->dotmap.at(3)->position, Vec2(300, 100));
+    EXPECT_EQ(played->seq, 9);
+}
+
+TEST_F(EditPageTest, TheSequenceBoxTakesAtMostTenDigits)
+{
+    DralEditPage* page = open(1, 1);
+    TextBox* box = page->getSeqEditBox();
+    tapNode(box);
+    box->deleteBackward();
+    box->typeText("123456789012345");
+    EXPECT_EQ(box->getText(), "1234567890");
+    box->returnKey();
+    EXPECT_EQ(stored(12, "seq"), "1234567890");
+}
+
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 struct Figure {
     std::vector<std::vector<float>> dots;  // id, x, y
-    std::vector<std::vector<int>> lines;   // id, d1, d2
+    std::vector<std::vector<int>> lines;   // id, d1, d2 [, 1 for a one-way line]
 };
 
 // The level owns nothing here; the records live as long as the test's figure.
@@ -27,6 +27,7 @@ public:
         for (const auto& l : f.lines) {
             m_lines.emplace_back(l[1], l[2]);
             m_lines.back().id = l[0];
+            m_lines.back().dir = l.size() > 3 && l[3] != 0;
         }
         for (DralDot& d : m_dots) {
             level.dotmap[d.id] = &d;
@@ -80,6 +81,19 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          false,
          "线 0 从点 1 上经过",
          "line 0 passes over dot 1"},
+        // A square with its diagonal: the sides 1 -> 0 and 3 -> 0 and the diagonal 2 -> 0
+        // all lead into dot 0, which no stroke can enter three times. With the diagonal
+        // both ways it goes 2 1 0 2 3 0.
+        {{{{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
+          {{0, 1, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 0, 1}, {4, 2, 0, 1}}},
+         false,
+         "单向线的方向让图形无法一笔画出",
+         "the one-way lines allow no stroke"},
+        {{{{0, 160, 140}, {1, 480, 140}, {2, 480, 460}, {3, 160, 460}},
+          {{0, 1, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 0, 1}, {4, 2, 0}}},
+         true,
+         "可以一笔画出",
+         "can be traced in one stroke"},
         {{{{0, 200, 200}, {1, 600, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
          false,
          "点 1 超出了画板",
@@ -100,6 +114,16 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          false,
          "线 1 连着不存在的点",
          "line 1 names a missing dot"},
+        // Seen apart, but a finger could not tell them apart: not an overlap.
+        {{{{3, 200, 200}, {7, 260, 200}, {8, 400, 400}}, {{0, 3, 7}, {1, 7, 8}, {2, 8, 3}}},
+         false,
+         "点 3 和点 7 靠得太近",
+         "dots 3 and 7 are too close together"},
+        // Drawn wholly inside the picture (its right edge is at 620), outside the safe rectangle.
+        {{{{0, 200, 200}, {1, 590, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
+         false,
+         "点 1 离画板边缘太近",
+         "dot 1 is too close to the edge of the area"},
     };
     for (const auto& c : cases) {
         LevelOf of(c.figure);
@@ -108,6 +132,36 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
         EXPECT_EQ(zh.traceable, c.traceable) << c.en;
         EXPECT_EQ(zh.text, c.zh);
         EXPECT_EQ(en.text, c.en);
+    }
+}
+
+// The bound the loader holds: the check names it before any rule.
+TEST(LevelCheckTest, NamesTheLoadersSizeBound)
+{
+    const struct {
+        int dots, lines;
+        const char* zh;
+        const char* en;
+    } cases[] = {
+        {66, 0, "66 个点：最多 65 个", "66 dots: at most 65"},
+        {2, 261, "261 条线：最多 260 条", "261 lines: at most 260"},
+        {65, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        Figure f;
+        for (int i = 0; i < c.dots; ++i) {
+            f.dots.push_back({float(i), float(40 + (i % 8) * 70), float(40 + (i / 8) * 60)});
+        }
+        for (int i = 0; i < c.lines; ++i) {
+            f.lines.push_back({i, 0, 1});
+        }
+        LevelOf of(f);
+        EXPECT_EQ(DralLevelCheck::overLimit(of.level, true), c.zh);
+        EXPECT_EQ(DralLevelCheck::overLimit(of.level, false), c.en);
+        if (*c.en) {
+            EXPECT_EQ(DralLevelCheck::check(of.level, false).text, c.en);
+            EXPECT_FALSE(DralLevelCheck::check(of.level, false).traceable);
+        }
     }
 }
 

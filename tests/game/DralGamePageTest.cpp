@@ -33,8 +33,9 @@ namespace {
 
 // Category 1 holds, in order: a triangle, a square, a single dot, a figure with a
 // line to a dot it lacks, and two nearly coinciding dots joined twice. Category 2
-// holds one two-dot level, so it has no next level.
-const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}};
+// holds one two-dot level, so it has no next level. Category 4 holds the triangle
+// again with its line 2 -> 3 one-way.
+const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}, {4, "hard", 1}};
 const std::vector<Level> kLevels = {
     {101, 1, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3}, {3, 3, 1}}},
     {102,
@@ -46,6 +47,7 @@ const std::vector<Level> kLevels = {
     {104, 1, 4, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}, {2, 1, 9}}},
     {105, 1, 5, {{1, 300, 300}, {2, 320, 300}}, {{3, 1, 2}, {4, 2, 1}}},
     {201, 2, 1, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}}},
+    {401, 4, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3, true}, {3, 3, 1}}},
 };
 
 enum LevelIndex { kTriangle = 0, kSquare = 1, kNoLines = 2, kBrokenLine = 3, kOverlap = 4 };
@@ -230,6 +232,31 @@ TEST_F(GamePlayTest, StrokeRulesOnTheSquare)
         director()->popScene();
         step();
     }
+}
+
+TEST_F(GamePlayTest, AOneWayLineIsRefusedAgainstItsWayWithAKnock)
+{
+    open(4, 0);
+    const auto knocks = [this] { return audioCount("playEffect", "a/music/refuse.wav"); };
+    down(1);
+    moveTo(3);  // 3-1 goes both ways
+    moveTo(2);  // 3 -> 2 against the line 2 -> 3
+    const engine::Vec2 inside = at(2) + engine::Vec2(6, 0);
+    touchMove(inside.x, inside.y);  // still on dot 2
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(litLines(), (std::vector<int>{3}));
+    EXPECT_EQ(lineView(2)->getLineState(), kDralLineStateNormal);
+    EXPECT_EQ(dotView(2)->getDotState(), kDralDotStateNormal);
+    EXPECT_EQ(tones(), 2);
+    EXPECT_EQ(knocks(), 1) << "one knock for one arrival";
+    up(2);
+    EXPECT_EQ(overlay(), nullptr);
+
+    press(kRestart);
+    trace({1, 2, 3, 1});  // the line's way round
+    EXPECT_EQ(knocks(), 1);
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 1}));
+    EXPECT_NE(overlay(), nullptr);
 }
 
 TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
@@ -606,5 +633,62 @@ TEST_P(GameTextsTest, FigureThatCannotBeShownWholeIsToldInATip)
         tips.push_back(n->dumpText());
     EXPECT_EQ(tips, (std::vector<std::string>{zh ? "图形不完整，无法过关" : "Figure incomplete: cannot pass"}));
 }
+
+// Levels whose stored figure the loader refused: the maps are empty because nothing
+// could be read, not because the level has no lines, so no tap passes them.
+struct RefusedFigure {
+    const char* name;
+    std::string data;  // the data column as SQL: a quoted text or NULL
+};
+
+std::string tooManyDots()
+{
+    std::string dots;
+    for (int i = 0; i < 66; ++i)
+        dots += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i) +
+                ",\"x\":" + std::to_string(40 + i % 8 * 70) + ",\"y\":" + std::to_string(40 + i / 8 * 60) + "}";
+    return "'{\"dotmap\":[" + dots + "],\"linemap\":null,\"max_dot_index\":66,\"max_line_index\":0}'";
+}
+
+class RefusedFigureTest : public GamePlayTest, public ::testing::WithParamInterface<RefusedFigure> {
+protected:
+    void SetUp() override
+    {
+        HeadlessGame::SetUp();
+        std::string sql = LevelSchema::createAll();
+        sql += "insert into dralcat(catid,catname,progress) values(1,'classic',1);";
+        sql += "insert into drallevel(level_id,catid,data,seq) values(301,1," + GetParam().data + ",1);";
+        sql += "insert into drallevel(level_id,catid,data,seq) values(302,1,NULL,2);";
+        useDatabase(makeDatabase(sql));
+        runScene(engine::Scene::create());
+    }
+};
+
+TEST_P(RefusedFigureTest, CannotBePassedAndRecordsNothing)
+{
+    open(1, 0);
+    EXPECT_TRUE(logContains("game page: level 301: its stored figure could not be read; the level cannot be passed"));
+    advance(3.0f);  // the tip said on arrival has gone
+    touchDown(320, 700);
+    touchUp(320, 700);
+    EXPECT_EQ(overlay(), nullptr);
+    std::vector<std::string> tips;
+    for (engine::Node* n : findAllByClass("QZTipLabel"))
+        tips.push_back(n->dumpText());
+    EXPECT_EQ(tips, std::vector<std::string>{"图形不完整，无法过关"});
+    EXPECT_EQ(column("select passed from drallevel where level_id = 301"), "<null>");
+    EXPECT_EQ(column("select answer from drallevel where level_id = 301"), "<null>");
+    EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
+    EXPECT_EQ(LevelManager::sharedManager()->m_categories.at(0)->progress, 1) << "nor in memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RefusedFigureTest,
+                         ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"},
+                                           RefusedFigure{"Null", "NULL"}, RefusedFigure{"OverTheBound", tooManyDots()},
+                                           RefusedFigure{"LinesNotAList",
+                                                         "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
+                                                         "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
+                                           RefusedFigure{"NotAnObject", "'[1,2,3]'"}),
+                         [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
 
 }  // namespace

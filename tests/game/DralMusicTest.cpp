@@ -86,7 +86,7 @@ TEST_F(DralMusicTest, StartsFromTheStoredSwitch)
     }
 }
 
-TEST_F(DralMusicTest, PreloadsTheClickAndTheEightTonesInOrder)
+TEST_F(DralMusicTest, PreloadsTheClickTheEightTonesAndTheKnockInOrder)
 {
     auto music = makeMusic("on");
     std::vector<std::string> preloaded;
@@ -96,7 +96,8 @@ TEST_F(DralMusicTest, PreloadsTheClickAndTheEightTonesInOrder)
     }
     EXPECT_EQ(preloaded, (std::vector<std::string>{"a/music/btn.wav", "a/music/d1.mp3", "a/music/d2.mp3",
                                                    "a/music/d3.mp3", "a/music/d4.mp3", "a/music/d5.mp3",
-                                                   "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3"}));
+                                                   "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3",
+                                                   "a/music/refuse.wav"}));
     EXPECT_TRUE(effectsPlayed().empty());
 }
 

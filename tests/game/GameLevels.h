@@ -18,6 +18,7 @@ struct Dot {
 };
 struct Line {
     int id, d1, d2;
+    bool dir = false;  // one-way, from d1 to d2
 };
 struct Level {
     int levelId;
@@ -56,7 +57,7 @@ inline std::string levelJson(const Level& level)
         for (size_t i = 0; i < level.lines.size(); ++i) {
             const Line& l = level.lines[i];
             out << (i ? "," : "") << "{\"d1\":" << l.d1 << ",\"d2\":" << l.d2
-                << ",\"dash\":false,\"dir\":false,\"id\":" << l.id << "}";
+                << ",\"dash\":false,\"dir\":" << (l.dir ? "true" : "false") << ",\"id\":" << l.id << "}";
             maxLine = std::max(maxLine, l.id + 1);
         }
         out << "]";

@@ -105,16 +105,20 @@ TEST_P(HintTest, AStrokeThatCanBeFinishedShowsItsNextLine)
 {
     trace({4, 3});
     ASSERT_EQ(stroke(), (std::vector<int>{4, 3}));
+    const float scale = dot(1)->getScale();
     hint();
     advance(0.1f);
-    EXPECT_EQ(line(2)->getLineState(), kDralLineStateTouched) << "the next line of a finish blinks";
-    advance(0.25f);
+    EXPECT_EQ(line(3)->getLineState(), kDralLineStateTouched) << "the next line of the solver's finish blinks";
     EXPECT_EQ(line(2)->getLineState(), kDralLineStateNormal);
+    advance(0.15f);
+    EXPECT_GT(dot(1)->getScale(), scale * 1.2f) << "and the dot it leads to pulses";
+    advance(0.1f);
+    EXPECT_EQ(line(3)->getLineState(), kDralLineStateNormal);
     EXPECT_EQ(page()->getAddedLines().size(), 1u);
-    trace({3, 2});  // taken while it blinks: it stays lit
+    trace({3, 1});  // taken while it blinks: it stays lit
     advance(2.5f);
-    EXPECT_EQ(line(2)->getLineState(), kDralLineStateTouched);
-    EXPECT_EQ(stroke(), (std::vector<int>{4, 3, 2}));
+    EXPECT_EQ(line(3)->getLineState(), kDralLineStateTouched);
+    EXPECT_EQ(stroke(), (std::vector<int>{4, 3, 1}));
     EXPECT_TRUE(tips().empty()) << "no dead end on the way";
 }
 

@@ -43,6 +43,12 @@ TEST(StrokeHintTest, SaysTheNextStepOrHowFarToGoBack)
     doubled.dots = {{0, 100, 100}, {1, 300, 100}};
     doubled.lines = {{0, 0, 1}, {1, 0, 1}};
 
+    LevelFigure oneWay;  // a path 0 -> 1 - 2 whose first line is one-way: every stroke starts at 0
+    oneWay.dots = {{0, 100, 100}, {1, 300, 100}, {2, 500, 100}};
+    oneWay.lines = {{0, 0, 1, true}, {1, 1, 2}};
+    LevelFigure turned = oneWay;  // the same with the one-way line turned: now from 2 only
+    turned.lines[0] = {0, 1, 0, true};
+
     const HintCase cases[] = {
         {"no stroke: a dot where a solution starts", flag(), {}, {}, Kind::Start, 2, -1, 0},
         {"started on the tail's end", flag(), {3}, {}, Kind::NextLine, 2, 13, 0},
@@ -55,6 +61,10 @@ TEST(StrokeHintTest, SaysTheNextStepOrHowFarToGoBack)
         {"no single stroke exists", fourOdd, {}, {}, Kind::None, -1, -1, 0},
         {"no single stroke, a stroke begun", fourOdd, {1, 0}, {0}, Kind::None, -1, -1, 0},
         {"a doubled line can never be finished", doubled, {}, {}, Kind::None, -1, -1, 0},
+        {"one-way: the start its direction allows", oneWay, {}, {}, Kind::Start, 0, -1, 0},
+        {"one-way: started at the other end", oneWay, {2}, {}, Kind::Undo, -1, -1, 1},
+        {"one-way, turned: the other end starts", turned, {}, {}, Kind::Start, 2, -1, 0},
+        {"one-way, turned: on to the line's first dot", turned, {2, 1}, {1}, Kind::NextLine, 0, 0, 0},
     };
     for (const HintCase& c : cases) {
         const StrokeHint hint = StrokeHint::forStroke(c.figure, c.dots, c.lines);
@@ -80,7 +90,6 @@ TEST(StrokeHintTest, AFinishAndTheStrokeMakeASolution)
     EXPECT_EQ(StrokeHint::stepsBack(f, {2, 3}, {13}), 1);
     EXPECT_EQ(StrokeHint::stepsBack(f, {3, 2}, {13}), 0);
 
-    EXPECT_TRUE(EulerSolver::solveFrom(f, 0).empty()) << "an even dot cannot start it";
-    EXPECT_EQ(EulerSolver::solveFrom(f, 3).front(), 3);
-    EXPECT_TRUE(EulerSolver::solveFrom(f, 7).empty()) << "no such dot";
+    EXPECT_EQ(StrokeHint::stepsBack(f, {0, 1}, {10}), 2);
+    EXPECT_EQ(StrokeHint::stepsBack(f, {0}, {}), 1) << "an even dot cannot start it";
 }

@@ -92,6 +92,30 @@ TEST(DifficultyMeasureTest, IsTheSameOnEveryRunAndZeroForAFigureWithoutAStroke)
     EXPECT_EQ(DifficultyMeasure::measure(LevelFigure()).score, 0.0);
 }
 
+TEST(DifficultyMeasureTest, CountsOnlyTheLinesAStrokeMayTakeTheirWay)
+{
+    // Two triangles meeting at dot 0, each a one-way ring. Back at 0 after the first ring,
+    // the stroke may close its own ring's last line only when it started at 0; from
+    // anywhere else the line back to the start strands the other ring: a trap the two-way
+    // figure has too, but there every first line could be taken both ways.
+    LevelFigure bow = figureOf({{320, 300}, {140, 160}, {140, 440}, {500, 160}, {500, 440}},
+                               {{0, 1}, {1, 2}, {2, 0}, {0, 4}, {4, 3}, {3, 0}});
+    const Difficulty twoWay = DifficultyMeasure::measure(bow);
+    for (FigureLine& l : bow.lines)
+        l.oneWay = true;
+    const Difficulty oneWay = DifficultyMeasure::measure(bow);
+    EXPECT_GT(oneWay.traps, 0.0);
+    EXPECT_NE(oneWay.traps, twoWay.traps);
+
+    // A one-way ring leaves no choice at all; a ring with one line against the others no stroke.
+    LevelFigure ring = triangle();
+    for (FigureLine& l : ring.lines)
+        l.oneWay = true;
+    EXPECT_DOUBLE_EQ(DifficultyMeasure::measure(ring).score, 0.3);
+    std::swap(ring.lines[0].d1, ring.lines[0].d2);
+    EXPECT_EQ(DifficultyMeasure::measure(ring).score, 0.0);
+}
+
 TEST(DifficultyCurveTest, FlagsALevelHarderThanOneTwentyPlacesOnAndABadCategoryStart)
 {
     CategoryCurve first{1, "one", {}, {}};

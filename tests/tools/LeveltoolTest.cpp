@@ -214,7 +214,8 @@ TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass)
     EXPECT_EQ(runCommand(kLeveltool + " verify " + path("mixed.db"), out), 1) << out;
     const char* expected[] = {
         "level 11 cat 1 seq 1 dots 3 lines 3: json pass, ends pass, loop pass, unique pass, connected pass, "
-        "odd pass, spacing pass, clear pass, inside pass, centred pass, margin pass, trace pass; stroke 0 1 2 0",
+        "odd pass, oneway pass, spacing pass, clear pass, inside pass, centred pass, margin pass, trace pass; "
+        "stroke 0 1 2 0",
         "level 12 cat 1 seq 2 dots 0 lines 0: json FAIL (level JSON does not parse",
         "level 13 cat 1 seq 3 dots 3 lines 2: json pass, ends pass, loop pass, unique FAIL (line 1 (0-1) "
         "repeats line 0), connected FAIL (dot 2 is on no line)",
@@ -456,6 +457,43 @@ std::map<int, std::string> levelRows(const std::string& dbPath, const char* sql)
 }
 
 }  // namespace
+
+TEST_F(LeveltoolFiles, OneWayLinesBuildVerifyAndExportTheirWay)
+{
+    // The square with its diagonal, sides 1 -> 0 and diagonal 2 -> 0 one-way: only a
+    // stroke from c (dot 2) finishes; with the diagonal turned to 0 -> 2 as well, dot 0
+    // would be entered twice and never left.
+    const std::string head =
+        "picture a/game_page/gp_edit_area.png 600 600\n"
+        "picture a/game_page/gp_dot_gray.png 74 74\n"
+        "category 2 1 普通\n"
+        "level 77 square\n"
+        "dot a 160 140  b 480 140  c 480 460  d 160 460\n";
+    writeFile("oneway.txt", head + "oneway b a\npath b c d a\noneway c a\n");
+    writeFile("blocked.txt", head + "oneway b a\npath b c d\noneway d a\noneway c a\n");
+    std::string out;
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("one.db") + " " + path("oneway.txt"), out), 0) << out;
+    ASSERT_EQ(runCommand(kLeveltool + " verify " + path("one.db"), out), 0) << out;
+    EXPECT_NE(out.find("oneway pass, spacing pass"), std::string::npos) << out;
+    EXPECT_NE(out.find("; stroke 2 "), std::string::npos) << out;
+    const std::string json = levelRows(path("one.db"), "select level_id, data from drallevel;")[77];
+    EXPECT_NE(json.find("{\"d1\":1,\"d2\":0,\"dash\":false,\"dir\":true,\"id\":0},"
+                        "{\"d1\":1,\"d2\":2,\"dash\":false,\"dir\":false,\"id\":1}"),
+              std::string::npos)
+        << json;
+
+    // The export writes the one-way runs as such, and building it gives the same level.
+    ASSERT_EQ(runCommand(kLeveltool + " export " + path("one.db") + " " + path("src"), out), 0) << out;
+    std::ifstream in(m_dir / "src/normal.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("oneway b a\npath b c d a\noneway c a\n"), std::string::npos) << text.str();
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/normal.txt"), out), 0) << out;
+    EXPECT_EQ(levelRows(path("again.db"), "select level_id, data from drallevel;")[77], json);
+
+    EXPECT_NE(runCommand("(" + kLeveltool + " check " + path("blocked.txt") + " 2>&1)", out), 0);
+    EXPECT_NE(out.find("oneway: no stroke traces every line"), std::string::npos) << out;
+}
 
 TEST_F(LeveltoolFiles, ExportThenBuildGivesThePackBackByteForByte)
 {

@@ -6,6 +6,8 @@
 // bits of luck the choice needed (log2 of open lines over lines that still finish);
 // the mean of those sums is the "trap" part. A tenth of a point per line stands for the
 // work of a longer figure, so a bigger plain loop still counts as a little harder.
+// A one-way line is open only from its first dot, and finishing must honour every
+// one-way line, so lines that force an order add their own traps.
 // The strokes come from a fixed seed: the same figure always gets the same number.
 #include <cstdint>
 

@@ -112,10 +112,10 @@ void LevelSource::parseLine(const std::string& line)
         return parsePicture(words);
     if (key == "level")
         return parseLevel(words);
-    if (key == "dot" || key == "path") {
+    if (key == "dot" || key == "path" || key == "oneway") {
         if (m_category.levels.empty())
             return error("'" + key + "' before the first level");
-        return key == "dot" ? parseDots(words) : parsePath(words);
+        return key == "dot" ? parseDots(words) : parsePath(words, key == "oneway");
     }
     error("unknown line '" + key + "'");
 }
@@ -195,10 +195,10 @@ void LevelSource::parseDots(const std::vector<std::string>& words)
     }
 }
 
-void LevelSource::parsePath(const std::vector<std::string>& words)
+void LevelSource::parsePath(const std::vector<std::string>& words, bool oneWay)
 {
     if (words.size() < 3)
-        return error("a path needs at least two dots");
+        return error(std::string(oneWay ? "a one-way path" : "a path") + " needs at least two dots");
     SourceLevel& level = m_category.levels.back();
     std::vector<int> ids;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -212,6 +212,7 @@ void LevelSource::parsePath(const std::vector<std::string>& words)
         line.id = int(level.figure.lines.size());
         line.d1 = ids[i];
         line.d2 = ids[i + 1];
+        line.oneWay = oneWay;
         level.figure.lines.push_back(line);
     }
 }

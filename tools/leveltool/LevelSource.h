@@ -53,7 +53,8 @@ private:
     void parsePicture(const std::vector<std::string>& words);
     void parseLevel(const std::vector<std::string>& words);
     void parseDots(const std::vector<std::string>& words);
-    void parsePath(const std::vector<std::string>& words);
+    // `path` lines go both ways; `oneway` lines only from each dot to the next.
+    void parsePath(const std::vector<std::string>& words, bool oneWay);
     int dotIdForName(const std::string& name) const;
     void error(const std::string& message);
 

@@ -141,14 +141,14 @@ std::string PackExporter::levelText(const LevelFigure& figure)
             out << "\n";
         }
     }
-    // Consecutive lines that continue from the last one's end share a path, which gives
-    // them the same ids and ends again.
+    // Consecutive lines that continue from the last one's end, and go both ways or one
+    // way alike, share a path, which gives them the same ids, ends and ways again.
     for (size_t i = 0; i < figure.lines.size();) {
         const FigureLine& first = figure.lines[i];
-        out << "path " << names[first.d1] << " " << names[first.d2];
+        out << (first.oneWay ? "oneway " : "path ") << names[first.d1] << " " << names[first.d2];
         int end = first.d2;
         ++i;
-        while (i < figure.lines.size() && figure.lines[i].d1 == end) {
+        while (i < figure.lines.size() && figure.lines[i].d1 == end && figure.lines[i].oneWay == first.oneWay) {
             end = figure.lines[i].d2;
             out << " " << names[end];
             ++i;
