@@ -2,6 +2,9 @@
 // same work done directly: the same SQLite queries through sqlite3_exec and a JsonCpp
 // parse of every level text. Measured on the shipped pack and on a generated pack of
 // 100,000 levels; the ratio load / bare is printed at the end (goal: at most 1.2).
+// Also the step before the database opens at every start (PlayerCopy::prepare on a
+// sound copy the pack adds nothing to: every row read, SQLite's quick check, the
+// merge's count), beside the load.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <sqlite3.h>
@@ -20,6 +23,7 @@
 #include "MedianReporter.h"
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
+#include "data/PlayerCopy.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
@@ -134,6 +138,22 @@ void BM_LevelManagerInitial(benchmark::State& state, const std::string& pack)
     state.counters["levels"] = double(levels);
 }
 
+void BM_PrepareCopy(benchmark::State& state, const std::string& pack)
+{
+    auto it = g_dataDirs.find(pack);
+    if (it == g_dataDirs.end() || it->second.empty()) {
+        state.SkipWithError(("no " + pack + " pack (build leveltool's pack first)").c_str());
+        return;
+    }
+    const std::string copy = it->second + "dral_0_2.db";
+    const std::string packaged = g_root + "/" + pack + ".pack.db";
+    std::error_code error;
+    fs::copy_file(copy, packaged, fs::copy_options::overwrite_existing, error);
+    std::fflush(stdout);
+    for (auto _ : state)
+        PlayerCopy::prepare(copy, packaged);
+}
+
 // The same queries, and a JSON parse of every level text, with nothing kept.
 struct BareCounts {
     size_t rows = 0;
@@ -234,6 +254,9 @@ int main(int argc, char** argv)
         measure(benchmark::RegisterBenchmark(("BareScanAndParse/" + name).c_str(),
                                              [name](benchmark::State& s) { BM_BareScanAndParse(s, name); }),
                 name);
+        measure(benchmark::RegisterBenchmark(("PrepareCopy/" + name).c_str(),
+                                             [name](benchmark::State& s) { BM_PrepareCopy(s, name); }),
+                name);
     }
     // Runs of the load and of the bare work alternate, so a busy spell hits both alike.
     std::vector<char*> args(argv, argv + argc);
@@ -253,6 +276,10 @@ int main(int argc, char** argv)
         const double ratio = load / bare;
         std::printf("%s pack (medians): load %.3f ms, bare scan and parse %.3f ms, ratio %.2f (goal <= 1.20: %s)\n",
                     pack, load, bare, ratio, ratio <= 1.2 ? "met" : "NOT met");
+        const double prepare = reporter.median("PrepareCopy/" + name);
+        if (prepare > 0)
+            std::printf("%s pack (medians): preparing the player's copy before it opens %.3f ms (%.2f of the load)\n",
+                        pack, prepare, prepare / load);
     }
     benchmark::Shutdown();
     LevelManager::resetSharedForTesting();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -13,7 +14,6 @@
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/Log.h"
-#include "services/GameSingletons.h"
 
 namespace {
 
@@ -24,9 +24,13 @@ const char* const kMaxLevelIdSql = "select max(level_id) from drallevel;";
 const char* const kNewLevelSql = "insert into drallevel(level_id,catid,data,seq) values(%d,%d,'%q',%d);";
 const char* const kLevelSeqSql = "update drallevel set seq = %d where level_id = %d;";
 const char* const kLevelPassedSql = "update drallevel set passed = 1 where level_id = %d;";
-const char* const kProgressSql = "update dralcat set progress = %d where catid = %d";
 const char* const kNoHintLevelsSql = "select level_id from dralnohint;";
 const char* const kNoHintPassSql = "insert or ignore into dralnohint(level_id) values(%d);";
+// Only ever raised, in the statement itself: another copy of the game on the same data
+// folder (or an older process still running) may have stored more than this one knows.
+// A stored value that is NULL or no number counts as 0.
+const char* const kProgressSql =
+    "update dralcat set progress = max(coalesce(cast(progress as integer), 0), %d) where catid = %d";
 
 LevelManager* s_shared = nullptr;
 
@@ -35,12 +39,30 @@ const char* column(int columns, char** values, int i)
     return i < columns && values ? values[i] : nullptr;
 }
 
+// A category's progress as stored; one that is NULL, no whole number or below 1 would
+// lock the whole category, so it counts as at least 1, with a log line.
+int readProgress(int catid, const char* text)
+{
+    const int progress = dralAtoi(text);
+    char* end = nullptr;
+    if (text)
+        std::strtoll(text, &end, 10);
+    const bool whole = text && end != text && *end == '\0';
+    if (whole && progress >= 1)
+        return progress;
+    const int taken = std::max(progress, 1);
+    engine::log("category %d: progress %s%s%s read as %d", catid, text ? "'" : "NULL", text ? text : "",
+                text ? "'" : "", taken);
+    return taken;
+}
+
 }  // namespace
 
 LevelManager* LevelManager::sharedManager()
 {
-    return GameSingletons::shared(
-        s_shared, [] { return new LevelManager(); }, resetSharedForTesting);
+    if (!s_shared)
+        s_shared = new LevelManager();
+    return s_shared;
 }
 
 void LevelManager::resetSharedForTesting()
@@ -139,8 +161,8 @@ int LevelManager::categoryListResponsed(void* context, int columns, char** value
     auto* manager = static_cast<LevelManager*>(context);
     if (!manager)
         return 1;
-    manager->addCategory(dralAtoi(column(columns, values, 0)), column(columns, values, 1),
-                         dralAtoi(column(columns, values, 2)));
+    const int catid = dralAtoi(column(columns, values, 0));
+    manager->addCategory(catid, column(columns, values, 1), readProgress(catid, column(columns, values, 2)));
     return 0;
 }
 
@@ -284,7 +306,7 @@ int LevelManager::createNewLevel()
         return -1;
     }
     DralLevel level;
-    level.level_id = maxId + 1;
+    level.level_id = std::max(maxId + 1, LevelSchema::kFirstDesignLevelId);
     level.catid = 1;
     level.seq = level.level_id;
     const int id = level.level_id;
@@ -324,13 +346,13 @@ bool LevelManager::recordPass(int catid, int index, const std::vector<int>& answ
     level->passed = 1;
     if (withoutHint)
         level->nohint = 1;
+    // Passing level i opens level i + 1; progress never falls. Computed wide so the
+    // last possible index cannot overflow.
+    const int opens = int(std::min<long long>(static_cast<long long>(index) + 2, INT_MAX));
     const int position = getCategoryIndexFromID(catid);
     if (DralCategory* category = position >= 0 ? m_categories[position] : nullptr) {
-        // Passing level i opens level i + 1; progress never falls. Computed wide so the
-        // last possible index cannot overflow.
-        const long long opened = static_cast<long long>(index) + 2;
-        if (category->progress < opened)
-            category->progress = int(std::min<long long>(opened, INT_MAX));
+        if (category->progress < opens)
+            category->progress = opens;
     }
 
     auto same = std::find_if(m_unsaved.begin(), m_unsaved.end(),
@@ -340,7 +362,7 @@ bool LevelManager::recordPass(int catid, int index, const std::vector<int>& answ
         noHint = noHint || same->withoutHint;  // an earlier pass not yet stored keeps its mark
         m_unsaved.erase(same);
     }
-    m_unsaved.push_back({level->level_id, catid, answer, noHint});
+    m_unsaved.push_back({level->level_id, catid, opens, answer, noHint});
     const bool saved = storeUnsaved();
     if (!saved) {
         engine::log("progress not saved: %d pass(es) kept in memory, written again with the next pass",
@@ -379,14 +401,14 @@ bool LevelManager::storePass(const UnsavedPass& pass)
     if (db->lastResult() != 0)
         return false;
     if (pass.withoutHint) {
-        db->execute(SqliteDB::format(kNoHintPassSql, pass.level_id));
+        // The table may be missing still: a copy that was read-only when it loaded.
+        db->execute(LevelSchema::kCreateNoHintTable);
+        if (db->lastResult() == 0)
+            db->execute(SqliteDB::format(kNoHintPassSql, pass.level_id));
         if (db->lastResult() != 0)
             return false;
     }
-    const int position = getCategoryIndexFromID(pass.catid);
-    if (position < 0)
-        return true;
-    db->execute(SqliteDB::format(kProgressSql, m_categories[position]->progress, pass.catid));
+    db->execute(SqliteDB::format(kProgressSql, pass.opens, pass.catid));
     return db->lastResult() == 0;
 }
 

@@ -78,6 +78,7 @@ private:
     struct UnsavedPass {
         int level_id;
         int catid;
+        int opens;                // the progress this pass gives its category
         std::vector<int> answer;  // empty: no stroke to store
         bool withoutHint = false;
     };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "data/DralText.h"
+#include "data/SqlFile.h"
 #include "data/SqliteDB.h"
 
 namespace {
@@ -18,8 +19,8 @@ const char* const kAddCategoriesSql =
     "insert into main.dralcat(catid,catname,progress) select catid,catname,progress from pack.dralcat "
     "where catid not in (select catid from main.dralcat);";
 const char* const kAddLevelsSql =
-    "insert into main.drallevel(level_id,catid,data,seq) select level_id,catid,data,seq from pack.drallevel "
-    "where level_id not in (select level_id from main.drallevel);";
+    "insert into main.drallevel(level_id,catid,data,seq,passed) select level_id,catid,data,seq,0 from "
+    "pack.drallevel where level_id not in (select level_id from main.drallevel);";
 
 int readCount(void* context, int columns, char** values, char**)
 {
@@ -28,24 +29,22 @@ int readCount(void* context, int columns, char** values, char**)
     return 0;
 }
 
-bool addRows(SqliteDB& db, const LevelPackUpdate::Added& missing)
+bool addRows(SqlFile& copy, const LevelPackUpdate::Added& missing)
 {
-    if (!db.beginTransaction())
+    if (!copy.begin())
         return false;
-    if (missing.categories > 0)
-        db.execute(kAddCategoriesSql);
-    if (db.lastResult() == SQLITE_OK && missing.levels > 0)
-        db.execute(kAddLevelsSql);
-    if (db.lastResult() != SQLITE_OK) {
-        db.rollbackTransaction();
+    const bool ok =
+        (missing.categories == 0 || copy.ok(kAddCategoriesSql)) && (missing.levels == 0 || copy.ok(kAddLevelsSql));
+    if (!ok) {
+        copy.rollback();
         return false;
     }
-    return db.commitTransaction();
+    return copy.commit();
 }
 
 }  // namespace
 
-bool LevelPackUpdate::addMissing(SqliteDB& db, const std::string& packagedPath, Added* added)
+bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath, Added* added)
 {
     if (added)
         *added = Added();
@@ -53,14 +52,16 @@ bool LevelPackUpdate::addMissing(SqliteDB& db, const std::string& packagedPath, 
     struct stat info;
     if (packagedPath.empty() || ::stat(packagedPath.c_str(), &info) != 0)
         return false;
-    db.execute(SqliteDB::format(kAttachSql, packagedPath.c_str()));
-    if (db.lastResult() != SQLITE_OK)
+    // Read-only: the game never writes the pack, and a pack on a read-only medium or
+    // with a stale journal beside it is still read as it is.
+    const std::string uri = SqlFile::uri(packagedPath) + "?mode=ro";
+    if (!copy.ok(SqliteDB::format(kAttachSql, uri.c_str())))
         return false;
     Added missing;
-    const bool counted = db.getRecords(kMissingCategoriesSql, readCount, &missing.categories) == SQLITE_OK &&
-                         db.getRecords(kMissingLevelsSql, readCount, &missing.levels) == SQLITE_OK;
-    const bool ok = counted && (missing.categories + missing.levels == 0 || addRows(db, missing));
-    db.execute(kDetachSql);
+    const bool counted = copy.run(kMissingCategoriesSql, readCount, &missing.categories) == SQLITE_OK &&
+                         copy.run(kMissingLevelsSql, readCount, &missing.levels) == SQLITE_OK;
+    const bool ok = counted && (missing.categories + missing.levels == 0 || addRows(copy, missing));
+    copy.run(kDetachSql);  // a failure's message stays the one to report
     if (ok && added)
         *added = missing;
     return ok;

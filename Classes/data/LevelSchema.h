@@ -16,6 +16,11 @@ inline constexpr char kCreateLevelTable[] =
 // the player's copy when it opens it, and the repair carries its rows.
 inline constexpr char kCreateNoHintTable[] = "create table if not exists dralnohint(level_id integer primary key);";
 
+// Levels made in design mode take ids from here up; a pack's levels stay below, so a
+// newer pack's level is never mistaken for one the player made (leveltool verify
+// refuses a pack id in this range).
+inline constexpr int kFirstDesignLevelId = 1000000;
+
 // Both statements, for sqlite3_exec.
 inline std::string createAll()
 {

@@ -1,37 +1,67 @@
 #pragma once
-// What to do with a player's copy of the level database that is no level database
-// (garbage, a truncated file, missing tables): it is never deleted but kept aside in
-// the data folder under a new name, and what can still be read of it (category
-// progress, passed flags, answers) is carried over into the fresh copy the caller
-// makes. A copy that opens and has both tables is never touched here, however broken
-// some of its rows are.
+// What to do with a player's copy of the level database that the game cannot use
+// (garbage, a truncated file, a missing table or column, damaged pages): it is never
+// deleted but kept aside in the data folder under a new name, and what can still be
+// read of it is carried into the fresh copy the caller makes: progress, passed flags,
+// answers, and the categories and levels the pack lacks (those made in design mode).
+// A copy whose every page reads is never touched here, however wrong some of its
+// values are (a level text that does not parse, a progress that is no number).
 #include <string>
-#include <utility>
 #include <vector>
 
-class SqliteDB;
+class SqlFile;
 
 class PlayerCopyRepair {
 public:
-    // What a player earned, as far as a broken copy still shows it.
+    enum class Condition {
+        Sound,        // every table, column and row the game reads is there and reads
+        Broken,       // no database, a damaged one, or one without what the game reads
+        Unavailable,  // not there or not to be had now (locked): left alone
+    };
+    // What a player earned and made, as far as a broken copy still shows it. Values
+    // the copy did not hold (a missing column, NULL) are marked absent.
+    struct Category {
+        int catid = 0;
+        std::string name;
+        bool hasProgress = false;
+        int progress = 0;
+    };
+    struct Level {
+        int level_id = 0;
+        bool complete = false;  // catid, seq and data were there: the row can be added
+        int catid = 0;
+        int seq = 0;
+        std::string data;
+        bool passed = false;
+        bool hasAnswer = false;
+        std::string answer;
+    };
     struct Earned {
-        std::vector<std::pair<int, int>> progress;         // catid, progress
-        std::vector<int> passed;                           // level ids
-        std::vector<std::pair<int, std::string>> answers;  // level id, answer JSON
-        std::vector<int> noHint;                           // level ids passed without a hint
-        bool empty() const { return progress.empty() && passed.empty() && answers.empty() && noHint.empty(); }
+        std::vector<Category> categories;
+        std::vector<Level> levels;
+        std::vector<int> noHint;  // level ids passed without a hint
+        int passedCount() const;
+        int answerCount() const;
+    };
+    struct Carried {
+        int categories = 0;  // whose progress was raised
+        int passed = 0;
+        int answers = 0;
+        int levels = 0;  // rows the fresh copy lacked
+        int noHint = 0;  // levels passed without a hint
     };
 
-    // Whether the file opens as an SQLite database holding both level tables; when
-    // not, why.
-    static bool isLevelDatabase(const std::string& path, std::string* why = nullptr);
+    // Whether the game can use the file as its level database; when not, why.
+    static Condition examine(const std::string& path, std::string* why = nullptr);
     // Renames the file to "<path>.broken-N" with the first unused N; the new path, or
     // "" when the rename failed. (A journal beside it was already played back or
     // dropped by SQLite when the file was opened.)
     static std::string setAside(const std::string& path);
-    // Every row of the earned values that can be read; rows past a damaged page are lost.
+    // Every row that can still be read; reading goes on past damaged pages where the
+    // table's order allows.
     static Earned readEarned(const std::string& path);
-    // Writes the earned values into the open copy in one transaction; progress is only
-    // raised. False when the copy refused them.
-    static bool carryOver(SqliteDB& db, const Earned& earned);
+    // Writes the earned values into the open copy in one transaction: rows it lacks are
+    // added, passes marked, answers stored, and progress only raised, to at least what
+    // the carried passes open. False when the copy refused them.
+    static bool carryOver(SqlFile& copy, const Earned& earned, Carried* carried = nullptr);
 };

@@ -5,13 +5,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
-#include "data/LevelPackUpdate.h"
-#include "data/PlayerCopyRepair.h"
+#include "data/DatabaseNote.h"
+#include "data/PlayerCopy.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
-#include "services/GameSingletons.h"
 
 namespace {
 
@@ -25,101 +23,31 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-int countRows(void* context, int, char**, char**)
-{
-    ++*static_cast<int*>(context);
-    return 0;
-}
-
 }  // namespace
-
-void SqliteDB::say(const char* fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    std::vprintf(fmt, args);
-    va_end(args);
-    std::fflush(stdout);
-}
 
 SqliteDB* SqliteDB::sharedDB()
 {
-    return GameSingletons::shared(
-        s_shared, [] { return new SqliteDB(kDatabaseName); }, resetSharedForTesting);
+    if (!s_shared)
+        s_shared = new SqliteDB(kDatabaseName);
+    return s_shared;
 }
 
 void SqliteDB::resetSharedForTesting()
 {
-    GameSingletons::drop(s_shared);
+    delete s_shared;
+    s_shared = nullptr;
 }
 
 SqliteDB::SqliteDB(const char* name)
 {
     if (!name) {
-        say("sqlite db name cannot be null\n");
+        databaseNote("sqlite db name cannot be null\n");
         return;
     }
-    m_path = engine::FileAccess::shared()->getWritablePath() + name;
-    bool copiedNow = false;
-    if (!fileExists(m_path)) {
-        say("db file not exist in documents directory\n");
-        copiedNow = provideCopy(name) && fileExists(m_path);
-        if (copiedNow)
-            say("DB EXIST AT:%s\n", m_path.c_str());
-        else
-            say("COPY FAILED\n");
-    }
-    const Opened opened = open();
-    if (opened == Opened::Broken)
-        replaceBrokenCopy(name);
-    else if (opened == Opened::Usable && !copiedNow)
-        addNewPackagedLevels(name);
-}
-
-// A copy that is no level database would leave the menu empty for good: it is kept
-// aside (never deleted), the packaged file is copied afresh, and what the player had
-// earned in the old copy is carried over as far as it can still be read.
-void SqliteDB::replaceBrokenCopy(const std::string& name)
-{
-    const std::string packaged = engine::FileAccess::shared()->fullPathOf(name);
-    std::string why;
-    if (packaged.empty() || !PlayerCopyRepair::isLevelDatabase(packaged, &why)) {
-        say("the packaged %s is no level database either (%s); the broken copy stays in place\n", name.c_str(),
-            packaged.empty() ? "not found" : why.c_str());
-        return;
-    }
-    closeDB();
-    const std::string aside = PlayerCopyRepair::setAside(m_path);
-    if (aside.empty()) {
-        say("cannot keep the broken copy %s aside; it stays in place\n", m_path.c_str());
-        open();
-        return;
-    }
-    say("db file %s is broken: kept aside as %s, the packaged levels copied afresh\n", m_path.c_str(), aside.c_str());
-    if (!provideCopy(name) || open() != Opened::Usable) {
-        say("COPY FAILED\n");
-        return;
-    }
-    const PlayerCopyRepair::Earned earned = PlayerCopyRepair::readEarned(aside);
-    const bool carried = PlayerCopyRepair::carryOver(*this, earned);
-    say("carried over from the broken copy: progress of %d categories, %d passed levels, %d answers, %d without a "
-        "hint%s\n",
-        int(earned.progress.size()), int(earned.passed.size()), int(earned.answers.size()), int(earned.noHint.size()),
-        carried ? "" : " (refused by the new copy)");
-}
-
-void SqliteDB::addNewPackagedLevels(const std::string& name)
-{
-    const std::string packaged = engine::FileAccess::shared()->fullPathOf(name);
-    if (packaged.empty())
-        return;
-    LevelPackUpdate::Added added;
-    if (!LevelPackUpdate::addMissing(*this, packaged, &added)) {
-        say("new packaged levels could not be added: %s\n", m_errorText.c_str());
-        return;
-    }
-    if (added.categories + added.levels > 0)
-        say("added from the packaged levels: %d categories, %d levels\n", added.categories, added.levels);
+    engine::FileAccess* files = engine::FileAccess::shared();
+    m_path = files->getWritablePath() + name;
+    PlayerCopy::prepare(m_path, files->fullPathOf(name));
+    open();
 }
 
 SqliteDB::~SqliteDB()
@@ -127,50 +55,33 @@ SqliteDB::~SqliteDB()
     closeDB();
 }
 
-bool SqliteDB::provideCopy(const std::string& name)
-{
-    engine::FileAccess* files = engine::FileAccess::shared();
-    const std::string packaged = files->fullPathOf(name);
-    std::string bytes;
-    if (packaged.empty() || !files->readBytes(packaged, bytes, "r")) {
-        say("no packaged %s to copy\n", name.c_str());
-        return false;
-    }
-    return files->writeFileAtomically(m_path, bytes);
-}
-
-SqliteDB::Opened SqliteDB::open()
+bool SqliteDB::open()
 {
     // Never create the file: an empty database in its place would stop the next start
     // from copying the packaged one.
     if (!fileExists(m_path)) {
         m_lastResult = SQLITE_CANTOPEN;
         m_errorText = "no database file at " + m_path;
-        say("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
-        return Opened::Missing;
+        databaseNote("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
+        return false;
     }
     sqlite3* db = nullptr;
     m_lastResult = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (m_lastResult != SQLITE_OK) {
         m_errorText = db ? sqlite3_errmsg(db) : sqlite3_errstr(m_lastResult);
-        say("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
+        databaseNote("open db file failed, error:%d reason:%s\n", m_lastResult, m_errorText.c_str());
         sqlite3_close(db);
-        return m_lastResult == SQLITE_NOTADB || m_lastResult == SQLITE_CORRUPT ? Opened::Broken : Opened::Missing;
+        return false;
     }
     m_db = db;
-    // SQLite opens anything lazily; say at once when the file is no level database.
-    int tables = 0;
-    const int rc =
-        getRecords("select name from sqlite_master where type = 'table' and name in ('dralcat', 'drallevel');",
-                   countRows, &tables);
-    if (rc != SQLITE_OK)
-        say("db file %s is not usable: %s\n", m_path.c_str(), m_errorText.c_str());
-    else if (tables < 2)
-        say("db file %s lacks the level tables\n", m_path.c_str());
-    if (rc == SQLITE_OK)
-        return tables == 2 ? Opened::Usable : Opened::Broken;
-    // Only a file SQLite calls damaged is replaced; a locked one is left for next time.
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? Opened::Broken : Opened::Missing;
+    if (isReadOnly())
+        databaseNote("db file %s is read-only: passes are kept until it can be written\n", m_path.c_str());
+    return true;
+}
+
+bool SqliteDB::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void SqliteDB::execute(const std::string& sql)
@@ -188,13 +99,18 @@ void SqliteDB::execute(const std::string& sql)
         sqlite3_free(error);
     }
     if (m_lastResult != SQLITE_OK)
-        say(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
+        databaseNote(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
     else if (sqlite3_get_autocommit(m_db))
         engine::DataSync::written();  // a finished change; inside a transaction, its commit is
 }
 
 bool SqliteDB::beginTransaction()
 {
+    if (isReadOnly() && sqlite3_get_autocommit(m_db)) {
+        closeDB();
+        if (open() && !isReadOnly())
+            databaseNote("db file %s opened again, now for writing\n", m_path.c_str());
+    }
     // Immediate: the write lock is taken now, so a busy or read-only file says so before
     // the first statement, not half-way through.
     execute("begin immediate;");

@@ -1,8 +1,8 @@
 #pragma once
-// The one open handle on the level database. On first use the packaged dral_0_2.db
-// is copied into the writable folder unless a copy is already there, and that copy is
-// opened; from then on statements run as SQL text, with or without a row callback.
-// Messages go to standard output.
+// The one open handle on the level database. On first use the player's copy in the
+// writable folder is made ready (PlayerCopy: copied from the package on first start,
+// repaired or brought up to a newer pack) and opened; from then on statements run as
+// SQL text, with or without a row callback. Messages go to standard output.
 #include <string>
 
 struct sqlite3;
@@ -18,7 +18,7 @@ public:
     // the file in the writable folder that is current then.
     static void resetSharedForTesting();
 
-    // Provides and opens the named file in the writable folder; a null name opens
+    // Prepares and opens the named file in the writable folder; a null name opens
     // nothing.
     explicit SqliteDB(const char* name);
     virtual ~SqliteDB();
@@ -28,7 +28,9 @@ public:
     void execute(const std::string& sql);
     // One transaction around several statements, so a kill or a failed write leaves
     // all of them or none in the file. commitTransaction() is false when the commit
-    // failed, and then nothing of the transaction is in the file.
+    // failed, and then nothing of the transaction is in the file. A handle that could
+    // only read (the file was read-only when it opened) is opened again first, so a
+    // file that has become writable since takes the write.
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
@@ -40,26 +42,16 @@ public:
     // Message of the last failed statement or query; empty until one failed.
     const std::string& errorText() const { return m_errorText; }
     bool isOpen() const { return m_db != nullptr; }
+    // Open, but the file let only reading when it was opened.
+    bool isReadOnly() const;
     const std::string& path() const { return m_path; }
 
     // A statement from a printf-style format with SQLite's own quoting: %q doubles
     // single quotes in a text value, so a stored text can never end its quotes.
     static std::string format(const char* fmt, ...);
 
-    // Messages of the database, on standard output and flushed at once so they
-    // interleave with the log in order.
-    static void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
 private:
-    bool provideCopy(const std::string& name);
-    enum class Opened {
-        Usable,   // a level database
-        Broken,   // no database, a damaged one, or one without the level tables
-        Missing,  // not there or not to be had now (locked, no permission): left alone
-    };
-    Opened open();
-    void replaceBrokenCopy(const std::string& name);
-    void addNewPackagedLevels(const std::string& name);
+    bool open();
 
     sqlite3* m_db = nullptr;
     int m_lastResult = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/LevelManager.h"
+#include "data/SqliteDB.h"
+
 namespace {
 
 std::vector<GameSingletons::Reset>& resets()
@@ -27,4 +30,8 @@ void GameSingletons::resetForTesting()
     list.swap(resets());
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         (*it)();
+    // The level data knows nothing of this registry; it goes last, as it was made first:
+    // the manager before the database it was read from.
+    LevelManager::resetSharedForTesting();
+    SqliteDB::resetSharedForTesting();
 }

@@ -218,28 +218,31 @@ TEST_F(LevelManagerTest, ObserversInRegistrationOrderAndRemovedWhole)
     manager()->removeObserver(&b);
 }
 
-TEST_F(LevelManagerTest, NewLevelTakesTheNextIdInCategoryOne)
+// Levels made in design mode take ids from 1,000,000 up, a range no pack uses, so a
+// newer pack's level never finds its id taken.
+TEST_F(LevelManagerTest, NewLevelTakesTheNextDesignIdInCategoryOne)
 {
     runSql(playerDb(), "insert into drallevel(level_id,catid,data,seq) values(157,4,NULL,1);");
     CaptureStdout();
     const int id = manager()->createNewLevel();
     GetCapturedStdout();
-    EXPECT_EQ(id, 158);
+    EXPECT_EQ(id, 1000000);
     EXPECT_EQ(manager()->m_maxLevelID, 157);
-    EXPECT_EQ(queryValue("select catid || ',' || seq || ',' || ifnull(passed,'-') from drallevel where level_id = 158"),
-              "1,158,-");
-    EXPECT_EQ(queryValue("select data from drallevel where level_id = 158"),
+    EXPECT_EQ(
+        queryValue("select catid || ',' || seq || ',' || ifnull(passed,'-') from drallevel where level_id = 1000000"),
+        "1,1000000,-");
+    EXPECT_EQ(queryValue("select data from drallevel where level_id = 1000000"),
               "{\"dotmap\":null,\"linemap\":null,\"max_dot_index\":0,\"max_line_index\":0}\n");
-    EXPECT_TRUE(logged("create new level:level158"));
+    EXPECT_TRUE(logged("create new level:level1000000"));
     EXPECT_TRUE(logged("finish create new level"));
-    ASSERT_NE(manager()->getLevelWithID(158), nullptr) << "the lists are reloaded, so the editor finds it";
-    EXPECT_EQ(manager()->getLevelWithID(158)->catid, 1);
-    EXPECT_EQ(idsOf(1).back(), 158) << "its seq is its id, the largest";
+    ASSERT_NE(manager()->getLevelWithID(1000000), nullptr) << "the lists are reloaded, so the editor finds it";
+    EXPECT_EQ(manager()->getLevelWithID(1000000)->catid, 1);
+    EXPECT_EQ(idsOf(1).back(), 1000000) << "its seq is its id, the largest";
 
     manager()->setCurrentCategory(4);
-    EXPECT_EQ(manager()->createNewLevel(), 159);
+    EXPECT_EQ(manager()->createNewLevel(), 1000001);
     EXPECT_EQ(idsOf(4), std::vector<int>{157}) << "the category shown elsewhere does not matter";
-    EXPECT_EQ(idsOf(1).back(), 159);
+    EXPECT_EQ(idsOf(1).back(), 1000001);
 }
 
 TEST_F(LevelManagerTest, NewLevelIsRefusedWhenNoIdIsLeft)
@@ -254,13 +257,13 @@ TEST_F(LevelManagerTest, NewLevelIsRefusedWhenNoIdIsLeft)
     EXPECT_TRUE(logged("create new level: the largest level id 2147483647 leaves no id for a new level"));
 }
 
-TEST_F(LevelManagerTest, NewLevelOnAnEmptyTableIsLevelOne)
+TEST_F(LevelManagerTest, NewLevelOnAnEmptyTableIsTheFirstDesignId)
 {
     runSql(playerDb(), "delete from drallevel;");
     CaptureStdout();
-    EXPECT_EQ(manager()->createNewLevel(), 1);
+    EXPECT_EQ(manager()->createNewLevel(), 1000000);
     GetCapturedStdout();
-    EXPECT_EQ(queryValue("select seq from drallevel where level_id = 1"), "1");
+    EXPECT_EQ(queryValue("select seq from drallevel where level_id = 1000000"), "1000000");
 }
 
 TEST_F(LevelManagerTest, ReorderingReloadsAndOldRecordsStayUsable)
@@ -294,10 +297,10 @@ TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty)
     EXPECT_EQ(m->m_categories.size(), 2u);
     EXPECT_EQ(m->m_categories[0]->catid, 7);
     EXPECT_STREQ(m->m_categories[0]->catname, "");
-    EXPECT_EQ(m->m_categories[0]->progress, 0);
+    EXPECT_EQ(m->m_categories[0]->progress, 1) << "NULL progress would lock the category";
     EXPECT_EQ(m->m_categories[1]->catid, 2147483647);
     EXPECT_STREQ(m->m_categories[1]->catname, "a name far longer than thirty-five ");
-    EXPECT_EQ(m->m_categories[1]->progress, -3);
+    EXPECT_EQ(m->m_categories[1]->progress, 1);
 
     char* level[] = {nullptr, nullptr, nullptr, const_cast<char*>("7"), nullptr};
     LevelManager::levelResponsed(m, 5, level, nullptr);

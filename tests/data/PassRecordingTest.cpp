@@ -4,11 +4,19 @@
 // database says at load.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "DataTestFolder.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -137,6 +145,93 @@ TEST_F(PassRecordingTest, AFailedPassStillNotifiesAndLeavesNoTransactionOpen)
     sql("update dralcat set catname = 'renamed' where catid = 1;");
     EXPECT_EQ(queryValue("select catname from dralcat"), "renamed");
     manager()->removeObserver(&counter);
+}
+
+// What a category's stored progress holds when it is no count of open levels: the
+// category opens at least its first level, the load says so, and the first pass stores
+// a proper count.
+TEST_F(PassRecordingTest, ProgressThatIsNoCountOpensTheFirstLevel)
+{
+    const struct {
+        const char* stored;
+        const char* line;
+    } cases[] = {
+        {"NULL", "category 1: progress NULL read as 1"},
+        {"'many'", "category 1: progress 'many' read as 1"},
+        {"0", "category 1: progress '0' read as 1"},
+        {"-4", "category 1: progress '-4' read as 1"},
+        {"'3 levels'", "category 1: progress '3 levels' read as 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        sql(std::string("update dralcat set progress = ") + c.stored + ";");
+        GameSingletons::resetForTesting();
+        m_log.clear();
+        CaptureStdout();
+        manager()->initial();
+        GetCapturedStdout();
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_GE(progressInMemory(), 1);
+        EXPECT_TRUE(pass(0, {0, 1}));
+        EXPECT_EQ(storedProgress(), std::to_string(std::max(2, progressInMemory())));
+        sql("update drallevel set passed = NULL, answer = NULL;");
+    }
+}
+
+// Another copy of the game on the same data folder, or an older process still
+// running, may have stored more progress than this one holds in memory: a pass only
+// ever raises what is stored.
+TEST_F(PassRecordingTest, APassNeverLowersTheStoredProgress)
+{
+    sql("update dralcat set progress = 4;");  // raised behind this manager's back
+    ASSERT_EQ(progressInMemory(), 1);
+    EXPECT_TRUE(pass(0, {0, 1}));
+    EXPECT_EQ(storedProgress(), "4");
+    EXPECT_EQ(progressInMemory(), 2);
+    EXPECT_TRUE(pass(3, {0, 1}));
+    EXPECT_EQ(storedProgress(), "5");
+}
+
+// A copy that was read-only when the game started: the handle could only read, so
+// without opening it again no pass would ever reach the file. Run in a child that is
+// not root (root writes read-only files), on a copy owned by that child's user.
+TEST_F(PassRecordingTest, ACopyReadOnlyAtStartTakesTheRefusedPassOnceItIsWritable)
+{
+    const uid_t nobody = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chown(m_root.c_str(), nobody, nobody), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root))
+            ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
+    }
+    GameSingletons::resetForTesting();
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit codes name the step that went wrong.
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(10);
+        if (::chmod(playerDb().c_str(), 0444) != 0)
+            _exit(11);
+        manager()->initial();
+        if (!SqliteDB::sharedDB()->isReadOnly())
+            _exit(12);
+        if (manager()->recordPass(1, 0, {0, 1}))
+            _exit(13);  // a read-only file cannot have taken it
+        if (::chmod(playerDb().c_str(), 0644) != 0)
+            _exit(14);
+        if (!manager()->saveUnsaved() || SqliteDB::sharedDB()->isReadOnly())
+            _exit(15);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 privileges, 11 chmod, 12 not read-only, 13 written, 14 chmod, 15 "
+                                         "not written after the reopen";
+    EXPECT_EQ(row(10, "passed"), "1");
+    EXPECT_EQ(row(10, "answer"), "[{\"id\":0},{\"id\":1}]\n");
+    EXPECT_EQ(storedProgress(), "2");
 }
 
 TEST_F(DataTestFolder, EmptyDatabasesSaySoAtLoad)

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "DataTestFolder.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace {
 
@@ -84,9 +87,10 @@ TEST_F(PlayerCopyTest, BrokenCopyIsKeptAsideAndReplacedWithWhatCanStillBeRead)
         {"levels table lost", "",
          std::string(LevelSchema::kCreateCategoryTable) + "insert into dralcat values(1,'classic',3);", "3", "<null>",
          "<null>"},
+        // Level 11 is the second of category 1: its pass opens the third.
         {"categories table lost", "",
          std::string(LevelSchema::kCreateLevelTable) + "insert into drallevel values(11,1,'x',2,1,'[{\"id\":1}]\n');",
-         "1", "1", "[{\"id\":1}]\n"},
+         "3", "1", "[{\"id\":1}]\n"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +202,7 @@ TEST_F(NewerPackTest, StartAddsWhatThePackAddsAndKeepsEveryExistingRow)
     EXPECT_NE(queryValue("select data from drallevel where level_id = 11").find("\"x\":77"), std::string::npos)
         << "the level changed in design mode keeps its change";
     EXPECT_NE(queryValue("select data from drallevel where level_id = 40").find("\"x\":7,"), std::string::npos);
-    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 13"), "<null>");
+    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 13"), "0") << "a new level, not passed";
     EXPECT_EQ(loadedIds(1), (std::vector<int>{10, 11, 12, 13, 99}));
     EXPECT_EQ(loadedIds(2), (std::vector<int>{20, 21}));
     EXPECT_EQ(loadedIds(4), (std::vector<int>{40}));
@@ -222,6 +226,210 @@ TEST_F(NewerPackTest, ACopyThatRefusesOneNewRowGetsNoneOfThem)
 
 }  // namespace
 
+namespace {
+
+// Level rows of about 3 kB each: every row fills a page of its own, so damage to one
+// page costs one row.
+std::string bulkyLevel(int levelId, const char* passed, const char* answer)
+{
+    const std::string pad(3000, 'p');
+    return "insert into drallevel(level_id,catid,data,seq,passed,answer) values(" + std::to_string(levelId) + ",1,'" +
+           pad + "'," + std::to_string(levelId) + "," + passed + "," + answer + ");\n";
+}
+
+const int kBulkyLevels = 100;
+
+std::string bulkyPack()
+{
+    std::string rows = "insert into dralcat values(1,'classic',1);";
+    for (int id = 1; id <= kBulkyLevels; ++id)
+        rows += bulkyLevel(id, "NULL", "NULL");
+    return rows;
+}
+
+// Passes on the first and the last ten levels, far from the middle page.
+bool passedInCopy(int id)
+{
+    return id <= 10 || id > kBulkyLevels - 10;
+}
+
+std::vector<int> bulkyPassedIds()
+{
+    std::vector<int> ids;
+    for (int id = 1; id <= kBulkyLevels; ++id) {
+        if (passedInCopy(id))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::string bulkyPasses()
+{
+    std::string rows;
+    for (int id = 1; id <= kBulkyLevels; ++id) {
+        if (passedInCopy(id))
+            rows += "update drallevel set passed = 1, answer = '[" + std::to_string(id) +
+                    "]' where level_id = " + std::to_string(id) + ";";
+    }
+    return rows;
+}
+
+void overwriteMiddlePage(const std::string& path)
+{
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(0, std::ios::end);
+    const long long pages = static_cast<long long>(file.tellg()) / 4096;
+    std::mt19937 bytes(18);
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(bytes() & 0xff);
+    file.seekp((pages / 2) * 4096);
+    file.write(noise.data(), std::streamsize(noise.size()));
+}
+
+}  // namespace
+
+// Copies that open, and whose tables are there, but that the game still cannot use:
+// a damaged page makes the level query fail at every start, and a missing column
+// makes every pass fail. Each is kept aside like a broken file, and every row still
+// readable is carried over, with the progress its passes open.
+TEST_F(PlayerCopyTest, DamagedCopiesAreKeptAsideAndWhatStillReadsIsCarried)
+{
+    const std::string withoutAnswer =
+        "create table dralcat(catid integer primary key, catname text, progress integer);"
+        "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed "
+        "integer);";
+    const std::string withoutPassed =
+        "create table dralcat(catid integer primary key, catname text, progress integer);"
+        "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, answer text);";
+    const struct {
+        const char* what;
+        std::string schema;  // "" for the game's
+        std::string rows;
+        bool damagePage;
+        const char* why;          // the start's line about the copy
+        std::vector<int> passed;  // level ids whose pass must survive
+        const char* progress;
+        const char* answer95;
+        const char* passed1000000;  // a level made in design mode
+        size_t levels;              // listed in category 1 afterwards
+    } cases[] = {
+        // The design level is the 101st: its pass opens a 102nd.
+        {"a damaged middle page", "",
+         bulkyPack() + bulkyPasses() + "update dralcat set progress = 101;" + bulkyLevel(1000000, "1", "'[7]'"), true,
+         "is damaged", bulkyPassedIds(), "102", "[95]", "1", kBulkyLevels + 1},
+        {"no answer column",
+         withoutAnswer,
+         "insert into dralcat values(1,'classic',7);"
+         "insert into drallevel values(3,1,'x',3,1);insert into drallevel values(5,1,'x',5,1);"
+         "insert into drallevel values(1000000,1,'{}',1000000,0);",
+         false,
+         "lacks a column the game writes: no such column: answer",
+         {3, 5},
+         "7",
+         "<null>",
+         "0",
+         kBulkyLevels + 1},
+        // No passes to carry and no progress to read; the answers still come over.
+        {"no passed column",
+         withoutPassed,
+         "insert into dralcat values(1,'classic',NULL);insert into drallevel values(95,1,'x',95,'[95]');",
+         false,
+         "lacks a column the game writes: no such column: passed",
+         {},
+         "1",
+         "[95]",
+         "<none>",
+         kBulkyLevels},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_data);
+        std::filesystem::create_directories(m_data);
+        std::filesystem::remove(packagedDb());
+        makePackage(bulkyPack());
+        runSql(playerDb(), (c.schema.empty() ? LevelSchema::createAll() : c.schema) + c.rows);
+        if (c.damagePage)
+            overwriteMiddlePage(playerDb());
+        const std::string before = readFile(playerDb());
+
+        const std::string out = openShared();
+        EXPECT_NE(out.find("db file " + playerDb() + " " + c.why), std::string::npos) << out;
+        EXPECT_NE(out.find("kept aside as " + playerDb() + ".broken-1"), std::string::npos) << out;
+        EXPECT_EQ(readFile(playerDb() + ".broken-1"), before) << "the damaged file is kept as it was";
+        EXPECT_EQ(queryValue("pragma quick_check"), "ok");
+        for (int id : c.passed)
+            EXPECT_EQ(queryValue("select passed from drallevel where level_id = " + std::to_string(id)), "1") << id;
+        EXPECT_EQ(queryValue("select count(*) from drallevel where passed = 1"),
+                  std::to_string(c.passed.size() + (c.passed1000000[0] == '1')))
+            << "no pass that was not there";
+        EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), c.progress);
+        EXPECT_EQ(queryValue("select answer from drallevel where level_id = 95"), c.answer95);
+        EXPECT_EQ(queryValue("select passed from drallevel where level_id = 1000000"), c.passed1000000);
+        EXPECT_EQ(loadedIds(1).size(), c.levels) << "the menu has every level again";
+        EXPECT_EQ(openShared().find("kept aside"), std::string::npos) << "the fresh copy is used from then on";
+    }
+}
+
+// Passes carried from a broken copy open the levels after them, even where the
+// category's own progress could not be read.
+TEST_F(PlayerCopyTest, CarriedPassesOpenTheLevelsAfterThem)
+{
+    makePackage(olderPack());
+    const struct {
+        const char* what;
+        const char* rows;
+        const char* progress1;
+        const char* progress2;
+    } cases[] = {
+        // 12 is the third of category 1 (seq 3): it opens the fourth.
+        {"no category rows, a pass on the third level", "insert into drallevel values(12,1,'x',3,1,NULL);", "4", "1"},
+        {"a stored progress above what the passes open stays",
+         "insert into dralcat values(1,'classic',9);insert into drallevel values(10,1,'x',1,1,NULL);", "9", "1"},
+        {"a pass in the other category", "insert into drallevel values(20,2,'x',1,1,NULL);", "1", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_data);
+        std::filesystem::create_directories(m_data);
+        // Broken by the missing answer column.
+        runSql(playerDb(),
+               std::string("create table dralcat(catid integer primary key, catname text, progress integer);"
+                           "create table drallevel(level_id integer primary key, catid integer, data text, seq "
+                           "integer, passed integer, answer_lost text);") +
+                   c.rows);
+        openShared();
+        EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), c.progress1);
+        EXPECT_EQ(queryValue("select progress from dralcat where catid = 2"), c.progress2);
+    }
+}
+
+// A kill between writing a first copy's (or a settings save's) temporary file and
+// renaming it leaves the file behind; the next start removes it.
+TEST_F(PlayerCopyTest, TemporaryFilesAKillLeftAreRemovedAtTheNextStart)
+{
+    makePackage(olderPack());
+    const std::string settings = engine::SettingsStore::shared()->filePath();
+    const std::vector<std::string> leftovers = {playerDb() + ".tmp-a1B2c3", settings + ".tmp-Zz9Yy8"};
+    const std::vector<std::string> kept = {playerDb() + ".tmp-not-ours", m_data + "other.tmp-a1B2c3"};
+    for (const std::string& path : leftovers)
+        writeFile(path, "half a file");
+    for (const std::string& path : kept)
+        writeFile(path, "someone else's");
+
+    openShared();
+    engine::SettingsStore::reset();
+    engine::SettingsStore::shared()->getNumberSetting("any");
+
+    for (const std::string& path : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        EXPECT_TRUE(logged("removed " + path + ", left by an interrupted save"));
+    }
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(queryValue("select count(*) from drallevel"), "4") << "the first copy was made as usual";
+}
+
 // The levels passed without a hint live in a table of the player's copy that the pack
 // does not have: a repair carries its rows, a merge leaves them, and a load reads them.
 TEST_F(PlayerCopyTest, LevelsPassedWithoutAHintSurviveTheRepairAndTheMerge)
@@ -231,7 +439,7 @@ TEST_F(PlayerCopyTest, LevelsPassedWithoutAHintSurviveTheRepairAndTheMerge)
                            "insert into drallevel values(11,1,'x',2,1,null);insert into dralnohint values(11);");
     const std::string out = openShared();
     EXPECT_NE(out.find("kept aside"), std::string::npos) << "no categories: broken";
-    EXPECT_NE(out.find("1 without a hint"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 passed without a hint"), std::string::npos) << out;
     EXPECT_EQ(queryValue("select group_concat(level_id) from dralnohint"), "11");
     loadedIds(1);
     EXPECT_EQ(LevelManager::sharedManager()->getLevelWithID(11)->nohint, 1);

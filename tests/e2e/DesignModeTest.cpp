@@ -196,8 +196,14 @@ TEST_F(DesignModeRun, FromTheMenuThroughTheListToANewLevelThatIsThenPlayed)
     const std::string block =
         "level " + newId + "\ndot a 220 200  b 420 200  c 320 400\npath b a\npath c b\npath a c\n";
     ASSERT_NE(exported.find(block), std::string::npos);
-    std::ofstream(m_dir / "one.txt") << exported.substr(0, exported.find("\n\n") + 1) << "\n" << block;
+    // The editor's id is of the range a pack never uses: the pack refuses it, and takes
+    // the level once it has a pack id.
+    const std::string header = exported.substr(0, exported.find("\n\n") + 1) + "\n";
     const std::string pack = shellQuote((m_dir / "pack.db").string());
+    std::ofstream(m_dir / "one.txt") << header << block;
+    ASSERT_EQ(runQuietly(tool + " build " + pack + " " + shellQuote((m_dir / "one.txt").string())), 0);
+    EXPECT_EQ(runQuietly(tool + " verify " + pack), 1);
+    std::ofstream(m_dir / "one.txt") << header << "level 500" << block.substr(block.find('\n'));
     ASSERT_EQ(runQuietly(tool + " build " + pack + " " + shellQuote((m_dir / "one.txt").string())), 0);
     EXPECT_EQ(runQuietly(tool + " verify " + pack), 0);
 }

@@ -154,7 +154,7 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     DralEditPage* edit = find<DralEditPage>();
     ASSERT_NE(edit, nullptr);
     ASSERT_NE(edit->getLevel(), nullptr) << "the new level is found at once";
-    EXPECT_EQ(edit->getLevelId(), 24);
+    EXPECT_EQ(edit->getLevelId(), 1000000) << "the first id of the design range";
     EXPECT_TRUE(edit->getDotViews().empty());
     EXPECT_EQ(edit->getCheckLabel()->getString(), "还没有线");
 
@@ -171,9 +171,10 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     drag(win(320, 400).x, win(320, 400).y, win(220, 200).x, win(220, 200).y, 10);
     EXPECT_EQ(edit->getCheckLabel()->getString(), "可以一笔画出");
     edit->save_toggled(nullptr);
-    EXPECT_EQ(gamelevels::queryValue(databasePath(), "select catid || ',' || seq from drallevel where level_id = 24"),
-              "1,24");
-    EXPECT_NE(gamelevels::queryValue(databasePath(), "select data from drallevel where level_id = 24")
+    EXPECT_EQ(
+        gamelevels::queryValue(databasePath(), "select catid || ',' || seq from drallevel where level_id = 1000000"),
+        "1,1000000");
+    EXPECT_NE(gamelevels::queryValue(databasePath(), "select data from drallevel where level_id = 1000000")
                   .find("\"max_line_index\":3"),
               std::string::npos);
 
@@ -182,7 +183,7 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     advance(0.2f);
     page->getCategoryToggle()->activate();
     page->getCategoryToggle()->activate();
-    EXPECT_EQ(rowText(page, 2), "level3 level_id:24 seq:24");
+    EXPECT_EQ(rowText(page, 2), "level3 level_id:1000000 seq:1000000");
     runScene(DralGamePage::scene(1, 2));
     advance(1.0f);
     auto* game = find<DralGamePage>();

@@ -86,7 +86,8 @@ struct LockCase {
 TEST_F(LevelPageTest, ProgressDecidesLocksAndTheStartPage)
 {
     const LockCase cases[] = {
-        {60, 0, 0, 3, 0},   {60, 1, 1, 3, 0}, {60, 25, 25, 3, 1},
+        {60, 0, 1, 3, 0},  // a stored 0 would lock the category: read as 1
+        {60, 1, 1, 3, 0},   {60, 25, 25, 3, 1},
         {40, 40, 40, 2, 0},  // start page 2 does not exist: the first stays shown
         {40, 55, 40, 2, 0}, {20, 3, 3, 1, 0}, {21, 3, 3, 2, 0},
     };
@@ -96,9 +97,9 @@ TEST_F(LevelPageTest, ProgressDecidesLocksAndTheStartPage)
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->getButtons().size(), static_cast<size_t>(c.levels));
         EXPECT_EQ(unlockedCount(page), c.unlocked);
-        // Open levels are exactly the first `progress` ones.
+        // Open levels are exactly the first ones, as many as are unlocked.
         for (int i = 0; i < c.levels; ++i) {
-            ASSERT_EQ(image(page->getButtons()[i]), i < c.progress ? kUnlocked : kLocked) << i;
+            ASSERT_EQ(image(page->getButtons()[i]), i < c.unlocked ? kUnlocked : kLocked) << i;
         }
         GVPageView* view = find<GVPageView>();
         ASSERT_NE(view, nullptr);

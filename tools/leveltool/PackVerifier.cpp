@@ -15,6 +15,7 @@
 #include "rules/StrokeReplay.h"
 #include "data/DralJson.h"
 #include "data/DralLevel.h"
+#include "data/LevelSchema.h"
 
 namespace {
 
@@ -114,7 +115,11 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
     line << "level " << levelId << " cat " << catid << " seq " << seq << " dots " << figure.dots.size() << " lines "
          << figure.lines.size() << ":";
     line << " json " << (parsed ? "pass" : "FAIL (" + why + ")");
-    bool ok = parsed;
+    // Ids from the design range would be taken for the player's own levels.
+    const bool packId = levelId < LevelSchema::kFirstDesignLevelId;
+    if (!packId)
+        line << ", id FAIL (" << LevelSchema::kFirstDesignLevelId << " and up are kept for levels made in design mode)";
+    bool ok = parsed && packId;
     std::vector<int> stroke;
     if (parsed) {
         for (const RuleResult& r : LevelRules::check(figure)) {

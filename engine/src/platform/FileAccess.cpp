@@ -1,5 +1,6 @@
 #include "engine/platform/FileAccess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/platform/DataSync.h"
 #include "engine/platform/Log.h"
@@ -175,11 +178,49 @@ std::string FileAccess::readText(const std::string& path) const
 
 namespace engine {
 
+namespace {
+
+const char kTemporaryInfix[] = ".tmp-";
+const size_t kTemporarySuffixLength = 6;  // mkstemp's XXXXXX
+
+}  // namespace
+
+int FileAccess::removeLeftoverTemporaries(const std::string& path) const
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTemporaryInfix;
+    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (!dir)
+        return 0;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTemporarySuffixLength && name.compare(0, prefix.size(), prefix) == 0) {
+            std::string leftover = folder;
+            leftover += '/';
+            leftover += name;
+            leftovers.push_back(leftover);
+        }
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& leftover : leftovers) {
+        if (::unlink(leftover.c_str()) == 0) {
+            log("removed %s, left by an interrupted save", leftover.c_str());
+            ++removed;
+        } else {
+            log("cannot remove %s, left by an interrupted save: %s", leftover.c_str(), std::strerror(errno));
+        }
+    }
+    return removed;
+}
+
 bool FileAccess::writeFileAtomically(const std::string& path, const std::string& bytes) const
 {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + kTemporaryInfix + std::string(kTemporarySuffixLength, 'X');
     int fd = ::mkstemp(&temp[0]);
     if (fd < 0) {
         log("cannot create %s: %s", temp.c_str(), std::strerror(errno));

@@ -76,6 +76,9 @@ void SettingsStore::load()
     m_strings.clear();
     m_integers.clear();
     const std::string path = filePath();
+    // A save that a kill interrupted leaves its temporary file; the settings themselves
+    // are whole (the old file or the new one).
+    FileAccess::shared()->removeLeftoverTemporaries(path);
     std::string text;
     if (!FileAccess::shared()->readBytes(path, text))
         return;  // first start: nothing stored yet

@@ -51,6 +51,9 @@ public:
     // one, never half of it. False (with a log line saying why) on any failure; the
     // temporary file is removed then.
     bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+    // Removes the temporary files of writeFileAtomically for this target that a kill
+    // left beside it; one log line each. The number removed.
+    int removeLeftoverTemporaries(const std::string& path) const;
 
 private:
     FileAccess();
