@@ -588,6 +588,31 @@ for _locked in (False, True):
                        lambda l=_locked, p=_pressed: level_tile(l, p)))
 
 
+# Marks the level page lays over a tile: a tick once the level is passed, a star once
+# it was passed without a hint, and a frame round the newest open level. The badges
+# take the tile's top corners, where a locked tile has its padlock.
+@asset("a/level_page/level_mark_passed.png", 40, 40)
+def mark_passed():
+    return svg_doc(40, 40, '<circle cx="20" cy="20" r="17" fill="#2FA84F" stroke="#FFFFFF" stroke-width="2.5"/>'
+                   '<path d="M 11 20.5 L 17.5 27 L 29 14" fill="none" stroke="#FFFFFF" stroke-width="4.2" '
+                   'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+@asset("a/level_page/level_mark_nohint.png", 40, 40)
+def mark_nohint():
+    return svg_doc(40, 40, f'<circle cx="20" cy="20" r="17" fill="{GOLD_DEEP}" stroke="#FFFFFF" stroke-width="2.5"/>'
+                   f'<path d="{star_path(20, 21, 12, 5.2)}" fill="{GOLD}" stroke="#FFFFFF" stroke-width="1.2" '
+                   'stroke-linejoin="round"/>')
+
+
+@asset("a/level_page/level_frame_newest.png", 136, 136)
+def frame_newest():
+    body = (f'<rect x="4" y="3" width="128" height="122" rx="32" fill="none" stroke="{GOLD}" '
+            'stroke-width="7" filter="url(#glow)"/>'
+            f'<rect x="4" y="3" width="128" height="122" rx="32" fill="none" stroke="{GOLD}" stroke-width="4.5"/>')
+    return svg_doc(136, 136, body, blur_filter("glow", 3.0))
+
+
 def page_dot(fill, rim):
     body = (f'<circle cx="16" cy="12" r="7" fill="{fill}"/>'
             f'<circle cx="16" cy="12" r="6.2" fill="none" stroke="{rim}" stroke-opacity="0.6" '
