@@ -28,6 +28,7 @@ IMAGES = {
     "a/game_page/gp_line_roseo.png": (40, 22),
     "a/game_page/gp_line_band.png": (40, 22),
     "a/game_page/gp_ripple.png": (40, 40),
+    "a/game_page/gp_line_arrow.png": (36, 36),
     "a/level_page/level_btn_back.png": (96, 88),
     "a/level_page/level_btn_locked.png": (136, 136),
     "a/level_page/level_btn_unlocked.png": (136, 136),

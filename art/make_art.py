@@ -497,6 +497,21 @@ def line_band():
     return svg_doc(40, 22, body)
 
 
+@asset("a/game_page/gp_line_arrow.png", 36, 36)
+def line_arrow():
+    # The mark of a one-way line, repeated along its bar: a notched arrowhead pointing
+    # right (the line view turns it the line's way), white on a plum rim so that it
+    # reads on the grey bar, on the rose one and on the drawing area around them. The
+    # notch and the long point keep its way plain at any angle; it is taller than the
+    # bar so a finger does not hide it whole.
+    d = "M 7 8 L 29 18 L 7 28 L 13 18 Z"
+    body = (f'<path d="{d}" fill="{PLUM_DEEP}" fill-opacity="0.9" stroke="{PLUM_DEEP}" stroke-opacity="0.9" '
+            'stroke-width="7" stroke-linejoin="round"/>')
+    body += ('<path d="' + d + '" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="2.2" '
+             'stroke-linejoin="round"/>')
+    return svg_doc(36, 36, body)
+
+
 @asset("a/game_page/gp_ripple.png", 40, 40)
 def ripple():
     def ic(cx, cy, w, h, p):

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ResourceFolders.h"
 #include "SceneDump.h"
 #include "ads/QZAdManager.h"
 #include "ads/QZAdSetting.h"
@@ -105,9 +106,12 @@ bool Host::setUp()
         // in every headless run, so the same script gives the same frames and sounds.
         engine::setFixedTime(kHeadlessStartTime);
     }
-    // The level pack is built into the build tree; the committed files are in the source tree.
-    engine::FileAccess::shared()->describe(
-        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_options.dataDir));
+    // Installed, the packaged files are beside the binary's prefix; in the build tree the
+    // level pack is built into the build folder and the committed files are in the source.
+    const std::vector<std::string> resources = ResourceFolders::find(
+        ResourceFolders::executable(), ONESTROKE_INSTALLED_RESOURCE_DIR,
+        {ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR});
+    engine::FileAccess::shared()->describe(GameFiles::describe(resources, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
     setUpServices();

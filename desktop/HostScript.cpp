@@ -183,6 +183,28 @@ bool HostScript::parseServiceLine(const std::vector<std::string>& words, const s
     return false;
 }
 
+namespace {
+
+// The line before its comment: '#' starts one, "\\#" stands for a '#' of the command's
+// own (a share text may hold one).
+std::string withoutComment(const std::string& line)
+{
+    std::string body;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '#') {
+            body += '#';
+            ++i;
+        } else if (line[i] == '#') {
+            break;
+        } else {
+            body += line[i];
+        }
+    }
+    return body;
+}
+
+}  // namespace
+
 bool HostScript::parse(const std::string& text, std::string& error)
 {
     m_commands.clear();
@@ -191,7 +213,7 @@ bool HostScript::parse(const std::string& text, std::string& error)
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        std::string body = line.substr(0, line.find('#'));
+        const std::string body = withoutComment(line);
         // Blank as the word split sees it: any white space, carriage returns included.
         if (body.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
             continue;

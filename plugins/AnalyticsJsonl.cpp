@@ -1,7 +1,8 @@
 // An analytics plug-in that keeps its records on the device: every call it receives
 // becomes one JSON object a line in "analytics.jsonl" in the application's data folder,
 // {"time": seconds since 1970, "call": name, ...the call's own members}. Install it as
-// AnalyticsUmeng.so in a plug-in folder.
+// AnalyticsUmeng.so in a plug-in folder. The app key is a credential: the file gets
+// only its length, never the key.
 #include <ctime>
 #include <string>
 
@@ -58,21 +59,30 @@ const char* getVersion(void* self)
     return "analytics-jsonl 1.0";
 }
 
+std::string keyStandIn(const char* key)
+{
+    return "(app key, " + std::to_string(std::string(key ? key : "").size()) + " characters)";
+}
+
 void callFunction(void* self, const char* name, const engine_plugin_param* params)
 {
+    // The session's first parameter is the app key.
+    const bool keyFirst = std::string(name) == "startSessionWithParams";
     std::string list = "[";
-    for (; params->type != ENGINE_PLUGIN_PARAM_END; ++params) {
+    for (int i = 0; params->type != ENGINE_PLUGIN_PARAM_END; ++params, ++i) {
         if (list.size() > 1)
             list += ",";
-        list +=
-            params->type == ENGINE_PLUGIN_PARAM_INT ? std::to_string(params->number) : JsonLine::quoted(params->text);
+        if (params->type == ENGINE_PLUGIN_PARAM_INT)
+            list += std::to_string(params->number);
+        else
+            list += JsonLine::quoted(keyFirst && i == 0 ? keyStandIn(params->text) : std::string(params->text));
     }
     write(self, record(name).raw("params", list + "]"));
 }
 
 void startSession(void* self, const char* appKey)
 {
-    write(self, record("startSession").text("appKey", appKey));
+    write(self, record("startSession").text("appKey", keyStandIn(appKey)));
 }
 
 void stopSession(void* self)

@@ -8,6 +8,7 @@ ONESTROKE_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-fonttools
+  desktop-file-utils appstream dpkg-dev  # the install tests: validators, dpkg-shlibdeps for cpack
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true).
 ONESTROKE_TIDY_PACKAGES=(clang-tidy)
@@ -15,8 +16,8 @@ ONESTROKE_TIDY_PACKAGES=(clang-tidy)
 ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
-# sources), and the browser its test drives.
-ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3)
+# sources; pngquant for its palette pictures), and the browser its test drives.
+ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3 pngquant)
 ONESTROKE_WEB_TEST_PACKAGES=(chromium)
 
 # With no arguments, the build's packages; otherwise the packages named.

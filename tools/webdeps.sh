@@ -11,7 +11,8 @@
 # script, so a new Debian revision or a changed flag builds afresh and an unchanged set is
 # reused without touching the network. Only what the game needs is built: PNG through
 # stb_image, MP3 through dr_mp3 and WAV, FreeType without HarfBuzz, PNG, zlib, bzip2 and
-# Brotli, SQLite without threads or extensions.
+# Brotli, SQLite without threads, extensions, JSON, UTF-16 or tracing, SDL without
+# joysticks, sensors or the C library's iconv.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -166,6 +167,11 @@ archive() {
 # SDL2: the parts an Emscripten build has (its audio, video, joystick, power, locale,
 # filesystem back-ends; OpenGL ES 2 and software renderers; no threads).
 sdl="$(srcdir libsdl2)"
+# The game has no use for joysticks or motion sensors, and SDL's own UTF-8/16/32 converter
+# is all it needs: the C library's iconv brings tables for every East Asian legacy encoding
+# (150 kB of the download).
+sed -i -e '/^#define HAVE_ICONV/d' -e 's/^#define SDL_JOYSTICK_EMSCRIPTEN 1/#define SDL_JOYSTICK_DISABLED 1/' \
+    -e 's/^#define SDL_SENSOR_DUMMY 1/#define SDL_SENSOR_DISABLED 1/' "$sdl/include/SDL_config_emscripten.h"
 sdl_files=()
 for d in "" atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
     filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten joystick/virtual libm \
@@ -233,7 +239,9 @@ sq="$(srcdir sqlite3)"
     "$sq/configure" --disable-tcl --disable-readline >>"$log" 2>&1 &&
     make -j "$jobs" sqlite3.c >>"$log" 2>&1) || die "making sqlite3.c failed (see $log)"
 archive sqlite3 "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED \
-    -DSQLITE_DEFAULT_MEMSTATUS=0" "$work/sqlite-host/sqlite3.c"
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_JSON -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_DECLTYPE -DSQLITE_MAX_EXPR_DEPTH=0" "$work/sqlite-host/sqlite3.c"
 cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
 
 printf '%s\n' "emscripten=$emcc_version" "$versions" >"$prefix/versions.txt"

@@ -14,22 +14,24 @@ import sys
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".data": "application/octet-stream"})
+                          **{".wasm": "application/wasm", ".data": "application/octet-stream",
+                             ".webmanifest": "application/manifest+json"})
 
 
 def sizes(dist):
+    """Every file of the build, plain and gzip -9: what a first visit downloads (the page,
+    its code and packaged files, the manifest, its icons and the service worker, which keeps
+    all of them for offline starts)."""
     total_plain = total_gzip = 0
-    for name in sorted(os.listdir(dist)):
-        path = os.path.join(dist, name)
-        if not os.path.isfile(path):
-            continue
-        with open(path, "rb") as f:
+    names = sorted(os.path.relpath(os.path.join(d, f), dist) for d, _, files in os.walk(dist) for f in files)
+    for name in names:
+        with open(os.path.join(dist, name), "rb") as f:
             data = f.read()
         packed = len(gzip.compress(data, 9))
         total_plain += len(data)
         total_gzip += packed
-        print("  %-16s %9d bytes, %9d gzip-compressed" % (name, len(data), packed))
-    print("  %-16s %9d bytes, %9d gzip-compressed (the first load)" % ("together", total_plain, total_gzip))
+        print("  %-30s %9d bytes, %9d gzip-compressed" % (name, len(data), packed))
+    print("  %-30s %9d bytes, %9d gzip-compressed (the first load)" % ("together", total_plain, total_gzip))
 
 
 def main():

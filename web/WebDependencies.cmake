@@ -27,3 +27,9 @@ onestroke_web_library(PkgConfig::SDL2_MIXER SDL2_mixer)
 # No threads in the browser build: nothing would start one, and a worker would need
 # cross-origin isolation headers from whatever server hosts the files.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# Built for size: the first load is what a phone waits for. Link-time optimisation lets
+# the linker drop what the game never calls across the engine, the game and the runtime.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto")

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "WebHost.h"
+#include "data/PassNote.h"
 #include "engine/platform/DataSync.h"
+#include "engine/platform/Vibration.h"
 
 namespace {
 
@@ -33,6 +35,12 @@ EMSCRIPTEN_KEEPALIVE void onestroke_resize(int width, int height)
     WebHost::instance()->resize(width, height);
 }
 
+// A note kept by the page from an earlier run (see keepNotes in index.html).
+EMSCRIPTEN_KEEPALIVE void onestroke_replay_note(const char* note)
+{
+    PassNote::replay(note ? note : "");
+}
+
 // The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* onestroke_dump()
 {
@@ -53,12 +61,31 @@ int main()
                 Module.onestrokeSync();
         });
     });
+    // A pass is also noted at once in the page's synchronous storage, for the moment
+    // before its IndexedDB copy is written; see index.html.
+    engine::DataSync::setNoteHandler([](const std::string& note) {
+        EM_ASM({
+            if (Module.onestrokeKeepNote)
+                Module.onestrokeKeepNote(UTF8ToString($0));
+        }, note.c_str());
+    });
+    engine::Vibration::setHandler([](int milliseconds) {
+        EM_ASM({
+            if (navigator.vibrate)
+                navigator.vibrate($0);
+        }, milliseconds);
+    });
     const int width = EM_ASM_INT({ return Module.onestrokeCanvasSize()[0]; });
     const int height = EM_ASM_INT({ return Module.onestrokeCanvasSize()[1]; });
     if (!WebHost::instance()->start(width, height)) {
         EM_ASM({ Module.onestrokeFailed("The game could not start: see the browser console for why."); });
         return 1;
     }
+    // Passes noted before the last close go into the player's copy before the first frame.
+    EM_ASM({
+        if (Module.onestrokeReplayNotes)
+            Module.onestrokeReplayNotes();
+    });
     // 0: at the browser's animation frames; true: main does not return, so nothing on its
     // stack goes away under the loop.
     emscripten_set_main_loop(frame, 0, true);

@@ -91,7 +91,7 @@ void QZAdSetting::getSettingFromServer()
     client->setTimeoutForConnect(30);
     engine::log("--- GET SETTING FROM SERVER ----");
     std::string url = (s_config ? s_config("AdSettingBaseUrl") : std::string()) + "/ad_setting_json";
-    engine::log("req_url:%s", url.c_str());
+    engine::log("req_url:%s", engine::HttpClient::urlForLog(url).c_str());
 
     engine::HttpRequest* request = new engine::HttpRequest();
     request->setUrl(url);
@@ -113,6 +113,9 @@ void QZAdSetting::onSettingFileRequestCompleted(engine::HttpClient*, engine::Htt
     }
     if (!response->isOk()) {
         engine::log("QZAdSetting:onSettingFileRequestCompleted response failed");
+        // Why, in the transport's words: a time-out, a refused connection, a body over
+        // the cap, a scheme other than http(s), too many redirects, an HTTP status.
+        engine::log("QZAdSetting: the request failed: %s", response->getErrorText());
         return;
     }
     const std::vector<char>& body = *response->getBody();

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 
@@ -183,17 +184,31 @@ bool run(SqlFile& file, const std::string& sql, int* changed = nullptr)
     return true;
 }
 
-bool carryCategories(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCopyRepair::Carried& carried)
+bool carryCategories(SqlFile& copy, const PlayerCopyRepair::Earned& earned)
 {
     for (const PlayerCopyRepair::Category& c : earned.categories) {
         const int progress = c.hasProgress && c.progress > 1 ? c.progress : 1;
         if (!run(copy, SqliteDB::format(kAddCategorySql, c.catid, c.name.c_str(), progress)))
             return false;
         if (c.hasProgress &&
-            !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress), &carried.categories))
+            !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress)))
             return false;
     }
     return true;
+}
+
+int progressRow(void* context, int columns, char** values, char**)
+{
+    if (columns >= 2 && values[0])
+        (*static_cast<std::map<int, int>*>(context))[dralAtoi(values[0])] = dralAtoi(values[1]);
+    return 0;
+}
+
+std::map<int, int> progressByCategory(SqlFile& copy)
+{
+    std::map<int, int> progress;
+    copy.run("select catid, progress from dralcat;", progressRow, &progress);
+    return progress;
 }
 
 bool carryLevels(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCopyRepair::Carried& carried)
@@ -259,7 +274,9 @@ PlayerCopyRepair::Condition PlayerCopyRepair::examine(const std::string& path, s
             reason = "lacks the level tables";
         } else if ((rc = file.run(kColumnsSql)) != SQLITE_OK) {
             reason = "lacks a column the game writes: " + file.error();
-            condition = Condition::Broken;  // SQLite calls it a plain error
+            // SQLite calls a missing column a plain error; anything else (a lock held by
+            // another copy of the game) is for a later start.
+            condition = rc == SQLITE_ERROR ? Condition::Broken : Condition::Unavailable;
         } else if ((rc = file.run(kEveryRowSql)) != SQLITE_OK ||
                    (rc = file.run(kQuickCheckSql, firstText, &check)) != SQLITE_OK) {
             reason = "is damaged: " + file.error();
@@ -325,10 +342,15 @@ bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* c
         return true;
     if (!copy.begin())
         return false;
-    if (!carryCategories(copy, earned, counts) || !carryLevels(copy, earned, counts) ||
-        !carryNoHint(copy, earned, counts) || !run(copy, kProgressOfPassesSql)) {
+    const std::map<int, int> before = progressByCategory(copy);
+    if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) || !carryNoHint(copy, earned, counts) ||
+        !run(copy, kProgressOfPassesSql)) {
         copy.rollback();
         return false;
+    }
+    for (const auto& category : progressByCategory(copy)) {
+        const auto old = before.find(category.first);
+        counts.categories += old == before.end() || old->second < category.second;
     }
     if (!copy.commit())
         return false;

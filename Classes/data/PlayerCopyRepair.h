@@ -44,7 +44,7 @@ public:
         int answerCount() const;
     };
     struct Carried {
-        int categories = 0;  // whose progress was raised
+        int categories = 0;  // whose progress was raised (by its stored value or by passes)
         int passed = 0;
         int answers = 0;
         int levels = 0;  // rows the fresh copy lacked

@@ -6,6 +6,7 @@
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
+#include "data/PassNote.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/TextLabel.h"
@@ -17,7 +18,9 @@
 #include "engine/Touch.h"
 #include "engine/TouchRouter.h"
 #include "engine/Transition.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "layout/DralLayout.h"
@@ -51,6 +54,22 @@ const char* const kUndrawableZh = "图形不完整，无法过关";
 const char* const kUndrawableEn = "Figure incomplete: cannot pass";
 const char* const kNotSavedZh = "进度未能保存，稍后再试";
 const char* const kNotSavedEn = "Progress not saved, will retry";
+const char* const kOneWayTipZh = "带箭头的线只能顺着箭头画";
+const char* const kOneWayTipEn = "Lines with arrows: one way only";
+// Set once the player has been told about one-way lines, so the tip comes only with
+// the first level that has them.
+const char* const kOneWayTipKey = "DRAL_ONEWAY_TIP_SHOWN";
+
+// A tick of the device at each step of the stroke and a longer one at the pass, where it
+// can (a phone's browser); they follow the sound switch.
+constexpr int kStepBuzzMs = 12;
+constexpr int kPassBuzzMs = 70;
+
+void buzz(int milliseconds)
+{
+    if (DralMusic::sharedMusic()->m_isMusicOn)
+        engine::Vibration::pulse(milliseconds);
+}
 
 const char* const kHintImage = "a/game_page/gp_btn_hint.png";
 const char* const kHintPressedImage = "a/game_page/gp_btn_hint_p.png";
@@ -243,6 +262,20 @@ bool DralGamePage::isFigureWhole() const
     return !m_level || (!m_level->figureRefused && m_lineViews.size() == m_level->linemap.size());
 }
 
+void DralGamePage::tellAboutOneWayLines()
+{
+    if (!m_rules.figure().hasOneWayLines()) {
+        return;
+    }
+    engine::SettingsStore* store = engine::SettingsStore::shared();
+    if (!store->getTextSetting(kOneWayTipKey).empty()) {
+        return;
+    }
+    QZTipLabel::showText(dralIsChinese() ? kOneWayTipZh : kOneWayTipEn, nullptr);
+    store->setTextSetting(kOneWayTipKey, "shown");
+    store->flush();
+}
+
 void DralGamePage::sayFigureNotWhole()
 {
     QZTipLabel::showText(dralIsChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
@@ -324,6 +357,8 @@ void DralGamePage::onEnterDone()
     engine::Layer::onEnterDone();
     if (!isFigureWhole())
         sayFigureNotWhole();
+    else
+        tellAboutOneWayLines();
 }
 
 void DralGamePage::onExit()
@@ -374,6 +409,7 @@ void DralGamePage::showStep(StrokeRules::Step step)
         return;
     }
     DralMusic::sharedMusic()->playDotTouchedMusic();
+    buzz(kStepBuzzMs);
     DralDotView* dot = m_dotViews.at(m_rules.touchedDots().back());
     dot->setDotState(kDralDotStateTouched);
     if (step == StrokeRules::Step::Extended) {
@@ -558,10 +594,14 @@ void DralGamePage::levelPassed()
     }
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
+    // A host that copies the data folder out afterwards keeps this note at once, so a
+    // close in the moment after the pass loses nothing.
+    PassNote::keep(m_categoryId, m_level->level_id, answer);
     // The stroke and the pass are stored together; see LevelManager::recordPass.
     const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
     const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
+    buzz(kPassBuzzMs);
     DralPassPage::showWithDelegate(this, hasNext);
     if (!saved) {
         QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);

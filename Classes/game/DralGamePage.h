@@ -108,6 +108,8 @@ private:
     void levelPassed();
     bool isFigureWhole() const;
     void sayFigureNotWhole();
+    // The first time a level with one-way lines opens, a tip says what the arrows mean.
+    void tellAboutOneWayLines();
     void hideCurLine();
     void checkDeadEnd();
     void shakeStrokeEnd();

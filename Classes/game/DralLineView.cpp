@@ -1,10 +1,13 @@
 #include "game/DralLineView.h"
 
+#include <algorithm>
+
 #include "data/DralLine.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ImageFrame.h"
+#include "engine/Sprite.h"
 #include "engine/platform/Log.h"
 #include "game/DralBar.h"
 #include "game/DralDotView.h"
@@ -16,6 +19,9 @@ namespace {
 const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
 const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
+const char* const kArrowImage = "a/game_page/gp_line_arrow.png";
+// Above the chevrons, so the editor's delete cross is never hidden by one.
+constexpr int kDeleteMenuZ = 1;
 }  // namespace
 
 DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, DralFigureDeleteDelegate* deleteDelegate,
@@ -43,6 +49,7 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, Dral
     view->m_line = line;
     if (line) {
         view->setName("line:" + std::to_string(line->id));
+        view->layArrows();
     }
     view->m_deleteDelegate = deleteDelegate;
     return engine::adoptOrDelete(view, true);
@@ -76,6 +83,9 @@ bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rec
     }
     m_delMenu =
         addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::RefCounted* s) { del_line_toggled(s); });
+    if (m_delMenu) {
+        m_delMenu->setLocalZOrder(kDeleteMenuZ);
+    }
 
     m_lineSize = getContentSize();
     m_lineSize.height *= dralLineThicknessScale();
@@ -100,6 +110,40 @@ void DralLineView::updateView()
         m_delMenu->setPosition(m_lineSize.width / 2, m_lineSize.height / 2);
         // The cross stays upright whichever way the bar turns.
         m_delMenu->setRotation(-bar.rotation);
+    }
+    layArrows();
+}
+
+// Chevrons spread evenly over the part of the bar between the dots' visible rims,
+// one for every kArrowSpacing of it and at least one, so even a short line shows its
+// way. The bar's own x axis runs from the second dot towards the first, so they are
+// turned half round to point from the first to the second.
+void DralLineView::layArrows()
+{
+    const bool oneWay = m_line && m_line->dir;
+    const float scale = AREA_SCALE();
+    const float rim = kDralVisibleDotRadius * scale;
+    const float room = std::max(0.0f, m_lineSize.width - 2 * rim);
+    const size_t count = oneWay ? size_t(std::max(1, int(room / (kArrowSpacing * scale)))) : 0;
+    while (m_arrows.size() > count) {
+        m_arrows.back()->removeFromParent();
+        m_arrows.pop_back();
+    }
+    while (m_arrows.size() < count) {
+        engine::Sprite* arrow = engine::Sprite::create(kArrowImage);
+        if (!arrow) {
+            engine::log("line view: missing image %s, one-way line %d shows no arrows", kArrowImage,
+                        m_line ? m_line->id : -1);
+            break;
+        }
+        arrow->setScale(scale);
+        arrow->setRotation(180);
+        addChild(arrow);
+        m_arrows.push_back(arrow);
+    }
+    for (size_t i = 0; i < m_arrows.size(); ++i) {
+        const float along = rim + room * (float(i) + 0.5f) / float(m_arrows.size());
+        m_arrows[i]->setPosition(m_lineSize.width - along, m_lineSize.height / 2);
     }
 }
 

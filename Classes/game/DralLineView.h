@@ -2,7 +2,8 @@
 // One line of a level on screen: a nine-slice bar stretched between its two dot
 // views and turned to their direction. Grey until the player traces it, rose after.
 // It registers itself with both dots when constructed so that a moving dot (in the
-// editor) re-lays it. The hidden delete button is the editor's.
+// editor) re-lays it. A one-way line carries chevrons along its bar pointing from its
+// first dot to its second. The hidden delete button is the editor's.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 
 namespace engine {
 class Menu;
-}
+class Sprite;
+}  // namespace engine
 struct DralLine;
 class DralFigureDeleteDelegate;
 class DralDotView;
@@ -37,6 +39,7 @@ public:
 
     bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
 
+    // Re-lays the bar between its dots, and its chevrons by the line's one-way flag.
     void updateView();
     void setLineState(DralLineState state);
     DralLineState getLineState() const { return m_lineState; }
@@ -52,14 +55,21 @@ public:
     const std::vector<DralDotView*>& getDotViews() const { return m_dotViews; }
 
     DralLine* getLine() const { return m_line; }
+    // The chevrons shown (none for a two-way line), in order from the first dot.
+    const std::vector<engine::Sprite*>& getArrows() const { return m_arrows; }
+
+    // Room along the bar for one chevron, in level units (scaled like the dots).
+    static constexpr float kArrowSpacing = 96;
 
 private:
     DralLineView(DralDotView* first, DralDotView* second);
+    void layArrows();
 
     DralLine* m_line = nullptr;                            // not owned; the level owns it
     engine::Size m_lineSize;                               // width: segment length (whole pixels); height: thickness
     std::vector<DralDotView*> m_dotViews;                  // first, second; not owned
     engine::Menu* m_delMenu = nullptr;                     // child; null if its image is missing
+    std::vector<engine::Sprite*> m_arrows;                 // children, the one-way chevrons
     DralFigureDeleteDelegate* m_deleteDelegate = nullptr;  // not owned; may be null
     DralLineState m_lineState = kDralLineStateNormal;
 };

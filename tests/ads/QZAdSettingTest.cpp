@@ -92,22 +92,28 @@ TEST_F(AdSetting, EachDocumentSetsTheFlagAsItsSettingSays)
 
 TEST_F(AdSetting, FailuresAreLoggedAndLeaveTheFlag)
 {
+    const std::string failed = "QZAdSetting:onSettingFileRequestCompleted response failed";
     struct Case {
         const char* what;
         std::function<void()> prepare;
-        const char* line;
+        std::string line;
+        const char* why;  // in the line after it, from the transport; "" when it parsed
     } cases[] = {
-        {"garbage", [this] { m_server.answer(200, "<html>no</html>"); }, "parse ad setting file error!"},
-        {"empty body", [this] { m_server.answer(200, ""); }, "parse ad setting file error!"},
-        {"404", [this] { m_server.answer(404, "{\"ob_74pb\": 1, \"a\": 1}"); },
-         "QZAdSetting:onSettingFileRequestCompleted response failed"},
-        {"body over the cap", [this] { m_server.answerWithBody(200, 2 * 1024 * 1024); },
-         "QZAdSetting:onSettingFileRequestCompleted response failed"},
-        {"accepts and never answers", [this] { m_server.answerWithSilence(); },
-         "QZAdSetting:onSettingFileRequestCompleted response failed"},
-        {"refused connection", [this] { useBase(LoopbackHttpServer::refusedUrl("")); },
-         "QZAdSetting:onSettingFileRequestCompleted response failed"},
-        {"no base address", [this] { useBase(""); }, "QZAdSetting:onSettingFileRequestCompleted response failed"},
+        {"garbage", [this] { m_server.answer(200, "<html>no</html>"); }, "parse ad setting file error!", ""},
+        {"empty body", [this] { m_server.answer(200, ""); }, "parse ad setting file error!", ""},
+        {"404", [this] { m_server.answer(404, "{\"ob_74pb\": 1, \"a\": 1}"); }, failed, "HTTP status 404"},
+        {"body over the cap", [this] { m_server.answerWithBody(200, 2 * 1024 * 1024); }, failed,
+         "response body larger than 1048576 bytes"},
+        {"accepts and never answers", [this] { m_server.answerWithSilence(); }, failed, "imed out"},
+        {"refused connection", [this] { useBase(LoopbackHttpServer::refusedUrl("")); }, failed, "onnect"},
+        {"no base address", [this] { useBase(""); }, failed, "URL"},
+        {"another scheme", [this] { useBase("ftp://127.0.0.1:" + std::to_string(m_server.port())); }, failed, "ftp"},
+        {"redirects without end",
+         [this] {
+             useBase("http://127.0.0.1:" + std::to_string(m_server.port()));
+             m_server.answerWithRedirect("http://127.0.0.1:" + std::to_string(m_server.port()) + "/again");
+         },
+         failed, "edirects"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,7 +125,43 @@ TEST_F(AdSetting, FailuresAreLoggedAndLeaveTheFlag)
             EXPECT_EQ(lineCount(c.line), 1);
             EXPECT_EQ(lineCount("## RESPONSE:"), 0);
             EXPECT_EQ(QZAdSetting::sharedSetting()->m_is_show_ad, before);
+            const int at = lineIndex(c.line);
+            if (*c.why && at >= 0) {
+                ASSERT_LT(size_t(at + 1), logLines.size());
+                const std::string& next = logLines[size_t(at + 1)];
+                EXPECT_EQ(next.rfind("QZAdSetting: the request failed: ", 0), 0u) << next;
+                EXPECT_NE(next.find(c.why), std::string::npos) << next;
+            }
         }
+    }
+}
+
+// An address with credentials is logged without them.
+TEST_F(AdSetting, NoLogLineShowsCredentialsOfTheAddress)
+{
+    m_server.answer(200, "{\"ob_74pb\": 0, \"v\": 2}");
+    useBase("http://player:s3cr3t-pw@127.0.0.1:" + std::to_string(m_server.port()));
+    askAndWait();
+    EXPECT_EQ(lineCount("req_url:http://***@127.0.0.1:" + std::to_string(m_server.port()) + "/ad_setting_json"), 1);
+    EXPECT_EQ(lineCount("s3cr3t-pw"), 0);
+    EXPECT_EQ(lineCount("player:"), 0);
+}
+
+TEST(HttpAddressForLog, MasksOnlyTheCredentials)
+{
+    const struct {
+        const char* url;
+        const char* logged;
+    } cases[] = {
+        {"http://u:p@host/x", "http://***@host/x"},
+        {"https://user@host:8080/a?b=c@d", "https://***@host:8080/a?b=c@d"},
+        {"http://a:b@c@host/", "http://***@host/"},
+        {"http://host/path@x", "http://host/path@x"},
+        {"u:p@host", "***@host"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::HttpClient::urlForLog(c.url), c.logged) << c.url;
     }
 }
 

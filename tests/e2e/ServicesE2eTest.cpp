@@ -97,11 +97,12 @@ TEST_F(ServicesRun, ThePluginsRecordTheSessionsAndTheShareAndTheSettingIsFetched
                                                "stopSession", "startSession"}));
     ASSERT_EQ(calls.size(), 8u);
     ASSERT_EQ(calls[1]["params"].size(), 3u);
-    EXPECT_EQ(calls[1]["params"][0].asString(), "e2e-key");
+    EXPECT_EQ(calls[1]["params"][0].asString(), "(app key, 7 characters)");
     EXPECT_EQ(calls[1]["params"][1].asInt(), 0);
     EXPECT_EQ(calls[1]["params"][2].asString(), "ob_74pb");
     EXPECT_EQ(calls[3]["millis"].asInt(), 10000);
-    EXPECT_EQ(calls[7]["appKey"].asString(), "e2e-key");
+    EXPECT_EQ(calls[7]["appKey"].asString(), "(app key, 7 characters)");
+    EXPECT_EQ(readFile(m_dir / "data" / "analytics.jsonl").find("e2e-key"), std::string::npos);
     EXPECT_TRUE(calls[0]["time"].isNumeric());
 
     std::vector<Json::Value> shared = jsonLines(m_dir / "data" / "shared.jsonl");
@@ -115,6 +116,16 @@ TEST_F(ServicesRun, ThePluginsRecordTheSessionsAndTheShareAndTheSettingIsFetched
     EXPECT_TRUE(said("ADS m_is_show_ad:1"));
     for (const char* file : {"run.log", "data/analytics.jsonl", "data/shared.jsonl"})
         EXPECT_EQ(readFile(m_dir / file).find(kSecret), std::string::npos) << file;
+}
+
+// '#' starts a comment in a script; "\\#" is a '#' of the share text itself.
+TEST_F(ServicesRun, AShareTextMayHoldAHash)
+{
+    int code = run("share level \\#3 of \\#12 done # the comment\nwait 0.2\n", installedPlugins(), "{}");
+    ASSERT_EQ(code, 0) << m_output;
+    std::vector<Json::Value> shared = jsonLines(m_dir / "data" / "shared.jsonl");
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0]["text"].asString(), "level #3 of #12 done");
 }
 
 TEST_F(ServicesRun, WithoutPluginsTheServicesOnlyLog)

@@ -2,6 +2,8 @@
 // tests/plugins), installed under the names the game loads in temporary folders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "EngineTest.h"
@@ -201,4 +203,88 @@ TEST_F(PluginManagerTest, AResultPendingWhenThePluginIsUnloadedIsDropped)
     manager()->unloadPlugin("SocialWeibo");  // joins the plug-in's thread, which has reported
     steps(2);
     EXPECT_TRUE(listener.codes.empty());
+}
+
+// A plug-in that breaks its promise and reports after it was closed and unloaded: the
+// report names a ticket that is gone, so nothing freed is touched (the sanitizer build
+// runs this) and nothing reaches the listener.
+TEST_F(PluginManagerTest, AResultReportedAfterThePluginWasUnloadedIsDropped)
+{
+    ASSERT_TRUE(m_first.install("SocialWeibo", "recording_social_stays"));
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        m_log.clear();
+        auto* social = dynamic_cast<engine::SharePluginApi*>(manager()->loadPlugin("SocialWeibo", PluginKind::Social));
+        ASSERT_NE(social, nullptr);
+        Listener listener;
+        social->setResultListener(&listener);
+        social->share({{"text", "late"}, {"late", "yes"}});
+        manager()->unloadPlugin("SocialWeibo");
+        for (int i = 0; i < 400 && logCount("is closed or unknown, is dropped") == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            steps(1);
+        }
+        EXPECT_EQ(logCount("is closed or unknown, is dropped"), 1);
+        EXPECT_TRUE(listener.codes.empty());
+    }
+}
+
+TEST_F(PluginManagerTest, EachShareDeliversOnlyItsFirstReport)
+{
+    ASSERT_TRUE(m_first.install("SocialWeibo", "recording_social"));
+    auto* social = dynamic_cast<engine::SharePluginApi*>(manager()->loadPlugin("SocialWeibo", PluginKind::Social));
+    ASSERT_NE(social, nullptr);
+    Listener listener;
+    social->setResultListener(&listener);
+    social->share({{"text", "first"}, {"code", "3"}, {"repeat", "50"}});
+    social->share({{"text", "second"}});
+    steps(1);
+    EXPECT_EQ(listener.messages, (std::vector<std::string>{"shared: first", "shared: second"}));
+    EXPECT_EQ(listener.codes, (std::vector<int>{3, 0}));
+    EXPECT_EQ(logCount("was reported again; only its first result is shown"), 1);
+}
+
+TEST_F(PluginManagerTest, TheGameLogsWhereEachPluginCameFrom)
+{
+    ASSERT_TRUE(m_first.install("AdsGDT", "recording_ads"));
+    ASSERT_NE(manager()->loadPlugin("AdsGDT", PluginKind::Ads), nullptr);
+    EXPECT_TRUE(logContains("PluginManager: loaded AdsGDT from " + m_first.path() + "/AdsGDT.so (" +
+                            std::filesystem::canonical(PluginFolder::built("recording_ads")).string() + ")"));
+}
+
+// A library others can write is refused before it is opened: its load-time code never
+// runs (the test library marks a file when it does).
+TEST_F(PluginManagerTest, ALibraryOthersCanWriteIsRefusedBeforeItsCodeRuns)
+{
+    namespace fs = std::filesystem;
+    const std::string mark = m_data.path() + "/loaded-mark";
+    ::setenv("RECORDING_LOADED_MARK", mark.c_str(), 1);
+    const struct {
+        const char* what;
+        fs::perms filePerms;
+        fs::perms folderPerms;
+        bool refused;
+    } cases[] = {
+        {"file writable by others", fs::perms(0757), fs::perms(0700), true},
+        {"folder writable by others", fs::perms(0755), fs::perms(0777), true},
+        {"only the owner writes", fs::perms(0755), fs::perms(0755), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PluginFolder folder;
+        const std::string path = folder.path() + "/AdsGDT.so";
+        fs::copy_file(PluginFolder::built("recording_ads"), path);
+        fs::permissions(path, c.filePerms);
+        fs::permissions(folder.path(), c.folderPerms);
+        manager()->setSearchPaths({folder.path()});
+        fs::remove(mark);
+        m_log.clear();
+        engine::Plugin* plugin = manager()->loadPlugin("AdsGDT", PluginKind::Ads);
+        EXPECT_EQ(plugin == nullptr, c.refused);
+        EXPECT_EQ(fs::exists(mark), !c.refused);
+        EXPECT_EQ(logCount("can be written by other users"), c.refused ? 1 : 0);
+        PluginManager::end();
+        fs::permissions(folder.path(), fs::perms(0700));
+    }
+    ::unsetenv("RECORDING_LOADED_MARK");
 }

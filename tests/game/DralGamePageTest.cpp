@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/TextureStore.h"
 #include "engine/platform/FileAccess.h"
+#include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "game/DralGamePage.h"
@@ -481,6 +482,33 @@ TEST_F(GamePlayTest, SoundOffPlaysNothing)
     press(kReplay);
     EXPECT_EQ(audioCount("playEffect"), 0);
     EXPECT_TRUE(logContains(" replay button toggeld"));
+}
+
+// The device ticks at each step (the first dot is one) and buzzes longer at the pass,
+// only while the sound is on; a refused step is no step.
+TEST_F(GamePlayTest, VibrationFollowsTheStrokeAndTheSoundSwitch)
+{
+    std::vector<int> pulses;
+    engine::Vibration::setHandler([&pulses](int ms) { pulses.push_back(ms); });
+    open(1, kTriangle);
+    down(1);
+    moveTo(3);
+    moveTo(3);  // the same dot again: no step
+    moveTo(2);
+    moveTo(1);
+    up(1);
+    ASSERT_NE(overlay(), nullptr);
+    ASSERT_EQ(pulses.size(), 5u);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(pulses[i], pulses[0]) << "every step ticks alike";
+    EXPECT_GT(pulses[4], 3 * pulses[0]) << "the pass is a longer buzz";
+
+    press(kReplay);
+    DralMusic::sharedMusic()->setMusicOn(false);
+    pulses.clear();
+    trace({1, 2, 3, 1});
+    EXPECT_TRUE(pulses.empty()) << pulses.size() << " pulses with the sound off";
+    engine::Vibration::setHandler(nullptr);
 }
 
 TEST_F(GamePlayTest, MissingLevelShowsAnEmptyArea)

@@ -11,6 +11,7 @@
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
 #include "engine/platform/FileAccess.h"
@@ -245,6 +246,68 @@ TEST_P(ViewsAtWidth, MovingADotReLaysItsLines)
     b->setPos(engine::Vec2(0, 100));
     EXPECT_NEAR(line->getContentSize().width, GetParam() == 640 ? 100 : 109, 1e-3) << "100 × A, whole pixels";
     EXPECT_NEAR(line->getRotation(), 90, 1e-3);
+}
+
+namespace {
+float dotProduct(const engine::Vec2& p, const engine::Vec2& q)
+{
+    return p.x * q.x + p.y * q.y;
+}
+engine::Vec2 unit(const engine::Vec2& v)
+{
+    return engine::Vec2(v.x / v.length(), v.y / v.length());
+}
+}  // namespace
+
+TEST_P(ViewsAtWidth, AOneWayLineCarriesArrowsFromItsFirstDotToItsSecond)
+{
+    const float a = areaScale();
+    // Lines every way round, with the room between the dots' visible rims (the length
+    // less 2 × 26 × A) worth one arrow per 96 × A, at least one.
+    const struct {
+        engine::Vec2 from, to;
+        int arrows;
+    } cases[] = {
+        {{100, 100}, {500, 100}, 3},  // rightwards: 400 − 52A of room
+        {{500, 400}, {100, 100}, 4},  // down to the left, 500 long
+        {{300, 500}, {300, 380}, 1},  // short and straight down: one even so
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from.x) + "," + std::to_string(c.from.y));
+        DralDotView* first = dotViewAtScreen(1, c.from.x, c.from.y);
+        DralDotView* second = dotViewAtScreen(2, c.to.x, c.to.y);
+        m_lines.push_back(std::make_unique<DralLine>(1, 2));
+        m_lines.back()->dir = true;
+        DralLineView* view = DralLineView::create(first, second, nullptr, m_lines.back().get());
+        ASSERT_NE(view, nullptr);
+        m_page->addChild(view);
+        const engine::Vec2 way = unit(c.to - c.from);
+        ASSERT_EQ(view->getArrows().size(), size_t(c.arrows));
+        float last = -1;
+        for (engine::Sprite* arrow : view->getArrows()) {
+            EXPECT_EQ(arrow->dumpTexture(), "a/game_page/gp_line_arrow.png");
+            // The image points along its own x axis; on screen that must be the line's way.
+            const engine::Vec2 centre = arrow->toWorldSpace(engine::Vec2(18, 18));
+            const engine::Vec2 tip = arrow->toWorldSpace(engine::Vec2(36, 18));
+            EXPECT_NEAR(dotProduct(unit(tip - centre), way), 1.0f, 1e-4);
+            EXPECT_NEAR((tip - centre).length(), 18 * a, 1e-3);
+            // Evenly along the line, first to second, off the dots.
+            const float along = dotProduct(centre - c.from, way);
+            EXPECT_GT(along, last);
+            EXPECT_GT(along, 26 * a);
+            EXPECT_LT(along, (c.to - c.from).length() - 26 * a);
+            last = along;
+        }
+        // Made two-way (the editor's toggle) and re-laid: the arrows go.
+        m_lines.back()->dir = false;
+        view->updateView();
+        EXPECT_TRUE(view->getArrows().empty());
+        view->removeFromParent();
+        first->removeFromParent();
+        second->removeFromParent();
+    }
+    // A two-way line has none.
+    EXPECT_TRUE(lineView(dotViewAtScreen(3, 100, 100), dotViewAtScreen(4, 500, 100))->getArrows().empty());
 }
 
 TEST_P(ViewsAtWidth, LineStateSwapsImageAndKeepsItsSize)

@@ -5,8 +5,18 @@
 //   RECORDING_ABI       the interface version it claims (default: the engine's)
 //   RECORDING_NO_ENTRY  leaves the entry symbol out
 //   RECORDING_REFUSES   open() refuses
+//   RECORDING_STAYS     linked to stay mapped after the engine unloads it, so that it
+//                       can misbehave after close (see "late" below)
 // A share reports the result given as "code" in the shared map (default 0), from a
-// thread of its own when the map has "thread" = "yes", else before share() returns.
+// thread of its own when the map has "thread" = "yes", else before share() returns;
+// "repeat" = N reports it N times; "late" = "yes" reports it from a thread only after
+// the plug-in was closed, as a plug-in that breaks its promise would.
+// Every build touches the file named by $RECORDING_LOADED_MARK when the library is
+// loaded, so a test can tell whether a library's code ever ran.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +28,16 @@
 #endif
 
 namespace {
+
+std::atomic<bool> g_closed{false};
+
+__attribute__((constructor)) void markLoaded()
+{
+    if (const char* mark = std::getenv("RECORDING_LOADED_MARK")) {
+        if (std::FILE* f = std::fopen(mark, "w"))
+            std::fclose(f);
+    }
+}
 
 struct State {
     const engine_plugin_host* host;
@@ -64,6 +84,7 @@ void* open(const engine_plugin_host* host)
     (void)host;
     return nullptr;
 #else
+    g_closed = false;
     State* s = new State{host, host->plugin_name, "rec-1.0 " + std::string(host->plugin_name), {}};
     say(s, std::string("open ") + host->data_folder);
     return s;
@@ -76,6 +97,7 @@ void close(void* self)
         t.join();
     say(self, "close");
     delete state(self);
+    g_closed = true;
 }
 
 void setDebugMode(void* self, int on)
@@ -133,10 +155,23 @@ void share(void* self, const engine_plugin_pair* info, void* context)
     int code = codeText.empty() ? ENGINE_PLUGIN_SHARE_SUCCESS : std::stoi(codeText);
     std::string message = "shared: " + valueOf(info, "text");
     auto report = state(self)->host->share_result;
+    if (valueOf(info, "late") == "yes") {
+        // Waits for close, then reports anyway; nothing of the closed state is touched.
+        std::thread([=]() {
+            for (int i = 0; i < 2000 && !g_closed; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            report(context, code, message.c_str());
+        }).detach();
+        return;
+    }
+    const std::string repeatText = valueOf(info, "repeat");
+    const int times = repeatText.empty() ? 1 : std::stoi(repeatText);
     if (valueOf(info, "thread") == "yes")
         state(self)->threads.emplace_back([=]() { report(context, code, message.c_str()); });
     else
-        report(context, code, message.c_str());
+        for (int i = 0; i < times; ++i)
+            report(context, code, message.c_str());
 }
 
 void showAds(void* self, int type, int size, int position)

@@ -122,6 +122,22 @@ TEST_F(ServicesStart, OnlyModeTwoSharesAndTheBoxTitleFollowsTheResultCode)
     }
 }
 
+// A plug-in that reports one share fifty times shows one box; the rest is one log line.
+TEST_F(ServicesStart, OneShareShowsAtMostOneResultBox)
+{
+    social()->loadSocialPlugin();
+    clearSpies();
+    social()->shareByMode({{"text", "hi"}, {"repeat", "50"}}, kShareModeSocial);
+    step();
+    step();
+    EXPECT_EQ(lineCount("MessageBox:"), 1);
+    EXPECT_EQ(lineCount("was reported again; only its first result is shown"), 1);
+    // The next share is a share of its own.
+    social()->shareByMode({{"text", "again"}}, kShareModeSocial);
+    step();
+    EXPECT_EQ(lineCount("MessageBox: Share Successed: shared: again"), 1);
+}
+
 TEST_F(ServicesStart, UnloadingTheSocialPluginStopsSharing)
 {
     social()->loadSocialPlugin();

@@ -234,6 +234,27 @@ TEST_F(LeveltoolFiles, EachBrokenLevelFailsByNameAndTheRestStillPass)
     EXPECT_NE(out.find("level 12 "), std::string::npos) << out;
 }
 
+// Ids from 1,000,000 up are where design mode numbers the player's own levels; a pack
+// level there would be taken for one of them.
+TEST_F(LeveltoolFiles, VerifyRefusesAPackIdFromTheDesignRange)
+{
+    const std::string triangle =
+        "{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":140},{\"id\":1,\"x\":480,\"y\":140},{\"id\":2,\"x\":320,"
+        "\"y\":460}],\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0},{\"d1\":1,"
+        "\"d2\":2,\"dash\":false,\"dir\":false,\"id\":1},{\"d1\":2,\"d2\":0,\"dash\":false,\"dir\":false,"
+        "\"id\":2}],\"max_dot_index\":3,\"max_line_index\":3}\n";
+    writeDatabase("design.db",
+                  {"insert into dralcat values(1, 'classic', 1);",
+                   "insert into drallevel(level_id, catid, data, seq) values(1000000, 1, '" + triangle + "', 1);"});
+    std::string out;
+    EXPECT_EQ(runCommand(kLeveltool + " verify " + path("design.db"), out), 1) << out;
+    EXPECT_NE(out.find("level 1000000 cat 1 seq 1 dots 3 lines 3: json pass, id FAIL (1000000 and up are kept for "
+                       "levels made in design mode)"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("0 of 1 levels pass"), std::string::npos) << out;
+}
+
 TEST_F(LeveltoolFiles, BuildRefusesBadSourcesAndWritesNoPack)
 {
     writeFile("bad.txt",

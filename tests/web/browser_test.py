@@ -4,19 +4,27 @@ pixel ratio of 3, touch only.
 
     browser_test.py DIST_DIR PACK.db [--chromium PATH] [--shots DIR]
 
-Serves DIST_DIR on 127.0.0.1, opens it on a fresh profile and plays with touch events:
-main menu, classic (the audio runs after that first touch; the browser's back button on the
-level page is the game's back key, which that page ignores), level 1, its solution traced as
-one touch drag, the pass overlay; then
-reloads and finds classic level 2 open, switches the sound off, reloads and finds it still
-off; with the tab hidden the menu stops moving and moves again when shown; turned to
-landscape, the canvas stays 9:16 at the pixel ratio; Escape on the main menu ends the game and the page says so. A Chinese browser gets the
-Chinese menu; a browser without WebAssembly, or one refusing storage, gets the page's words
-for it. Screenshots of the
-menu, the game page mid-stroke and the pass overlay are checked for their colours at a few
-places. Where to touch comes from the game's scene dump, the stroke
-from the first classic level of the pack. Prints the start-to-menu times. Exit 0 when all
-holds; otherwise the first failure in words and exit 1.
+Serves a copy of DIST_DIR on 127.0.0.1, opens it on a fresh profile and plays with touch
+events: Chromium's installability check finds nothing missing (manifest, icons, service
+worker); main menu, classic (the audio runs after that first touch; the browser's back
+button on the level page is the game's back key, which that page ignores), level 1, its
+solution traced as one touch drag (the device vibrates at every step and longer at the
+pass), the pass overlay; the tab is closed at once, before any IndexedDB copy is written,
+and a new tab finds classic level 2 open (the pass noted in localStorage is replayed, and
+dropped once the copy is written). A second tab says in words that the game is open in
+another tab and starts, with that progress, when the first closes. With the network off
+the page starts from its offline copy and plays level 1 to the pass panel. A second build
+of the served folder (one file changed) is fetched in the background, used from the next
+start, and progress is still there. The sound switch set off survives a reload and stops
+the vibration; with the tab hidden the menu stops moving and moves again when shown;
+turned to landscape, the canvas stays 9:16 at the pixel ratio; with notch insets the
+canvas stays inside them; Escape on the main menu ends the game and the page says so. A
+Chinese browser gets the Chinese menu; a browser without WebAssembly, or one refusing
+storage, gets the page's words for it. Screenshots of the menu, the game page mid-stroke
+and the pass overlay are checked for their colours at a few places. Where to touch comes
+from the game's scene dump, the stroke from the first classic level of the pack. Prints
+the start-to-menu times. Exit 0 when all holds; otherwise the first failure in words and
+exit 1.
 """
 import argparse
 import base64
@@ -25,7 +33,9 @@ import http.server
 import json
 import os
 import shutil
+import re
 import sqlite3
+import subprocess
 import sys
 import tempfile
 import threading
@@ -50,7 +60,17 @@ def check(condition, text):
 # --- serving the build -----------------------------------------------------------------------
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
+    requests = []  # every path asked for, to tell the offline copy from the network
+    down = False   # answer every request with 503, as a server that is gone
+
+    def send_head(self):
+        QuietHandler.requests.append(self.path)
+        if QuietHandler.down:
+            self.send_error(503)
+            return None
+        return super().send_head()
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
@@ -147,13 +167,15 @@ class Game:
         self.url = url
         self.shots = shots
 
-    def open(self, fresh_load=True):
+    def open(self, fresh_load=True, bypass_cache=True):
+        """A navigation (or a reload, which skips the browser's caches and the offline copy
+        unless told otherwise) to the main menu's first frame; its time in ms."""
         # A mark on the old document tells it from the new one.
         self.page.evaluate("window.onestrokeOldPage = true")
         if fresh_load:
             self.page.call("Page.navigate", url=self.url)
         else:
-            self.page.call("Page.reload", ignoreCache=True)
+            self.page.call("Page.reload", ignoreCache=bypass_cache)
         failed = "document.getElementById('cover') && document.getElementById('cover').className === 'failed'"
         self.page.wait_for("!window.onestrokeOldPage && (window.onestrokeStartMs || (%s && 'failed'))" % failed,
                            timeout=90, what="the main menu's first frame")
@@ -241,21 +263,101 @@ def dark(c):
 
 # --- the test ------------------------------------------------------------------------------------
 
+# navigator.vibrate, recorded: a headless browser has no motor to ask.
+RECORD_VIBRATION = ("Object.defineProperty(navigator, 'vibrate', {configurable: true, value: function (p) {"
+                    " (window.onestrokeBuzzes = window.onestrokeBuzzes || []).push(p); return true; }});")
+NOTES = "localStorage.getItem('onestroke-pass-notes')"
+
+
+def open_tab(browser, url, shots):
+    page = browser.new_page()
+    page.call("Page.enable")
+    page.call("Runtime.enable")
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_VIBRATION)
+    phone(browser, page, "en-US,en")
+    return page, Game(page, url, shots)
+
+
+def close_tab(browser, page):
+    browser.call("Target.closeTarget", targetId=page.target)
+
+
+def classic_level_page(game):
+    menu = game.wait_scene("DralMenuPage")
+    classic = nodes(menu, lambda n: n["class"] == "ImageItem"
+                    and n["texture"].startswith("a/menu_page/mp_btn_classic"))
+    check(classic, "no classic button on the main menu")
+    game.tap(centre(classic[0]))
+    return game.wait_scene("DralLevelPage")
+
+
+def check_level_two_open(game, when):
+    levels = classic_level_page(game)
+    picture2, second = level_button(levels, 2)
+    check(picture2 == "a/level_page/level_btn_unlocked.png", "%s level 2 shows %s, not open" % (when, picture2))
+    return second
+
+
+def trace_level(game, page, dots, stroke, level_id, shots=True):
+    """On the game page of the level: the stroke as one touch, down on the first dot, small
+    moves along every line, up on the last; returns the pass overlay's dump."""
+    play = game.wait_scene("DralGamePage")
+    on_screen = {}
+    for dot in dots:
+        found = nodes(play, lambda n, d=dot: n.get("name") == "dot:%d" % d)
+        check(len(found) == 1, "dot %d of level %d is not on the game page" % (dot, level_id))
+        on_screen[dot] = game.to_css(centre(found[0]))
+    x, y = on_screen[stroke[0]]
+    page.touch("touchStart", x, y)
+    middle = len(stroke) // 2
+    for i in range(1, len(stroke)):
+        (ax, ay), (bx, by) = on_screen[stroke[i - 1]], on_screen[stroke[i]]
+        for s in range(1, 9):
+            page.touch("touchMove", ax + (bx - ax) * s / 8, ay + (by - ay) * s / 8)
+            time.sleep(0.02)
+        time.sleep(0.1)
+        if i == middle and shots:
+            image = game.shot("stroke")
+            # The traced lines take the stroke's pink; the rest of the figure is still grey.
+            def midpoint(a, b):
+                return (on_screen[a][0] + on_screen[b][0]) / 2, (on_screen[a][1] + on_screen[b][1]) / 2
+            check_colours(image, "mid-stroke", [
+                ("the first traced line", midpoint(stroke[0], stroke[1]), pinkish, "pink"),
+                ("the last line, not traced yet", midpoint(stroke[-2], stroke[-1]), grey, "grey"),
+            ])
+            check(has_class(game.dump(), "DralGamePage") and not has_class(game.dump(), "DralPassPage"),
+                  "the level ended half-way through the stroke")
+    page.touch("touchEnd", *on_screen[stroke[-1]])
+    return game.wait_scene("DralPassPage")
+
+
+def offline_version(page):
+    """The cache names of the offline copy, once a service worker controls the page."""
+    page.wait_for("navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated'",
+                  timeout=30, what="the service worker controlling the page")
+    return page.evaluate("caches.keys()")
+
+
+def built_version(folder):
+    with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
+        return re.search(r'const VERSION = "([^"]+)"', f.read()).group(1)
+
+
 def run(args):
     level_id, dots, lines = first_classic_level(args.pack)
     stroke = one_stroke(lines)
     check(stroke, "classic level %d has no single stroke" % level_id)
 
-    server = serve(args.dist)
+    # A copy is served, so the test can make a second build of it.
+    served = tempfile.mkdtemp(prefix="onestroke-served-")
+    shutil.rmtree(served)
+    shutil.copytree(args.dist, served)
+    server = serve(served)
     url = "http://127.0.0.1:%d/" % server.server_address[1]
     profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
     browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium.log"))
     try:
-        page = browser.new_page()
-        page.call("Page.enable")
-        page.call("Runtime.enable")
-        phone(browser, page, "en-US,en")
-        game = Game(page, url, args.shots)
+        page, game = open_tab(browser, url, args.shots)
 
         # First load: a fresh profile, nothing stored yet.
         first_ms = game.open()
@@ -283,6 +385,15 @@ def run(args):
         if top > 2:
             check_colours(image, "menu", [("the letterbox above the canvas", (WIDTH / 2, top / 2), dark, "black")])
 
+        # Installable: Chromium's own check finds the manifest, its icons and the service
+        # worker in order.
+        check(offline_version(page) == [built_version(served)],
+              "the offline copy is %s, not this build's %s" % (offline_version(page), built_version(served)))
+        errors = page.call("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(not errors, "Chromium finds the page not installable: %s" % errors)
+        manifest = page.call("Page.getAppManifest")
+        check(not manifest.get("errors"), "the manifest has errors: %s" % manifest.get("errors"))
+
         game.tap(centre(classic[0]))
         levels = game.wait_scene("DralLevelPage")
         # The tap's sound opened the audio device inside the gesture, so it plays.
@@ -298,37 +409,11 @@ def run(args):
         picture2, _ = level_button(levels, 2)
         check(picture2 == "a/level_page/level_btn_locked.png", "a fresh start shows level 2 as %s" % picture2)
         game.tap(first)
-        play = game.wait_scene("DralGamePage")
-
-        on_screen = {}
-        for dot in dots:
-            found = nodes(play, lambda n, d=dot: n.get("name") == "dot:%d" % d)
-            check(len(found) == 1, "dot %d of level %d is not on the game page" % (dot, level_id))
-            on_screen[dot] = game.to_css(centre(found[0]))
-
-        # The stroke as one touch: down on the first dot, small moves along every line.
-        x, y = on_screen[stroke[0]]
-        page.touch("touchStart", x, y)
-        middle = len(stroke) // 2
-        for i in range(1, len(stroke)):
-            (ax, ay), (bx, by) = on_screen[stroke[i - 1]], on_screen[stroke[i]]
-            for s in range(1, 9):
-                page.touch("touchMove", ax + (bx - ax) * s / 8, ay + (by - ay) * s / 8)
-                time.sleep(0.02)
-            time.sleep(0.1)
-            if i == middle:
-                image = game.shot("stroke")
-                # The traced lines take the stroke's pink; the rest of the figure is still grey.
-                def midpoint(a, b):
-                    return (on_screen[a][0] + on_screen[b][0]) / 2, (on_screen[a][1] + on_screen[b][1]) / 2
-                check_colours(image, "mid-stroke", [
-                    ("the first traced line", midpoint(stroke[0], stroke[1]), pinkish, "pink"),
-                    ("the last line, not traced yet", midpoint(stroke[-2], stroke[-1]), grey, "grey"),
-                ])
-                check(has_class(game.dump(), "DralGamePage") and not has_class(game.dump(), "DralPassPage"),
-                      "the level ended half-way through the stroke")
-        page.touch("touchEnd", *on_screen[stroke[-1]])
-        passed = game.wait_scene("DralPassPage")
+        # Nothing reaches IndexedDB from here on in this tab: the pass must come back from
+        # its note alone.
+        page.evaluate("Module.onestrokeHoldSyncs = true; window.onestrokeBuzzes = []")
+        syncs_before = page.evaluate("Module.onestrokeSyncs")
+        passed = trace_level(game, page, dots, stroke, level_id)
         image = game.shot("pass")
         overlay = nodes(passed, lambda n: n["class"] == "Sprite" and n["texture"] == "a/pass_page/pp_btn_next.png")
         check(overlay, "the pass overlay has no next button")
@@ -337,21 +422,74 @@ def run(args):
             ("the next button's face", game.to_css((x + w * 0.25, y + h * 0.5)), pinkish, "pink"),
             ("the next button's arrow", game.to_css((x + w * 0.5, y + h * 0.5)), light, "white"),
         ])
+        buzzes = page.evaluate("window.onestrokeBuzzes")
+        check(len(buzzes) == len(stroke) + 1 and len(set(buzzes[:-1])) == 1 and buzzes[-1] > buzzes[0],
+              "the vibrations of a %d-dot stroke and its pass were %s" % (len(stroke), buzzes))
+        check(page.evaluate("Module.onestrokeSyncs") == syncs_before and page.evaluate(NOTES),
+              "no note of the pass in localStorage, or an IndexedDB copy written after it")
 
-        # The pass is in IndexedDB before the page goes: reload and find level 2 open.
-        page.wait_for("Module.onestrokeSyncs > 0 && !Module.onestrokeSyncBusy", timeout=10,
-                      what="the data folder's write to IndexedDB")
-        second_ms = game.open(fresh_load=False)
-        menu = game.wait_scene("DralMenuPage")
-        classic = nodes(menu, lambda n: n["class"] == "ImageItem"
-                        and n["texture"].startswith("a/menu_page/mp_btn_classic"))
-        game.tap(centre(classic[0]))
-        levels = game.wait_scene("DralLevelPage")
-        picture2, second = level_button(levels, 2)
-        check(picture2 == "a/level_page/level_btn_unlocked.png",
-              "after a reload level 2 shows %s, not open" % picture2)
-        game.tap(second)
-        game.wait_scene("DralGamePage")
+        # The tab closed right after the pass: a new one finds level 2 open, and the note
+        # goes once the copy with the pass is in IndexedDB.
+        close_tab(browser, page)
+        page, game = open_tab(browser, url, args.shots)
+        second_ms = game.open()
+        check_level_two_open(game, "after the tab was closed right after the pass,")
+        page.wait_for("Module.onestrokeSyncs > 0 && !Module.onestrokeSyncBusy && !%s" % NOTES, timeout=10,
+                      what="the replayed pass written to IndexedDB and its note dropped")
+
+        # A second tab waits with words while the first runs, and plays on with the same
+        # progress once the first has closed.
+        other, other_game = open_tab(browser, url, args.shots)
+        other.call("Page.navigate", url=url)
+        text = other.wait_for("window.Module && Module.onestrokeWaitingForTab && "
+                              "document.getElementById('status').textContent", timeout=60,
+                              what="the second tab's words for a game open in another tab")
+        check("another tab" in text, "the second tab says: %s" % text)
+        time.sleep(1)
+        check(not other.evaluate("window.onestrokeStartMs"), "the second tab started beside the first")
+        close_tab(browser, page)
+        page, game = other, other_game
+        page.wait_for("window.onestrokeStartMs", timeout=60, what="the second tab starting after the first closed")
+        check_level_two_open(game, "in the tab that took over,")
+
+        # Offline: the page starts from its own copy and plays level 1 to the pass panel.
+        page.call("Network.enable")
+        page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+        served_before = len(QuietHandler.requests)
+        QuietHandler.down = True
+        offline_ms = game.open(fresh_load=False, bypass_cache=False)
+        levels = classic_level_page(game)
+        _, first = level_button(levels, 1)
+        game.tap(first)
+        trace_level(game, page, dots, stroke, level_id, shots=False)
+        QuietHandler.down = False
+        # Only the browser's own look for a newer service worker may try the network (it is
+        # not the page's, so the page's network emulation does not hold it back).
+        asked = [p for p in QuietHandler.requests[served_before:] if p != "/sw.js"]
+        check(not asked, "the page asked the network for %s while offline" % asked)
+        page.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+
+        # A second build (one file changed): fetched in the background on the next start,
+        # used from the one after, and the progress made before it is still there.
+        first_version = built_version(served)
+        with open(os.path.join(served, "index.html"), encoding="utf-8") as f:
+            html = f.read()
+        with open(os.path.join(served, "index.html"), "w", encoding="utf-8") as f:
+            f.write(html.replace("</body>", "<!-- the second build -->\n</body>"))
+        subprocess.run([sys.executable, os.path.join(args.source, "tools", "offline_files.py"),
+                        os.path.join(args.source, "web", "sw.js"), served], check=True, stdout=subprocess.DEVNULL)
+        second_version = built_version(served)
+        check(second_version != first_version, "a changed file kept the version %s" % first_version)
+        game.open(fresh_load=False, bypass_cache=False)
+        check("the second build" not in page.evaluate("document.body.innerHTML"),
+              "the second build was used at once, not from the next start")
+        page.wait_for("caches.keys().then(k => k.length === 1 && k[0] === '%s')" % second_version, timeout=30,
+                      what="the second build taking over, the first one's cache dropped")
+        game.open(fresh_load=False, bypass_cache=False)
+        check("the second build" in page.evaluate("document.body.innerHTML"), "the next start is not the second build")
+        check_level_two_open(game, "after the second build came,")
 
         # The sound switch: off, reload, still off (on screen and in the stored settings).
         game.open(fresh_load=False)
@@ -371,6 +509,14 @@ def run(args):
               "after a reload the sound switch shows %s" % (toggle[0]["texture"] if toggle else "nothing"))
         check(page.evaluate("Module.FS.readFile('/data/SettingsStore.json', {encoding: 'utf8'})") == stored,
               "the stored settings changed across the reload")
+        levels = classic_level_page(game)
+        _, first = level_button(levels, 1)
+        game.tap(first)
+        page.evaluate("window.onestrokeBuzzes = []")
+        trace_level(game, page, dots, stroke, level_id, shots=False)
+        check(not page.evaluate("window.onestrokeBuzzes.length"), "the device vibrated with the sound off")
+        game.open(fresh_load=False)
+        menu = game.wait_scene("DralMenuPage")
 
         # Hiding the tab sends the game to the background: the rain on the menu stops until
         # the tab is shown again.
@@ -401,6 +547,20 @@ def run(args):
         check(ph == round(h * RATIO), "after a rotation the canvas draws %d pixels for %.1f" % (ph, h))
         check(has_class(game.dump(), "DralMenuPage"), "the rotation lost the main menu")
 
+        # A phone with a notch and a home bar: the canvas stays inside the safe area.
+        top_inset, bottom_inset = 47, 34
+        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=RATIO,
+                  mobile=True)
+        page.call("Emulation.setSafeAreaInsetsOverride", insets={"top": top_inset, "bottom": bottom_inset,
+                                                                 "left": 0, "right": 0})
+        page.wait_for("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                      " return r.top >= %d && r.bottom <= %d; })()" % (top_inset, HEIGHT - bottom_inset),
+                      timeout=10, what="the canvas inside the safe area")
+        left, top, w, h, pw, ph = game.canvas()
+        check(abs(w / h - 9 / 16) < 0.01 and ph == round(h * RATIO),
+              "inside the safe area the canvas is %.1f x %.1f drawing %d pixels high" % (w, h, ph))
+        page.call("Emulation.setSafeAreaInsetsOverride", insets={})
+
         # Escape is the back key: on the main menu it ends the game, and the page says so.
         page.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape",
                   windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
@@ -410,7 +570,8 @@ def run(args):
                       "document.getElementById('status').textContent === 'The game has ended.'", timeout=10,
                       what="the ended page after Escape on the main menu")
 
-        print("browser_test: start to main menu: %.0f ms on first load, %.0f ms on reload" % (first_ms, second_ms))
+        print("browser_test: start to main menu: %.0f ms on first load, %.0f ms in a new tab, %.0f ms offline"
+              % (first_ms, second_ms, offline_ms))
         print("browser_test: level %d traced in %d moves; progress and the sound switch kept across reloads"
               % (level_id, len(stroke) - 1))
     finally:
@@ -420,6 +581,7 @@ def run(args):
         other_browsers(args, url)
     finally:
         server.shutdown()
+        shutil.rmtree(served, ignore_errors=True)
 
 
 def phone(browser, page, languages):
@@ -473,6 +635,9 @@ def main():
     # The browser itself rather than Debian's wrapper script, which only adds desktop flags.
     parser.add_argument("--chromium", default="/usr/lib/chromium/chromium")
     parser.add_argument("--shots", default=None)
+    # The source tree: its tools/offline_files.py makes the second build.
+    parser.add_argument("--source", default=os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                          "..", "..")))
     args = parser.parse_args()
     for path in (os.path.join(args.dist, "index.html"), os.path.join(args.dist, "onestroke.wasm"), args.pack):
         if not os.path.exists(path):

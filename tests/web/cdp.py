@@ -121,7 +121,7 @@ class Browser:
     def new_page(self):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        return Page(self, session)
+        return Page(self, session, target)
 
     def close(self):
         try:
@@ -136,9 +136,10 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target=None):
         self._browser = browser
         self.session = session
+        self.target = target
 
     def call(self, method, timeout=30, **params):
         return self._browser.call(method, session=self.session, timeout=timeout, **params)

@@ -45,6 +45,18 @@ void bar(std::vector<SDL_Vertex>& v, float ax, float ay, float bx, float by, flo
     vertex(v, ax - nx, ay - ny, c);
 }
 
+// A one-way line's mark: an arrowhead in the middle of a..b pointing to b.
+void arrowhead(std::vector<SDL_Vertex>& v, float ax, float ay, float bx, float by, float size, SDL_Color c)
+{
+    const float dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
+    if (len <= 0)
+        return;
+    const float ux = dx / len, uy = dy / len, mx = (ax + bx) / 2, my = (ay + by) / 2;
+    vertex(v, mx + ux * size, my + uy * size, c);
+    vertex(v, mx - ux * size * 0.7f - uy * size * 0.8f, my - uy * size * 0.7f + ux * size * 0.8f, c);
+    vertex(v, mx - ux * size * 0.7f + uy * size * 0.8f, my - uy * size * 0.7f - ux * size * 0.8f, c);
+}
+
 void disc(std::vector<SDL_Vertex>& v, float cx, float cy, float r, SDL_Color c)
 {
     const int n = 16;
@@ -67,8 +79,9 @@ void text(SDL_Renderer* r, TTF_Font* font, const std::string& s, int x, int y, S
     SDL_DestroyTexture(t);
 }
 
-// One thumbnail: the drawing area's square in plum, the lines rose, the dots pale, the
-// level's place and difficulty above it.
+// One thumbnail: the drawing area's square in plum, the lines rose (a white arrowhead
+// in the middle of a one-way line), the dots pale, the level's place and difficulty
+// above it.
 void thumbnail(SDL_Renderer* r, TTF_Font* font, const LevelFigure& f, int index, int x0, int y0)
 {
     const int c = LevelSheet::kCell, pad = 6, label = 22;
@@ -84,6 +97,11 @@ void thumbnail(SDL_Renderer* r, TTF_Font* font, const LevelFigure& f, int index,
         const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
         if (a && b)
             bar(v, sx(a->x), sy(a->y), sx(b->x), sy(b->y), 3, {0xF2, 0x4D, 0xBF, 255});
+    }
+    for (const FigureLine& l : f.lines) {
+        const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
+        if (a && b && l.oneWay)
+            arrowhead(v, sx(a->x), sy(a->y), sx(b->x), sy(b->y), 6, {0xFF, 0xFF, 0xFF, 255});
     }
     for (const FigureDot& d : f.dots)
         disc(v, sx(d.x), sy(d.y), kDralVisibleDotRadius * scale + 1, {0xE4, 0xDD, 0xE2, 255});

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ class HttpClient {
 public:
     static HttpClient* shared();
     static void destroyInstance();
+    // The address as it may be logged: credentials in it ("user:password@") become
+    // "***@".
+    static std::string urlForLog(const std::string& url);
 
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const { return m_connectSeconds; }

@@ -3,7 +3,10 @@
 // the host's folders first (setSearchPaths) and then "<writable folder>/plugins". A
 // name is loaded once; loading it again gives the same plug-in. Anything that keeps a
 // library from being used (no file, no entry symbol, another ABI version, another kind
-// than asked, a plug-in that refuses to open) gives null and one log line.
+// than asked, a plug-in that refuses to open) gives null and one log line. A library
+// that other users can write (the file, its folder, or the folder of the link to it)
+// is refused before it is opened, so none of its code runs. Every plug-in loaded is
+// logged with the path it came from.
 // Main thread only. Builds without shared libraries say so when asked for a plug-in.
 #include <map>
 #include <memory>

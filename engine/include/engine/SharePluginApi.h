@@ -1,8 +1,10 @@
 #pragma once
 // A social-share plug-in. A share ends in one result, which the plug-in may report from
 // any thread; the listener set here hears it on the main thread, inside the next
-// Director::step (never inside share() itself). A result that arrives after the
-// plug-in was unloaded is dropped.
+// Director::step (never inside share() itself). The plug-in is handed a ticket number
+// per share, not a pointer: a result that arrives after the plug-in was closed or
+// unloaded is dropped with a log line, and so is every report of a share after its
+// first, so one share shows at most one result.
 #include <memory>
 #include <string>
 
@@ -28,13 +30,13 @@ public:
     ShareResultListener* getResultListener() const;
     void share(const PluginInfo& info);
 
-    // The host callback the manager hands every plug-in; any thread.
+    // The host callback the manager hands every plug-in; any thread, at any time.
     static void deliverResult(void* context, int code, const char* message);
 
-private:
     struct ListenerSlot;
-    std::shared_ptr<ListenerSlot> m_slot;
-    std::weak_ptr<ListenerSlot> m_slotRef;  // what share() hands the plug-in as context
+
+private:
+    std::shared_ptr<ListenerSlot> m_slot;  // the tickets of this plug-in's shares point here weakly
 };
 
 }  // namespace engine

@@ -26,6 +26,18 @@ void HttpClient::destroyInstance()
     s_instance = nullptr;
 }
 
+std::string HttpClient::urlForLog(const std::string& url)
+{
+    const std::string::size_type scheme = url.find("://");
+    const std::string::size_type start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::string::size_type end = url.find_first_of("/?#", start);
+    const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string::size_type at = authority.rfind('@');
+    if (at == std::string::npos)
+        return url;
+    return url.substr(0, start) + "***" + url.substr(start + at);
+}
+
 HttpClient::HttpClient() : m_alive(std::make_shared<bool>(true))
 {
     std::weak_ptr<bool> alive = m_alive;

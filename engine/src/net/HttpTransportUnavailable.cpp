@@ -1,5 +1,6 @@
 // The form of HttpTransport for builds without libcurl and threads (the browser build):
 // every request fails, saying so, and the client delivers that as usual.
+#include "engine/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "net/HttpTransport.h"
 
@@ -15,7 +16,7 @@ HttpTransport::~HttpTransport() = default;
 
 void HttpTransport::submit(HttpJob job)
 {
-    log("HttpClient: HTTP is not available in this build; %s not requested", job.url.c_str());
+    log("HttpClient: HTTP is not available in this build; %s not requested", HttpClient::urlForLog(job.url).c_str());
     HttpResult result;
     result.id = job.id;
     result.error = "HTTP is not available in this build";

@@ -11,6 +11,12 @@ DataSync::Handler& handler()
     return instance;
 }
 
+DataSync::NoteHandler& noteHandler()
+{
+    static DataSync::NoteHandler instance;
+    return instance;
+}
+
 }  // namespace
 
 void DataSync::setHandler(Handler h)
@@ -22,6 +28,17 @@ void DataSync::written()
 {
     if (handler())
         handler()();
+}
+
+void DataSync::setNoteHandler(NoteHandler h)
+{
+    noteHandler() = std::move(h);
+}
+
+void DataSync::note(const std::string& text)
+{
+    if (noteHandler())
+        noteHandler()(text);
 }
 
 }  // namespace engine

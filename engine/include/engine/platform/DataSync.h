@@ -3,17 +3,30 @@
 // the settings file or of the database outside a transaction. A host whose folder lives
 // in memory (the browser keeps it in IndexedDB) copies it out from there; the desktop
 // sets no handler, and a write is then only the write itself.
+//
+// A note is a small record of something the player earned that must outlive a close in
+// the moment after it: where the folder's copy is written afterwards (the browser's), the
+// host keeps the note at once, beside it, until a copy taken after the note is safe, and
+// hands kept notes back to the game at the next start. The desktop's writes are the
+// files themselves, so it sets no note handler.
 #include <functional>
+#include <string>
 
 namespace engine {
 
 class DataSync {
 public:
     using Handler = std::function<void()>;
+    using NoteHandler = std::function<void(const std::string& note)>;
     // Replaces the handler; an empty one stops the calls.
     static void setHandler(Handler handler);
     // Called by the writers, after a write that succeeded.
     static void written();
+
+    // Replaces the note handler; an empty one drops notes.
+    static void setNoteHandler(NoteHandler handler);
+    // Called by the game before it writes what the note records.
+    static void note(const std::string& text);
 };
 
 }  // namespace engine

@@ -1,0 +1,108 @@
+// The note of a pass that a host keeps beside a data folder copied out later: its text,
+// the note handed to the host before the pass is written, and a replay at the next start
+// that records the pass (answer, passed flag, progress) and never lowers what is stored.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataTestFolder.h"
+#include "data/LevelManager.h"
+#include "data/PassNote.h"
+#include "engine/platform/DataSync.h"
+
+namespace {
+
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+const char* const kTwoDots =
+    "'{\"dotmap\":[{\"id\":0,\"x\":1,\"y\":1},{\"id\":1,\"x\":9,\"y\":9}],\"linemap\":[{\"d1\":0,\"d2\":1,"
+    "\"dash\":false,\"dir\":false,\"id\":0}],\"max_dot_index\":2,\"max_line_index\":1}'";
+
+class PassNoteTest : public DataTestFolder {
+protected:
+    void SetUp() override
+    {
+        DataTestFolder::SetUp();
+        std::string rows = "insert into dralcat values(1,'classic',1);";
+        for (int i = 0; i < 4; ++i)
+            rows += levelRow(10 + i, 1, i, kTwoDots);
+        makePlayerDb(rows);
+        CaptureStdout();
+        LevelManager::sharedManager()->initial();
+        GetCapturedStdout();
+    }
+    void TearDown() override
+    {
+        engine::DataSync::setNoteHandler(nullptr);
+        DataTestFolder::TearDown();
+    }
+
+    bool replay(const std::string& note)
+    {
+        CaptureStdout();
+        const bool done = PassNote::replay(note);
+        GetCapturedStdout();
+        return done;
+    }
+    std::string stored(const std::string& column, int levelId)
+    {
+        return queryValue("select " + column + " from drallevel where level_id = " + std::to_string(levelId));
+    }
+    std::string storedProgress() { return queryValue("select progress from dralcat where catid = 1"); }
+};
+
+TEST_F(PassNoteTest, TextNamesCategoryLevelAndStroke)
+{
+    EXPECT_EQ(PassNote::text(1, 12, {0, 1}), "pass 1 12 0,1");
+    EXPECT_EQ(PassNote::text(4, 1000001, {}), "pass 4 1000001");
+
+    std::vector<std::string> kept;
+    engine::DataSync::setNoteHandler([&kept](const std::string& note) { kept.push_back(note); });
+    PassNote::keep(1, 12, {1, 0});
+    EXPECT_EQ(kept, (std::vector<std::string>{"pass 1 12 1,0"}));
+}
+
+TEST_F(PassNoteTest, ReplayRecordsThePassAsAPassDoes)
+{
+    ASSERT_TRUE(replay(PassNote::text(1, 12, {0, 1})));
+    EXPECT_EQ(stored("passed", 12), "1");
+    EXPECT_NE(stored("answer", 12).find("\"id\":1"), std::string::npos) << stored("answer", 12);
+    EXPECT_EQ(storedProgress(), "4");  // level index 2 passed opens index 3
+
+    // An older pass noted after it (or the same note again) lowers nothing.
+    ASSERT_TRUE(replay(PassNote::text(1, 10, {1, 0})));
+    ASSERT_TRUE(replay(PassNote::text(1, 12, {0, 1})));
+    EXPECT_EQ(storedProgress(), "4");
+    EXPECT_EQ(stored("passed", 10), "1");
+}
+
+TEST_F(PassNoteTest, TextThatIsNoPassOfThisCopyIsLeftOut)
+{
+    const char* const refused[] = {
+        "",
+        "pass",
+        "pass 1",
+        "pass 1 ",
+        "pass x 12",
+        "pass 1 12 ",
+        "pass 1 12 0,",
+        "pass 1 12 0,,1",
+        "pass 1 12 0;1",
+        "pass 1 99999999999 0,1",
+        "PASS 1 12 0,1",
+        "pass 1 77 0,1",  // no such level
+        "pass 2 12 0,1",  // level 12 is in category 1
+    };
+    for (const char* note : refused) {
+        SCOPED_TRACE(note);
+        m_log.clear();
+        EXPECT_FALSE(replay(note));
+        EXPECT_FALSE(m_log.empty()) << "a note left out says so";
+    }
+    EXPECT_EQ(storedProgress(), "1");
+    EXPECT_EQ(queryValue("select count(*) from drallevel where passed = 1"), "0");
+}
+
+}  // namespace
