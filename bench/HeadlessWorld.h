@@ -1,9 +1,12 @@
 #pragma once
-// The world a page benchmark runs in: a throwaway data folder, the Chinese texts, SDL's
-// software renderer on an offscreen surface wired to the director, and a clean tear-
-// down (scenes, level data, backend, folder) when it goes out of scope.
+// The world a page benchmark runs in: the build's packaged files (found from the build,
+// not from the folder the benchmark is started in; not ready() without them), a
+// throwaway data folder, the Chinese texts, SDL's software renderer on an offscreen
+// surface bound to the director by the hosts' runner, and a clean tear-down (scenes,
+// level data, backend, folder) when it goes out of scope.
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,10 +20,15 @@
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "host/Runner.h"
+#include "shell/GameFiles.h"
 
 class HeadlessWorld {
 public:
-    HeadlessWorld(int width, int height) : m_view(engine::Size(float(width), float(height)))
+    // An image every page shows; without it the figures would be those of pages without images.
+    static constexpr const char* kProbeImage = "a/game_page/gp_dot_gray.png";
+
+    HeadlessWorld(int width, int height)
     {
         engine::setLogToStderr(false);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -28,27 +36,23 @@ public:
         if (!mkdtemp(pattern))
             return;
         m_root = std::string(pattern) + "/";
-        engine::FileAccess::shared()->setWritablePath(m_root);
+        // The packaged files of this build, wherever the benchmark is started from.
+        engine::FileAccess::shared()->describe(
+            GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, m_root));
+        if (!engine::FileAccess::shared()->hasFile(engine::FileAccess::shared()->fullPathOf(kProbeImage))) {
+            std::fprintf(stderr, "bench: the packaged images are not found (%s)\n", kProbeImage);
+            return;
+        }
         engine::SettingsStore::reset();
         engine::setLanguageOverride("zh");
-        m_backend = engine::Backend::createHeadless(width, height);
-        if (!m_backend)
-            return;
-        engine::Director* d = engine::Director::shared();
-        d->setView(&m_view);
-        d->setImageLoader(m_backend->imageLoader());
-        d->setTextRasterizer(m_backend->textRasterizer());
+        // The hosts' runner binds the offscreen surface to the director.
+        m_runner = std::make_unique<Runner>(engine::Backend::createHeadless(width, height));
     }
     ~HeadlessWorld()
     {
-        engine::Director* d = engine::Director::shared();
-        d->reset();
-        d->setImageLoader(nullptr);
-        d->setTextRasterizer(nullptr);
-        d->setView(nullptr);
+        m_runner.reset();  // the scenes first, while the surface exists
         LevelManager::resetSharedForTesting();
         SqliteDB::resetSharedForTesting();
-        m_backend.reset();
         std::error_code ignored;
         if (!m_root.empty())
             std::filesystem::remove_all(m_root, ignored);
@@ -56,20 +60,19 @@ public:
     HeadlessWorld(const HeadlessWorld&) = delete;
     HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 
-    bool ready() const { return m_backend != nullptr; }
+    bool ready() const { return m_runner && m_runner->ready(); }
     // Where a benchmark's finger touches the surface (window pixels, y down).
-    engine::View& view() { return m_view; }
-    engine::Backend& backend() { return *m_backend; }
+    engine::View& view() { return m_runner->view(); }
+    engine::Backend& backend() { return m_runner->backend(); }
     // The data folder, ending with '/'.
     const std::string& root() const { return m_root; }
     void drawFrame()
     {
-        engine::Director::shared()->drawScene(m_backend->renderer());
-        m_backend->present();
+        m_runner->draw();
+        backend().present();
     }
 
 private:
-    engine::View m_view;
-    std::unique_ptr<engine::Backend> m_backend;
+    std::unique_ptr<Runner> m_runner;
     std::string m_root;
 };

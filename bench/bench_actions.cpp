@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
+#include "BenchSmoke.h"
 #include "engine/ActionRunner.h"
 #include "engine/Actions.h"
 #include "engine/ReleasePool.h"
@@ -65,7 +67,10 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::takeSmokeFlag(argc, argv);
+    std::vector<char*> args = bench::libraryArguments(argc, argv);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (s_nanosPerNode.size() >= 2) {

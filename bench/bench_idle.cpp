@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
@@ -38,6 +39,12 @@ namespace {
 const int kWidth = 720, kHeight = 1280;
 const float kFrame = 1.0f / 60;
 const int kSeconds = 9;
+
+// kSeconds, or 1 in a smoke run.
+int seconds()
+{
+    return bench::rounds(kSeconds);
+}
 
 double cpuMs()
 {
@@ -100,7 +107,7 @@ void settle(engine::Backend& backend, float seconds)
 void report(const char* page, engine::Backend& backend, bool idle)
 {
     Mode modes[] = {Mode(Drawing::EveryFrame), Mode(Drawing::WhenChanged), Mode(Drawing::WindowRefresh)};
-    for (int s = 0; s < kSeconds; ++s)
+    for (int s = 0; s < seconds(); ++s)
         for (Mode& mode : modes)
             runSecond(backend, mode);
     const double every = median(modes[0].seconds), changed = median(modes[1].seconds),
@@ -109,18 +116,20 @@ void report(const char* page, engine::Backend& backend, bool idle)
     std::printf(
         "%s\n  every frame %8.3f ms/s (%2d draws)   when changed %8.3f ms/s (%2d draws)   "
         "window refresh %8.3f ms/s (%2d draws)\n",
-        page, every, modes[0].drawn / kSeconds, changed, modes[1].drawn / kSeconds, window, modes[2].drawn / kSeconds);
+        page, every, modes[0].drawn / seconds(), changed, modes[1].drawn / seconds(), window,
+        modes[2].drawn / seconds());
     if (idle)
         std::printf("  ratio window / every frame %.3f (goal <= 0.10: %s)\n", ratio, ratio <= 0.1 ? "met" : "NOT met");
     else
         std::printf("  ratio window / every frame %.3f; drawn %d of 60 frames a second (goal: all 60, unchanged: %s)\n",
-                    ratio, modes[2].drawn / kSeconds, modes[2].drawn == 60 * kSeconds ? "met" : "NOT met");
+                    ratio, modes[2].drawn / seconds(), modes[2].drawn == 60 * seconds() ? "met" : "NOT met");
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::takeSmokeFlag(argc, argv);
     HeadlessWorld world(kWidth, kHeight);
     if (!world.ready())
         return 1;
@@ -136,7 +145,7 @@ int main()
 
     engine::Director* d = engine::Director::shared();
     std::printf("processor time of one second (60 frames) at %dx%d, medians of %d seconds\n", kWidth, kHeight,
-                kSeconds);
+                seconds());
     d->runFirstScene(DralMenuPage::scene());
     settle(world.backend(), 5);  // the rain fills the screen
     report("main menu with its rain", world.backend(), false);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "BenchPack.h"
 #include "HeadlessWorld.h"
 #include "editor/DralListPage.h"
@@ -30,6 +31,13 @@ namespace {
 const int kWidth = 720, kHeight = 1280;
 const float kFrame = 1.0f / 60;
 const int kRounds = 7;
+
+// kRounds, or 1 in a smoke run.
+int rounds()
+{
+    return bench::rounds(kRounds);
+}
+
 const int kFramesPerRound = 30;
 const int kScrollFrames = 60;
 
@@ -92,7 +100,7 @@ Figures measure(HeadlessWorld& world, int levels)
     bench::loadPack(dir);
 
     std::vector<double> figures[5];
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < rounds(); ++r) {
         round(world, figures);
     }
     f.buildMs = bench::median(figures[0]);
@@ -105,8 +113,9 @@ Figures measure(HeadlessWorld& world, int levels)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::takeSmokeFlag(argc, argv);
     HeadlessWorld world(kWidth, kHeight);
     if (!world.ready()) {
         return 1;
@@ -123,7 +132,7 @@ int main()
     all.erase(all.begin());
 
     std::printf("level list at %dx%d, medians of %d rounds (%d frames at rest, %d scrolling)\n", kWidth, kHeight,
-                kRounds, kFramesPerRound, kScrollFrames);
+                rounds(), kFramesPerRound, kScrollFrames);
     std::printf("%8s %12s %12s %12s %12s %8s\n", "levels", "build ms", "heap MiB", "frame ms", "scroll ms", "cells");
     for (const Figures& f : all) {
         std::printf("%8d %12.2f %12.2f %12.3f %12.3f %8.0f\n", f.levels, f.buildMs, f.heapMiB, f.frameMs, f.scrollMs,

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/DralLevel.h"
+#include "BenchSmoke.h"
 #include "MedianReporter.h"
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
@@ -33,6 +34,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const int kGeneratedLevels = 100000;
+const int kSmokeGeneratedLevels = 1000;
+
+int generatedLevels()
+{
+    return bench::smokeRun() ? kSmokeGeneratedLevels : kGeneratedLevels;
+}
 
 std::string g_root;                             // temporary folder of this run
 std::map<std::string, std::string> g_dataDirs;  // pack name → writable folder holding its copy
@@ -83,8 +90,8 @@ bool makeGeneratedPack(const std::string& path)
                                   &insert, nullptr) == SQLITE_OK;
     std::mt19937 rng(20260305);
     const int categories[] = {1, 2, 4};
-    std::uniform_int_distribution<int> seq(1, kGeneratedLevels);
-    for (int id = 1; ok && id <= kGeneratedLevels; ++id) {
+    std::uniform_int_distribution<int> seq(1, generatedLevels());
+    for (int id = 1; ok && id <= generatedLevels(); ++id) {
         const std::string json = generatedLevelJson(rng);
         sqlite3_bind_int(insert, 1, id);
         sqlite3_bind_int(insert, 2, categories[id % 3]);
@@ -216,7 +223,9 @@ void BM_BareScanAndParse(benchmark::State& state, const std::string& pack)
 void measure(benchmark::internal::Benchmark* b, const std::string& pack)
 {
     b->Unit(benchmark::kMillisecond);
-    if (pack == "generated")
+    if (bench::smokeRun())
+        b->Iterations(1)->Repetitions(1);
+    else if (pack == "generated")
         b->Iterations(1)->Repetitions(5);
     else
         b->MinTime(0.5)->Repetitions(9);
@@ -226,6 +235,7 @@ void measure(benchmark::internal::Benchmark* b, const std::string& pack)
 
 int main(int argc, char** argv)
 {
+    bench::takeSmokeFlag(argc, argv);
     engine::setLogToStderr(false);
     char pattern[] = "/tmp/onestroke-bench-XXXXXX";
     if (!mkdtemp(pattern))
@@ -242,7 +252,7 @@ int main(int argc, char** argv)
     if (makeGeneratedPack(generated))
         g_dataDirs["generated"] = prepareDataDir("generated", generated);
     else
-        std::printf("could not generate the pack of %d levels\n", kGeneratedLevels);
+        std::printf("could not generate the pack of %d levels\n", generatedLevels());
 
     for (const char* pack : {"shipped", "generated"}) {
         const std::string name = pack;
@@ -259,10 +269,10 @@ int main(int argc, char** argv)
                 name);
     }
     // Runs of the load and of the bare work alternate, so a busy spell hits both alike.
-    std::vector<char*> args(argv, argv + argc);
+    std::vector<char*> args = bench::libraryArguments(argc, argv);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, &interleave[0]);
-    int count = int(args.size());
+    int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
@@ -39,6 +40,13 @@ namespace {
 const int kWidth = 720, kHeight = 1280;
 const float kFrame = 1.0f / 60;
 const int kRounds = 7;
+
+// kRounds, or 1 in a smoke run.
+int rounds()
+{
+    return bench::rounds(kRounds);
+}
+
 const int kFramesPerRound = 30;
 
 struct Figures {
@@ -64,7 +72,7 @@ Figures measure(HeadlessWorld& world, int levels)
 
     engine::Director* d = engine::Director::shared();
     std::vector<double> builds, heaps, frames, teardowns;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds(); ++round) {
         const size_t before = bench::heapInUse();
         auto start = bench::Clock::now();
         d->pushScene(DralLevelPage::scene(1));
@@ -94,8 +102,9 @@ Figures measure(HeadlessWorld& world, int levels)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::takeSmokeFlag(argc, argv);
     HeadlessWorld world(kWidth, kHeight);
     if (!world.ready())
         return 1;
@@ -110,7 +119,7 @@ int main()
         all.push_back(measure(world, levels));
     all.erase(all.begin());
 
-    std::printf("level page at %dx%d, medians of %d rounds (%d frames each)\n", kWidth, kHeight, kRounds,
+    std::printf("level page at %dx%d, medians of %d rounds (%d frames each)\n", kWidth, kHeight, rounds(),
                 kFramesPerRound);
     std::printf("%8s %12s %12s %12s %14s\n", "levels", "build ms", "heap MiB", "frame ms", "teardown ms");
     for (const Figures& f : all)

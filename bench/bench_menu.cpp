@@ -9,17 +9,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchSmoke.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Particles.h"
 #include "engine/Scene.h"
-#include "engine/View.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "select/DralMenuPage.h"
+#include "host/Runner.h"
 #include "shell/GameFiles.h"
 
 namespace {
@@ -28,8 +30,9 @@ const int kWidth = 720, kHeight = 1280;
 const float kFrame = 1.0f / 60;
 
 struct World {
-    std::unique_ptr<engine::Backend> backend;
-    engine::View view{engine::Size(kWidth, kHeight)};
+    // The hosts' runner binds the offscreen surface to the director.
+    Runner runner{engine::Backend::createHeadless(kWidth, kHeight)};
+    engine::Backend* backend = &runner.backend();
 };
 
 World& world()
@@ -48,11 +51,7 @@ World& world()
     engine::setLanguageOverride("zh");
 
     w = new World();
-    w->backend = engine::Backend::createHeadless(kWidth, kHeight);
     engine::Director* d = engine::Director::shared();
-    d->setView(&w->view);
-    d->setImageLoader(w->backend->imageLoader());
-    d->setTextRasterizer(w->backend->textRasterizer());
     d->setFrameInterval(kFrame);
     d->runFirstScene(DralMenuPage::scene());
     for (int i = 0; i < 5 * 60; ++i)
@@ -128,4 +127,13 @@ BENCHMARK(BM_MenuDrawWithoutRain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench::takeSmokeFlag(argc, argv);
+    std::vector<char*> args = bench::libraryArguments(argc, argv);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "MedianReporter.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -19,9 +20,9 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
-#include "engine/View.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
+#include "host/Runner.h"
 #include "shell/GameFiles.h"
 
 namespace {
@@ -29,8 +30,9 @@ namespace {
 const int kWidth = 720, kHeight = 1280;
 
 struct World {
-    std::unique_ptr<engine::Backend> backend;
-    engine::View view{engine::Size(kWidth, kHeight)};
+    // The hosts' runner binds the offscreen surface to the director.
+    Runner runner{engine::Backend::createHeadless(kWidth, kHeight)};
+    engine::Backend* backend = &runner.backend();
     struct Run {
         SDL_Texture* texture;
         std::vector<SDL_Vertex> vertices;
@@ -73,11 +75,7 @@ World& world()
     engine::setLogToStderr(false);
     engine::FileAccess::shared()->describe(GameFiles::describe({ONESTROKE_RESOURCE_DIR}));
     w = new World();
-    w->backend = engine::Backend::createHeadless(kWidth, kHeight);
     engine::Director* d = engine::Director::shared();
-    d->setView(&w->view);
-    d->setImageLoader(w->backend->imageLoader());
-    d->setTextRasterizer(w->backend->textRasterizer());
 
     engine::Scene* scene = engine::Scene::create();
     engine::ColorLayer* layer = engine::ColorLayer::create(engine::Rgba(250, 246, 248, 255));
@@ -147,14 +145,25 @@ void BM_FrameDirectSdl(benchmark::State& state)
 }
 
 // Repeated, and compared by medians, since the machine may be busy with other work.
-BENCHMARK(BM_FrameThroughTree)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
-BENCHMARK(BM_FrameDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+void registerBenchmarks()
+{
+    for (auto* b : {benchmark::RegisterBenchmark("BM_FrameThroughTree", BM_FrameThroughTree),
+                    benchmark::RegisterBenchmark("BM_FrameDirectSdl", BM_FrameDirectSdl)}) {
+        b->Unit(benchmark::kMillisecond);
+        if (!bench::smokeRun())
+            b->MinTime(0.5)->Repetitions(7);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::takeSmokeFlag(argc, argv);
+    registerBenchmarks();
+    std::vector<char*> args = bench::libraryArguments(argc, argv);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double tree = reporter.median("BM_FrameThroughTree");

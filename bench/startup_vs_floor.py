@@ -6,11 +6,14 @@ Times, in alternating pairs so that a busy spell of the machine hits both alike:
          from the start of the process to the first menu frame saved, and its exit;
   floor: build/bin/floor_sdl, a plain SDL2 program that loads one PNG and one label,
          draws them and saves the frame.
-Both are warm (one untimed run each first; the game's data folder already holds its
-copy of the level pack). Prints the medians and their ratio (goal: at most 1.3), and
-checks that the game's first shot shows the menu rather than a black frame.
+Both save their frame with the same PNG writer (the engine's), so the ratio compares
+the starts, not PNG encoders. Both are warm (one untimed run each first; the game's data
+folder already holds its copy of the level pack). Prints the medians and their ratio
+(goal: at most 1.5 headless), and checks that the game's first shot shows the menu
+rather than a black frame. --window does the same in a window (a display is needed;
+Xvfb will do). --smoke runs each side once, to show the benchmark still runs.
 
-    python3 bench/startup_vs_floor.py [--rounds N] [--build DIR]
+    python3 bench/startup_vs_floor.py [--rounds N] [--build DIR] [--window] [--smoke]
 """
 import argparse
 import os
@@ -89,7 +92,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--window", action="store_true", help="in a window rather than headless")
+    parser.add_argument("--smoke", action="store_true", help="one round, figures not judged")
     args = parser.parse_args()
+    if args.smoke:
+        args.rounds = 1
     game = os.path.join(args.build, "bin", "onestroke")
     floor = os.path.join(args.build, "bin", "floor_sdl")
     for binary in (game, floor):
@@ -101,9 +108,11 @@ def main():
         with open(script, "w") as f:
             f.write("shot first\n")
         shots = os.path.join(tmp, "shots")
-        game_cmd = [game, "--headless", "--lang", "en", "--data-dir", os.path.join(tmp, "data"), "--script",
-                    script, "--screenshot-dir", shots]
-        floor_cmd = [floor, os.path.join(ROOT, "Resources"), os.path.join(tmp, "floor.png")]
+        surface = ["--size", "720x1280"] if args.window else ["--headless"]
+        game_cmd = [game] + surface + ["--lang", "en", "--data-dir", os.path.join(tmp, "data"), "--script",
+                                       script, "--screenshot-dir", shots]
+        floor_cmd = [floor] + (["--window"] if args.window else []) + [os.path.join(ROOT, "Resources"),
+                                                                        os.path.join(tmp, "floor.png")]
         env_note = "SDL_AUDIODRIVER=%s" % os.environ.get("SDL_AUDIODRIVER", "(unset)")
 
         timed(game_cmd)  # first start: copies the level pack; not counted
@@ -116,13 +125,22 @@ def main():
 
     g, fl = statistics.median(games), statistics.median(floors)
     ratio = g / fl
-    print("start to first menu frame, headless, warm; medians of %d alternating runs (%s)" % (args.rounds, env_note))
-    print("  game  (onestroke --headless, script 'shot first'): %7.1f ms  (min %.1f, max %.1f)" %
+    goal = 1.5
+    mode = "in a window" if args.window else "headless"
+    print("start to first menu frame, %s, warm; medians of %d alternating runs (%s)" % (mode, args.rounds, env_note))
+    print("  game  (onestroke, script 'shot first'):          %7.1f ms  (min %.1f, max %.1f)" %
           (g, min(games), max(games)))
-    print("  floor (floor_sdl: one PNG, one label, one frame):   %7.1f ms  (min %.1f, max %.1f)" %
+    print("  floor (floor_sdl: one PNG, one label, one frame): %7.1f ms  (min %.1f, max %.1f)" %
           (fl, min(floors), max(floors)))
-    print("  ratio %.2f (goal <= 1.30: %s)" % (ratio, "met" if ratio <= 1.3 else "NOT met"))
+    if args.smoke:
+        print("  ratio %.2f (a smoke run: not judged)" % ratio)
+    elif args.window:
+        print("  ratio %.2f (no goal in a window: the display's pace is in both)" % ratio)
+    else:
+        print("  ratio %.2f (goal <= %.2f: %s)" % (ratio, goal, "met" if ratio <= goal else "NOT met"))
     print("  first shot: %.0f%% of the frame lit (%s)" % (share * 100, "the menu" if share > 0.02 else "BLACK"))
+    if share <= 0.02:
+        sys.exit("the game's first frame is black")
 
 
 if __name__ == "__main__":

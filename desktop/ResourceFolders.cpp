@@ -9,8 +9,7 @@ std::vector<std::string> ResourceFolders::find(const std::string& executable, co
                                                const std::vector<std::string>& buildFolders)
 {
     if (!executable.empty()) {
-        const std::filesystem::path installed =
-            std::filesystem::path(executable).parent_path() / installedRelative;
+        const std::filesystem::path installed = std::filesystem::path(executable).parent_path() / installedRelative;
         std::error_code error;
         // The level pack marks a complete installed folder; a stray empty folder does not count.
         if (std::filesystem::is_regular_file(installed / "dral_0_2.db", error)) {

@@ -1,5 +1,5 @@
 // onestroke: the game on the desktop, in a window or headless (see HostOptions.h and
-// HostScript.h for the command line and the script lines).
+// host/HostScript.h for the command line and the script lines).
 #include <cstdio>
 #include <string>
 
@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // First of all, so a quit signal at any moment of the start still ends cleanly.
+    Host::installQuitSignals();
     HostOptions options;
     std::string error;
     if (!HostOptions::parse(argc, argv, options, error)) {

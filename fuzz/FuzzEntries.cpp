@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "HostScript.h"
+#include "host/HostScript.h"
 #include "ads/QZAdSetting.h"
 #include "data/DralJson.h"
 #include "data/DralLevel.h"

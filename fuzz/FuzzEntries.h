@@ -30,7 +30,7 @@ public:
     static void particleFile(const uint8_t* data, size_t size);
     // A localization XML file.
     static void localizationXml(const uint8_t* data, size_t size);
-    // A script of the desktop host.
+    // A script of the hosts.
     static void hostScript(const uint8_t* data, size_t size);
     // The body of the remote ad setting's response.
     static void adSetting(const uint8_t* data, size_t size);

@@ -10,8 +10,9 @@ ONESTROKE_PACKAGES=(
   python3-fonttools
   desktop-file-utils appstream dpkg-dev  # the install tests: validators, dpkg-shlibdeps for cpack
 )
-# Only for the static checks (./test tidy, and the checked run with CI=true).
-ONESTROKE_TIDY_PACKAGES=(clang-tidy)
+# Only for the static checks (./test tidy, and the checked run with CI=true): clang-tidy,
+# and clang-format for the house style.
+ONESTROKE_TIDY_PACKAGES=(clang-tidy clang-format)
 # Only for ./test fuzz: clang with its libFuzzer and sanitizer runtimes.
 ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -89,20 +90,27 @@ onestroke_build() {
 # tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
 # the subset fonts come from build/Resources).
 onestroke_build_web() {
-  local dir=build-web prefix
+  local dir=build-web prefix strict
   onestroke_install_packages "${ONESTROKE_WEB_PACKAGES[@]}" || return 1
   # Emscripten's JavaScript tools find Debian's node modules (acorn) here.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   prefix=$(tools/webdeps.sh) || return 1
+  strict=$(onestroke_strict)
   mkdir -p "$dir"
-  if ! grep -q "^ONESTROKE_WEB_DEPS:PATH=$prefix\$" "$dir/CMakeCache.txt" 2>/dev/null; then
+  if ! grep -q "^ONESTROKE_WEB_DEPS:PATH=$prefix\$" "$dir/CMakeCache.txt" 2>/dev/null ||
+     ! grep -q "^ONESTROKE_STRICT:BOOL=$strict\$" "$dir/CMakeCache.txt" 2>/dev/null; then
     if ! emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DONESTROKE_WEB_DEPS="$prefix" \
-      -DONESTROKE_HOST_BUILD="$PWD/build" >"$dir/configure.log" 2>&1; then
+      -DONESTROKE_HOST_BUILD="$PWD/build" -DONESTROKE_STRICT="$strict" >"$dir/configure.log" 2>&1; then
       cat "$dir/configure.log" >&2; return 1
     fi
   fi
+  # As the desktop build: quiet when clean, the log shown on failure or with warnings.
   if ! cmake --build "$dir" -j "${ONESTROKE_JOBS:-$(nproc)}" >"$dir/build.log" 2>&1; then
     onestroke_show_log "$dir/build.log"; return 1
+  fi
+  if grep -q 'warning:' "$dir/build.log"; then
+    echo "the browser build succeeded with warnings:" >&2
+    onestroke_show_log "$dir/build.log"
   fi
 }
 
@@ -118,6 +126,39 @@ onestroke_tidy() {
       sort -u | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-error >build/tidy.log 2>&1; then
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed [0-9]+ warnings|^Use -header-filter' build/tidy.log >&2
     echo "clang-tidy found the above (see .clang-tidy)" >&2
+    return 1
+  fi
+}
+
+# The house style (.clang-format) over every C++ file of the tree: any file clang-format
+# would change fails, with its name and the first changes shown. `clang-format -i FILE`
+# mends one.
+onestroke_format_check() {
+  local files
+  files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find Classes engine host desktop web tools plugins tests bench fuzz -name '*.cpp' -o -name '*.h')
+  # shellcheck disable=SC2086
+  if ! clang-format --dry-run --Werror $files >build/format.log 2>&1; then
+    grep -E '^[^ ].*: error:' build/format.log | sed -E 's/:[0-9]+:[0-9]+: error:.*//' | sort -u | sed 's/^/not in the house style: /' >&2
+    head -n 40 build/format.log >&2
+    echo "clang-format would change the files above (clang-format -i FILE mends one)" >&2
+    return 1
+  fi
+}
+
+# The same static checks over what only the browser build compiles: web/ and the files
+# that stand in for plug-ins and HTTP there, with the browser build's compile commands
+# (after onestroke_build_web). clang-tidy is told what em++ knows: the target and
+# Emscripten's system headers.
+onestroke_tidy_web() {
+  local sysroot
+  sysroot="$(em-config CACHE)/sysroot"
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(web/[^\"]*|engine/src/[a-z]+/[A-Za-z]+Unavailable\.cpp))\"\$#\1#p" \
+      build-web/compile_commands.json | sort -u |
+      xargs clang-tidy -p build-web --quiet --extra-arg=-Wno-error --extra-arg=--target=wasm32-unknown-emscripten \
+        --extra-arg=--sysroot="$sysroot" --extra-arg=-isystem"$sysroot/include/compat" \
+        --extra-arg=-D__EMSCRIPTEN__ >build-web/tidy.log 2>&1; then
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated|^Suppressed [0-9]+ warnings|^Use -header-filter' build-web/tidy.log >&2
+    echo "clang-tidy found the above in the browser build's files (see .clang-tidy)" >&2
     return 1
   fi
 }

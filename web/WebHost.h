@@ -1,21 +1,18 @@
 #pragma once
-// The browser host: the same game on a canvas. The page (web/index.html) sizes the canvas
-// to 9:16 at the device's pixel ratio and mounts the data folder from IndexedDB before
-// main runs; this host makes the backend at that size, starts the application object and
-// hands the browser one frame function (emscripten_set_main_loop), stepped by the real
-// time between animation frames. There is no blocking loop and no thread.
+// The browser host: the same game on a canvas, through the runner both hosts share
+// (host/GameRunner.h). The page (web/index.html) sizes the canvas to 9:16 at the device's
+// pixel ratio and mounts the data folder from IndexedDB before main runs; this host makes
+// the backend at that size, starts the game and hands the browser one frame function
+// (emscripten_set_main_loop). Each animation frame the runner turns the real time since
+// the last one into the same fixed steps as the desktop. There is no blocking loop and no
+// thread.
 //
 // The page calls in for what SDL does not bring: the browser's back button, the tab
 // being hidden or shown, a new canvas size, and (for tests) the running scene's dump.
 #include <memory>
 #include <string>
 
-namespace engine {
-class Backend;
-class View;
-struct InputEvent;
-}  // namespace engine
-class DralApp;
+class GameRunner;
 
 class WebHost {
 public:
@@ -34,13 +31,9 @@ public:
 
 private:
     WebHost() = default;
-    void dispatch(const engine::InputEvent& event);
+    void reportEnd();
 
-    std::unique_ptr<engine::Backend> m_backend;
-    std::unique_ptr<engine::View> m_view;
-    std::unique_ptr<DralApp> m_app;
-    double m_lastFrameMs = -1;
-    bool m_hidden = false;
+    std::unique_ptr<GameRunner> m_game;
     bool m_firstFrameShown = false;
     bool m_endReported = false;
 };

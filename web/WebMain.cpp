@@ -64,16 +64,20 @@ int main()
     // A pass is also noted at once in the page's synchronous storage, for the moment
     // before its IndexedDB copy is written; see index.html.
     engine::DataSync::setNoteHandler([](const std::string& note) {
-        EM_ASM({
-            if (Module.onestrokeKeepNote)
-                Module.onestrokeKeepNote(UTF8ToString($0));
-        }, note.c_str());
+        EM_ASM(
+            {
+                if (Module.onestrokeKeepNote)
+                    Module.onestrokeKeepNote(UTF8ToString($0));
+            },
+            note.c_str());
     });
     engine::Vibration::setHandler([](int milliseconds) {
-        EM_ASM({
-            if (navigator.vibrate)
-                navigator.vibrate($0);
-        }, milliseconds);
+        EM_ASM(
+            {
+                if (navigator.vibrate)
+                    navigator.vibrate($0);
+            },
+            milliseconds);
     });
     const int width = EM_ASM_INT({ return Module.onestrokeCanvasSize()[0]; });
     const int height = EM_ASM_INT({ return Module.onestrokeCanvasSize()[1]; });

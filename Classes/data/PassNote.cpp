@@ -87,8 +87,8 @@ bool PassNote::replay(const std::string& note)
     if (levels) {
         for (size_t index = 0; index < levels->size(); ++index) {
             if ((*levels)[index]->level_id == levelId) {
-                engine::log("pass note: level %d of category %d passed before the last close; recorded again",
-                            levelId, catid);
+                engine::log("pass note: level %d of category %d passed before the last close; recorded again", levelId,
+                            catid);
                 manager->recordPass(catid, int(index), answer);
                 return true;
             }

@@ -190,8 +190,7 @@ bool carryCategories(SqlFile& copy, const PlayerCopyRepair::Earned& earned)
         const int progress = c.hasProgress && c.progress > 1 ? c.progress : 1;
         if (!run(copy, SqliteDB::format(kAddCategorySql, c.catid, c.name.c_str(), progress)))
             return false;
-        if (c.hasProgress &&
-            !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress)))
+        if (c.hasProgress && !run(copy, SqliteDB::format(kRaiseProgressSql, progress, c.catid, progress)))
             return false;
     }
     return true;

@@ -201,8 +201,7 @@ bool FigureLikeness::nearCopy(const LevelFigure& a, const LevelFigure& b, double
     return normalise(a, sa) && normalise(b, sb) && nearShape(sa, sb, tolerance);
 }
 
-std::vector<FigureLikeness::Pair> FigureLikeness::nearCopies(const std::vector<LevelFigure>& figures,
-                                                             double tolerance)
+std::vector<FigureLikeness::Pair> FigureLikeness::nearCopies(const std::vector<LevelFigure>& figures, double tolerance)
 {
     std::vector<Shape> shapes(figures.size());
     std::map<size_t, std::vector<size_t>> byDots;

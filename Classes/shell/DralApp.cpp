@@ -14,6 +14,7 @@
 #include "ads/QZAdManager.h"
 #include "ads/QZAdSetting.h"
 #include "data/SqliteDB.h"
+#include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
 #include "services/DralMusic.h"
 #include "shell/AnalyticsPlugin.h"
@@ -74,6 +75,30 @@ bool DralApp::onStart()
         director->runFirstScene(scene);
     else
         engine::log("DralApp: the first scene could not be made");
+    return true;
+}
+
+bool DralApp::openDesign()
+{
+    // The main menu is the page of the first scene, which the start made.
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    if (!scene)
+        return false;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<DralMenuPage*>(child)) {
+            menu->design_toggled(nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DralApp::openLevel(int catid, int index)
+{
+    engine::Scene* scene = DralGamePage::scene(catid, index);
+    if (!scene)
+        return false;
+    engine::Director::shared()->pushScene(scene);
     return true;
 }
 

@@ -21,6 +21,11 @@ public:
     // Writes the settings and any pass the database refused earlier.
     void onQuit() override;
 
+    // Design mode, through the main menu's design handler; false when the main menu is
+    // not the running scene (before the start's first step, or under another page).
+    bool openDesign();
+    // Pushes the game page of that level; false when there is no such level.
+    bool openLevel(int catid, int index);
     // Hands the ad classes their lookup into the build's configuration (start does it;
     // so do tests that make the ad classes without a start).
     static void configureAds();

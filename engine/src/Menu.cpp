@@ -7,10 +7,6 @@
 
 namespace engine {
 
-namespace {
-const float kDefaultPadding = 5;
-}
-
 Menu::Menu() = default;
 
 Menu* Menu::create()

@@ -60,6 +60,21 @@ bool ChildProcess::waitForOutput(const std::string& text, double timeoutSeconds)
     return false;
 }
 
+bool ChildProcess::waitUntilCatching(int signalNumber, double timeoutSeconds) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const unsigned long long bit = 1ULL << (signalNumber - 1);
+    while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
+        // SigCgt: the signals the process has a handler for, in hex.
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) & bit))
+                return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
 void ChildProcess::signal(int signalNumber) const
 {
     if (m_pid > 0)

@@ -19,6 +19,9 @@ public:
     bool start(const std::vector<std::string>& arguments, const std::string& outputPath);
     // Polls the output until it holds the text or the child ended; true when found.
     bool waitForOutput(const std::string& text, double timeoutSeconds = 60) const;
+    // Polls until the child has a handler of its own for the signal (it catches it), or
+    // ended; true when it does.
+    bool waitUntilCatching(int signalNumber, double timeoutSeconds = 10) const;
     void signal(int signalNumber) const;
     // Waits for the child to end. exitCode() is its exit status, or -1 when a signal
     // ended it (termSignal() says which).

@@ -5,7 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
-#include "support/HeadlessGame.h"
+#include "support/HeadlessEngine.h"
 
 using namespace engine;
 
@@ -26,9 +26,9 @@ public:
     int draws = 0;
 };
 
-class ClipSkipTest : public HeadlessGame {
+class ClipSkipTest : public HeadlessEngine {
 protected:
-    GameConfig config() const override { return GameConfig::engineOnly().withSize(320, 480); }
+    SurfaceConfig surface() const override { return SurfaceConfig().withSize(320, 480); }
 };
 
 TEST_F(ClipSkipTest, ChildrenWhollyOutsideTheWindowAreNotVisited)

@@ -13,15 +13,15 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
-#include "support/HeadlessGame.h"
+#include "support/HeadlessEngine.h"
 
 using namespace engine;
 
 namespace {
 
-class DeferredTextureTest : public HeadlessGame {
+class DeferredTextureTest : public HeadlessEngine {
 protected:
-    GameConfig config() const override { return GameConfig::engineOnly().withSize(120, 80); }
+    SurfaceConfig surface() const override { return SurfaceConfig().withSize(120, 80); }
 
     // A green w x h PNG in the data folder; returns its full path.
     std::string greenImage(const std::string& name, int w, int h)

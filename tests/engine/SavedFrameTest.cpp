@@ -11,15 +11,15 @@
 #include "engine/Backend.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "support/HeadlessGame.h"
+#include "support/HeadlessEngine.h"
 
 using namespace engine;
 
 namespace {
 
-class SavedFrameTest : public HeadlessGame {
+class SavedFrameTest : public HeadlessEngine {
 protected:
-    GameConfig config() const override { return GameConfig::engineOnly().withSize(257, 131); }
+    SurfaceConfig surface() const override { return SurfaceConfig().withSize(257, 131); }
 
     // Every pixel of the saved file against the frame's own pixel.
     void expectSavedAsDrawn(const std::string& name)

@@ -16,7 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
-#include "support/HeadlessGame.h"
+#include "support/HeadlessEngine.h"
 
 using engine::Rect;
 using engine::Rgba;
@@ -37,9 +37,9 @@ bool near(const Rgba& c, int r, int g, int b, int tolerance = 12)
                                          << "), expected about (" << r << ", " << g << ", " << b << ")";
 }
 
-class SdlFrame : public HeadlessGame {
+class SdlFrame : public HeadlessEngine {
 protected:
-    GameConfig config() const override { return GameConfig().withDatabase("none").withSize(320, 480).withLang("en"); }
+    SurfaceConfig surface() const override { return SurfaceConfig().withSize(320, 480).withLang("en"); }
 
     // A 32x32 image: red upper half, blue lower half (shows which way up it is drawn).
     std::string twoToneImage()

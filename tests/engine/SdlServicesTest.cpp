@@ -3,13 +3,13 @@
 
 #include "engine/AudioPlayer.h"
 #include "engine/MessageBox.h"
-#include "support/HeadlessGame.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
-class SdlServices : public HeadlessGame {
+class SdlServices : public HeadlessEngine {
 protected:
-    GameConfig config() const override { return GameConfig().withDatabase("none").withSize(64, 64); }
+    SurfaceConfig surface() const override { return SurfaceConfig().withSize(64, 64); }
 };
 
 }  // namespace

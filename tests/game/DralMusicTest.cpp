@@ -94,10 +94,10 @@ TEST_F(DralMusicTest, PreloadsTheClickTheEightTonesAndTheKnockInOrder)
         if (c.op == "preloadEffect")
             preloaded.push_back(c.argument);
     }
-    EXPECT_EQ(preloaded, (std::vector<std::string>{"a/music/btn.wav", "a/music/d1.mp3", "a/music/d2.mp3",
-                                                   "a/music/d3.mp3", "a/music/d4.mp3", "a/music/d5.mp3",
-                                                   "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3",
-                                                   "a/music/refuse.wav"}));
+    EXPECT_EQ(preloaded,
+              (std::vector<std::string>{"a/music/btn.wav", "a/music/d1.mp3", "a/music/d2.mp3", "a/music/d3.mp3",
+                                        "a/music/d4.mp3", "a/music/d5.mp3", "a/music/d6.mp3", "a/music/d7.mp3",
+                                        "a/music/d8.mp3", "a/music/refuse.wav"}));
     EXPECT_TRUE(effectsPlayed().empty());
 }
 

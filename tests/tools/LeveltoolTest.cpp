@@ -294,8 +294,8 @@ TEST_F(LeveltoolFiles, VerifyRefusesTwoLevelsOnOneDotLayoutWithALineMoved)
               "picture a/game_page/gp_dot_gray.png 74 74\n"
               "category 4 1 hard\n"
               "level 1 lattice, two diagonals\n" +
-                  lattice + "path h f\npath d b\n" +
-                  "level 2 lattice, the second diagonal moved\n" + lattice + "path h f\npath h d\n");
+                  lattice + "path h f\npath d b\n" + "level 2 lattice, the second diagonal moved\n" + lattice +
+                  "path h f\npath h d\n");
     std::string out;
     ASSERT_EQ(runCommand(kLeveltool + " build " + path("near.db") + " " + path("near.txt"), out), 0) << out;
     EXPECT_EQ(runCommand(kLeveltool + " verify --quiet " + path("near.db"), out), 1) << out;

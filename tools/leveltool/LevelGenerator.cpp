@@ -509,8 +509,8 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
         if (!playable(c.figure) || repeatsAny(c, pool))
             continue;
         c.score = DifficultyMeasure::measure(c.figure).score;
-        c.shipped = std::any_of(shipped.begin(), shipped.end(),
-                                [&](const LevelFigure& s) { return sameFigure(s, c.figure); });
+        c.shipped =
+            std::any_of(shipped.begin(), shipped.end(), [&](const LevelFigure& s) { return sameFigure(s, c.figure); });
         pool.push_back(c);
     }
     std::stable_sort(pool.begin(), pool.end(),
@@ -556,8 +556,7 @@ std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std:
 // 3 × perCategory figures spread over the pool, and each category a run of them;
 // neighbouring categories share the figures of an overlap, taking every other one, so
 // the next category starts among the harder levels of the one before.
-bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3],
-              std::string& why)
+bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3], std::string& why)
 {
     std::vector<size_t> all(pool.size());
     for (size_t i = 0; i < all.size(); ++i)
@@ -699,8 +698,9 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
 
     // Every level shipped before that the category no longer has stays on record.
     std::ostringstream gone;
-    gone << header(style, style.key + " levels the pack no longer ships; players who had them keep them, and their "
-                                      "ids are never given again. Written by `leveltool generate --retired " +
+    gone << header(style, style.key +
+                              " levels the pack no longer ships; players who had them keep them, and their "
+                              "ids are never given again. Written by `leveltool generate --retired " +
                               style.key + "`.");
     const std::set<int> kept(ids.begin(), ids.end());
     for (const std::vector<SourceLevel>* levels : {&shipped.retired, &shipped.current}) {

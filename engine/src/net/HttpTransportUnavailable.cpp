@@ -14,7 +14,8 @@ HttpTransport::HttpTransport(Done done) : m_worker(new Worker{std::move(done)}) 
 
 HttpTransport::~HttpTransport() = default;
 
-void HttpTransport::submit(HttpJob job)
+// By value as in the real transport, whose worker takes the job over.
+void HttpTransport::submit(HttpJob job)  // NOLINT(performance-unnecessary-value-param)
 {
     log("HttpClient: HTTP is not available in this build; %s not requested", HttpClient::urlForLog(job.url).c_str());
     HttpResult result;

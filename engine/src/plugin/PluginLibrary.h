@@ -13,7 +13,8 @@ public:
     static bool isAvailable();
     // The opened library, or null with the reason in error.
     static std::unique_ptr<PluginLibrary> open(const std::string& path, std::string& error);
-    ~PluginLibrary();
+    // Closes the library; trivial only in the form that never opens one.
+    ~PluginLibrary();  // NOLINT(performance-trivially-destructible)
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 

@@ -1,11 +1,12 @@
 #pragma once
-// A script of input lines for the host (one command a line; '#' starts a comment, and
+// A script of input lines for the hosts (one command a line; '#' starts a comment, and
 // "\#" is a '#' that belongs to the command, as in "share #1 of the day"):
 //   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 STEPS
 //   key back | key menu | key return | text STRING | background | foreground
 //   shot NAME | dump NAME
 //   ads start | ads stop | ads on | ads off | ads setting | share TEXT
-// Coordinates are window pixels from the top left; time is game time.
+// Coordinates are window pixels from the top left; time is game time. The verbs are one
+// table in HostScript.cpp.
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct ScriptCommand {
     int lineNumber = 0;
     std::string lineText;
     float numbers[4] = {0, 0, 0, 0};  // x, y (x2, y2 for drag); seconds for wait
-    int steps = 0;                    // wait: frames; drag: moves
+    int steps = 0;                    // wait: steps of 1/60 s of game time; drag: moves
     std::string name;                 // shot / dump file name without extension; text, share: the text
 };
 
@@ -50,8 +51,5 @@ public:
     static bool parseLine(const std::string& line, ScriptCommand& out, std::string& why);
 
 private:
-    // The lines that reach the game's services: ads ... and share TEXT.
-    static bool parseServiceLine(const std::vector<std::string>& words, const std::string& line, ScriptCommand& out,
-                                 std::string& why);
     std::vector<ScriptCommand> m_commands;
 };

@@ -1,0 +1,52 @@
+#include "GameRunner.h"
+
+#include "engine/AudioPlayer.h"
+#include "engine/Backend.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/PluginManager.h"
+#include "engine/platform/Log.h"
+#include "shell/DralApp.h"
+
+GameRunner::GameRunner(std::unique_ptr<engine::Backend> backend) : m_runner(new Runner(std::move(backend))) {}
+
+GameRunner::~GameRunner()
+{
+    m_runner.reset();
+    // The HTTP worker stops without waiting for the network; plug-ins close (and flush).
+    engine::HttpClient::destroyInstance();
+    engine::PluginManager::end();
+    engine::AudioPlayer::shared()->shutdown();
+}
+
+bool GameRunner::start()
+{
+    if (!m_runner->ready())
+        return false;
+    m_app.reset(new DralApp(&m_runner->view()));
+    m_runner->setApplication(m_app.get());
+    if (!m_app->onStart())
+        return false;
+    engine::Director::shared()->step(0);
+    return true;
+}
+
+void GameRunner::openDesign()
+{
+    if (m_app && !m_app->openDesign())
+        engine::log("onestroke: --design: the first scene is not the main menu");
+    engine::Director::shared()->step(0);  // the change on stage before the first frame
+}
+
+void GameRunner::openLevel(int catid, int index)
+{
+    if (m_app && !m_app->openLevel(catid, index))
+        engine::log("onestroke: --level %d:%d: no such level", catid, index);
+    engine::Director::shared()->step(0);
+}
+
+void GameRunner::finish()
+{
+    if (m_app)
+        m_app->onQuit();
+}
