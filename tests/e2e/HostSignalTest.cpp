@@ -89,7 +89,7 @@ TEST_P(EarlySignalTest, StillEndsCleanlyAndSaves)
     EXPECT_EQ(game.exitCode(), 0) << game.output();
     EXPECT_NE(game.output().find("onestroke: signal " + std::to_string(signal) + ": quitting"), std::string::npos)
         << game.output();
-    EXPECT_TRUE(fs::exists(m_dir / "data" / "SettingsStore.json")) << "the settings were not written";
+    EXPECT_TRUE(fs::exists(m_dir / "data" / "UserDefault.json")) << "the settings were not written";
     EXPECT_TRUE(fs::exists(m_dir / "data" / "dral_0_2.db")) << "the player's copy was not made";
 }
 
