@@ -497,13 +497,14 @@ std::map<int, std::string> levelsBySeq(const std::string& dbPath, int catid)
 {
     std::map<int, std::string> rows;
     SqlFile db(dbPath, SqlFile::Mode::ReadOnly);
-    db.run("select seq, level_id || '|' || coalesce(passed, 0) from drallevel where catid = " + std::to_string(catid) +
-               ";",
-           [](void* context, int, char** values, char**) {
-               (*static_cast<std::map<int, std::string>*>(context))[std::stoi(values[0])] = values[1];
-               return 0;
-           },
-           &rows);
+    db.run(
+        "select seq, level_id || '|' || coalesce(passed, 0) from drallevel where catid = " + std::to_string(catid) +
+            ";",
+        [](void* context, int, char** values, char**) {
+            (*static_cast<std::map<int, std::string>*>(context))[std::stoi(values[0])] = values[1];
+            return 0;
+        },
+        &rows);
     return rows;
 }
 
@@ -511,12 +512,13 @@ int progressOf(const std::string& dbPath, int catid)
 {
     int progress = -1;
     SqlFile db(dbPath, SqlFile::Mode::ReadOnly);
-    db.run("select progress from dralcat where catid = " + std::to_string(catid) + ";",
-           [](void* context, int, char** values, char**) {
-               *static_cast<int*>(context) = std::stoi(values[0]);
-               return 0;
-           },
-           &progress);
+    db.run(
+        "select progress from dralcat where catid = " + std::to_string(catid) + ";",
+        [](void* context, int, char** values, char**) {
+            *static_cast<int*>(context) = std::stoi(values[0]);
+            return 0;
+        },
+        &progress);
     return progress;
 }
 
@@ -570,8 +572,9 @@ TEST_F(LeveltoolFiles, APlayerWhoUpgradesKeepsTheirLevelsInPlaceAndGetsTheNewOne
         << out;
     {
         SqlFile copy(path("copy.db"), SqlFile::Mode::ReadWrite);
-        ASSERT_TRUE(copy.ok("update drallevel set passed = 1 where catid = 1 and level_id in (select level_id from "
-                            "drallevel where catid = 1 order by seq limit 30);"));
+        ASSERT_TRUE(
+            copy.ok("update drallevel set passed = 1 where catid = 1 and level_id in (select level_id from "
+                    "drallevel where catid = 1 order by seq limit 30);"));
         ASSERT_TRUE(copy.ok("update dralcat set progress = 31 where catid = 1;"));
     }
     const std::map<int, std::string> before = levelsBySeq(path("copy.db"), 1);
