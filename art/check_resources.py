@@ -57,8 +57,8 @@ PRESSED_PAIRS = {  # normal image -> size; the "_p" image must exist at the same
 for _kind in ("classic", "normal", "hard"):
     PRESSED_PAIRS[f"a/menu_page/mp_btn_{_kind}.png"] = (400, 120)
     PRESSED_PAIRS[f"a/menu_page/mp_btn_{_kind}_en.png"] = (400, 120)
-for _tool in ("add_dot", "add_line", "del_dot", "del_line", "move_dot", "save", "select_all",
-              "seq", "showpos"):
+for _tool in ("add_dot", "add_line", "del_dot", "del_line", "move_dot", "one_way", "save",
+              "select_all", "seq", "showpos"):
     PRESSED_PAIRS[f"a/edit_page/ep_btn_{_tool}.png"] = (80, 80)
 
 # Full-bleed bars: opaque edge to edge, so they need no alpha channel.

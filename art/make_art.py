@@ -347,6 +347,16 @@ def tool_del_line(sw, c):
     return two_dots_line(sw, c) + icon_times(sw, c, 8, 28, 24)
 
 
+def tool_one_way(sw, c):
+    # The line of the line tools with an arrowhead on it: make a line one-way, turn it.
+    out = two_dots_line(sw, c)
+    out += (f'<path d="M -16 -6 L 4 -10 L -4 10 Z" fill="{c}" stroke="{c}" stroke-width="{sw * 0.9:.2f}" '
+            'stroke-linejoin="round"/>')
+    out += f'<path d="M 18 36 A 16 16 0 1 1 36 18" {stroke_attrs(sw * 0.8, c)}/>'
+    out += f'<path d="M 36 8 L 36 19 L 26 19" {stroke_attrs(sw * 0.8, c)}/>'
+    return out
+
+
 def tool_select_all(sw, c):
     out = (f'<rect x="-36" y="-36" width="72" height="72" rx="12" {stroke_attrs(sw * 0.8, c)} '
            f'stroke-dasharray="{sw * 1.6:.1f} {sw * 1.5:.1f}"/>')
@@ -790,7 +800,8 @@ for _name, _icon in (("menu", icon_grid), ("replay", icon_replay), ("next", icon
 # ---------------------------------------------------------------- edit page and level list
 TOOLS = {"add_dot": tool_add_dot, "add_line": tool_add_line, "del_dot": tool_del_dot,
          "del_line": tool_del_line, "move_dot": tool_move_dot, "save": tool_save,
-         "select_all": tool_select_all, "seq": icon_skip_next, "showpos": tool_showpos}
+         "select_all": tool_select_all, "seq": icon_skip_next, "showpos": tool_showpos,
+         "one_way": tool_one_way}
 
 for _name, _icon in TOOLS.items():
     for _pressed in (False, True):

@@ -213,7 +213,7 @@ bool HostScript::parseLine(const std::string& line, ScriptCommand& out, std::str
 
 namespace {
 
-// The line before its comment: '#' starts one, "\\#" stands for a '#' of the command's
+// The line before its comment: '#' starts one, "\#" stands for a '#' of the command's
 // own (a share text may hold one).
 std::string withoutComment(const std::string& line)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // A script of input lines for the hosts (one command a line; '#' starts a comment, and
-// "\#" is a '#' that belongs to the command, as in "share #1 of the day"):
+// "\#" is a '#' that belongs to the command, as in "share \#1 of the day"):
 //   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 STEPS
 //   key back | key menu | key return | text STRING | background | foreground
 //   shot NAME | dump NAME

@@ -246,7 +246,9 @@ PlayerCopyRepair::Condition PlayerCopyRepair::examine(const std::string& path, s
             reason = "lacks the level tables";
         } else if ((rc = file.run(kColumnsSql)) != SQLITE_OK) {
             reason = "lacks a column the game writes: " + file.error();
-            condition = Condition::Broken;  // SQLite calls it a plain error
+            // SQLite calls a missing column a plain error; anything else (a lock held by
+            // another copy of the game) is for a later start.
+            condition = rc == SQLITE_ERROR ? Condition::Broken : Condition::Unavailable;
         } else if ((rc = file.run(kEveryRowSql)) != SQLITE_OK ||
                    (rc = file.run(kQuickCheckSql, firstText, &check)) != SQLITE_OK) {
             reason = "is damaged: " + file.error();

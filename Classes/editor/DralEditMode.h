@@ -7,4 +7,5 @@ enum DralEditMode {
     kDralEditModeAddLine = 4,
     kDralEditModeDelLine = 5,
     kDralEditModeSelectAll = 7,
+    kDralEditModeOneWay = 8,  // a tap on a line makes it one-way, turns it, makes it two-way
 };

@@ -365,6 +365,8 @@ float DralEditPage::addToolRows(float ya)
                               &DralEditPage::add_line_toggled, x, r2, false, nullptr);
     m_delLineToggle = addTool("a/edit_page/ep_btn_del_line.png", "a/edit_page/ep_btn_del_line_p.png",
                               &DralEditPage::del_line_toggled, x, r2, false, nullptr);
+    m_oneWayToggle = addTool("a/edit_page/ep_btn_one_way.png", "a/edit_page/ep_btn_one_way_p.png",
+                             &DralEditPage::one_way_toggled, x, r2, false, nullptr);
     m_selectAllToggle = addTool("a/edit_page/ep_btn_select_all.png", "a/edit_page/ep_btn_select_all_p.png",
                                 &DralEditPage::select_all_toggled, x, r2, false, nullptr);
     engine::ImageItem* next = pageImageButton(
@@ -478,14 +480,16 @@ engine::ToggleItem* DralEditPage::getToolToggle(DralEditMode mode) const
             return m_delLineToggle;
         case kDralEditModeSelectAll:
             return m_selectAllToggle;
+        case kDralEditModeOneWay:
+            return m_oneWayToggle;
     }
     return nullptr;
 }
 
 void DralEditPage::updateAllToggle()
 {
-    for (engine::ToggleItem* t :
-         {m_addDotToggle, m_delDotToggle, m_moveDotToggle, m_addLineToggle, m_delLineToggle, m_selectAllToggle}) {
+    for (engine::ToggleItem* t : {m_addDotToggle, m_delDotToggle, m_moveDotToggle, m_addLineToggle, m_delLineToggle,
+                                  m_selectAllToggle, m_oneWayToggle}) {
         if (t) {
             t->setSelectedIndex(0);
         }
@@ -534,6 +538,11 @@ void DralEditPage::setTool(DralEditMode mode, const char* logLine)
     engine::log("%s", logLine);
     m_mode = mode;
     updateAllToggle();
+}
+
+void DralEditPage::one_way_toggled(RefCounted*)
+{
+    setTool(kDralEditModeOneWay, " -- one way -- ");
 }
 
 void DralEditPage::add_dot_toggled(RefCounted*)
@@ -741,9 +750,46 @@ void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
         case kDralEditModeAddLine:
             m_editor->chainFrom(p);
             break;
+        case kDralEditModeOneWay:
+            turnLineAt(p);
+            break;
         default:
             break;
     }
+}
+
+// A tap of the one-way tool. Turning a line swaps its ends, so its view is made anew
+// (a view keeps its dots in the line's order, and its arrows follow that order).
+void DralEditPage::turnLineAt(const Vec2& p)
+{
+    DralLine* line = m_editor->lineAt(p);
+    if (!line) {
+        return;
+    }
+    const FigureEditor::Way way = m_editor->turnLine(*line);
+    auto old = m_lineViews.find(line->id);
+    if (old != m_lineViews.end()) {
+        DralLineView* view = old->second;
+        for (DralDotView* dot : view->getDotViews()) {
+            dot->delLine(view);
+        }
+        m_lineViews.erase(old);
+        view->removeFromParent();
+    }
+    addLineView(line);
+    const bool zh = dralIsChinese();
+    switch (way) {
+        case FigureEditor::Way::OneWay:
+            QZTipLabel::showText(zh ? "单向线" : "one-way line", nullptr);
+            break;
+        case FigureEditor::Way::Turned:
+            QZTipLabel::showText(zh ? "方向已掉转" : "direction turned", nullptr);
+            break;
+        case FigureEditor::Way::TwoWay:
+            QZTipLabel::showText(zh ? "双向线" : "two-way line", nullptr);
+            break;
+    }
+    figureChanged();
 }
 
 void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)

@@ -1,10 +1,10 @@
 #pragma once
 // The page of design mode on which one level is drawn: its dots and lines in the
-// game's square drawing area, seven tools (add, delete and move dots, show their
-// positions, add and delete lines, move the whole figure), the level's category and
-// sequence number, save, next and back. Touches on the area edit the figure by the
-// current tool, on a grid of 10 level units; the delete tools put a delete button on
-// every dot or line.
+// game's square drawing area, eight tools (add, delete and move dots, show their
+// positions, add and delete lines, make a line one-way and turn it, move the whole
+// figure), the level's category and sequence number, save, next and back. Touches on
+// the area edit the figure by the current tool, on a grid of 10 level units; the
+// delete tools put a delete button on every dot or line.
 //
 // The figure itself is edited by a FigureEditor; the page turns touches into its
 // calls and keeps the views in step. The page edits the level manager's own record
@@ -67,6 +67,7 @@ public:
     void add_line_toggled(engine::RefCounted* sender);
     void del_line_toggled(engine::RefCounted* sender);
     void select_all_toggled(engine::RefCounted* sender);
+    void one_way_toggled(engine::RefCounted* sender);
     void next_toggled(engine::RefCounted* sender);
 
     void updateAllToggle();
@@ -120,6 +121,7 @@ private:
     void addLineView(DralLine* line);
     void setTool(DralEditMode mode, const char* logLine);
     void handleAddLineMove(const engine::Vec2& p);
+    void turnLineAt(const engine::Vec2& p);
     void addDotView(DralDot* dot);
     void moveAllDots(const engine::Vec2& delta, bool snap);
     bool saveLevel();
@@ -137,6 +139,7 @@ private:
     engine::ToggleItem* m_addLineToggle = nullptr;
     engine::ToggleItem* m_delLineToggle = nullptr;
     engine::ToggleItem* m_selectAllToggle = nullptr;
+    engine::ToggleItem* m_oneWayToggle = nullptr;
     engine::Size m_visibleSize;
     engine::Vec2 m_touchLocation;  // where the touch began; in select-all, the last move
     engine::Vec2 m_curPos;         // last touch point in the area's coordinates

@@ -1,5 +1,6 @@
 #include "editor/DralLevelCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -53,6 +54,30 @@ std::string spacingText(const LevelFigure& f, const RuleResult& r, bool zh)
     return format(zh ? "点 %d 和点 %d 靠得太近" : "dots %d and %d are too close together", r.first, r.second);
 }
 
+// A line that crosses a dot's visible disc passes over it; one that only grazes its hit
+// box passes too close for a finger to tell the two apart.
+std::string clearanceText(const LevelFigure& f, const RuleResult& r, bool zh)
+{
+    const FigureLine* line = nullptr;
+    for (const FigureLine& l : f.lines) {
+        line = l.id == r.first ? &l : line;
+    }
+    const FigureDot* a = line ? dotOf(f, line->d1) : nullptr;
+    const FigureDot* b = line ? dotOf(f, line->d2) : nullptr;
+    const FigureDot* c = dotOf(f, r.second);
+    bool seenOver = true;
+    if (a && b && c) {
+        const float dx = b->x - a->x, dy = b->y - a->y;
+        const float length2 = dx * dx + dy * dy;
+        const float t = length2 > 0 ? std::clamp(((c->x - a->x) * dx + (c->y - a->y) * dy) / length2, 0.0f, 1.0f) : 0;
+        seenOver = std::hypot(a->x + t * dx - c->x, a->y + t * dy - c->y) < kDralVisibleDotRadius;
+    }
+    if (seenOver) {
+        return format(zh ? "线 %d 从点 %d 上经过" : "line %d passes over dot %d", r.first, r.second);
+    }
+    return format(zh ? "线 %d 离点 %d 太近" : "line %d passes too close to dot %d", r.first, r.second);
+}
+
 // A dot drawn wholly inside the picture is not off it, only too near its edge for a finger.
 std::string insideText(const LevelFigure& f, const RuleResult& r, bool zh)
 {
@@ -85,7 +110,7 @@ std::string failureText(const LevelFigure& f, const RuleResult& r, bool zh)
         case LevelRule::Spacing:
             return spacingText(f, r, zh);
         case LevelRule::Clearance:
-            return format(zh ? "线 %d 从点 %d 上经过" : "line %d passes over dot %d", r.first, r.second);
+            return clearanceText(f, r, zh);
         case LevelRule::Inside:
             return insideText(f, r, zh);
         case LevelRule::Centred:

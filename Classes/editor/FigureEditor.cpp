@@ -1,6 +1,8 @@
 #include "editor/FigureEditor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "rules/DralGeometry.h"
 #include "data/DralLevel.h"
@@ -22,6 +24,14 @@ Vec2 floorSnapped(const Vec2& p)
 Vec2 moveSnapped(const Vec2& p)
 {
     return Vec2(FigureEditor::moveSnap(p.x), FigureEditor::moveSnap(p.y));
+}
+
+float distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 }  // namespace
@@ -69,6 +79,47 @@ DralDot* FigureEditor::dotAt(const Vec2& areaPoint) const
         }
     }
     return nullptr;
+}
+
+DralLine* FigureEditor::lineAt(const Vec2& areaPoint) const
+{
+    if (dotAt(areaPoint)) {
+        return nullptr;
+    }
+    const float reach = std::min(m_hitSize.width, m_hitSize.height) / 3;
+    DralLine* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const auto& [id, line] : m_level.linemap) {
+        auto a = line ? m_level.dotmap.find(line->d1) : m_level.dotmap.end();
+        auto b = line ? m_level.dotmap.find(line->d2) : m_level.dotmap.end();
+        if (a == m_level.dotmap.end() || b == m_level.dotmap.end() || !a->second || !b->second) {
+            continue;
+        }
+        const float d =
+            distanceToSegment(areaPoint, areaPointOf(a->second->position), areaPointOf(b->second->position));
+        if (d <= reach && (!nearest || d < nearestDistance)) {
+            nearest = line;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+FigureEditor::Way FigureEditor::turnLine(DralLine& line)
+{
+    const auto turned = std::find(m_turned.begin(), m_turned.end(), line.id);
+    if (!line.dir) {
+        line.dir = true;
+        return Way::OneWay;
+    }
+    if (turned == m_turned.end()) {
+        std::swap(line.d1, line.d2);
+        m_turned.push_back(line.id);
+        return Way::Turned;
+    }
+    m_turned.erase(turned);
+    line.dir = false;
+    return Way::TwoWay;
 }
 
 // Only the top of the square area bounds a new dot: the square is as high as the

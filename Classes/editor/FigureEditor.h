@@ -29,6 +29,12 @@ public:
         ChainStep step = ChainStep::None;
         DralLine* line = nullptr;  // the new line when Added
     };
+    // What a tap of the one-way tool made of a line.
+    enum class Way {
+        OneWay,  // two-way before: now one-way from its first dot to its second
+        Turned,  // one-way the other way round now (its two ends swapped)
+        TwoWay,  // both ways again
+    };
 
     // level is not owned and must outlive the editor. hitSize is a dot's hit box, in
     // area units, centred on where the dot is shown.
@@ -63,6 +69,14 @@ public:
     // Whether a line joins the two dots, in either direction.
     bool areJoined(int firstDot, int secondDot) const;
 
+    // The line a tap at the area point means: the nearest whose bar runs within a
+    // finger's reach of the point (a third of the hit box), and not on a dot's hit
+    // box, where the tap belongs to the dot; null when none.
+    DralLine* lineAt(const engine::Vec2& areaPoint) const;
+    // One tap of the one-way tool: two-way -> one-way as drawn -> turned -> two-way.
+    // A line that comes one-way from the level is first turned.
+    Way turnLine(DralLine& line);
+
     // Detach the record from the level (it is not freed: views may still hold it).
     // False when the level has no such record.
     bool deleteDot(int dotId);
@@ -76,5 +90,6 @@ private:
     DralLevel& m_level;
     float m_visibleWidth;
     engine::Size m_hitSize;
-    std::vector<int> m_chain;  // dot ids passed by the current add-line drag
+    std::vector<int> m_chain;   // dot ids passed by the current add-line drag
+    std::vector<int> m_turned;  // one-way lines this editor has turned once, by id
 };

@@ -3,6 +3,7 @@
 // older pack gains the categories and levels a newer pack adds, with nothing else
 // touched.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -169,6 +170,23 @@ TEST_F(PlayerCopyTest, CopiesThatAreNotReplaced)
         }
     }
     EXPECT_EQ(queryValue("select data from drallevel where level_id = 10"), "{not json");
+}
+
+// Another copy of the game writing at the moment this one starts holds the file's
+// lock: the copy is busy, not broken, and is left as it is.
+TEST_F(PlayerCopyTest, ACopyLockedByAnotherProcessIsNotTakenForBroken)
+{
+    makePackage(olderPack());
+    makePlayerDb(olderPack() + "update dralcat set progress = 3 where catid = 1;");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(playerDb().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string out = openShared();
+    sqlite3_exec(other, "rollback;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(out.find("kept aside"), std::string::npos) << out;
+    EXPECT_EQ(dataFiles(), std::vector<std::string>{"dral_0_2.db"});
+    EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), "3");
 }
 
 // A player who installed the older pack, passed two levels and changed one in design

@@ -3,6 +3,9 @@
 // the live check line. Every check of what was stored reads the database file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "rules/DralGeometry.h"
@@ -303,6 +306,54 @@ TEST_F(EditPageTest, DeleteButtonsRemoveLinesThenDotsAndSaveStoresIt)
     page->save_toggled(nullptr);
     EXPECT_NE(stored(11).find("{\"id\":4,\"x\":420,\"y\":420}"), std::string::npos) << stored(11);
     EXPECT_EQ(gamelevels::queryValue(databasePath(), "select count(*) from drallevel"), "7");
+}
+
+TEST_F(EditPageTest, TheOneWayToolTurnsATappedLineAndSaveAndExportKeepIt)
+{
+    DralEditPage* page = open(1, 0);
+    // Beside the line tools: after delete line, before select all and next.
+    EXPECT_FLOAT_EQ(windowPosition(page->getToolToggle(kDralEditModeOneWay)).x, 200);
+    EXPECT_FLOAT_EQ(windowPosition(page->getToolToggle(kDralEditModeSelectAll)).x, 280);
+    page->getToolToggle(kDralEditModeOneWay)->activate();
+    EXPECT_EQ(page->getMode(), kDralEditModeOneWay);
+    EXPECT_EQ(page->getToolToggle(kDralEditModeOneWay)->getSelectedIndex(), 1u);
+    EXPECT_EQ(page->getToolToggle(kDralEditModeMoveDot)->getSelectedIndex(), 0u);
+
+    DralLine* base = page->getLevel()->linemap.at(0);  // 0-1 along the bottom
+    areaTap(page, 320, 200);
+    EXPECT_TRUE(base->dir);
+    EXPECT_EQ(lastTip(), "单向线");
+    EXPECT_FALSE(page->getLineViews().at(0)->getArrows().empty());
+    areaTap(page, 320, 200);
+    EXPECT_EQ(lastTip(), "方向已掉转");
+    EXPECT_EQ(page->getLineViews().at(0)->getDotIDList(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(page->getLineViews().size(), 3u);
+    EXPECT_EQ(page->getDotViews().at(0)->getLineViews().size(), 2u) << "the old view left its dots";
+    areaTap(page, 170, 200);  // on dot 0: no line
+    areaTap(page, 320, 100);  // far from every line
+    EXPECT_EQ(base->d1, 1);
+    EXPECT_TRUE(base->dir);
+
+    page->save_toggled(nullptr);
+    EXPECT_NE(stored(11).find("{\"d1\":1,\"d2\":0,\"dash\":false,\"dir\":true,\"id\":0}"), std::string::npos)
+        << stored(11);
+    // What the export makes of the saved level: its dots a..d in id order, the turned
+    // line one-way from b to a.
+    const std::string out = dataDir() + "exported";
+    const std::string command =
+        std::string(ONESTROKE_BIN_DIR) + "/leveltool export " + databasePath() + " " + out + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out + "/classic.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("level 11\ndot a 170 200  b 470 200  c 320 400  d 320 300\noneway b a\npath b c a\n"),
+              std::string::npos)
+        << text.str();
+
+    areaTap(page, 320, 200);
+    EXPECT_EQ(lastTip(), "双向线");
+    EXPECT_FALSE(base->dir);
+    EXPECT_TRUE(page->getLineViews().at(0)->getArrows().empty());
 }
 
 TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)

@@ -161,6 +161,71 @@ TEST(FigureEditorTest, TheChainJoinsEachDotToTheOneBeforeAndRefusesADoubledPair)
     EXPECT_EQ(f.level.linemap.at(2)->d2, 2);
 }
 
+TEST(FigureEditorTest, ATapMeansTheNearestLineInReachButNotOnADot)
+{
+    // A square 0-1-2-3 and its diagonal 0-2, at the design width and at 720.
+    for (float width : {640.0f, 720.0f}) {
+        SCOPED_TRACE(width);
+        Figure f({{160, 140}, {480, 140}, {480, 460}, {160, 460}});
+        f.join(0, 1);
+        f.join(1, 2);
+        f.join(2, 3);
+        f.join(3, 0);
+        f.join(0, 2);
+        FigureEditor editor(f.level, width, kHit);
+        const struct {
+            Vec2 level;  // where the tap is, in level units
+            int line;    // -1: none
+        } taps[] = {
+            {{320, 140}, 0},   // on the bottom side
+            {{320, 160}, 0},   // 20 above it: within a third of the 74 box
+            {{320, 170}, -1},  // 30 above: out of reach
+            {{480, 300}, 1},   // the right side
+            {{320, 300}, 4},   // the diagonal's middle
+            {{205, 155}, 0},   // beside dot 0, in reach of the bottom (15) and the diagonal (21): the nearer
+            {{205, 170}, 4},   // the diagonal (11); the bottom (30) is out of reach
+            {{160, 140}, -1},  // on dot 0, which the tap belongs to
+            {{185, 140}, -1},  // still in dot 0's box
+        };
+        for (const auto& t : taps) {
+            const DralLine* line = editor.lineAt(editor.areaPointOf(t.level));
+            EXPECT_EQ(line ? line->id : -1, t.line) << t.level.x << "," << t.level.y;
+        }
+    }
+}
+
+TEST(FigureEditorTest, TheOneWayToolCyclesALineThroughBothWaysAndBack)
+{
+    Figure f({{100, 300}, {300, 300}});
+    f.join(0, 1);
+    FigureEditor editor(f.level, 640, kHit);
+    DralLine& line = *f.level.linemap.at(0);
+    using Way = FigureEditor::Way;
+    const struct {
+        Way way;
+        int d1, d2;
+        bool dir;
+    } taps[] = {
+        {Way::OneWay, 0, 1, true},   // as drawn
+        {Way::Turned, 1, 0, true},   // the other way round
+        {Way::TwoWay, 1, 0, false},  // both ways again
+        {Way::OneWay, 1, 0, true},   // and round again from there
+    };
+    for (size_t i = 0; i < std::size(taps); ++i) {
+        EXPECT_EQ(editor.turnLine(line), taps[i].way) << i;
+        EXPECT_EQ(line.d1, taps[i].d1) << i;
+        EXPECT_EQ(line.d2, taps[i].d2) << i;
+        EXPECT_EQ(line.dir, taps[i].dir) << i;
+    }
+    // A line one-way in the level as loaded is turned first.
+    Figure g({{100, 300}, {300, 300}});
+    g.join(0, 1);
+    g.level.linemap.at(0)->dir = true;
+    FigureEditor other(g.level, 640, kHit);
+    EXPECT_EQ(other.turnLine(*g.level.linemap.at(0)), Way::Turned);
+    EXPECT_EQ(other.turnLine(*g.level.linemap.at(0)), Way::TwoWay);
+}
+
 TEST(FigureEditorTest, DeletingDetachesAndIdsAreNeverReused)
 {
     Figure f({{100, 100}, {200, 100}});

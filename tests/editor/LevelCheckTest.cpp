@@ -119,6 +119,12 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          false,
          "点 3 和点 7 靠得太近",
          "dots 3 and 7 are too close together"},
+        // The line misses dot 1's visible disc but crosses its hit box.
+        {{{{0, 100, 300}, {1, 300, 330}, {2, 500, 300}, {3, 300, 500}},
+          {{0, 0, 2}, {1, 2, 3}, {2, 3, 0}, {3, 0, 1}, {4, 1, 2}}},
+         false,
+         "线 0 离点 1 太近",
+         "line 0 passes too close to dot 1"},
         // Drawn wholly inside the picture (its right edge is at 620), outside the safe rectangle.
         {{{{0, 200, 200}, {1, 590, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
          false,

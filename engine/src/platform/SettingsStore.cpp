@@ -19,7 +19,8 @@ namespace engine {
 
 namespace {
 
-const char* const kFileName = "SettingsStore.json";
+// The name the players' data folders already hold their settings under.
+const char* const kFileName = "UserDefault.json";
 
 bool parseStore(const std::string& text, Json::Value& root, std::string& why)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Player settings: strings and integers by key, kept in one file in the writable
-// folder ("SettingsStore.json"). Writes are atomic (temp file, fsync, rename). A
+// folder ("UserDefault.json"). Writes are atomic (temp file, fsync, rename). A
 // truncated or garbled file gives an empty store and a log line, never a crash.
 #include <map>
 #include <string>
