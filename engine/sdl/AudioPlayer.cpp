@@ -86,7 +86,12 @@ bool AudioPlayer::ensureDevice()
 {
     if (m_state == kClosed) {
         m_state = kOpening;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // The browser build has no threads; opening its audio context is quick there.
+        openDevice();
+#else
         m_opener = std::thread([this] { openDevice(); });
+#endif
     }
     if (m_state == kOpening)
         return false;
