@@ -39,10 +39,14 @@ IMAGES = {
     "a/pass_page/pass_page_bg.png": (520, 420),
     "a/level_list/ll_btn_add.png": (96, 96),
     "a/level_list/ll_cell_bg.png": (640, 96),
+    "a/level_page/level_mark_passed.png": (40, 40),
+    "a/level_page/level_mark_nohint.png": (40, 40),
+    "a/level_page/level_frame_newest.png": (136, 136),
     "a/level_list/ll_title_bg.png": (640, 96),
     "progress_indicator/progress_indicator.png": (64, 64),
 }
 PRESSED_PAIRS = {  # normal image -> size; the "_p" image must exist at the same size
+    "a/game_page/gp_btn_hint.png": (88, 88),
     "a/game_page/gp_btn_undo.png": (88, 88),
     "a/game_page/gp_btn_restart.png": (88, 88),
     "a/level_page/level_btn_back.png": (96, 88),

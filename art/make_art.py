@@ -233,6 +233,15 @@ def icon_undo(sw, c):
             f'<path d="M -8 -26 L -26 -10 L -8 6" {stroke_attrs(sw, c)}/>')
 
 
+def icon_hint(sw, c):
+    # A light bulb: a round glass, a neck, two bands of the screw base.
+    glass = (f'<path d="M -9 14 C -9 6 -22 0 -22 -12 A 22 22 0 1 1 22 -12 C 22 0 9 6 9 14 Z" '
+             f'{stroke_attrs(sw, c)}/>')
+    base = (f'<path d="M -9 22 H 9 M -6 30 H 6" {stroke_attrs(sw, c)}/>')
+    glint = f'<path d="M -10 -14 A 11 11 0 0 1 0 -24" {stroke_attrs(sw * 0.6, c)}/>'
+    return glass + base + glint
+
+
 def icon_grid(sw, c):
     out = ""
     for dx in (-15, 15):
@@ -524,7 +533,7 @@ def ripple():
 
 
 def game_buttons():
-    for name, icon in (("undo", icon_undo), ("restart", icon_restart)):
+    for name, icon in (("hint", icon_hint), ("undo", icon_undo), ("restart", icon_restart)):
         for pressed in (False, True):
             path = f"a/game_page/gp_btn_{name}{'_p' if pressed else ''}.png"
             ASSETS.append((path, 88, 88,
@@ -602,6 +611,31 @@ for _locked in (False, True):
         _name = "locked" if _locked else "unlocked"
         ASSETS.append((f"a/level_page/level_btn_{_name}{'_p' if _pressed else ''}.png", 136, 136,
                        lambda l=_locked, p=_pressed: level_tile(l, p)))
+
+
+# Marks the level page lays over a tile: a tick once the level is passed, a star once
+# it was passed without a hint, and a frame round the newest open level. The badges
+# take the tile's top corners, where a locked tile has its padlock.
+@asset("a/level_page/level_mark_passed.png", 40, 40)
+def mark_passed():
+    return svg_doc(40, 40, '<circle cx="20" cy="20" r="17" fill="#2FA84F" stroke="#FFFFFF" stroke-width="2.5"/>'
+                   '<path d="M 11 20.5 L 17.5 27 L 29 14" fill="none" stroke="#FFFFFF" stroke-width="4.2" '
+                   'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+@asset("a/level_page/level_mark_nohint.png", 40, 40)
+def mark_nohint():
+    return svg_doc(40, 40, f'<circle cx="20" cy="20" r="17" fill="{GOLD_DEEP}" stroke="#FFFFFF" stroke-width="2.5"/>'
+                   f'<path d="{star_path(20, 21, 12, 5.2)}" fill="{GOLD}" stroke="#FFFFFF" stroke-width="1.2" '
+                   'stroke-linejoin="round"/>')
+
+
+@asset("a/level_page/level_frame_newest.png", 136, 136)
+def frame_newest():
+    body = (f'<rect x="4" y="3" width="128" height="122" rx="32" fill="none" stroke="{GOLD}" '
+            'stroke-width="7" filter="url(#glow)"/>'
+            f'<rect x="4" y="3" width="128" height="122" rx="32" fill="none" stroke="{GOLD}" stroke-width="4.5"/>')
+    return svg_doc(136, 136, body, blur_filter("glow", 3.0))
 
 
 def page_dot(fill, rim):

@@ -72,6 +72,7 @@ def save(folder, name, body):
 
 def game_page():
     b = put("a/level_page/level_btn_back.png", 48, 44)
+    b += put("a/game_page/gp_btn_hint.png", W - 2 * 88 - 44, 44)
     b += put("a/game_page/gp_btn_undo.png", W - 88 - 44, 44)
     b += put("a/game_page/gp_btn_restart.png", W - 44, 44)
     b += text(W / 2, 98, "一笔画出下面的图形", 28, "rgb(175,12,132)")

@@ -20,6 +20,7 @@ struct DralLevel {
     int catid = 0;
     int seq = 0;
     int passed = 0;
+    int nohint = 0;  // 1 once passed without a hint (the player's copy, table dralnohint)
     int max_dot_index = 0;
     std::map<int, DralDot*> dotmap;
     int max_line_index = 0;

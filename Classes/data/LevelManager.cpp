@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "data/DralJson.h"
 #include "data/DralLevelText.h"
@@ -23,6 +24,8 @@ const char* const kMaxLevelIdSql = "select max(level_id) from drallevel;";
 const char* const kNewLevelSql = "insert into drallevel(level_id,catid,data,seq) values(%d,%d,'%q',%d);";
 const char* const kLevelSeqSql = "update drallevel set seq = %d where level_id = %d;";
 const char* const kLevelPassedSql = "update drallevel set passed = 1 where level_id = %d;";
+const char* const kNoHintLevelsSql = "select level_id from dralnohint;";
+const char* const kNoHintPassSql = "insert or ignore into dralnohint(level_id) values(%d);";
 // Only ever raised, in the statement itself: another copy of the game on the same data
 // folder (or an older process still running) may have stored more than this one knows.
 // A stored value that is NULL or no number counts as 0.
@@ -86,6 +89,7 @@ void LevelManager::updateAllData()
     m_levelLists.clear();
     loadCategoryList();
     loadLevelList();
+    loadNoHintMarks();
     printAllData();
     logWhatWasLoaded();
 }
@@ -102,6 +106,32 @@ void LevelManager::logWhatWasLoaded()
     else if (levels == 0)
         engine::log("level data: the database holds %d categories but no levels; there is nothing to play",
                     int(m_categories.size()));
+}
+
+// Which levels were passed without a hint. A copy from before the table existed gets
+// it now (empty); a copy that cannot take it (read-only) just shows no marks.
+void LevelManager::loadNoHintMarks()
+{
+    SqliteDB* db = SqliteDB::sharedDB();
+    db->execute(LevelSchema::kCreateNoHintTable);
+    std::unordered_map<int, DralLevel*> byId;
+    for (std::vector<DralLevel*>* list : m_levelLists) {
+        for (DralLevel* level : list ? *list : std::vector<DralLevel*>{})
+            if (level)
+                byId[level->level_id] = level;
+    }
+    db->getRecords(kNoHintLevelsSql, noHintResponsed, &byId);
+}
+
+int LevelManager::noHintResponsed(void* context, int columns, char** values, char**)
+{
+    auto* byId = static_cast<std::unordered_map<int, DralLevel*>*>(context);
+    if (columns < 1 || !values || !values[0])
+        return 0;
+    auto it = byId->find(dralAtoi(values[0]));
+    if (it != byId->end())
+        it->second->nohint = 1;
+    return 0;
 }
 
 void LevelManager::loadCategoryList()
@@ -308,12 +338,14 @@ bool LevelManager::setLevelPassed(int catid, int index)
     return recordPass(catid, index, {});
 }
 
-bool LevelManager::recordPass(int catid, int index, const std::vector<int>& answer)
+bool LevelManager::recordPass(int catid, int index, const std::vector<int>& answer, bool withoutHint)
 {
     DralLevel* level = getLevelWithIndex(catid, index);
     if (!level)
         return false;
     level->passed = 1;
+    if (withoutHint)
+        level->nohint = 1;
     // Passing level i opens level i + 1; progress never falls. Computed wide so the
     // last possible index cannot overflow.
     const int opens = int(std::min<long long>(static_cast<long long>(index) + 2, INT_MAX));
@@ -325,9 +357,12 @@ bool LevelManager::recordPass(int catid, int index, const std::vector<int>& answ
 
     auto same = std::find_if(m_unsaved.begin(), m_unsaved.end(),
                              [level](const UnsavedPass& p) { return p.level_id == level->level_id; });
-    if (same != m_unsaved.end())
+    bool noHint = withoutHint;
+    if (same != m_unsaved.end()) {
+        noHint = noHint || same->withoutHint;  // an earlier pass not yet stored keeps its mark
         m_unsaved.erase(same);
-    m_unsaved.push_back({level->level_id, catid, opens, answer});
+    }
+    m_unsaved.push_back({level->level_id, catid, opens, answer, noHint});
     const bool saved = storeUnsaved();
     if (!saved) {
         engine::log("progress not saved: %d pass(es) kept in memory, written again with the next pass",
@@ -365,6 +400,14 @@ bool LevelManager::storePass(const UnsavedPass& pass)
     db->execute(SqliteDB::format(kLevelPassedSql, pass.level_id));
     if (db->lastResult() != 0)
         return false;
+    if (pass.withoutHint) {
+        // The table may be missing still: a copy that was read-only when it loaded.
+        db->execute(LevelSchema::kCreateNoHintTable);
+        if (db->lastResult() == 0)
+            db->execute(SqliteDB::format(kNoHintPassSql, pass.level_id));
+        if (db->lastResult() != 0)
+            return false;
+    }
     db->execute(SqliteDB::format(kProgressSql, pass.opens, pass.catid));
     return db->lastResult() == 0;
 }

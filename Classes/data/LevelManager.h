@@ -48,7 +48,9 @@ public:
     // even when the file refuses the write (the player did pass); the pass is then kept
     // and written again with the next pass, and the result is false so the caller can
     // say that progress was not saved. Observers are told in both cases.
-    bool recordPass(int catid, int index, const std::vector<int>& answer);
+    // `withoutHint`: no hint was shown while it was solved; the level keeps that mark
+    // (in memory and in the file) from then on, whatever later passes bring.
+    bool recordPass(int catid, int index, const std::vector<int>& answer, bool withoutHint = false);
     // True while some pass is only in memory.
     bool hasUnsavedProgress() const { return !m_unsaved.empty(); }
     // Tries the passes only in memory again; true when none is left.
@@ -78,7 +80,10 @@ private:
         int catid;
         int opens;                // the progress this pass gives its category
         std::vector<int> answer;  // empty: no stroke to store
+        bool withoutHint = false;
     };
+    void loadNoHintMarks();
+    static int noHintResponsed(void* context, int columns, char** values, char** names);
     bool storeUnsaved();
     bool storePass(const UnsavedPass& pass);
     void notifyObservers(DralLevel* level, int catid, int index);

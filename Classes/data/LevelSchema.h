@@ -12,6 +12,10 @@ inline constexpr char kCreateLevelTable[] =
     "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, passed integer, "
     "answer text);";
 
+// The levels the player passed without a hint. Not in the pack: the game adds it to
+// the player's copy when it opens it, and the repair carries its rows.
+inline constexpr char kCreateNoHintTable[] = "create table if not exists dralnohint(level_id integer primary key);";
+
 // Levels made in design mode take ids from here up; a pack's levels stay below, so a
 // newer pack's level is never mistaken for one the player made (leveltool verify
 // refuses a pack id in this range).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/DralText.h"
+#include "data/LevelSchema.h"
 #include "data/SqlFile.h"
 #include "data/SqliteDB.h"
 
@@ -35,6 +36,7 @@ const char* const kAddLevelSql =
     "insert or ignore into drallevel(level_id, catid, data, seq, passed) values(%d, %d, '%q', %d, 0);";
 const char* const kLevelPassedSql = "update drallevel set passed = 1 where level_id = %d;";
 const char* const kSaveAnswerSql = "update drallevel set answer = '%q' where level_id = %d;";
+const char* const kNoHintSql = "insert or ignore into dralnohint(level_id) values(%d);";
 // A passed level opens the one after it: progress is at least its index (its place in
 // the category's seq order, as the game lists it) + 2.
 const char* const kProgressOfPassesSql =
@@ -161,6 +163,18 @@ int levelRow(void* context, int columns, char** values, char**)
     return 0;
 }
 
+int noHintRow(void* context, int columns, char** values, char**)
+{
+    auto* reading = static_cast<Reading*>(context);
+    if (columns < 1 || !values[0])
+        return 0;
+    const int id = dralAtoi(values[0]);
+    reading->earned->noHint.push_back(id);
+    reading->next = static_cast<long long>(id) + 1;
+    ++reading->rows;
+    return 0;
+}
+
 bool run(SqlFile& file, const std::string& sql, int* changed = nullptr)
 {
     if (!file.ok(sql))
@@ -205,6 +219,19 @@ bool carryLevels(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCo
         if (l.passed && !run(copy, SqliteDB::format(kLevelPassedSql, l.level_id), &carried.passed))
             return false;
         if (l.hasAnswer && !run(copy, SqliteDB::format(kSaveAnswerSql, l.answer.c_str(), l.level_id), &carried.answers))
+            return false;
+    }
+    return true;
+}
+
+bool carryNoHint(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCopyRepair::Carried& carried)
+{
+    if (earned.noHint.empty())
+        return true;
+    if (!run(copy, LevelSchema::kCreateNoHintTable))
+        return false;
+    for (int id : earned.noHint) {
+        if (!run(copy, SqliteDB::format(kNoHintSql, id), &carried.noHint))
             return false;
     }
     return true;
@@ -296,6 +323,12 @@ PlayerCopyRepair::Earned PlayerCopyRepair::readEarned(const std::string& path)
         reading.earned = &earned;
         readPastDamage(file, levels, "drallevel", "level_id", levelRow, reading);
     }
+    const std::string noHint = selectList(file, "dralnohint", {"level_id"});
+    if (!noHint.empty()) {
+        Reading reading;
+        reading.earned = &earned;
+        readPastDamage(file, noHint, "dralnohint", "level_id", noHintRow, reading);
+    }
     return earned;
 }
 
@@ -304,12 +337,13 @@ bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* c
     Carried counts;
     if (carried)
         *carried = counts;
-    if (earned.categories.empty() && earned.levels.empty())
+    if (earned.categories.empty() && earned.levels.empty() && earned.noHint.empty())
         return true;
     if (!copy.begin())
         return false;
     const std::map<int, int> before = progressByCategory(copy);
-    if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) || !run(copy, kProgressOfPassesSql)) {
+    if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) || !carryNoHint(copy, earned, counts) ||
+        !run(copy, kProgressOfPassesSql)) {
         copy.rollback();
         return false;
     }

@@ -39,6 +39,7 @@ public:
     struct Earned {
         std::vector<Category> categories;
         std::vector<Level> levels;
+        std::vector<int> noHint;  // level ids passed without a hint
         int passedCount() const;
         int answerCount() const;
     };
@@ -47,6 +48,7 @@ public:
         int passed = 0;
         int answers = 0;
         int levels = 0;  // rows the fresh copy lacked
+        int noHint = 0;  // levels passed without a hint
     };
 
     // Whether the game can use the file as its level database; when not, why.

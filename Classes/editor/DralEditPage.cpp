@@ -238,7 +238,7 @@ void DralEditPage::addCategoryToggle(float y0)
         if (i > 0) {
             engine::log("cid:%d cname:%s", categories[i]->catid, categories[i]->catname);
         }
-        items.push_back(engine::FontItem::create(categories[i]->catname));
+        items.push_back(engine::FontItem::create(dralCategoryName(categories[i]->catid, categories[i]->catname)));
     }
     m_categoryToggle = engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);
     if (m_level) {
@@ -267,7 +267,7 @@ void DralEditPage::addSeqEditBox(float y1)
     m_seqEditBox->setInputMode(engine::TextBoxInput::Numeric);
     m_seqEditBox->setFont(kBoxFont, kBoxFontSize);
     m_seqEditBox->setPlaceholderFont(kBoxFont, kBoxFontSize);
-    m_seqEditBox->setPlaceHolder("关卡排序");
+    m_seqEditBox->setPlaceHolder(dralIsChinese() ? "关卡排序" : "order");
     m_seqEditBox->setFontColor(kRose);
     m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
     m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -575,7 +575,7 @@ void DralEditPage::del_line_toggled(RefCounted*)
 void DralEditPage::select_all_toggled(RefCounted*)
 {
     setTool(kDralEditModeSelectAll, " -- dral line -- ");
-    QZTipLabel::showText("-- 呵呵 --", nullptr);
+    QZTipLabel::showText(dralIsChinese() ? "-- 呵呵 --" : "-- drag the whole figure --", nullptr);
 }
 
 void DralEditPage::showpos_toggled(RefCounted* sender)
@@ -692,7 +692,7 @@ void DralEditPage::next_toggled(RefCounted*)
             engine::FadeTransition::create(kFadeSeconds, scene(m_categoryId, m_levelIndex), engine::Rgb(0, 0, 0)));
         return;
     }
-    QZTipLabel::showText("没有下一关了", nullptr);
+    QZTipLabel::showText(dralIsChinese() ? "没有下一关了" : "There is no next level", nullptr);
 }
 
 // ---- the sequence box ----
@@ -825,13 +825,13 @@ void DralEditPage::handleAddLineMove(const Vec2& p)
 {
     const FigureEditor::ChainResult step = m_editor->chainTo(p);
     if (step.step == FigureEditor::ChainStep::Joined) {
-        QZTipLabel::showText("这条线已经存在", nullptr);
+        QZTipLabel::showText(dralIsChinese() ? "这条线已经存在" : "This line is there already", nullptr);
         return;
     }
     if (step.step != FigureEditor::ChainStep::Added) {
         return;
     }
-    QZTipLabel::showText("加线成功", nullptr);
+    QZTipLabel::showText(dralIsChinese() ? "加线成功" : "Line added", nullptr);
     auto a = m_dotViews.find(step.line->d1);
     auto b = m_dotViews.find(step.line->d2);
     if (a != m_dotViews.end() && b != m_dotViews.end()) {

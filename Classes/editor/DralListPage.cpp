@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
+#include "services/DralLanguage.h"
 #include "layout/PageButtons.h"
 #include "services/DralMusic.h"
 
@@ -72,7 +73,7 @@ bool DralListPage::init()
         std::vector<engine::MenuItem*> items;
         items.reserve(categories.size());
         for (DralCategory* category : categories) {
-            items.push_back(engine::FontItem::create(category->catname));
+            items.push_back(engine::FontItem::create(dralCategoryName(category->catid, category->catname)));
         }
         m_categoryToggle =
             engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);

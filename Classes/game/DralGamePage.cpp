@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
@@ -29,6 +30,7 @@
 #include "services/DralLanguage.h"
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
+#include "rules/StrokeHint.h"
 
 namespace {
 
@@ -69,6 +71,18 @@ void buzz(int milliseconds)
         engine::Vibration::pulse(milliseconds);
 }
 
+const char* const kHintImage = "a/game_page/gp_btn_hint.png";
+const char* const kHintPressedImage = "a/game_page/gp_btn_hint_p.png";
+// A hint shows for about two seconds: four pulses of half a second.
+constexpr float kPulseHalf = 0.25f;
+constexpr unsigned kPulses = 4;
+constexpr float kButtonPulseGrowth = 1.2f;  // the title bar's buttons stay on the screen
+constexpr int kHintActionTag = 2020;
+constexpr int kShakeActionTag = 2021;
+// The stroke's end shakes sideways when the stroke can no longer be finished.
+constexpr float kShakeStep = 0.05f;
+constexpr float kShakeDistance = 8;
+
 void fadeInAfter(engine::Node* node, float delay)
 {
     node->setOpacity(0);
@@ -102,7 +116,12 @@ DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId)
     }
 }
 
-DralGamePage::~DralGamePage() = default;
+DralGamePage::~DralGamePage()
+{
+    if (m_hintTip) {
+        m_hintTip->release();
+    }
+}
 
 bool DralGamePage::init()
 {
@@ -139,6 +158,8 @@ float DralGamePage::addButtons()
     engine::ImageItem* back = pageImageButton(
         "game page", "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
         [this](RefCounted* s) { back_toggled(s); }, k);
+    engine::ImageItem* hint = pageImageButton(
+        "game page", kHintImage, kHintPressedImage, [this](RefCounted* s) { hint_toggled(s); }, k);
     engine::ImageItem* undo = pageImageButton(
         "game page", "a/game_page/gp_btn_undo.png", "a/game_page/gp_btn_undo_p.png",
         [this](RefCounted* s) { cancel_toggled(s); }, k);
@@ -146,13 +167,17 @@ float DralGamePage::addButtons()
         "game page", "a/game_page/gp_btn_restart.png", "a/game_page/gp_btn_restart_p.png",
         [this](RefCounted* s) { restart_toggled(s); }, k);
     const engine::Size b = pageScaledSize(back, k);
+    const engine::Size h = pageScaledSize(hint, k);
     const engine::Size u = pageScaledSize(undo, k);
     const engine::Size r = pageScaledSize(restart, k);
     const float w = m_visibleSize.width;
     const float y0 = m_visibleSize.height - b.height / 2;
     placeInMenu(this, back, b.width / 2, y0);
+    placeInMenu(this, hint, w - h.width - u.width - r.width, y0);
     placeInMenu(this, undo, w - u.width - r.width, y0);
     placeInMenu(this, restart, w - r.width, y0);
+    m_undoButton = undo;
+    m_hintButton = hint;
     return b.height;
 }
 
@@ -310,7 +335,7 @@ void DralGamePage::addLevelLabel()
     if (dralIsChinese()) {
         std::snprintf(text, sizeof text, "第%d关", m_levelIndex + 1);
     } else {
-        std::snprintf(text, sizeof text, "LEVEL-%2d", m_levelIndex + 1);
+        std::snprintf(text, sizeof text, "LEVEL %d", m_levelIndex + 1);
     }
     m_levelLabel = engine::TextLabel::create(text, kLabelFont, dralWidthScale() * kLevelFontSize);
     if (!m_levelLabel) {
@@ -395,10 +420,160 @@ void DralGamePage::showStep(StrokeRules::Step step)
     }
     m_touchedDots.push_back(dot);
     dot->startRipple();
+    checkDeadEnd();
+}
+
+// Said once, at the step after which no finish is left: the stroke's end shakes, the
+// undo button pulses and a tip says how far back a finish starts again.
+void DralGamePage::checkDeadEnd()
+{
+    const bool dead = !StrokeHint::canFinish(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
+    if (!dead || m_deadEndSaid) {
+        m_deadEndSaid = dead;
+        return;
+    }
+    m_deadEndSaid = true;
+    const int back = StrokeHint::stepsBack(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
+    if (back <= 0) {
+        return;  // no stroke on this figure can be finished: nothing to offer
+    }
+    shakeStrokeEnd();
+    pulseUndo();
+    showHintTip(deadEndText(back));
+}
+
+std::string DralGamePage::undoText(int steps)
+{
+    char text[64];
+    if (dralIsChinese()) {
+        std::snprintf(text, sizeof text, "撤销 %d 步", steps);
+    } else {
+        std::snprintf(text, sizeof text, steps == 1 ? "undo %d step" : "undo %d steps", steps);
+    }
+    return text;
+}
+
+std::string DralGamePage::deadEndText(int steps)
+{
+    return (dralIsChinese() ? "此路不通：" : "Dead end: ") + undoText(steps);
+}
+
+void DralGamePage::shakeStrokeEnd()
+{
+    if (m_touchedDots.empty()) {
+        return;
+    }
+    DralDotView* end = m_touchedDots.back();
+    if (end->getActionByTag(kShakeActionTag)) {
+        return;  // shaking already; it ends where it began
+    }
+    const engine::Vec2 home = end->getPosition();
+    const float d = kShakeDistance * dralWidthScale();
+    engine::Action* shake = engine::Sequence::create({
+        engine::MoveTo::create(kShakeStep, home + engine::Vec2(d, 0)),
+        engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
+        engine::MoveTo::create(kShakeStep, home + engine::Vec2(d, 0)),
+        engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
+        engine::MoveTo::create(kShakeStep, home),
+    });
+    shake->setTag(kShakeActionTag);
+    end->runAction(shake);
+}
+
+// One hint tip at a time: a new one takes the place of the last.
+void DralGamePage::showHintTip(const std::string& text)
+{
+    if (m_hintTip) {
+        m_hintTip->removeFromParent();
+        m_hintTip->release();
+        m_hintTip = nullptr;
+    }
+    m_hintTip = QZTipLabel::showText(text, nullptr);
+    if (m_hintTip) {
+        m_hintTip->retain();
+    }
+}
+
+// A node grows and shrinks back a few times, then stands at its own scale again. A
+// node already pulsing goes on as it is.
+void DralGamePage::pulse(engine::Node* node, float growth)
+{
+    if (!node || node->getActionByTag(kHintActionTag)) {
+        return;
+    }
+    const float scale = node->getScale();
+    std::vector<engine::TimedAction*> beats;
+    for (unsigned i = 0; i < kPulses; ++i) {
+        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale * growth));
+        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale));
+    }
+    engine::Action* pulses = engine::Sequence::create(beats);
+    pulses->setTag(kHintActionTag);
+    node->runAction(pulses);
+}
+
+void DralGamePage::pulseUndo()
+{
+    pulse(m_undoButton, kButtonPulseGrowth);
+}
+
+// The line blinks rose while its far dot pulses; a line the finger traces meanwhile
+// stays lit.
+void DralGamePage::pulseLine(int lineId)
+{
+    auto it = m_lineViews.find(lineId);
+    if (it == m_lineViews.end()) {
+        return;
+    }
+    DralLineView* line = it->second;
+    if (line->getActionByTag(kHintActionTag)) {
+        return;
+    }
+    std::vector<engine::TimedAction*> blinks;
+    for (unsigned i = 0; i < kPulses; ++i) {
+        blinks.push_back(engine::Invoke::create([line] { line->setLineState(kDralLineStateTouched); }));
+        blinks.push_back(engine::Delay::create(kPulseHalf));
+        blinks.push_back(engine::Invoke::create([this, line] {
+            if (!isLineAdded(line))
+                line->setLineState(kDralLineStateNormal);
+        }));
+        blinks.push_back(engine::Delay::create(kPulseHalf));
+    }
+    engine::Action* blink = engine::Sequence::create(blinks);
+    blink->setTag(kHintActionTag);
+    line->runAction(blink);
+}
+
+void DralGamePage::hint_toggled(engine::RefCounted* /*sender*/)
+{
+    engine::log("hint _ toggled ");
+    DralMusic::sharedMusic()->playPressButtonMusic();
+    if (!m_level || m_passPageShown) {
+        return;
+    }
+    const StrokeHint hint = StrokeHint::forStroke(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
+    switch (hint.kind) {
+        case StrokeHint::Kind::None:
+            return;
+        case StrokeHint::Kind::Start:
+            pulse(m_dotViews.at(hint.dot));
+            break;
+        case StrokeHint::Kind::NextLine:
+            pulseLine(hint.line);
+            pulse(m_dotViews.at(hint.dot));
+            break;
+        case StrokeHint::Kind::Undo:
+            pulseUndo();
+            showHintTip(undoText(hint.undoSteps));
+            break;
+    }
+    m_hintUsed = true;
 }
 
 void DralGamePage::onTouchesUp(const std::vector<engine::Touch*>& /*touches*/)
 {
+    // The rubber band follows the finger only while it is down.
+    hideCurLine();
     // Without a level there is nothing to complete.
     if (!m_level || m_passPageShown || !isGameFinished()) {
         return;
@@ -423,7 +598,7 @@ void DralGamePage::levelPassed()
     // close in the moment after the pass loses nothing.
     PassNote::keep(m_categoryId, m_level->level_id, answer);
     // The stroke and the pass are stored together; see LevelManager::recordPass.
-    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer);
+    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
     const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
     buzz(kPassBuzzMs);
@@ -492,6 +667,7 @@ void DralGamePage::resetGameView()
     m_addedLines.clear();
     m_touchedDots.clear();
     m_rules.reset();
+    m_deadEndSaid = false;
 }
 
 void DralGamePage::back_toggled(engine::RefCounted* /*sender*/)
@@ -518,6 +694,11 @@ void DralGamePage::cancel_toggled(engine::RefCounted* /*sender*/)
         m_addedLines.back()->setLineState(kDralLineStateNormal);
         m_addedLines.pop_back();
     }
+    // The dot the stroke now ends at carries the star again.
+    if (!m_touchedDots.empty()) {
+        m_touchedDots.back()->startRipple();
+    }
+    m_deadEndSaid = !StrokeHint::canFinish(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
 }
 
 void DralGamePage::restart_toggled(engine::RefCounted* /*sender*/)

@@ -9,6 +9,7 @@
 //
 // The page never switches levels: the next level is a new page in a new scene.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "rules/StrokeRules.h"
@@ -19,6 +20,7 @@ namespace engine {
 class TextLabel;
 class ColorLayer;
 class ImageItem;
+class MenuItem;
 class Scene;
 }  // namespace engine
 struct DralDot;
@@ -27,6 +29,7 @@ struct DralLine;
 class DralCurLineView;
 class DralDotView;
 class DralLineView;
+class QZTipLabel;
 
 class DralGamePage : public engine::Layer, public DralPassPageDelegate {
 public:
@@ -53,6 +56,14 @@ public:
     void back_toggled(engine::RefCounted* sender);
     void cancel_toggled(engine::RefCounted* sender);
     void restart_toggled(engine::RefCounted* sender);
+    // Shows the next step for about two seconds without touching the stroke: a dot a
+    // solution starts at, the next line of one finish, or (after a dead end) the undo
+    // button and how many steps to take back.
+    void hint_toggled(engine::RefCounted* sender);
+
+    // The tip's words for taking back `steps` steps, in the interface's language.
+    static std::string undoText(int steps);
+    static std::string deadEndText(int steps);
 
     // The rules (StrokeRules, played on the figure as the views show it), in the
     // drawing area's coordinates.
@@ -74,8 +85,14 @@ public:
     engine::ColorLayer* getAreaLayer() const { return m_areaLayer; }
     engine::TextLabel* getTitleLabel() const { return m_titleLabel; }
     engine::TextLabel* getLevelLabel() const { return m_levelLabel; }
+    engine::MenuItem* getHintButton() const { return m_hintButton; }
+    engine::MenuItem* getUndoButton() const { return m_undoButton; }
+    // A hint was shown on this page: a pass from here is not one without a hint.
+    bool isHintUsed() const { return m_hintUsed; }
 
 private:
+    static constexpr float kPulseGrowth = 1.4f;
+
     DralGamePage(int categoryId, int index);
 
     float addButtons();
@@ -94,6 +111,12 @@ private:
     // The first time a level with one-way lines opens, a tip says what the arrows mean.
     void tellAboutOneWayLines();
     void hideCurLine();
+    void checkDeadEnd();
+    void shakeStrokeEnd();
+    void pulse(engine::Node* node, float growth = kPulseGrowth);
+    void showHintTip(const std::string& text);
+    void pulseUndo();
+    void pulseLine(int lineId);
 
     int m_categoryId = 0;
     int m_levelIndex = 0;
@@ -113,5 +136,10 @@ private:
     engine::Layer* m_dotLayer = nullptr;
     engine::TextLabel* m_titleLabel = nullptr;
     engine::TextLabel* m_levelLabel = nullptr;
-    bool m_passPageShown = false;  // a completion is counted once until replay
+    bool m_passPageShown = false;              // a completion is counted once until replay
+    engine::MenuItem* m_hintButton = nullptr;  // child menu's item; null if its image is missing
+    engine::MenuItem* m_undoButton = nullptr;  // likewise
+    bool m_hintUsed = false;                   // a hint was shown on this page
+    bool m_deadEndSaid = false;                // the stroke cannot be finished, and the player was told
+    QZTipLabel* m_hintTip = nullptr;           // retained: the last hint or dead-end tip, maybe faded and gone
 };

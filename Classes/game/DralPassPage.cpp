@@ -24,6 +24,11 @@ const char* const kTitleEn = "Well done!";
 const char* const kTitleFont = "Arial";
 constexpr float kTitleFontSize = 72;
 const engine::Rgb kTitleColor(216, 15, 162);
+const char* const kCompleteZh = "本类关卡全部完成！";
+const char* const kCompleteEn = "Category complete!";
+constexpr float kCompleteFontSize = 28;
+constexpr float kCompleteDrop = 0.06f;  // of the panel's height, below the middle line
+const engine::Rgb kCompleteColor(175, 12, 132);
 constexpr uint8_t kMaskOpacity = 98;
 constexpr float kMaskFadeSeconds = 0.4f;
 constexpr float kPopSeconds = 0.6f;
@@ -86,6 +91,8 @@ bool DralPassPage::init()
         m_titleLabel->setPosition(w / 2, h / 2 + th / 2);
         addChild(m_titleLabel);
     }
+    if (!m_hasNextLevel)
+        addCompleteLine(h / 2 - panel.height * kCompleteDrop);
 
     addButtons(panel.width, panel.height);
 
@@ -94,6 +101,21 @@ bool DralPassPage::init()
         m_bgSprite->runAction(engine::SpringOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
     }
     return true;
+}
+
+// The last level of a category: a line under the title, in the band above the
+// buttons, says the category is done.
+void DralPassPage::addCompleteLine(float y)
+{
+    const float a = AREA_SCALE();
+    m_completeLabel =
+        engine::TextLabel::create(dralIsChinese() ? kCompleteZh : kCompleteEn, kTitleFont, kCompleteFontSize);
+    if (!m_completeLabel)
+        return;
+    m_completeLabel->setScale(a);
+    m_completeLabel->setColor(kCompleteColor);
+    m_completeLabel->setPosition(engine::Director::shared()->getVisibleSize().width / 2, y);
+    addChild(m_completeLabel);
 }
 
 void DralPassPage::addButtons(float panelWidth, float panelHeight)
@@ -125,8 +147,10 @@ void DralPassPage::addButtons(float panelWidth, float panelHeight)
             continue;
         }
         item->setScale(AREA_SCALE());
-        // Slot i + 1 of four quarters: the places stay fixed when a button is absent.
-        item->setPosition(x0 + (i + 1) * panelWidth / 4, 0);
+        // Three buttons take the quarters of the panel; the two of a category's last
+        // level take its thirds, so no empty place is left beside them.
+        const float slots = m_hasNextLevel ? 4 : 3;
+        item->setPosition(x0 + float(i + 1) * panelWidth / slots, 0);
         m_menu->addChild(item);
     }
     // Buttons a quarter of the panel's height below the middle of the screen.

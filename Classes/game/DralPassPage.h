@@ -32,15 +32,18 @@ public:
     void setDelegate(DralPassPageDelegate* delegate) { m_delegate = delegate; }
     engine::Menu* getMenu() const { return m_menu; }
     engine::Sprite* getBgSprite() const { return m_bgSprite; }
+    engine::TextLabel* getCompleteLabel() const { return m_completeLabel; }
 
 private:
     explicit DralPassPage(bool hasNextLevel) : m_hasNextLevel(hasNextLevel) {}
     void addButtons(float panelWidth, float panelHeight);
+    void addCompleteLine(float y);
 
     DralPassPageDelegate* m_delegate = nullptr;  // not owned; null until shown
     bool m_hasNextLevel = false;
     engine::ColorLayer* m_maskLayer = nullptr;
     engine::Sprite* m_bgSprite = nullptr;  // null if its image is missing
     engine::TextLabel* m_titleLabel = nullptr;
+    engine::TextLabel* m_completeLabel = nullptr;  // child on a category's last level, else null
     engine::Menu* m_menu = nullptr;
 };

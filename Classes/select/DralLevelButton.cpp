@@ -15,6 +15,17 @@ const char* const kLockedImage = "a/level_page/level_btn_locked.png";
 const char* const kNumberFont = "fonts/Piximisa.ttf";
 const Rgb kNumberColor(216, 15, 162);
 const Rgb kNumberPressedColor(255, 255, 255);
+constexpr float kNumberFontSize = 70;
+// The number keeps to the middle of the tile: at most this share of its width, so the
+// corner badges (36 of the tile's 136, from 8 in) stay clear of it.
+constexpr float kNumberWidthShare = 0.5f;
+const char* const kPassedMark = "a/level_page/level_mark_passed.png";
+const char* const kNoHintMark = "a/level_page/level_mark_nohint.png";
+const char* const kNewestFrame = "a/level_page/level_frame_newest.png";
+// Centre of a corner badge from the tile's centre, in tile pixels (136 a side): the
+// padlock's place on a locked tile.
+constexpr float kBadgeX = 40;
+constexpr float kBadgeY = 38;
 
 }  // namespace
 
@@ -42,7 +53,11 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
     m_picture->setPosition(0, 0);
     addChild(m_picture);
 
-    auto* title = TextLabel::create(text, kNumberFont, 70 * scale);
+    auto* title = TextLabel::create(text, kNumberFont, kNumberFontSize * scale);
+    // Text does not shrink exactly with its size (whole pixels, hinting): a few tries.
+    const float widest = getContentSize().width * kNumberWidthShare;
+    for (int tries = 0; title && tries < 4 && title->getContentSize().width > widest; ++tries)
+        title->setFontSize(title->getFontSize() * widest / title->getContentSize().width * 0.97f);
     auto* number = PushButton::create(title, nullptr);
     number->setTitleColor(kNumberColor, ButtonState::Normal);
     number->setTitleColor(kNumberPressedColor, ButtonState::Highlighted);
@@ -50,8 +65,52 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
     number->addHandler(
         this, [this](RefCounted* sender, ButtonEvent event) { buttonCallback(sender, event); },
         ButtonEvent::TouchUpInside);
-    addChild(number);
+    addChild(number, 1);  // over the picture and any mark or frame added later
+    m_number = number;
     return true;
+}
+
+// A badge in one of the tile's top corners (side -1 left, 1 right), made when first
+// needed.
+Sprite* DralLevelButton::cornerMark(Sprite*& mark, const char* image, float side)
+{
+    if (!mark) {
+        mark = Sprite::create(image);
+        if (!mark)
+            return nullptr;
+        const float scale = AREA_SCALE();
+        mark->setScale(scale);
+        mark->setPosition(side * kBadgeX * scale, kBadgeY * scale);
+        addChild(mark);
+    }
+    return mark;
+}
+
+void DralLevelButton::setMarks(bool passed, bool withoutHint)
+{
+    if (passed || m_passedMark) {
+        if (Sprite* mark = cornerMark(m_passedMark, kPassedMark, 1))
+            mark->setVisible(passed);
+    }
+    if (withoutHint || m_noHintMark) {
+        if (Sprite* mark = cornerMark(m_noHintMark, kNoHintMark, -1))
+            mark->setVisible(withoutHint);
+    }
+}
+
+void DralLevelButton::setNewest(bool newest)
+{
+    if (!newest && !m_newestFrame)
+        return;
+    if (!m_newestFrame) {
+        m_newestFrame = Sprite::create(kNewestFrame);
+        if (!m_newestFrame)
+            return;
+        m_newestFrame->setScale(AREA_SCALE());
+        m_newestFrame->setPosition(0, 0);
+        addChild(m_newestFrame);  // over the picture; the number is drawn over both
+    }
+    m_newestFrame->setVisible(newest);
 }
 
 void DralLevelButton::setTarget(Node* target, DralLevelButtonCallback callback)

@@ -6,7 +6,14 @@
 // so the pages can be swiped from between the numbers.
 //
 // The layer's origin is the button's centre: the picture and the number are centred
-// on it. The pressed image is accepted for symmetry but not shown.
+// on it. The pressed image is accepted for symmetry but not shown. A number too wide
+// for the middle of the tile (three or four digits) is drawn smaller, so it stays
+// inside the tile and clear of the badges in its top corners (the padlock of a locked
+// tile, the marks below).
+//
+// Marks of what the player did: a tick in the top right corner once the level is
+// passed, a star in the top left once it was passed without a hint, and a golden
+// frame round the newest open level.
 #include <functional>
 #include <string>
 
@@ -31,10 +38,20 @@ public:
     void setState(TextButtonState state);
     void buttonCallback(engine::RefCounted* sender, engine::ButtonEvent event);
 
+    void setMarks(bool passed, bool withoutHint);
+    void setNewest(bool newest);
+
     engine::Sprite* getPicture() const { return m_picture; }
+    engine::PushButton* getNumber() const { return m_number; }
 
 private:
+    engine::Sprite* cornerMark(engine::Sprite*& mark, const char* image, float side);
+
     engine::Node* m_target = nullptr;  // not owned
     DralLevelButtonCallback m_callback;
-    engine::Sprite* m_picture = nullptr;  // child
+    engine::Sprite* m_picture = nullptr;      // child
+    engine::PushButton* m_number = nullptr;   // child
+    engine::Sprite* m_passedMark = nullptr;   // child once made, then shown or hidden
+    engine::Sprite* m_noHintMark = nullptr;   // likewise
+    engine::Sprite* m_newestFrame = nullptr;  // likewise
 };

@@ -1,6 +1,8 @@
 #include "select/DralLevelPage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdio>
 
 #include "engine/Director.h"
@@ -32,6 +34,8 @@ const char* const kLockedImage = "a/level_page/level_btn_locked.png";
 const char* const kLockedPressedImage = "a/level_page/level_btn_locked_p.png";
 const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
 const char* const kUnlockedPressedImage = "a/level_page/level_btn_unlocked_p.png";
+constexpr float kCounterFontSize = 32;
+const Rgb kCounterColor(245, 83, 196);
 
 }  // namespace
 
@@ -101,11 +105,60 @@ bool DralLevelPage::init()
     m_indicator->setPageSelected(0);
     addChild(m_indicator);
 
-    int startPage = currentProgress() / kButtonsPerPage;
-    pageView->setSelectedPage(startPage);
-    m_indicator->setPageSelected(startPage);
-    buildPagesInView();
+    // The page that holds the newest open level (a progress beyond the last level
+    // opens the last page).
+    const int pages = pageView->getPageCount();
+    const int startPage = std::clamp((currentProgress() - 1) / kButtonsPerPage, 0, std::max(0, pages - 1));
+    showPage(startPage);
+    updateCounter();
     return true;
+}
+
+void DralLevelPage::showPage(int page)
+{
+    if (!m_pageView)
+        return;
+    m_pageView->setSelectedPage(page);
+    if (m_indicator)
+        m_indicator->setPageSelected(m_pageView->getCurrentPage());
+    buildPagesInView();
+}
+
+int DralLevelPage::newestOpen() const
+{
+    const int count = static_cast<int>(m_buttons.size());
+    const int newest = currentProgress() - 1;
+    return newest >= 0 && newest < count ? newest : -1;
+}
+
+int DralLevelPage::passedCount() const
+{
+    std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(m_catid);
+    int passed = 0;
+    for (DralLevel* level : levels ? *levels : std::vector<DralLevel*>{})
+        passed += level && level->passed ? 1 : 0;
+    return passed;
+}
+
+void DralLevelPage::updateCounter()
+{
+    if (!m_counter)
+        return;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d / %d", passedCount(), static_cast<int>(m_buttons.size()));
+    m_counter->setString(text);
+}
+
+// What a built button shows of the player's progress.
+void DralLevelPage::markButton(int index)
+{
+    DralLevelButton* button =
+        index >= 0 && index < static_cast<int>(m_buttons.size()) ? m_buttons[static_cast<size_t>(index)] : nullptr;
+    DralLevel* level = button ? LevelManager::sharedManager()->getLevelWithIndex(m_catid, index) : nullptr;
+    if (!level)
+        return;
+    button->setMarks(level->passed != 0, level->nohint != 0);
+    button->setNewest(index == m_newest);
 }
 
 void DralLevelPage::addBackMenu(float& backHeight)
@@ -126,13 +179,29 @@ void DralLevelPage::addBackMenu(float& backHeight)
     addChild(menu);
 }
 
+// The category's name where the Part has the word "levels", and under it how many of
+// its levels are passed.
 void DralLevelPage::addTitle(float backHeight)
 {
     const float k = dralWidthScale();
-    auto* title = TextLabel::create(dralIsChinese() ? "关卡" : "LEVELS", "Arial", k * 60);
+    std::string name = dralIsChinese() ? "关卡" : "LEVELS";
+    for (DralCategory* category : LevelManager::sharedManager()->m_categories) {
+        if (category && category->catid == m_catid)
+            name = dralCategoryName(m_catid, category->catname);
+    }
+    auto* title = TextLabel::create(name, "Arial", k * 60);
     title->setColor(kTitleColor);
     title->setPosition(m_visibleSize.width / 2, m_visibleSize.height - backHeight / 2);
     addChild(title);
+    m_title = title;
+
+    m_counter = TextLabel::create("0 / 0", "Arial", k * kCounterFontSize);
+    if (!m_counter)
+        return;
+    m_counter->setColor(kCounterColor);
+    m_counter->setPosition(m_visibleSize.width / 2,
+                           m_visibleSize.height - backHeight - m_counter->getContentSize().height * 0.6f);
+    addChild(m_counter);
 }
 
 GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, const Size& pageSize)
@@ -151,6 +220,7 @@ GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, con
     m_buttons.assign(static_cast<size_t>(count), nullptr);
     m_pageBuilt.assign(static_cast<size_t>(pages), 0);
     m_margin = std::trunc((m_visibleSize.width - kColumns * m_buttonSize.width) / 2);
+    m_newest = progress - 1 < count ? progress - 1 : -1;
     for (int i = 0; i < pages; ++i) {
         auto* page = ColorLayer::create(Rgba(0, 0, 0, 0), pageSize.width, pageSize.height);
         // The page itself is invisible; its buttons must not inherit that.
@@ -185,6 +255,7 @@ void DralLevelPage::buildPage(int page)
         button->setTarget(this, [this](DralLevelButton* b) { onOptionButtonSelected(b); });
         m_pages[static_cast<size_t>(page)]->addChild(button);
         m_buttons[static_cast<size_t>(index)] = button;
+        markButton(index);
     }
 }
 
@@ -251,13 +322,25 @@ void DralLevelPage::onPageViewChanged(GVPageView* view)
         m_indicator->setPageSelected(view->getCurrentPage());
 }
 
+// The page lies under the game page: it unlocks the next button, moves the marks and
+// the newest frame, counts the pass, and turns to the page of the level just passed,
+// so that the menu button of the pass panel comes back to it after a run of "next".
 void DralLevelPage::levelPassed(DralLevel*, int catid, int index)
 {
     unsigned next = static_cast<unsigned>(index + 1);
-    if (next >= m_buttons.size())
+    if (next < m_buttons.size()) {
+        m_open[next] = 1;
+        if (m_buttons[next])
+            m_buttons[next]->setState(kTextButtonStateUnlocked);
+        log(" level passed:%d,%d", catid, index);
+    }
+    if (catid != m_catid || index < 0 || index >= static_cast<int>(m_buttons.size()))
         return;
-    m_open[next] = 1;
-    if (m_buttons[next])
-        m_buttons[next]->setState(kTextButtonStateUnlocked);
-    log(" level passed:%d,%d", catid, index);
+    const int oldNewest = m_newest;
+    m_newest = newestOpen();
+    markButton(oldNewest);
+    markButton(index);
+    markButton(m_newest);
+    updateCounter();
+    showPage(index / kButtonsPerPage);
 }

@@ -16,6 +16,9 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
+namespace engine {
+class TextLabel;
+}
 class DralLevelButton;
 class GVPageView;
 class QZPageIndicator;
@@ -40,6 +43,10 @@ public:
     // Every level's button, one per level in the category's order (builds the pages not
     // built yet).
     const std::vector<DralLevelButton*>& getButtons();
+    engine::TextLabel* getTitle() const { return m_title; }
+    engine::TextLabel* getCounter() const { return m_counter; }
+    // Index of the newest open level, -1 when every level is passed or none is open.
+    int getNewest() const { return m_newest; }
 
 private:
     int currentProgress() const;
@@ -49,6 +56,11 @@ private:
     void buildPage(int page);
     // Builds the pages the view's window shows, and one more on either side.
     void buildPagesInView();
+    void showPage(int page);
+    int newestOpen() const;
+    int passedCount() const;
+    void updateCounter();
+    void markButton(int index);
 
     engine::Size m_visibleSize;
     QZPageIndicator* m_indicator = nullptr;  // child; null when the category is empty
@@ -59,5 +71,8 @@ private:
     std::vector<char> m_pageBuilt;            // per page: its buttons exist
     GVPageView* m_pageView = nullptr;         // child; null when the category is empty
     engine::Size m_buttonSize;
-    float m_margin = 0;  // left edge of the grid in a page
+    float m_margin = 0;                      // left edge of the grid in a page
+    int m_newest = -1;                       // the newest open level's index (progress - 1), -1 when none
+    engine::TextLabel* m_title = nullptr;    // child
+    engine::TextLabel* m_counter = nullptr;  // child: "passed / levels"
 };

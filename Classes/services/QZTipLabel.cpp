@@ -2,6 +2,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/platform/Log.h"
 
@@ -10,6 +11,9 @@ namespace {
 const char* const kTipFont = "Helvetica";
 constexpr float kTipFontSize = 36;
 const engine::Rgb kTipColor(255, 255, 0);
+const engine::Rgba kBackingColor(30, 10, 26, 200);
+constexpr float kBackingPadX = 24;
+constexpr float kBackingPadY = 10;
 
 constexpr float kFadeSeconds = 0.6f;
 constexpr float kStaySeconds = 1.5f;
@@ -25,14 +29,15 @@ QZTipLabel* QZTipLabel::create()
     return engine::adoptOrDelete(label, made);
 }
 
-void QZTipLabel::showText(const std::string& text, engine::Node* layer)
+QZTipLabel* QZTipLabel::showText(const std::string& text, engine::Node* layer)
 {
     QZTipLabel* tip = create();
     if (!tip) {
         engine::log("tip label: could not create a label for \"%s\"", text.c_str());
-        return;
+        return nullptr;
     }
     tip->setString(text);
+    tip->addBacking();
     if (layer) {
         layer->addChild(tip);
     } else {
@@ -40,7 +45,7 @@ void QZTipLabel::showText(const std::string& text, engine::Node* layer)
         engine::Scene* scene = director->getRunningScene();
         if (!scene) {
             engine::log("tip label: no running scene for \"%s\"", text.c_str());
-            return;
+            return nullptr;
         }
         engine::Size win = director->getWindowSize();
         tip->setPosition(win.width / 2, win.height / 2);
@@ -54,6 +59,20 @@ void QZTipLabel::showText(const std::string& text, engine::Node* layer)
         engine::FadeOut::create(kFadeSeconds),
         engine::Invoke::create([tip]() { tip->fadeOutFinished(); }),
     }));
+    return tip;
+}
+
+// A rounded-off dark band behind the text, a little larger than it, fading with it.
+void QZTipLabel::addBacking()
+{
+    const engine::Size text = getContentSize();
+    auto* backing =
+        engine::ColorLayer::create(kBackingColor, text.width + 2 * kBackingPadX, text.height + 2 * kBackingPadY);
+    if (!backing)
+        return;
+    backing->setPosition(-kBackingPadX, -kBackingPadY);
+    addChild(backing, -1);
+    setOpacityCascades(true);
 }
 
 void QZTipLabel::fadeOutFinished()

@@ -1,7 +1,8 @@
 #pragma once
 // A short notice in the middle of the screen: fades in, stays, fades out and
 // removes itself, 2.7 seconds in all. Fire and forget; every call makes a new
-// label, so two notices close together overlap.
+// label, so two notices close together overlap. The text stands on a dark backing,
+// so it reads over whatever is below (level buttons, a figure).
 #include <string>
 
 #include "engine/TextLabel.h"
@@ -15,7 +16,11 @@ public:
     static QZTipLabel* create();
     // With no layer the tip goes on the running scene at the window's centre; a
     // given layer gets it at its own origin.
-    static void showText(const std::string& text, engine::Node* layer);
+    // Returns the tip (it removes itself when it has faded), null when none was shown.
+    static QZTipLabel* showText(const std::string& text, engine::Node* layer);
 
     void fadeOutFinished();
+
+private:
+    void addBacking();
 };

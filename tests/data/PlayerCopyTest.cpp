@@ -447,3 +447,27 @@ TEST_F(PlayerCopyTest, TemporaryFilesAKillLeftAreRemovedAtTheNextStart)
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     EXPECT_EQ(queryValue("select count(*) from drallevel"), "4") << "the first copy was made as usual";
 }
+
+// The levels passed without a hint live in a table of the player's copy that the pack
+// does not have: a repair carries its rows, a merge leaves them, and a load reads them.
+TEST_F(PlayerCopyTest, LevelsPassedWithoutAHintSurviveTheRepairAndTheMerge)
+{
+    makePackage(olderPack());
+    runSql(playerDb(), std::string(LevelSchema::kCreateLevelTable) + LevelSchema::kCreateNoHintTable +
+                           "insert into drallevel values(11,1,'x',2,1,null);insert into dralnohint values(11);");
+    const std::string out = openShared();
+    EXPECT_NE(out.find("kept aside"), std::string::npos) << "no categories: broken";
+    EXPECT_NE(out.find("1 passed without a hint"), std::string::npos) << out;
+    EXPECT_EQ(queryValue("select group_concat(level_id) from dralnohint"), "11");
+    loadedIds(1);
+    EXPECT_EQ(LevelManager::sharedManager()->getLevelWithID(11)->nohint, 1);
+    EXPECT_EQ(LevelManager::sharedManager()->getLevelWithID(10)->nohint, 0);
+
+    // A newer pack merged into that copy keeps the rows.
+    std::filesystem::remove(packagedDb());
+    makePackage(olderPack() + levelRow(13, 1, 4, figure(5)));
+    EXPECT_NE(openShared().find("added from the packaged levels: 0 categories, 1 levels"), std::string::npos);
+    EXPECT_EQ(queryValue("select group_concat(level_id) from dralnohint"), "11");
+    EXPECT_EQ(loadedIds(1), (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(LevelManager::sharedManager()->getLevelWithID(11)->nohint, 1);
+}

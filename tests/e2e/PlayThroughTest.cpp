@@ -61,11 +61,16 @@ const Json::Value* byTexture(const Json::Value& root, const std::string& texture
     return found.empty() ? nullptr : found.front();
 }
 
+const char* const kNewest = "a/level_page/level_frame_newest.png";
+const char* const kPassed = "a/level_page/level_mark_passed.png";
+const char* const kNoHint = "a/level_page/level_mark_nohint.png";
+
 // The level button whose number reads `number`: its picture's image and its number.
 struct LevelButtonView {
     std::string picture;
     Point number;
     bool found = false;
+    std::vector<std::string> marks;  // the images over the picture: frame, tick, star
 };
 
 LevelButtonView levelButton(const Json::Value& root, int number)
@@ -77,9 +82,14 @@ LevelButtonView levelButton(const Json::Value& root, int number)
             if (child["class"].asString() == "PushButton" && child["text"].asString() == std::to_string(number)) {
                 view.found = true;
                 view.number = centre(child);
-                for (const Json::Value& c : (*b)["children"])
-                    if (c["class"].asString() == "Sprite")
-                        view.picture = c["texture"].asString();
+                for (const Json::Value& c : (*b)["children"]) {
+                    if (c["class"].asString() != "Sprite")
+                        continue;
+                    if (view.picture.empty())
+                        view.picture = c["texture"].asString();  // the first: the tile
+                    else if (c["visible"].asBool())
+                        view.marks.push_back(c["texture"].asString());
+                }
             }
         }
     }
@@ -248,6 +258,8 @@ TEST_F(PlayThrough, FromTheMenuThroughTwoLevelsAndBackWithProgressKept)
     ASSERT_TRUE(first.found && second.found);
     EXPECT_EQ(first.picture, "a/level_page/level_btn_unlocked.png");
     ASSERT_EQ(second.picture, "a/level_page/level_btn_locked.png") << "a fresh start has level 2 locked";
+    EXPECT_EQ(first.marks, std::vector<std::string>{kNewest}) << "the newest open level stands out";
+    EXPECT_TRUE(second.marks.empty());
     script.push_back("tap " + at(first.number));
     script.push_back("wait 2");
 
@@ -305,6 +317,8 @@ TEST_F(PlayThrough, FromTheMenuThroughTwoLevelsAndBackWithProgressKept)
     EXPECT_FALSE(hasClass(after, "DralGamePage"));
     EXPECT_EQ(levelButton(after, 2).picture, "a/level_page/level_btn_unlocked.png");
     EXPECT_EQ(levelButton(after, 3).picture, "a/level_page/level_btn_locked.png");
+    EXPECT_EQ(levelButton(after, 1).marks, (std::vector<std::string>{kPassed, kNoHint})) << "passed, and no hint";
+    EXPECT_EQ(levelButton(after, 2).marks, std::vector<std::string>{kNewest});
     EXPECT_TRUE(hasClass(readDump(shots / "menu_after.json"), "DralMenuPage"));
 
     fs::path db = data / "dral_0_2.db";
@@ -317,6 +331,8 @@ TEST_F(PlayThrough, FromTheMenuThroughTwoLevelsAndBackWithProgressKept)
     Json::Value again = readDump(shots2 / "again.json");
     EXPECT_EQ(levelButton(again, 2).picture, "a/level_page/level_btn_unlocked.png");
     EXPECT_EQ(levelButton(again, 3).picture, "a/level_page/level_btn_locked.png");
+    EXPECT_EQ(levelButton(again, 1).marks, (std::vector<std::string>{kPassed, kNoHint})) << "kept across a restart";
+    EXPECT_EQ(levelButton(again, 2).marks, std::vector<std::string>{kNewest});
     EXPECT_EQ(queryInt(db, "select progress from dralcat where catid = 1"), 2);
 }
 

@@ -701,3 +701,23 @@ TEST_F(EditPageTest, TheSequenceBoxTakesAtMostTenDigits)
 }
 
 }  // namespace
+
+namespace {
+
+// The designer's words follow the interface: the tips of the tools and the category
+// names.
+TEST_F(EditPageEnglishTest, TipsAndCategoryNamesInEnglish)
+{
+    DralEditPage* page = open(2, 0);  // dots 1, 2, 3 in a row at y 300
+    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    EXPECT_EQ(lastTip(), "-- drag the whole figure --");
+    page->getToolToggle(kDralEditModeAddLine)->activate();
+    areaDown(page, 100, 300);
+    areaMove(page, 200, 300);
+    areaMove(page, 300, 300);
+    areaUp(page, 300, 300);
+    EXPECT_EQ(lastTip(), "Line added");
+    EXPECT_EQ(page->getCategoryToggle()->getSelectedItem()->dumpText(), "Normal") << "the level's category";
+}
+
+}  // namespace

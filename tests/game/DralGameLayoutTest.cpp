@@ -31,14 +31,14 @@ const std::vector<Level> kLevels = {
 };
 
 // What the two usual screens must show, worked out by hand from the image sizes (back
-// 96×88, undo and restart 88×88, area picture 600×600, pass panel 520×420) and the
+// 96×88, hint, undo and restart 88×88, area picture 600×600, pass panel 520×420) and the
 // bundled font's line heights. k = width / 640 scales the buttons and texts; the damped
 // area scale A = (k − 1) × 0.72 + 1 scales the figure, the area picture and the panel.
 struct Screen {
     int width;
     float k, A;
     // Game page: button row, title (font size, line height), level label.
-    engine::Vec2 back, undo, restart;
+    engine::Vec2 back, hint, undo, restart;
     float titleFont, titleHeight;
     engine::Vec2 title;
     float areaY, pictureY, pictureX;
@@ -51,28 +51,31 @@ struct Screen {
     // Pass overlay: panel centre, button row height and places, title height.
     engine::Vec2 panel;
     float passMenuY, passButtonX[3], passTitleY;
+    float passLastX[2];  // the two buttons of a category's last level, in thirds
 };
 
 // clang-format off
 const Screen kScreens[] = {
     {640, 1, 1,
-     {48, 1092}, {464, 1092}, {552, 1092},
+     {48, 1092}, {376, 1092}, {464, 1092}, {552, 1092},
      28, 33, {320, 1048},
      378.5f, 300, 320,  // title bottom 1031.5, free 431.5: gap 53
      24, 29, {320, 29},
      {100, 500}, {400, 500}, {250, 250},
      22, 300, 291,
      0.225f, 0.485625f,
-     {320, 568}, 463, {190, 320, 450}, 610.5f},  // title line 85 high
+     {320, 568}, 463, {190, 320, 450}, 610.5f,  // title line 85 high
+     {233.333f, 406.667f}},
     {720, 1.125f, 1.09f,
-     {54, 1230.5f}, {522, 1230.5f}, {621, 1230.5f},
+     {54, 1230.5f}, {423, 1230.5f}, {522, 1230.5f}, {621, 1230.5f},
      31.5f, 38, {360, 1181},
      445, 327, 360,  // title bottom 1162, free 508: gap 63
      27, 32, {360, 32},
      {114.04f, 545}, {441.04f, 545}, {277.54f, 272.5f},
      23.584f, 327, 317,
      0.266667f, 0.497117f,
-     {360, 640}, 525.55f, {218.3f, 360, 501.7f}, 686.325f},  // 85 × 1.09
+     {360, 640}, 525.55f, {218.3f, 360, 501.7f}, 686.325f,  // 85 × 1.09
+     {265.533f, 454.467f}},
 };
 // clang-format on
 
@@ -130,8 +133,8 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
         engine::Vec2 at;
     };
     for (const Button& b :
-         {Button{"a/level_page/level_btn_back.png", e.back}, Button{"a/game_page/gp_btn_undo.png", e.undo},
-          Button{"a/game_page/gp_btn_restart.png", e.restart}}) {
+         {Button{"a/level_page/level_btn_back.png", e.back}, Button{"a/game_page/gp_btn_hint.png", e.hint},
+          Button{"a/game_page/gp_btn_undo.png", e.undo}, Button{"a/game_page/gp_btn_restart.png", e.restart}}) {
         SCOPED_TRACE(b.image);
         engine::Node* item = button(b.image);
         ASSERT_NE(item, nullptr);
@@ -255,7 +258,7 @@ public:
     std::vector<std::string> calls;
 };
 
-TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuarters)
+TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuartersOrThirds)
 {
     for (bool hasNext : {true, false}) {
         SCOPED_TRACE(hasNext ? "with next" : "without next");
@@ -277,16 +280,25 @@ TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuarters)
         const auto& items = menu->getChildren();
         ASSERT_EQ(items.size(), hasNext ? 3u : 2u);
         for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_NEAR(world(items[i]).x, e.passButtonX[i], 1e-3) << i;
+            EXPECT_NEAR(world(items[i]).x, hasNext ? e.passButtonX[i] : e.passLastX[i], 1e-3) << i;
             EXPECT_FLOAT_EQ(items[i]->getScale(), e.A);
         }
-        engine::TextLabel* title = nullptr;
+        std::vector<engine::TextLabel*> labels;
         for (engine::Node* n : pass->getChildren())
             if (auto* l = dynamic_cast<engine::TextLabel*>(n))
-                title = l;
-        ASSERT_NE(title, nullptr);
+                labels.push_back(l);
+        ASSERT_EQ(labels.size(), hasNext ? 1u : 2u) << "the title, and on a last level the line over it";
+        engine::TextLabel* title = labels[0];
         EXPECT_FLOAT_EQ(title->getScale(), e.A);
         EXPECT_NEAR(title->getPositionY(), e.passTitleY, 1e-3) << "lower edge on the middle line";
+        if (!hasNext) {
+            engine::TextLabel* complete = pass->getCompleteLabel();
+            ASSERT_EQ(complete, labels[1]);
+            EXPECT_EQ(complete->getString(), "本类关卡全部完成！");
+            // In the band between the title's lower edge (the middle line) and the buttons.
+            EXPECT_NEAR(complete->getPositionY(), e.panel.y - 420 * e.A * 0.06f, 1e-3);
+            EXPECT_LE(complete->getPositionY() + complete->getContentSize().height * e.A / 2, e.panel.y + 1);
+        }
     }
 }
 

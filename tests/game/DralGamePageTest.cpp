@@ -280,7 +280,7 @@ TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
     EXPECT_NEAR(band->getPositionY(), (last.y + fingerInArea.y) / 2, 1e-3);
     EXPECT_FLOAT_EQ(band->getContentSize().width, std::trunc((last - fingerInArea).length()));
     touchUp(finger.x, finger.y);
-    EXPECT_TRUE(band->isVisible()) << "lifting leaves the band where the last move put it";
+    EXPECT_FALSE(band->isVisible()) << "the band does not hang on after the finger lifts";
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
 }
 
@@ -312,7 +312,7 @@ TEST_F(GamePlayTest, UndoStepsBackAndRestartClears)
     EXPECT_EQ(dotView(3)->getDotState(), kDralDotStateNormal);
     EXPECT_FALSE(dotView(3)->hasRipple());
     EXPECT_EQ(dotView(2)->getDotState(), kDralDotStateTouched);
-    EXPECT_FALSE(dotView(2)->hasRipple()) << "the new end gets no star after an undo";
+    EXPECT_TRUE(dotView(2)->hasRipple()) << "the new end keeps the star of the stroke's end";
     EXPECT_FALSE(page()->getCurLineView()->isVisible());
 
     tapDot(3);
@@ -618,7 +618,7 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
     const bool zh = std::string(GetParam()) == "zh";
     DralGamePage* p = open(1, kTriangle);
     EXPECT_EQ(p->getTitleLabel()->getString(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
-    EXPECT_EQ(p->getLevelLabel()->getString(), zh ? "第1关" : "LEVEL- 1");
+    EXPECT_EQ(p->getLevelLabel()->getString(), zh ? "第1关" : "LEVEL 1");
     trace({1, 2, 3, 1});
     bool found = false;
     for (engine::Node* n : findAllByClass("TextLabel", overlay()))
@@ -631,7 +631,7 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
     for (int i = 0; i < 10; ++i)
         many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
     useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
-    EXPECT_EQ(open(1, 9)->getLevelLabel()->getString(), zh ? "第10关" : "LEVEL-10");
+    EXPECT_EQ(open(1, 9)->getLevelLabel()->getString(), zh ? "第10关" : "LEVEL 10");
 }
 
 // A file that refuses the pass: the overlay still comes (the player did pass), a tip

@@ -87,9 +87,14 @@ TEST_F(LevelPageTest, ProgressDecidesLocksAndTheStartPage)
 {
     const LockCase cases[] = {
         {60, 0, 1, 3, 0},  // a stored 0 would lock the category: read as 1
-        {60, 1, 1, 3, 0},   {60, 25, 25, 3, 1},
-        {40, 40, 40, 2, 0},  // start page 2 does not exist: the first stays shown
-        {40, 55, 40, 2, 0}, {20, 3, 3, 1, 0},
+        {60, 1, 1, 3, 0},
+        {60, 25, 25, 3, 1},
+        // The page of the newest open level (index progress - 1), the last page at most.
+        {60, 20, 20, 3, 0},
+        {60, 21, 21, 3, 1},
+        {40, 40, 40, 2, 1},
+        {40, 55, 40, 2, 1},
+        {20, 3, 3, 1, 0},
         {21, 3, 3, 2, 0},
     };
     for (const LockCase& c : cases) {
@@ -224,8 +229,9 @@ TEST_F(LevelPageTest, EmptyCategoryShowsOnlyTheBackButtonAndTheTitle)
     EXPECT_EQ(find<QZPageIndicator>(), nullptr);
     auto* title = find<TextLabel>();
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getString(), "关卡");
-    EXPECT_EQ(page->getChildrenCount(), 2u);
+    EXPECT_EQ(title->getString(), "cat4") << "the category as the file names it";
+    EXPECT_EQ(page->getCounter()->getString(), "0 / 0");
+    EXPECT_EQ(page->getChildrenCount(), 3u) << "back, title and counter";
 }
 
 TEST_F(LevelPageTest, SwipeOnANumberKeepsThePageSwipeBesideItTurnsIt)
@@ -266,9 +272,7 @@ protected:
 TEST_F(LevelPageEnglishTest, EnglishTextsAndWiderTiles)
 {
     DralLevelPage* page = open(60, 1);
-    auto* title = find<TextLabel>();
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getString(), "LEVELS");
+    EXPECT_EQ(page->getTitle()->getString(), "Classic") << "the category, in the interface's language";
     // Tiles grow by the damped area scale (1.09 at 720), not by the width.
     EXPECT_NEAR(page->getButtons()[0]->getContentSize().width, 136 * 1.09f, 0.01);
     tapNumber(page->getButtons()[3]);

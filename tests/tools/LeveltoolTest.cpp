@@ -66,6 +66,20 @@ TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
     for (const char* cat : {"category 1 ", "category 2 ", "category 4 "}) {
         EXPECT_NE(out.find(cat), std::string::npos) << cat;
     }
+    // Every hard level is judged for room, and none is a long crowded figure.
+    std::istringstream lines(out);
+    std::string line;
+    int hard = 0;
+    while (std::getline(lines, line)) {
+        int id = 0, seq = 0, dots = 0, count = 0;
+        if (std::sscanf(line.c_str(), "level %d cat 4 seq %d dots %d lines %d:", &id, &seq, &dots, &count) != 4)
+            continue;
+        ++hard;
+        EXPECT_LE(dots, 40) << line;
+        EXPECT_LE(count, 70) << line;
+        EXPECT_NE(line.find(", room pass"), std::string::npos) << line;
+    }
+    EXPECT_GE(hard, 150);
 }
 TEST(LevelSourceTest, ReadsIdsSeqAndNamesInFileOrder)
 {
@@ -305,6 +319,28 @@ TEST_F(LeveltoolFiles, VerifyRefusesTwoLevelsOnOneDotLayoutWithALineMoved)
     EXPECT_NE(out.find("2 of 2 levels pass"), std::string::npos) << out;
 }
 
+TEST_F(LeveltoolFiles, HardLevelsNeedRoomBetweenTheirDots)
+{
+    // The same square of six-across lattice cells in an easy and in the hard category.
+    const std::string square =
+        "dot a 281 261  b 360 261  c 360 340  d 281 340\n"
+        "path a b c d a\n";
+    for (const char* cat : {"1", "4"}) {
+        writeFile("small.txt", std::string("picture a/game_page/gp_edit_area.png 600 600\n"
+                                           "picture a/game_page/gp_dot_gray.png 74 74\n"
+                                           "category ") +
+                                   cat + " 1 c\nlevel 7 small square\n" + square);
+        std::string out;
+        ASSERT_EQ(runCommand(kLeveltool + " build " + path("small.db") + " " + path("small.txt"), out), 0) << out;
+        const bool hard = std::string(cat) == "4";
+        EXPECT_EQ(runCommand(kLeveltool + " verify " + path("small.db"), out), hard ? 1 : 0) << out;
+        EXPECT_EQ(out.find("room FAIL (line 0 has 5 units between the dots' boxes, under 20)") != std::string::npos,
+                  hard)
+            << out;
+        EXPECT_EQ(out.find(", room ") != std::string::npos, hard) << out;
+    }
+}
+
 TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
 {
     std::string out;
@@ -390,6 +426,32 @@ TEST(LeveltoolTest, GeneratedSourcesAreWhatTheGeneratorWrites)
     }
 }
 
+TEST(LeveltoolTest, OneWayLinesComeAfterNormalsFirstThirdAndInEveryHardLevel)
+{
+    // Per level of a source, in play order: whether it has a one-way line.
+    auto oneWayLevels = [](const std::string& key) {
+        std::vector<bool> out;
+        std::istringstream in(readFile(std::string(ONESTROKE_SOURCE_DIR) + "/levels/" + key + ".txt"));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("level ", 0) == 0)
+                out.push_back(false);
+            else if (line.rfind("oneway ", 0) == 0 && !out.empty())
+                out.back() = true;
+        }
+        return out;
+    };
+    const std::vector<bool> classic = oneWayLevels("classic"), normal = oneWayLevels("normal"),
+                            hard = oneWayLevels("hard");
+    ASSERT_EQ(normal.size(), 150u);
+    EXPECT_EQ(std::count(classic.begin(), classic.end(), true), 0);
+    EXPECT_EQ(std::count(normal.begin(), normal.begin() + 50, true), 0);
+    EXPECT_GT(std::count(normal.begin() + 50, normal.begin() + 100, true), 0);
+    EXPECT_GT(std::count(normal.begin() + 100, normal.end(), true),
+              std::count(normal.begin() + 50, normal.begin() + 100, true));
+    EXPECT_EQ(std::count(hard.begin(), hard.end(), false), 0);
+}
+
 namespace {
 
 // Level id -> the level's dot and path lines, as a source writes them.
@@ -402,7 +464,7 @@ std::map<int, std::string> levelBlocks(const std::string& text)
     while (std::getline(in, line)) {
         if (line.rfind("level ", 0) == 0)
             id = std::stoi(line.substr(6));
-        else if (id && (line.rfind("dot", 0) == 0 || line.rfind("path", 0) == 0))
+        else if (id && (line.rfind("dot", 0) == 0 || line.rfind("path", 0) == 0 || line.rfind("oneway", 0) == 0))
             out[id] += line + "\n";
     }
     return out;

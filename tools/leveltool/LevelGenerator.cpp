@@ -6,9 +6,12 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
+#include "DifficultyCurve.h"
 #include "DifficultyMeasure.h"
 #include "LevelSource.h"
+#include "LineRoom.h"
 #include "Rng.h"
 #include "rules/DralGeometry.h"
 #include "rules/EulerSolver.h"
@@ -24,8 +27,19 @@ struct Candidate {
     LevelFigure figure;
     double score = 0;
     bool handDrawn = false;  // drawn dot by dot, not made from cells
-    bool shipped = false;    // a level of the pack as committed shows this figure
+    bool shipped = false;    // a level of the pack as committed is this figure, as it is (no one-way lines)
+    bool glyph = false;      // a letter or a number: fine for learning, no picture to puzzle over
+    std::string picture;     // the cell picture it was made from
 };
+
+Candidate fromSource(const SourceLevel& level)
+{
+    Candidate c;
+    c.title = level.title;
+    c.names = level.dotNames;
+    c.figure = level.figure;
+    return c;
+}
 
 struct CellPicture {
     std::string title;
@@ -313,19 +327,23 @@ struct Pattern {
     bool innerSides;
     int slashes;      // 0 none, 1 on the light squares, 2 in every full cell
     int backslashes;  // likewise
+    bool zigzag;      // with slashes 1: a diagonal in every cell, turned in every other one
 };
 
 const Pattern kPatterns[] = {
-    {"outline", false, 0, 0},
-    {"cells", true, 0, 0},
-    {"cells, some diagonals", true, 1, 0},
-    {"cells, diagonals", true, 2, 0},
-    {"cells, some crosses", true, 1, 1},
-    {"cells, crosses", true, 2, 2},
-    {"diagonals", false, 2, 0},
-    {"crosses", false, 2, 2},
-    {"lattice", false, 1, 1},
-    {"cells, zigzag", true, 1, 0},
+    {"outline", false, 0, 0, false},
+    {"cells", true, 0, 0, false},
+    {"cells, some diagonals", true, 1, 0, false},
+    {"cells, diagonals", true, 2, 0, false},
+    {"cells, some crosses", true, 1, 1, false},
+    {"cells, crosses", true, 2, 2, false},
+    {"diagonals", false, 2, 0, false},
+    {"crosses", false, 2, 2, false},
+    {"lattice", false, 1, 1, false},
+    {"cells, zigzag", true, 1, 0, true},
+    // Fewer lines with as many choices: the outline with a diagonal in some cells.
+    {"some diagonals", false, 1, 0, false},
+    {"zigzag", false, 1, 0, true},
 };
 
 // A dot in the middle of a straight run is a stop the picture does not need: the run
@@ -371,8 +389,8 @@ bool cellCandidate(const CellPicture& p, const Pattern& pattern, uint64_t seed, 
     for (size_t i = 0; i < g.slashes.size(); ++i) {
         const bool light = g.checker[i];
         // The zigzag turns the diagonal in every other cell, so slopes meet at corners.
-        const Side slash = (&pattern == &kPatterns[9] && !light) ? g.backslashes[i] : g.slashes[i];
-        if (pattern.slashes == 2 || (pattern.slashes == 1 && (light || &pattern == &kPatterns[9])))
+        const Side slash = (pattern.zigzag && !light) ? g.backslashes[i] : g.slashes[i];
+        if (pattern.slashes == 2 || (pattern.slashes == 1 && (light || pattern.zigzag)))
             edges.insert(slash);
         if (pattern.backslashes == 2 || (pattern.backslashes == 1 && !light))
             edges.insert(g.backslashes[i]);
@@ -389,6 +407,8 @@ bool cellCandidate(const CellPicture& p, const Pattern& pattern, uint64_t seed, 
     std::map<Corner, int> index;
     out = Candidate();
     out.title = p.title + " (" + pattern.name + ")";
+    out.glyph = p.title.rfind("letter ", 0) == 0 || p.title.rfind("number ", 0) == 0;
+    out.picture = p.title;
     const float cell = std::min(kRoom / float(g.cols), kRoom / float(g.rows));
     for (const Side& e : edges) {
         for (const Corner& c : {e.first, e.second}) {
@@ -424,13 +444,15 @@ std::string figureText(const Candidate& c, int levelId)
         }
         out << "\n";
     }
-    // Consecutive lines that share an end go on one path to keep the text short.
+    // Consecutive lines that share an end (and are both one-way or both not) go on one
+    // path to keep the text short.
     const auto& lines = c.figure.lines;
     for (size_t i = 0; i < lines.size();) {
-        out << "path " << c.names[size_t(lines[i].d1)] << " " << c.names[size_t(lines[i].d2)];
+        out << (lines[i].oneWay ? "oneway " : "path ") << c.names[size_t(lines[i].d1)] << " "
+            << c.names[size_t(lines[i].d2)];
         int end = lines[i].d2;
         size_t k = i + 1;
-        while (k < lines.size() && lines[k].d1 == end) {
+        while (k < lines.size() && lines[k].d1 == end && lines[k].oneWay == lines[i].oneWay) {
             out << " " << c.names[size_t(lines[k].d2)];
             end = lines[k].d2;
             ++k;
@@ -444,6 +466,29 @@ std::string figureText(const Candidate& c, int levelId)
 bool sameFigure(const LevelFigure& a, const LevelFigure& b)
 {
     return a.dots.size() == b.dots.size() && a.lines.size() == b.lines.size() && FigureLikeness::same(a, b);
+}
+
+// The lines by where their ends are, each with its one-way direction (or ends in
+// order when two-way): equal for two levels that play alike.
+std::set<std::tuple<float, float, float, float, bool>> placedLines(const LevelFigure& f)
+{
+    std::set<std::tuple<float, float, float, float, bool>> out;
+    for (const FigureLine& l : f.lines) {
+        const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
+        if (!a || !b)
+            continue;
+        if (!l.oneWay && std::tie(b->x, b->y) < std::tie(a->x, a->y))
+            std::swap(a, b);
+        out.insert({a->x, a->y, b->x, b->y, l.oneWay});
+    }
+    return out;
+}
+
+// The same level: the same figure with the same one-way lines. A figure that gained
+// or lost one-way lines is a new level.
+bool sameLevel(const LevelFigure& a, const LevelFigure& b)
+{
+    return sameFigure(a, b) && placedLines(a) == placedLines(b);
 }
 
 // A file of the folder that holds the drawings' folder (the level sources' own).
@@ -484,7 +529,8 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
         return false;
     std::vector<Candidate> made;
     for (const SourceLevel& level : figures.category().levels) {
-        Candidate c{level.title, level.dotNames, level.figure, 0, true};
+        Candidate c = fromSource(level);
+        c.handDrawn = true;
         fitToArea(c.figure);
         made.push_back(c);
     }
@@ -510,7 +556,7 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
             continue;
         c.score = DifficultyMeasure::measure(c.figure).score;
         c.shipped =
-            std::any_of(shipped.begin(), shipped.end(), [&](const LevelFigure& s) { return sameFigure(s, c.figure); });
+            std::any_of(shipped.begin(), shipped.end(), [&](const LevelFigure& s) { return sameLevel(s, c.figure); });
         pool.push_back(c);
     }
     std::stable_sort(pool.begin(), pool.end(),
@@ -520,72 +566,141 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
 
 // The figures the pack takes from `from` (indexes into the pool, easiest first): every
 // hand-drawn one, and the rest spread evenly over the cell pictures; in pool order.
-std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& from, size_t total)
+// With `keepShipped`, a step whose figure the pack does not ship yet takes instead the
+// nearest shipped figure a few places away that no step takes, so a change to the
+// drawings moves few shipped levels. Taking a shipped figure only for a step whose
+// own is new keeps the choice stable: run again on what it chose, it chooses the same.
+std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& from, size_t total,
+                                  bool keepShipped)
 {
     std::vector<size_t> hand, cells;
     for (size_t i : from)
         (pool[i].handDrawn ? hand : cells).push_back(i);
-    std::vector<size_t> out = hand;
     const size_t need = total > hand.size() ? total - hand.size() : 0;
-    // Near each even step a figure the pack already ships is taken before a new one, so
-    // a change to the drawings moves as few shipped levels as it can.
-    constexpr long kReach = 3;
+    std::vector<long> steps;
+    for (size_t k = 0; k < need && !cells.empty(); ++k)
+        steps.push_back(need > 1 ? std::lround(double(k) * double(cells.size() - 1) / double(need - 1)) : 0);
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
     std::vector<char> taken(cells.size(), 0);
-    for (size_t k = 0; k < need && !cells.empty(); ++k) {
-        const long at = need > 1 ? std::lround(double(k) * double(cells.size() - 1) / double(need - 1)) : 0;
-        long best = -1;
-        for (bool shippedOnly : {true, false}) {
-            for (long d = 0; d <= (shippedOnly ? kReach : long(cells.size())) && best < 0; ++d) {
-                for (long c : {at - d, at + d}) {
-                    if (best < 0 && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] &&
-                        (!shippedOnly || pool[cells[size_t(c)]].shipped))
-                        best = c;
-                }
+    for (long at : steps)
+        taken[size_t(at)] = 1;
+    constexpr long kReach = 3;
+    std::vector<size_t> out = hand;
+    for (long at : steps) {
+        long use = at;
+        for (long d = 1; keepShipped && !pool[cells[size_t(at)]].shipped && use == at && d <= kReach; ++d) {
+            for (long c : {at - d, at + d}) {
+                if (use == at && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] &&
+                    pool[cells[size_t(c)]].shipped)
+                    use = c;
             }
         }
-        if (best < 0)
-            break;
-        taken[size_t(best)] = 1;
-        out.push_back(cells[size_t(best)]);
+        taken[size_t(use)] = 1;
+        out.push_back(cells[size_t(use)]);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-// The pool's figures (indexes, easiest first) each category takes: the pack takes
-// 3 × perCategory figures spread over the pool, and each category a run of them;
-// neighbouring categories share the figures of an overlap, taking every other one, so
-// the next category starts among the harder levels of the one before.
+double trapsOf(const Candidate& c)
+{
+    return c.score - double(c.figure.lines.size()) / 10;
+}
+
+double medianScore(const std::vector<Candidate>& pool, const std::vector<size_t>& picks)
+{
+    std::vector<double> scores;
+    scores.reserve(picks.size());
+    for (size_t i : picks)
+        scores.push_back(pool[i].score);
+    return DifficultyCurve::median(scores);
+}
+
+// Hard's figures at least `floor` hard, in pool order: of the figures that show a
+// picture rather than a letter and leave every line room for a finger, those with the
+// most traps. Empty when there are too few.
+std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCategory, double floor)
+{
+    std::vector<size_t> roomy;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (!pool[i].glyph && pool[i].score >= floor && LineRoom::least(pool[i].figure) >= LineRoom::kLeast)
+            roomy.push_back(i);
+    }
+    if (roomy.size() < perCategory)
+        return {};
+    std::stable_sort(roomy.begin(), roomy.end(),
+                     [&](size_t a, size_t b) { return trapsOf(pool[a]) > trapsOf(pool[b]); });
+    roomy.resize(perCategory);
+    std::sort(roomy.begin(), roomy.end());
+    return roomy;
+}
+
+// What classic and normal choose from: the figures hard does not take that are easier
+// than `cap`, each letter and number once (its easiest figure).
+std::vector<size_t> easierFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& hard, double cap)
+{
+    std::vector<size_t> easier;
+    std::set<std::string> glyphsTaken;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (pool[i].glyph && !glyphsTaken.insert(pool[i].picture).second)
+            continue;
+        if (pool[i].score < cap && !std::binary_search(hard.begin(), hard.end(), i))
+            easier.push_back(i);
+    }
+    return easier;
+}
+
+// Classic takes the first run of the spread, normal the last, and an overlap between
+// them goes to the two by turns, so normal starts among classic's harder levels.
+void shareOut(const std::vector<size_t>& spread, size_t perCategory, std::vector<size_t>& classic,
+              std::vector<size_t>& normal)
+{
+    classic.clear();
+    normal.clear();
+    const size_t overlap = perCategory * 2 / 5, alone = perCategory - overlap / 2;
+    for (size_t k = 0; k < spread.size(); ++k) {
+        const bool shared = k >= alone && k < alone + overlap;
+        const bool toClassic = k < alone || (shared && (k - alone) % 2 == 0);
+        (toClassic ? classic : normal).push_back(spread[k]);
+    }
+}
+
+// One way to fill the three categories with hard's figures at least `floor` hard;
+// false when the figures do not suffice or the curve would break: hard must start
+// above normal's middle and no higher than normal's hardest, with a margin for the
+// few places the shipped figures may move normal's. That is judged on the even spread
+// alone, so the figures the pack ships cannot move the floor.
+bool fillCategories(const std::vector<Candidate>& pool, size_t perCategory, double floor,
+                    std::vector<size_t> (&picks)[3])
+{
+    picks[2] = hardFigures(pool, perCategory, floor);
+    if (picks[2].empty())
+        return false;
+    const std::vector<size_t> easier = easierFigures(pool, picks[2], medianScore(pool, picks[2]));
+    const std::vector<size_t> even = spreadFigures(pool, easier, 2 * perCategory, false);
+    if (even.size() < 2 * perCategory)
+        return false;
+    shareOut(even, perCategory, picks[0], picks[1]);
+    constexpr double kMargin = 0.25;
+    const double hardFirst = pool[picks[2].front()].score;
+    if (hardFirst < medianScore(pool, picks[1]) + kMargin || hardFirst > pool[picks[1].back()].score - kMargin)
+        return false;
+    shareOut(spreadFigures(pool, easier, 2 * perCategory, true), perCategory, picks[0], picks[1]);
+    return true;
+}
+
+// The pool's figures (indexes, easiest first) each category takes: the lowest floor
+// for hard's figures, in steps of a tenth, at which the categories fill and follow
+// the curve's rules.
 bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3], std::string& why)
 {
-    std::vector<size_t> all(pool.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = i;
-    const std::vector<size_t> spread = spreadFigures(pool, all, 3 * perCategory);
-    if (spread.size() < 3 * perCategory) {
-        why = "the drawings give " + std::to_string(pool.size()) + " distinct figures, fewer than " +
-              std::to_string(3 * perCategory);
-        return false;
+    for (int tenths = 0; tenths <= 150; ++tenths) {
+        if (fillCategories(pool, perCategory, tenths / 10.0, picks))
+            return true;
     }
-    // Zones along the spread: classic alone, shared with normal, normal alone, shared
-    // with hard, hard alone; a shared zone goes to its two categories by turns.
-    const size_t n = perCategory, overlap = n * 2 / 5;  // 60 shared figures of 150
-    const size_t zoneA = n - overlap / 2, zoneB = zoneA + overlap + (n - overlap);
-    for (size_t k = 0; k < spread.size(); ++k) {
-        int owner;
-        if (k < zoneA)
-            owner = 0;
-        else if (k < zoneA + overlap)
-            owner = (k - zoneA) % 2 ? 1 : 0;
-        else if (k < zoneB)
-            owner = 1;
-        else if (k < zoneB + overlap)
-            owner = (k - zoneB) % 2 ? 2 : 1;
-        else
-            owner = 2;
-        picks[owner].push_back(spread[k]);
-    }
-    return true;
+    why = "the drawings give too few figures for three categories of " + std::to_string(perCategory) +
+          " on a sound curve";
+    return false;
 }
 
 // The levels a category has shipped with: its source as committed, and the levels it
@@ -616,16 +731,16 @@ Shipped readShipped(const std::string& drawingsDir, const LevelGenerator::Style&
     return s;
 }
 
-// The id each pick gets, in pick order.
-std::vector<int> levelIds(const std::vector<Candidate>& pool, const std::vector<size_t>& picks, Shipped& shipped)
+// The id each level gets, in order.
+std::vector<int> levelIds(const std::vector<Candidate>& levels, Shipped& shipped)
 {
     std::vector<int> ids;
     std::set<int> used;
-    for (size_t i : picks) {
+    for (const Candidate& c : levels) {
         int id = 0;
-        for (const std::vector<SourceLevel>* levels : {&shipped.current, &shipped.retired}) {
-            for (const SourceLevel& level : *levels) {
-                if (!id && !used.count(level.levelId) && sameFigure(level.figure, pool[i].figure))
+        for (const std::vector<SourceLevel>* record : {&shipped.current, &shipped.retired}) {
+            for (const SourceLevel& level : *record) {
+                if (!id && !used.count(level.levelId) && sameLevel(level.figure, c.figure))
                     id = level.levelId;
             }
         }
@@ -633,6 +748,93 @@ std::vector<int> levelIds(const std::vector<Candidate>& pool, const std::vector<
         used.insert(ids.back());
     }
     return ids;
+}
+
+// ---- one-way lines
+
+// A seed of the figure's own, so its one-way lines do not change when other figures do.
+uint64_t seedOf(const std::string& title, size_t count)
+{
+    uint64_t h = 1469598103934665603ULL;
+    for (const char ch : title)
+        h = (h ^ uint64_t(static_cast<unsigned char>(ch))) * 1099511628211ULL;
+    return h ^ (count * 0x9e3779b97f4a7c15ULL);
+}
+
+// The figure with `count` of its lines made one-way, each pointing the way one stroke
+// that traces the figure crosses it, so the figure stays traceable. Of a few choices of
+// lines, the one with the most traps; the figure as it was when none plays.
+Candidate withOneWayLines(const Candidate& c, size_t count)
+{
+    const std::vector<int> stroke = EulerSolver::solve(c.figure);
+    std::map<std::pair<int, int>, std::pair<int, int>> way;  // line's ends -> the stroke's direction
+    for (size_t i = 0; i + 1 < stroke.size(); ++i)
+        way[{std::min(stroke[i], stroke[i + 1]), std::max(stroke[i], stroke[i + 1])}] = {stroke[i], stroke[i + 1]};
+    constexpr int kTries = 6;
+    Rng rng(seedOf(c.title, count));
+    Candidate best = c;
+    double bestTraps = -1;
+    for (int t = 0; t < kTries && count > 0 && count <= c.figure.lines.size(); ++t) {
+        std::vector<size_t> order(c.figure.lines.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        rng.shuffle(order);
+        Candidate trial = c;
+        for (size_t k = 0; k < count; ++k) {
+            FigureLine& l = trial.figure.lines[order[k]];
+            const auto w = way.find({std::min(l.d1, l.d2), std::max(l.d1, l.d2)});
+            if (w == way.end())
+                break;
+            l.d1 = w->second.first;
+            l.d2 = w->second.second;
+            l.oneWay = true;
+        }
+        if (!playable(trial.figure))
+            continue;
+        const Difficulty d = DifficultyMeasure::measure(trial.figure);
+        if (d.traps > bestTraps) {
+            bestTraps = d.traps;
+            best = trial;
+            best.score = d.score;
+        }
+    }
+    return best;
+}
+
+// How many one-way lines the figure at `index` of `size` (easiest first, before any
+// one-way lines) gets: none in classic. In normal none in the first fifth, then one on
+// every third figure, and from two thirds on on every other one, two in the last
+// sixth; a one-way line makes a figure harder, so once the category is sorted again
+// they come in after its first third. In hard, the main new idea, every figure gets
+// them, from two to six along the category.
+size_t oneWayCount(size_t category, size_t index, size_t size)
+{
+    if (category == 1) {
+        if (index * 5 < size)
+            return 0;
+        if (index * 3 < 2 * size)
+            return index % 3 == 0 ? 1 : 0;
+        return index % 2 == 0 ? (index * 6 < 5 * size ? 1 : 2) : 0;
+    }
+    return category == 2 ? 2 + index * 5 / size : 0;
+}
+
+// The category's levels, easiest first: its figures with their one-way lines. A normal
+// level the pack ships as it is stays so, which keeps its id for the players who have
+// it; the one-way lines go onto new figures.
+std::vector<Candidate> categoryLevels(const std::vector<Candidate>& pool, const std::vector<size_t>& picks,
+                                      size_t category)
+{
+    std::vector<Candidate> levels;
+    levels.reserve(picks.size());
+    for (size_t i = 0; i < picks.size(); ++i) {
+        const Candidate& c = pool[picks[i]];
+        const bool keep = category == 1 && c.shipped;
+        levels.push_back(withOneWayLines(c, keep ? 0 : oneWayCount(category, i, picks.size())));
+    }
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    return levels;
 }
 
 std::string header(const LevelGenerator::Style& style, const std::string& what)
@@ -648,8 +850,7 @@ std::string header(const LevelGenerator::Style& style, const std::string& what)
 
 std::string levelText(const SourceLevel& level)
 {
-    Candidate c{level.title, level.dotNames, level.figure, 0, false};
-    return figureText(c, level.levelId);
+    return figureText(fromSource(level), level.levelId);
 }
 
 }  // namespace
@@ -682,17 +883,17 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
     std::vector<size_t> plan[3];
     if (category >= keys.size() || !planPack(pool, size_t(style.count), plan, why))
         return false;
-    const std::vector<size_t>& picks = plan[category];
+    const std::vector<Candidate> levels = categoryLevels(pool, plan[category], category);
     Shipped shipped = readShipped(drawingsDir, style);
-    const std::vector<int> ids = levelIds(pool, picks, shipped);
+    const std::vector<int> ids = levelIds(levels, shipped);
 
     std::ostringstream out;
     out << header(style, style.key + " levels, written by `leveltool generate " + style.key +
                              "` from levels/drawings/; regenerate instead of editing.");
-    for (size_t i = 0; i < picks.size(); ++i) {
+    for (size_t i = 0; i < levels.size(); ++i) {
         char score[32];
-        std::snprintf(score, sizeof score, "%.2f", pool[picks[i]].score);
-        out << "\n# difficulty " << score << "\n" << figureText(pool[picks[i]], ids[i]);
+        std::snprintf(score, sizeof score, "%.2f", levels[i].score);
+        out << "\n# difficulty " << score << "\n" << figureText(levels[i], ids[i]);
     }
     output.source = out.str();
 

@@ -6,12 +6,12 @@
 // keep or drop inner sides, and a mending pass makes every variant one-stroke again
 // without touching the outline. Every candidate is scaled to fill the drawing area
 // inside its margin, centred, checked by the pack's rules and replayed by the game's
-// touch rules, and measured (DifficultyMeasure). A category then takes figures spread
-// evenly over its difficulty range, never one that repeats a figure already taken
-// (turned, mirrored or scaled) or is a near copy of one (FigureLikeness), and lists
-// them easiest first; each category's range
-// starts in the upper half of the one before. The same drawings always give the same
-// text.
+// touch rules, and measured (DifficultyMeasure); one that repeats a figure taken
+// before (turned, mirrored or scaled) or is a near copy of one (FigureLikeness) is left
+// out. Hard takes the pictures with the most traps whose lines have room for a finger
+// (LineRoom); classic and normal share the easier figures spread evenly over their
+// range. Each category lists its figures easiest first and starts in the upper half
+// of the one before. The same drawings and shipped sources always give the same text.
 #include <string>
 #include <vector>
 

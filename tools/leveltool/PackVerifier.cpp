@@ -9,6 +9,7 @@
 
 #include "DifficultyCurve.h"
 #include "DifficultyMeasure.h"
+#include "LineRoom.h"
 #include "rules/EulerSolver.h"
 #include "rules/FigureLikeness.h"
 #include "rules/LevelRules.h"
@@ -18,6 +19,9 @@
 #include "data/LevelSchema.h"
 
 namespace {
+
+// The menu's third category, 困难.
+constexpr int kHardCategory = 4;
 
 class Query {
 public:
@@ -37,6 +41,20 @@ std::string text(sqlite3_stmt* stmt, int col)
 {
     const unsigned char* t = sqlite3_column_text(stmt, col);
     return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+// Why a hard level's lines leave no room for a finger between their dots; "" when
+// they do.
+std::string roomProblem(const LevelFigure& figure)
+{
+    int shortest = -1;
+    const float room = LineRoom::least(figure, &shortest);
+    if (room >= LineRoom::kLeast)
+        return "";
+    char why[96];
+    std::snprintf(why, sizeof why, "line %d has %.0f units between the dots' boxes, under %.0f", shortest, double(room),
+                  double(LineRoom::kLeast));
+    return why;
 }
 
 std::string strokeText(const std::vector<int>& stroke)
@@ -131,6 +149,11 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
         const bool traced = !stroke.empty() && StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &traceWhy);
         line << ", trace " << (traced ? "pass" : "FAIL (" + traceWhy + ")");
         ok = ok && traced;
+        if (catid == kHardCategory) {
+            const std::string tight = roomProblem(figure);
+            line << ", room " << (tight.empty() ? "pass" : "FAIL (" + tight + ")");
+            ok = ok && tight.empty();
+        }
     }
     line << "; stroke " << strokeText(stroke);
     if (parsed) {

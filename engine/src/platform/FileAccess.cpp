@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,11 +159,20 @@ bool FileAccess::readBytes(const std::string& path, std::string& out, const char
     out.clear();
     if (!hasFile(path))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // In blocks: a stream iterator takes a call a byte, which made copying the level pack
+    // (1.4 MB) the longest step of a first start in the browser.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::vector<char> block(1 << 16);
+    size_t got = 0;
+    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0)
+        out.append(block.data(), got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        out.clear();
+    return !failed;
 }
 
 std::string FileAccess::readText(const std::string& path) const

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""The browser build's start against its floor, side by side in one Chromium run.
+
+    python3 bench/web_startup.py [--rounds N] [--build-web DIR] [--chromium PATH]
+
+Serves build-web/dist (the game) and build-web/floor (web/floor/FloorMain.cpp: a plain SDL2
+WebAssembly program of the same libraries that loads one PNG and draws it) on 127.0.0.1
+and opens each, in alternating order every round, as a phone (390 x 844 at ratio 3) in a
+fresh browser context (a new, empty profile: no cache, no storage, no service worker),
+then reloads it (the game from its offline copy, the floor from the HTTP cache after
+revalidation). Times are from the navigation to the first frame each program marks
+(the game's main menu, the floor's picture). Prints the medians, their ratios (goal: at
+most 1.3 on a fresh profile and on a reload) and the transfer sizes: gzip -9 of every
+file of each folder (what a first visit downloads) and the bytes Chromium received.
+"""
+import argparse
+import functools
+import gzip
+import http.server
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+from cdp import Browser, Page, ProtocolError  # noqa: E402
+
+WIDTH, HEIGHT, RATIO = 390, 844, 3
+PROGRAMS = (("floor", "floor", "window.floorFirstFrameMs"), ("game", "dist", "window.onestrokeStartMs"))
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
+
+    def end_headers(self):
+        # As a plain static server: the browser may keep files and asks again on reload.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def gzip_size(folder):
+    total = 0
+    for d, _, files in os.walk(folder):
+        for name in files:
+            with open(os.path.join(d, name), "rb") as f:
+                total += len(gzip.compress(f.read(), 9))
+    return total
+
+
+class Context:
+    """A fresh browser context with one phone-sized page in it."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.id = browser.call("Target.createBrowserContext")["browserContextId"]
+        target = browser.call("Target.createTarget", url="about:blank", browserContextId=self.id)["targetId"]
+        session = browser.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.page = Page(browser, session, target)
+        self.page.call("Page.enable")
+        self.page.call("Network.enable")
+        self.page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=RATIO,
+                       mobile=True)
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def start(self, url, mark, reload=False):
+        self.page.evaluate("window.benchOldPage = true")
+        if reload:
+            self.page.call("Page.reload")
+        else:
+            self.page.call("Page.navigate", url=url)
+        return self.page.wait_for("!window.benchOldPage && %s" % mark, timeout=90, what=mark)
+
+    def close(self):
+        self.browser.call("Target.disposeBrowserContext", browserContextId=self.id)
+
+
+def received_bytes(browser, session, since):
+    """Bytes received for the session's requests, from the Network events read so far."""
+    total = 0
+    while True:
+        try:
+            event = browser._events.get_nowait()
+        except Exception:
+            break
+        if event.get("sessionId") == session and event.get("method") == "Network.loadingFinished":
+            total += event["params"].get("encodedDataLength", 0)
+    return total + since
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--build-web", default=os.path.join(ROOT, "build-web"))
+    parser.add_argument("--chromium", default="/usr/lib/chromium/chromium")
+    args = parser.parse_args()
+    servers, urls = {}, {}
+    for name, folder, _ in PROGRAMS:
+        path = os.path.join(args.build_web, folder)
+        if not os.path.isfile(os.path.join(path, "index.html")):
+            print("web_startup: %s has no index.html: build the browser build first (./play --web --no-serve)" % path,
+                  file=sys.stderr)
+            return 1
+        servers[name] = serve(path)
+        urls[name] = "http://127.0.0.1:%d/" % servers[name].server_address[1]
+    profile = tempfile.mkdtemp(prefix="onestroke-bench-")
+    browser = Browser.launch(args.chromium, profile)
+    times = {(name, kind): [] for name, _, _ in PROGRAMS for kind in ("fresh", "reload")}
+    wire = {}
+    try:
+        for round_ in range(args.rounds):
+            order = PROGRAMS if round_ % 2 == 0 else PROGRAMS[::-1]
+            for name, _, mark in order:
+                context = Context(browser)
+                try:
+                    times[(name, "fresh")].append(context.start(urls[name], mark))
+                    if name not in wire:
+                        time.sleep(1)  # the game's offline copy is written in this second
+                        wire[name] = received_bytes(browser, context.page.session, 0)
+                    else:
+                        time.sleep(1)
+                    times[(name, "reload")].append(context.start(urls[name], mark, reload=True))
+                finally:
+                    context.close()
+    except ProtocolError as error:
+        print("web_startup: %s" % error, file=sys.stderr)
+        return 1
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+        for server in servers.values():
+            server.shutdown()
+
+    print("start to the first frame, Chromium headless, %d x %d at ratio %d, medians of %d rounds:"
+          % (WIDTH, HEIGHT, RATIO, args.rounds))
+    for kind in ("fresh", "reload"):
+        game = statistics.median(times[("game", kind)])
+        floor = statistics.median(times[("floor", kind)])
+        print("  %-7s game %6.0f ms (%4.0f-%4.0f), floor %6.0f ms (%4.0f-%4.0f): ratio %.2f (goal at most 1.3: %s)"
+              % (kind, game, min(times[("game", kind)]), max(times[("game", kind)]), floor,
+                 min(times[("floor", kind)]), max(times[("floor", kind)]), game / floor,
+                 "met" if game / floor <= 1.3 else "NOT met"))
+    for name, folder, _ in PROGRAMS:
+        print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (uncompressed server)"
+              % (name, gzip_size(os.path.join(args.build_web, folder)) / 1000, folder, wire[name] / 1000))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
