@@ -1,6 +1,7 @@
 // What a hint costs: StrokeHint (the solver the tools use) on every shipped level and
 // on a level at the size bound (65 dots, 260 lines: each dot joined to the four next
-// ones on either side round a ring, so every dot has eight lines). For each level it
+// ones on either side round a ring, so every dot has eight lines), once with two-way
+// lines only and once with half of them one-way. For each level it
 // times the hint for the empty stroke, for every stroke along one solution (the next
 // line of a finish), and for seeded random strokes run into a dead end (the steps to
 // undo, the costliest case: the solver runs once for every step taken back), and the
@@ -82,7 +83,8 @@ void runIntoDeadEnd(const LevelFigure& f, std::mt19937& rng, Timings& t)
         std::vector<std::pair<int, int>> steps;  // line, dot
         for (const FigureLine& l : f.lines) {
             const int other = l.d1 == dots.back() ? l.d2 : l.d2 == dots.back() ? l.d1 : -1;
-            if (other >= 0 && other != dots.back() && lineBetween(f, dots.back(), other) == l.id &&
+            if (other >= 0 && other != dots.back() && l.leavesFrom(dots.back()) &&
+                lineBetween(f, dots.back(), other) == l.id &&
                 std::find(lines.begin(), lines.end(), l.id) == lines.end())
                 steps.push_back({l.id, other});
         }
@@ -115,7 +117,9 @@ void measure(const LevelFigure& f, std::mt19937& rng, Timings& t)
         runIntoDeadEnd(f, rng, t);
 }
 
-LevelFigure ringAtTheBound()
+// `oneWay`: the lines to the next and the second next dot are one-way, round the ring
+// (every dot is then entered as often as it is left, so a stroke still exists).
+LevelFigure ringAtTheBound(bool oneWay)
 {
     LevelFigure f;
     const int n = kDralMaxLevelDots;
@@ -124,7 +128,7 @@ LevelFigure ringAtTheBound()
     int id = 0;
     for (int reach = 1; reach <= 4; ++reach)
         for (int i = 0; i < n; ++i)
-            f.lines.push_back({id++, i, (i + reach) % n});
+            f.lines.push_back({id++, i, (i + reach) % n, oneWay && reach <= 2});
     return f;
 }
 
@@ -175,11 +179,13 @@ int main()
         report(c.name, levels, t);
         worst = std::max(worst, *std::max_element(t.hintUs.begin(), t.hintUs.end()));
     }
-    Timings bound;
-    for (int round = 0; round < 5; ++round)
-        measure(ringAtTheBound(), rng, bound);
-    report("size bound (65 dots, 260)", 1, bound);
-    worst = std::max(worst, *std::max_element(bound.hintUs.begin(), bound.hintUs.end()));
+    for (bool oneWay : {false, true}) {
+        Timings bound;
+        for (int round = 0; round < 5; ++round)
+            measure(ringAtTheBound(oneWay), rng, bound);
+        report(oneWay ? "size bound, half one-way" : "size bound (65 dots, 260)", 1, bound);
+        worst = std::max(worst, *std::max_element(bound.hintUs.begin(), bound.hintUs.end()));
+    }
     std::printf("slowest hint %.3f ms of a 16.7 ms frame (goal <= 1 ms: %s)\n", worst / 1000,
                 worst <= 1000 ? "met" : "NOT met");
     LevelManager::resetSharedForTesting();

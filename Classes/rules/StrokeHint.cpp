@@ -1,6 +1,8 @@
 #include "rules/StrokeHint.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "rules/EulerSolver.h"
 
@@ -9,6 +11,17 @@ namespace {
 bool isTraced(const std::vector<int>& lines, int id)
 {
     return std::find(lines.begin(), lines.end(), id) != lines.end();
+}
+
+// Two lines joining the same two dots: the game only ever takes the first.
+bool hasDoubledPair(const LevelFigure& figure)
+{
+    std::set<std::pair<int, int>> pairs;
+    for (const FigureLine& l : figure.lines) {
+        if (!pairs.insert({std::min(l.d1, l.d2), std::max(l.d1, l.d2)}).second)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -30,9 +43,15 @@ std::vector<int> StrokeHint::finish(const LevelFigure& figure, const std::vector
     return rest;
 }
 
+// Without doubled lines the solver's answer is the game's; with them the whole stroke
+// is checked against the game's rules (see finish).
 bool StrokeHint::canFinish(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines)
 {
-    return lines.size() >= figure.lines.size() || !finish(figure, dots, lines).empty();
+    if (lines.size() >= figure.lines.size())
+        return true;
+    if (hasDoubledPair(figure))
+        return !finish(figure, dots, lines).empty();
+    return dots.empty() ? !EulerSolver::startDots(figure).empty() : EulerSolver::canFinish(figure, lines, dots.back());
 }
 
 // Whether the stroke's first `k` dots (and the lines between them) can be finished.

@@ -112,4 +112,32 @@ TEST_P(LevelMarksTest, NumbersOfEveryLengthFitTheirTiles)
     }
 }
 
+// Passes made on game pages above the level page (a run of "next" from level 19 on):
+// the page moves its marks, its frame and its counter along, and turns to the page of
+// the level just passed, where the pass panel's menu button brings the player back.
+TEST_P(LevelMarksTest, FollowsARunOfPassesAbove)
+{
+    useDatabase(makeDatabase(levelPackSql({1, 60, 19})));
+    runScene(Scene::create());
+    pushScene(DralLevelPage::scene(1));
+    DralLevelPage* page = find<DralLevelPage>();
+    GVPageView* view = find<GVPageView>();
+    ASSERT_EQ(view->getCurrentPage(), 0);
+    EXPECT_EQ(page->getNewest(), 18);
+    pushScene(Scene::create());  // the game page's place
+    LevelManager* manager = LevelManager::sharedManager();
+    manager->recordPass(1, 18, {}, true);
+    manager->recordPass(1, 19, {}, false);
+    manager->recordPass(1, 20, {}, true);
+    EXPECT_EQ(view->getCurrentPage(), 1) << "the page of level 21, the one just passed";
+    EXPECT_EQ(page->getNewest(), 21);
+    EXPECT_EQ(page->getCounter()->getString(), "3 / 60");
+    const std::vector<DralLevelButton*>& buttons = page->getButtons();
+    EXPECT_EQ(marks(buttons[18]), (std::vector<std::string>{kPassed, kNoHint}));
+    EXPECT_EQ(marks(buttons[19]), (std::vector<std::string>{kPassed}));
+    EXPECT_EQ(marks(buttons[20]), (std::vector<std::string>{kPassed, kNoHint}));
+    EXPECT_EQ(marks(buttons[21]), (std::vector<std::string>{kNewest}));
+    EXPECT_TRUE(marks(buttons[17]).empty()) << "open, never passed";
+}
+
 }  // namespace
