@@ -28,6 +28,7 @@
 #include "data/SqliteDB.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
+#include "shell/GameFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -241,6 +242,10 @@ int main(int argc, char** argv)
     if (!mkdtemp(pattern))
         return 1;
     g_root = pattern;
+    // The packaged pack (which the start's preparation compares the copy with) is found
+    // from the build, wherever the benchmark is started.
+    engine::FileAccess::shared()->describe(
+        GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, g_root + "/"));
 
     const std::string shipped = std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
     if (fs::exists(shipped))

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <stdlib.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -36,7 +35,6 @@ void onQuitSignal(int signal)
 }
 
 const std::time_t kHeadlessStartTime = 0;
-const int kFastFramesBeforeSleeping = 10;
 
 engine::Director* director()
 {
@@ -95,7 +93,6 @@ bool Host::setUp()
                                                   m_options.height ? m_options.height : 1280);
     else
         backend = engine::Backend::createWindow(m_options.width, m_options.height, "一笔画 One Stroke");
-    m_vsync = backend && backend->presentWaitsForVsync();
     m_game = std::make_unique<GameRunner>(std::move(backend));
     m_game->runner().setFixedSteps(m_options.headless);
     if (!m_game->start())
@@ -143,32 +140,7 @@ double Host::now() const
 void Host::pass()
 {
     Runner& runner = m_game->runner();
-    const bool presented = runner.frame(runner.fixedSteps() ? 0 : now());
-    pace(presented);
-}
-
-// Without vsync, sleeps until the next step is due (a whole interval while paused).
-void Host::pace(bool presented)
-{
-    if (m_options.headless)
-        return;
-    if (presented && m_vsync && vsyncHolds())
-        return;
-    SDL_Delay(static_cast<Uint32>(std::ceil(m_game->runner().untilNextStep() * 1000)));
-}
-
-// Some drivers claim vsync and return at once (offscreen surfaces, some compositors):
-// frames that keep coming at under half the interval mean present() sets no pace.
-bool Host::vsyncHolds()
-{
-    const Runner& runner = m_game->runner();
-    const bool fast = runner.lastElapsed() < runner.interval() / 2;
-    m_fastFrames = fast ? m_fastFrames + 1 : 0;
-    if (m_fastFrames < kFastFramesBeforeSleeping)
-        return true;
-    m_vsync = false;
-    engine::log("onestroke: presenting does not wait for the display; pacing by the frame interval");
-    return false;
+    runner.pace(runner.frame(runner.fixedSteps() ? 0 : now()));
 }
 
 int Host::run()

@@ -3,9 +3,9 @@
 // plays the game on it through the shared runner (host/GameRunner.h), with what only the
 // desktop has: the command line, SDL's window, the quit signals, and the loop's pace.
 //
-// In a window the loop keeps its pace by the display's vsync, or by sleeping until the
-// next step is due where there is none; the runner turns the real time between frames
-// into fixed steps. Headless, every frame is one step of 1/60 s of game time and no
+// In a window the runner turns the real time between frames into fixed steps and keeps
+// the loop's pace (the display's vsync, or a wait to the next step that input cuts
+// short). Headless, every frame is one step of 1/60 s of game time and no
 // clock is read, so the same script gives the same frames. A script, when given, feeds
 // input lines and takes screenshots and dumps instead of (or on top of) the window's
 // events.
@@ -35,14 +35,10 @@ private:
     // One pass of the loop: a frame, then the wait for the next.
     void pass();
     double now() const;
-    void pace(bool presented);
-    bool vsyncHolds();
     bool quitting();
 
     HostOptions m_options;
     HostScript m_script;
     std::unique_ptr<GameRunner> m_game;
     bool m_quit = false;
-    bool m_vsync = false;  // present() is believed to wait for the display
-    int m_fastFrames = 0;  // frames in a row that came too fast for that
 };

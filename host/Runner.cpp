@@ -8,11 +8,13 @@
 #include "engine/TextBox.h"
 #include "engine/KeyRouter.h"
 #include "engine/View.h"
+#include "engine/platform/Log.h"
 
 namespace {
 
 const float kFixedStep = 1.0f / 60;
 const int kWindowRefreshFrames = 60;
+const int kFastFramesBeforeSleeping = 10;
 
 engine::Director* director()
 {
@@ -30,6 +32,7 @@ Runner::Runner(std::unique_ptr<engine::Backend> backend) : m_backend(std::move(b
 {
     if (!m_backend)
         return;
+    m_vsync = m_backend->presentWaitsForVsync();
     m_view = std::make_unique<engine::View>(engine::Size(float(m_backend->width()), float(m_backend->height())));
     director()->setView(m_view.get());
     director()->setImageLoader(m_backend->imageLoader());
@@ -168,4 +171,24 @@ bool Runner::frame(double nowSeconds)
     draw();
     m_backend->present();
     return true;
+}
+
+void Runner::pace(bool presented)
+{
+    if (m_backend->isHeadless())
+        return;
+    if (presented && m_vsync && vsyncHolds())
+        return;
+    m_backend->waitForInput(m_clock.untilNextStep());
+}
+
+bool Runner::vsyncHolds()
+{
+    const bool fast = m_lastElapsed < m_clock.interval() / 2;
+    m_fastFrames = fast ? m_fastFrames + 1 : 0;
+    if (m_fastFrames < kFastFramesBeforeSleeping)
+        return true;
+    m_vsync = false;
+    engine::log("onestroke: presenting does not wait for the display; pacing by the frame interval");
+    return false;
 }

@@ -19,6 +19,12 @@
 //
 // A frame in which the tree did not change is neither drawn nor presented; a window is
 // still redrawn once a second, in case whatever covered it left a mark.
+//
+// Pace (a blocking loop's wait between frames, the desktop's): where presenting waits for
+// the display that is the pace; otherwise the loop waits until the next step is due or
+// input comes, whichever is first, so a touch is drawn at once rather than at the next
+// step. Some drivers claim to wait and return at once (offscreen surfaces, some
+// compositors): frames that keep coming at under half the interval end the belief.
 #include <memory>
 
 #include "engine/FixedStepClock.h"
@@ -61,6 +67,8 @@ public:
     void draw();
     // Forgets the time since the last frame, as after a pause.
     void resetClock();
+    // After frame(), in a blocking loop: waits for the next frame (nothing headless).
+    void pace(bool presented);
 
     // Game time taken so far, in steps; a pass while drawing is stopped counts one step,
     // so a loop that waits an interval a pass keeps time in the background too.
@@ -78,6 +86,7 @@ public:
 private:
     int stepsFor(double nowSeconds);
     bool needsFrame();
+    bool vsyncHolds();
     void enterBackground();
     void enterForeground();
 
@@ -93,4 +102,6 @@ private:
     bool m_drawn = false;
     bool m_inBackground = false;
     bool m_quit = false;
+    bool m_vsync = false;  // present() is believed to wait for the display
+    int m_fastFrames = 0;  // frames in a row that came too fast for that
 };

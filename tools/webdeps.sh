@@ -180,7 +180,11 @@ for d in "" atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi 
     timer/unix video video/emscripten video/yuv2rgb; do
     sdl_files+=("$sdl/src/$d"/*.c)
 done
-archive SDL2 "-I$sdl/include" "${sdl_files[@]}"
+# Nor for the blitters of scaled or modulated copies between every pair of formats (the
+# canvas is drawn by the GLES2 renderer; copies between surfaces keep SDL's general ones),
+# RGB565, run-length encoded surfaces, or YUV video textures.
+archive SDL2 "-I$sdl/include -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0" \
+    "${sdl_files[@]}"
 mkdir -p "$prefix/include/SDL2"
 cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 

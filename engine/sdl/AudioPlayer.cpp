@@ -28,11 +28,8 @@ void AudioPlayer::notify(const char* op, const std::string& argument)
         m_observer(op, argument);
 }
 
-bool AudioPlayer::ensureDevice()
+bool AudioPlayer::openDeviceNow()
 {
-    if (m_triedOpen)
-        return m_deviceOpen;
-    m_triedOpen = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("AudioPlayer: no audio (%s); the game goes on silently", SDL_GetError());
         return false;
@@ -44,8 +41,84 @@ bool AudioPlayer::ensureDevice()
         return false;
     }
     Mix_AllocateChannels(16);
-    m_deviceOpen = true;
     return true;
+}
+
+void AudioPlayer::openDevice()
+{
+    if (!openDeviceNow()) {
+        std::lock_guard<std::mutex> lock(m_openMutex);
+        m_pending.clear();
+        m_state = kFailed;
+        return;
+    }
+    // The main thread calls no mixer function before the state says open, so until
+    // then this thread has the mixer to itself.
+    for (;;) {
+        std::vector<std::string> batch;
+        {
+            std::lock_guard<std::mutex> lock(m_openMutex);
+            if (m_pending.empty()) {
+                m_state = kOpen;
+                return;
+            }
+            batch.swap(m_pending);
+        }
+        for (const std::string& full : batch) {
+            Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+            if (chunk)
+                Mix_PlayChannel(-1, chunk, 0);
+            m_openerChunks.emplace_back(full, chunk);
+        }
+    }
+}
+
+bool AudioPlayer::playWhenOpen(const std::string& full)
+{
+    std::lock_guard<std::mutex> lock(m_openMutex);
+    if (m_state != kOpening)
+        return false;
+    m_pending.push_back(full);
+    return true;
+}
+
+bool AudioPlayer::ensureDevice()
+{
+    if (m_state == kClosed) {
+        m_state = kOpening;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // The browser build has no threads; opening its audio context is quick there.
+        openDevice();
+#else
+        m_opener = std::thread([this] { openDevice(); });
+#endif
+    }
+    if (m_state == kOpening)
+        return false;
+    takeOverOpener();
+    return m_state == kOpen;
+}
+
+void AudioPlayer::takeOverOpener()
+{
+    if (!m_opener.joinable())
+        return;
+    m_opener.join();
+    // The sounds it decoded join the cache by their packaged names; a second copy of one
+    // (asked for twice while opening) is freed.
+    for (auto& [full, chunk] : m_openerChunks) {
+        bool kept = false;
+        for (const auto& file : m_files) {
+            if (file.second == full && !m_chunks.count(file.first)) {
+                m_chunks[file.first] = chunk;
+                kept = true;
+                break;
+            }
+        }
+        if (!kept && chunk)
+            Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    }
+    m_openerChunks.clear();
 }
 
 const std::string& AudioPlayer::fileFor(const std::string& path)
@@ -68,7 +141,7 @@ void* AudioPlayer::chunkFor(const std::string& path)
     if (full.empty())
         return nullptr;
     // Without a device a found file counts as loaded, so ids keep coming.
-    if (!m_deviceOpen)
+    if (!deviceOpen())
         return this;  // marker: present, not decoded
     Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
     if (!chunk)
@@ -93,8 +166,10 @@ unsigned int AudioPlayer::playEffect(const std::string& path)
     if (!entry)
         return 0;
     unsigned int id = m_nextId++;
-    if (!m_deviceOpen)
+    if (!deviceOpen()) {
+        playWhenOpen(fileFor(path));
         return id;
+    }
     int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(entry), 0);
     if (channel < 0)
         return id;  // every channel busy: the effect is dropped, as on a phone
@@ -142,21 +217,21 @@ void AudioPlayer::stopEffect(unsigned int id)
 void AudioPlayer::pauseBackgroundMusic()
 {
     notify("pauseBackgroundMusic", "");
-    if (m_deviceOpen)
+    if (deviceOpen())
         Mix_PauseMusic();
 }
 
 void AudioPlayer::resumeBackgroundMusic()
 {
     notify("resumeBackgroundMusic", "");
-    if (m_deviceOpen)
+    if (deviceOpen())
         Mix_ResumeMusic();
 }
 
 void AudioPlayer::stopBackgroundMusic(bool release)
 {
     notify("stopBackgroundMusic", release ? "release" : "keep");
-    if (!m_deviceOpen)
+    if (!deviceOpen())
         return;
     Mix_HaltMusic();
     if (release && m_music) {
@@ -168,7 +243,8 @@ void AudioPlayer::stopBackgroundMusic(bool release)
 
 void AudioPlayer::shutdown()
 {
-    if (m_deviceOpen) {
+    takeOverOpener();  // waits for an opening to end; its sounds are freed below
+    if (deviceOpen()) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& entry : m_chunks)
@@ -185,8 +261,7 @@ void AudioPlayer::shutdown()
     m_channelOwner.clear();
     m_music = nullptr;
     m_musicPath.clear();
-    m_deviceOpen = false;
-    m_triedOpen = false;
+    m_state = kClosed;
 }
 
 }  // namespace engine

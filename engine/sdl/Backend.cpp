@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -298,6 +299,14 @@ void Backend::pollEvents(std::vector<InputEvent>& out)
     SDL_Event e;
     while (SDL_PollEvent(&e))
         m_impl->translate(e, out);
+}
+
+void Backend::waitForInput(double seconds)
+{
+    if (!m_impl->window || seconds <= 0)
+        return;
+    // Null: the event stays in the queue for pollEvents.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
 }
 
 void Backend::present()

@@ -1,5 +1,9 @@
 // The audio engine on SDL's dummy driver and the headless message box.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "engine/AudioPlayer.h"
 #include "engine/MessageBox.h"
@@ -12,7 +16,52 @@ protected:
     SurfaceConfig surface() const override { return SurfaceConfig().withSize(64, 64); }
 };
 
+// Polls until SDL_mixer has an open device (the player opens it on a thread of its own).
+bool deviceOpens()
+{
+    for (int i = 0; i < 400; ++i) {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) != 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 }  // namespace
+
+// The first play starts opening the device and returns; what was asked for meanwhile is
+// played once the device is open, and effects after that are tied to their channels.
+TEST_F(SdlServices, SoundsAskedForWhileTheDeviceOpensArePlayedOnceItIs)
+{
+    engine::AudioPlayer* audio = engine::AudioPlayer::shared();
+    audio->shutdown();  // a closed device, whatever ran before
+    EXPECT_NE(audio->playEffect("a/music/d1.mp3"), 0u);
+    EXPECT_NE(audio->playEffect("a/music/d2.mp3"), 0u);
+    ASSERT_TRUE(deviceOpens());
+    // Both started by the opener; at about half a second each, still playing now.
+    EXPECT_GE(Mix_Playing(-1), 1);
+    // The next play takes the opener's results over; its effect has a channel to pause.
+    unsigned int later = audio->playEffect("a/music/d3.mp3");
+    ASSERT_NE(later, 0u);
+    audio->pauseEffect(later);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio->shutdown();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "closed again";
+}
+
+// Closing while the device is still opening waits for the opening instead of racing it.
+TEST_F(SdlServices, ShutdownRightAfterTheFirstPlayIsClean)
+{
+    engine::AudioPlayer* audio = engine::AudioPlayer::shared();
+    audio->shutdown();
+    audio->playEffect("a/music/btn.wav");
+    audio->shutdown();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_NE(audio->playEffect("a/music/btn.wav"), 0u) << "opens again after a shutdown";
+    audio->shutdown();
+}
 
 TEST_F(SdlServices, AudioCallsReachTheObserverInOrder)
 {

@@ -20,13 +20,15 @@ using gamelevels::Level;
 
 namespace {
 
-// A triangle 1-2-3 with a tail 3-4: every solution starts at dot 3 or dot 4.
+// A triangle 1-2-3 with a tail 3-4: every solution starts at dot 3 or dot 4. Then the
+// triangle alone with its line 2 -> 3 one-way: a ring that goes round one way only.
 const std::vector<Level> kLevels = {
     {101,
      1,
      1,
      {{1, 100, 300}, {2, 500, 300}, {3, 300, 500}, {4, 300, 640}},
      {{1, 1, 2}, {2, 2, 3}, {3, 3, 1}, {4, 3, 4}}},
+    {102, 1, 2, {{1, 100, 300}, {2, 500, 300}, {3, 300, 500}}, {{1, 1, 2}, {2, 2, 3, true}, {3, 3, 1}}},
 };
 
 class HintTest : public HeadlessGame, public ::testing::WithParamInterface<const char*> {
@@ -160,6 +162,25 @@ TEST_P(HintTest, AWrongStartIsADeadEndAndGoesBackToTheEmptyStroke)
     advance(3.0f);
     trace({4, 3});
     EXPECT_TRUE(tips().empty()) << "a good start after the undo";
+}
+
+TEST_P(HintTest, HintsAndDeadEndsFollowTheArrows)
+{
+    pushScene(DralGamePage::scene(1, 1));
+    advance(1.0f);
+    EXPECT_EQ(tips(), (std::vector<std::string>{zh() ? "带箭头的线只能顺着箭头画" : "Lines with arrows: one way only"}))
+        << "the first level with one-way lines says what the arrows mean";
+    advance(3.0f);
+    trace({1});  // any dot of the ring can start it
+    EXPECT_TRUE(tips().empty());
+    hint();
+    advance(0.1f);
+    EXPECT_EQ(line(1)->getLineState(), kDralLineStateTouched) << "on the ring's way round, to dot 2";
+    EXPECT_EQ(line(3)->getLineState(), kDralLineStateNormal) << "not to dot 3, which 2 -> 3 does not leave";
+    advance(3.0f);
+    trace({1, 3});  // the other way round: at 3 only the arrow into it is left
+    EXPECT_EQ(tips(), (std::vector<std::string>{deadEndTip(1)}));
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 3}));
 }
 
 }  // namespace

@@ -618,7 +618,7 @@ double medianScore(const std::vector<Candidate>& pool, const std::vector<size_t>
 
 // Hard's figures at least `floor` hard, in pool order: of the figures that show a
 // picture rather than a letter and leave every line room for a finger, those with the
-// most traps. Empty when there are too few.
+// most traps, at most four of one cell picture. Empty when there are too few.
 std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCategory, double floor)
 {
     std::vector<size_t> roomy;
@@ -630,9 +630,18 @@ std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCa
         return {};
     std::stable_sort(roomy.begin(), roomy.end(),
                      [&](size_t a, size_t b) { return trapsOf(pool[a]) > trapsOf(pool[b]); });
-    roomy.resize(perCategory);
-    std::sort(roomy.begin(), roomy.end());
-    return roomy;
+    // A few figures of one picture at most, so the category shows many pictures.
+    constexpr int kPerPicture = 4;
+    std::map<std::string, int> perPicture;
+    std::vector<size_t> hard;
+    for (size_t i : roomy) {
+        if (hard.size() < perCategory && (pool[i].handDrawn || ++perPicture[pool[i].picture] <= kPerPicture))
+            hard.push_back(i);
+    }
+    if (hard.size() < perCategory)
+        return {};
+    std::sort(hard.begin(), hard.end());
+    return hard;
 }
 
 // What classic and normal choose from: the figures hard does not take that are easier

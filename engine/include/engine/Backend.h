@@ -77,6 +77,9 @@ public:
 
     // Appends every pending input event (none when headless).
     void pollEvents(std::vector<InputEvent>& out);
+    // Window: waits until input is pending or the seconds have passed, whichever comes
+    // first (a loop's sleep that a touch cuts short). Headless: returns at once.
+    void waitForInput(double seconds);
     // Shows the frame (window) or finishes it on the surface (headless).
     void present();
     // Whether present() waits for the display's refresh, so a loop needs no sleep of

@@ -1,7 +1,8 @@
 #pragma once
 // Performs HTTP transfers for the HttpClient off the main thread. Two forms exist,
-// chosen by the build: HttpTransportCurl.cpp (libcurl on one worker thread) and
-// HttpTransportUnavailable.cpp for builds without either, which fails every request.
+// chosen by the build: HttpTransportCurl.cpp (libcurl, opened on first use, on one worker
+// thread; every request fails when it cannot be opened) and HttpTransportUnavailable.cpp
+// for builds without either, which fails every request.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -1,15 +1,20 @@
-#include <curl/curl.h>
-
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "net/CurlLibrary.h"
 #include "net/HttpTransport.h"
 
 namespace engine {
 namespace {
+
+// The transport is made only when the library opened (see HttpTransport's constructor).
+const CurlLibrary& curl()
+{
+    return *CurlLibrary::lib();
+}
 
 struct Transfer {
     HttpJob job;
@@ -35,22 +40,22 @@ size_t takeBytes(char* bytes, size_t size, size_t count, void* user)
 void configure(Transfer& t)
 {
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.job.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.job.connectMillis);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.job.totalMillis);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.job.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, takeBytes);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl().easy_setopt(e, CURLOPT_URL, t.job.url.c_str());
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.job.connectMillis);
+    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t.job.totalMillis);
+    curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.job.maxBodyBytes));
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, takeBytes);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
     if (t.job.post) {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.job.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.job.body.c_str());
+        curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.job.body.size()));
+        curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.job.body.c_str());
     }
 }
 
@@ -58,11 +63,11 @@ HttpResult finish(Transfer& t, CURLcode code)
 {
     HttpResult r;
     r.id = t.job.id;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.code);
+    curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.code);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "response body larger than " + std::to_string(t.job.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        r.error = t.error[0] ? t.error : curl_easy_strerror(code);
+        r.error = t.error[0] ? t.error : curl().easy_strerror(code);
     } else if (r.code < 200 || r.code > 299) {
         r.error = "HTTP status " + std::to_string(r.code);
     } else {
@@ -90,31 +95,41 @@ struct HttpTransport::Worker {
 
 HttpTransport::HttpTransport(Done done) : m_worker(new Worker)
 {
-    static std::once_flag global;
-    std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_worker->done = std::move(done);
-    m_worker->multi = curl_multi_init();
+    // Without the library there is no worker: every request fails at once (submit).
+    if (!CurlLibrary::lib())
+        return;
+    m_worker->multi = curl().multi_init();
     m_worker->thread = std::thread([w = m_worker.get()] { w->run(); });
 }
 
 HttpTransport::~HttpTransport()
 {
+    if (!m_worker->multi)
+        return;
     {
         std::lock_guard<std::mutex> lock(m_worker->mutex);
         m_worker->stopping = true;
     }
-    curl_multi_wakeup(m_worker->multi);
+    curl().multi_wakeup(m_worker->multi);
     m_worker->thread.join();
-    curl_multi_cleanup(m_worker->multi);
+    curl().multi_cleanup(m_worker->multi);
 }
 
 void HttpTransport::submit(HttpJob job)
 {
+    if (!m_worker->multi) {
+        HttpResult result;
+        result.id = job.id;
+        result.error = "the HTTP library (libcurl) cannot be opened";
+        m_worker->done(std::move(result));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_worker->mutex);
         m_worker->incoming.push_back(std::move(job));
     }
-    curl_multi_wakeup(m_worker->multi);
+    curl().multi_wakeup(m_worker->multi);
 }
 
 bool HttpTransport::Worker::takeIncoming()
@@ -129,9 +144,9 @@ bool HttpTransport::Worker::takeIncoming()
     for (HttpJob& job : jobs) {
         auto t = std::make_unique<Transfer>();
         t->job = std::move(job);
-        t->easy = curl_easy_init();
+        t->easy = curl().easy_init();
         configure(*t);
-        curl_multi_add_handle(multi, t->easy);
+        curl().multi_add_handle(multi, t->easy);
         running.emplace(t->easy, std::move(t));
     }
     return true;
@@ -140,7 +155,7 @@ bool HttpTransport::Worker::takeIncoming()
 void HttpTransport::Worker::collectFinished()
 {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl().multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CURL* easy = message->easy_handle;
@@ -149,8 +164,8 @@ void HttpTransport::Worker::collectFinished()
         if (found == running.end())
             continue;
         HttpResult result = finish(*found->second, code);
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl().multi_remove_handle(multi, easy);
+        curl().easy_cleanup(easy);
         running.erase(found);
         done(std::move(result));
     }
@@ -160,14 +175,14 @@ void HttpTransport::Worker::run()
 {
     while (takeIncoming()) {
         int active = 0;
-        curl_multi_perform(multi, &active);
+        curl().multi_perform(multi, &active);
         collectFinished();
         // Wakes for network activity, curl's own timers, a new job or the stop.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& entry : running) {
-        curl_multi_remove_handle(multi, entry.first);
-        curl_easy_cleanup(entry.first);
+        curl().multi_remove_handle(multi, entry.first);
+        curl().easy_cleanup(entry.first);
     }
     running.clear();
 }
