@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchPack.h"
+#include "BenchSmoke.h"
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
@@ -29,8 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int kDeadEnds = 20;  // random strokes into a dead end, a level
-const int kRuns = 5;       // each figure is the fastest of this many runs
+const int kDeadEnds = 20;    // random strokes into a dead end, a level (2 in a smoke run)
+const int kRuns = 5;         // each figure is the fastest of this many runs (1 in a smoke run)
+const int kSmokeLevels = 3;  // levels a category in a smoke run
 
 struct Timings {
     std::vector<double> hintUs;   // StrokeHint::forStroke
@@ -45,7 +47,7 @@ template <typename Work>
 double fastestUs(Work work)
 {
     double best = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < bench::rounds(kRuns); ++run) {
         const auto start = bench::Clock::now();
         work();
         const double us = bench::msSince(start) * 1000;
@@ -113,7 +115,7 @@ void measure(const LevelFigure& f, std::mt19937& rng, Timings& t)
             lines.push_back(lineBetween(f, solution[i - 1], solution[i]));
         timeHint(f, dots, lines, t, nullptr);
     }
-    for (int k = 0; k < kDeadEnds; ++k)
+    for (int k = 0; k < (bench::smokeRun() ? 2 : kDeadEnds); ++k)
         runIntoDeadEnd(f, rng, t);
 }
 
@@ -145,8 +147,9 @@ void report(const char* what, int levels, Timings& t)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::takeSmokeFlag(argc, argv);
     engine::setLogToStderr(false);
     char pattern[] = "/tmp/onestroke-bench-XXXXXX";
     if (!mkdtemp(pattern))
@@ -173,6 +176,8 @@ int main()
         Timings t;
         int levels = 0;
         for (int i = 0; DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(c.catid, i); ++i) {
+            if (bench::smokeRun() && i >= kSmokeLevels)
+                break;
             measure(LevelFigure::fromLevel(*level), rng, t);
             ++levels;
         }
@@ -181,7 +186,7 @@ int main()
     }
     for (bool oneWay : {false, true}) {
         Timings bound;
-        for (int round = 0; round < 5; ++round)
+        for (int round = 0; round < bench::rounds(5); ++round)
             measure(ringAtTheBound(oneWay), rng, bound);
         report(oneWay ? "size bound, half one-way" : "size bound (65 dots, 260)", 1, bound);
         worst = std::max(worst, *std::max_element(bound.hintUs.begin(), bound.hintUs.end()));

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "HeadlessWorld.h"
 #include "data/DralLevel.h"
 #include "rules/EulerSolver.h"
@@ -37,7 +38,8 @@ const int kWidth = 720, kHeight = 1280;
 const float kCss = 2;        // surface pixels to a CSS pixel
 const float kWobbleCss = 6;  // how far the finger strays, at most
 const float kSampleCss = 4;  // distance between two move events
-const int kTries = 40;       // wobbly tries a level
+const int kTries = 40;       // wobbly tries a level (2 in a smoke run)
+const int kSmokeLevels = 3;  // levels a category in a smoke run
 const float kFrame = 1.0f / 60;
 
 struct Point {
@@ -135,7 +137,10 @@ CategoryFigures playCategory(HeadlessWorld& world, int catid, std::mt19937& rng)
 {
     CategoryFigures c;
     engine::Director* d = engine::Director::shared();
-    for (int index = 0; LevelManager::sharedManager()->getLevelWithIndex(catid, index); ++index) {
+    const int tries = bench::smokeRun() ? 2 : kTries;
+    for (int index = 0;
+         LevelManager::sharedManager()->getLevelWithIndex(catid, index) && (!bench::smokeRun() || index < kSmokeLevels);
+         ++index) {
         d->pushScene(DralGamePage::scene(catid, index));
         d->step(kFrame);
         auto* page = dynamic_cast<DralGamePage*>(d->getRunningScene()->getChildren().front());
@@ -155,13 +160,13 @@ CategoryFigures playCategory(HeadlessWorld& world, int catid, std::mt19937& rng)
             std::printf("  %d:%d the exact finger took another stroke\n", catid, index);
         }
         int done = 0;
-        for (int t = 0; t < kTries; ++t) {
+        for (int t = 0; t < tries; ++t) {
             const Wobble wobble(rng, kWobbleCss * kCss);
             done += drag(world, page, stroke, &wobble, taken) ? 1 : 0;
         }
-        c.tries += kTries;
+        c.tries += tries;
         c.finished += done;
-        const double share = double(done) / kTries;
+        const double share = double(done) / tries;
         if (share < 0.95) {
             ++c.below95;
         }
@@ -177,8 +182,9 @@ CategoryFigures playCategory(HeadlessWorld& world, int catid, std::mt19937& rng)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::takeSmokeFlag(argc, argv);
     HeadlessWorld world(kWidth, kHeight);
     if (!world.ready())
         return 1;
@@ -194,8 +200,8 @@ int main()
     engine::Director::shared()->runFirstScene(engine::Scene::create());
 
     std::mt19937 rng(20);
-    std::printf("wobbly finger, +-%.0f CSS px, %d tries a level, %dx%d at %.0f px a CSS px\n", kWobbleCss, kTries,
-                kWidth, kHeight, kCss);
+    std::printf("wobbly finger, +-%.0f CSS px, %d tries a level, %dx%d at %.0f px a CSS px\n", kWobbleCss,
+                bench::smokeRun() ? 2 : kTries, kWidth, kHeight, kCss);
     bool met = true;
     const struct {
         int catid;

@@ -23,12 +23,17 @@ def solution_strokes(build):
     pack = os.path.join(build, 'Resources', 'dral_0_2.db')
     out = subprocess.run([os.path.join(build, 'bin', 'leveltool'), 'verify', pack],
                          capture_output=True, text=True).stdout
+    # verify lists each category's levels in play order; the game opens a level by its
+    # place in that order, whatever seq the pack gave it.
+    places = {}
     for line in out.splitlines():
         if line.startswith('level ') and '; stroke ' in line:
             w = line.split()
             stroke_text = line.split('; stroke ')[1].split(';')[0]  # the difficulty follows
             stroke = [int(x) for x in stroke_text.split() if x != 'none']
-            yield int(w[1]), int(w[3]), int(w[5]) - 1, stroke
+            cat = int(w[3])
+            places[cat] = places.get(cat, -1) + 1
+            yield int(w[1]), cat, places[cat], stroke
 
 
 def run_game(build, size, cat, index, script, work):

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "LevelSource.h"
+#include "data/LevelPackUpdate.h"
+#include "data/SqlFile.h"
 #include "data/LevelSchema.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +57,7 @@ TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
 {
     std::string out;
     ASSERT_EQ(runCommand(kLeveltool + " verify " + kPack, out), 0) << out;
-    EXPECT_NE(out.find("level 1001 cat 1 seq 1 "), std::string::npos);
+    EXPECT_NE(out.find("level 1001 cat 1 seq 151 "), std::string::npos);
     EXPECT_NE(out.find("trace pass; stroke "), std::string::npos);
     EXPECT_EQ(out.find("FAIL"), std::string::npos);
     EXPECT_NE(out.find("; difficulty 0.30 (traps 0.00, stuck 0%)"), std::string::npos) << "the triangle";
@@ -472,20 +474,60 @@ std::map<int, std::string> levelBlocks(const std::string& text)
 
 }  // namespace
 
-TEST_F(LeveltoolFiles, ChangedDrawingsKeepEveryShippedIdAndRecordWhatTheyDrop)
+namespace {
+
+// The shipped levels beside a copy of the drawings without the classic category's
+// first hand-drawn figure, in the fixture's folder.
+void changedDrawings(const fs::path& dir)
 {
-    // The shipped levels beside a copy of the drawings without the classic category's
-    // first hand-drawn figure.
     const fs::path levels = fs::path(ONESTROKE_SOURCE_DIR) / "levels";
-    fs::create_directories(m_dir / "drawings");
-    fs::copy(levels / "retired", m_dir / "retired");
+    fs::create_directories(dir / "drawings");
+    fs::copy(levels / "retired", dir / "retired");
     for (const char* key : {"classic", "normal", "hard"})
-        fs::copy(levels / (std::string(key) + ".txt"), m_dir / (std::string(key) + ".txt"));
-    fs::copy(levels / "drawings" / "cells.txt", m_dir / "drawings" / "cells.txt");
+        fs::copy(levels / (std::string(key) + ".txt"), dir / (std::string(key) + ".txt"));
+    fs::copy(levels / "drawings" / "cells.txt", dir / "drawings" / "cells.txt");
     const std::string figures = readFile((levels / "drawings" / "figures.txt").string());
     const size_t first = figures.find("\nlevel "), second = figures.find("\nlevel ", first + 1);
-    ASSERT_NE(second, std::string::npos);
-    writeFile("drawings/figures.txt", figures.substr(0, first) + figures.substr(second));
+    std::ofstream(dir / "drawings" / "figures.txt", std::ios::binary)
+        << figures.substr(0, first) + figures.substr(second);
+}
+
+// Level seq -> "level_id|passed" of a category, read from a database file.
+std::map<int, std::string> levelsBySeq(const std::string& dbPath, int catid)
+{
+    std::map<int, std::string> rows;
+    SqlFile db(dbPath, SqlFile::Mode::ReadOnly);
+    db.run(
+        "select seq, level_id || '|' || coalesce(passed, 0) from drallevel where catid = " + std::to_string(catid) +
+            ";",
+        [](void* context, int, char** values, char**) {
+            (*static_cast<std::map<int, std::string>*>(context))[std::stoi(values[0])] = values[1];
+            return 0;
+        },
+        &rows);
+    return rows;
+}
+
+int progressOf(const std::string& dbPath, int catid)
+{
+    int progress = -1;
+    SqlFile db(dbPath, SqlFile::Mode::ReadOnly);
+    db.run(
+        "select progress from dralcat where catid = " + std::to_string(catid) + ";",
+        [](void* context, int, char** values, char**) {
+            *static_cast<int*>(context) = std::stoi(values[0]);
+            return 0;
+        },
+        &progress);
+    return progress;
+}
+
+}  // namespace
+
+TEST_F(LeveltoolFiles, ChangedDrawingsKeepEveryShippedIdAndRecordWhatTheyDrop)
+{
+    changedDrawings(m_dir);
+    const fs::path levels = fs::path(ONESTROKE_SOURCE_DIR) / "levels";
 
     const std::string shipped = readFile((levels / "classic.txt").string());
     std::string out, retired;
@@ -516,6 +558,50 @@ TEST_F(LeveltoolFiles, ChangedDrawingsKeepEveryShippedIdAndRecordWhatTheyDrop)
             EXPECT_GT(id, lastShipped) << "a new figure took an id the category already gave";
         }
     }
+}
+
+TEST_F(LeveltoolFiles, APlayerWhoUpgradesKeepsTheirLevelsInPlaceAndGetsTheNewOnesAfter)
+{
+    // A player of the shipped pack has passed the first 30 classic levels.
+    changedDrawings(m_dir);
+    std::string out;
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("copy.db") + " " + path("classic.txt") + " " +
+                             path("normal.txt") + " " + path("hard.txt"),
+                         out),
+              0)
+        << out;
+    {
+        SqlFile copy(path("copy.db"), SqlFile::Mode::ReadWrite);
+        ASSERT_TRUE(
+            copy.ok("update drallevel set passed = 1 where catid = 1 and level_id in (select level_id from "
+                    "drallevel where catid = 1 order by seq limit 30);"));
+        ASSERT_TRUE(copy.ok("update dralcat set progress = 31 where catid = 1;"));
+    }
+    const std::map<int, std::string> before = levelsBySeq(path("copy.db"), 1);
+
+    // The pack made from the changed drawings reaches them.
+    ASSERT_EQ(runCommand(kLeveltool + " generate classic " + path("drawings"), out), 0);
+    writeFile("new-classic.txt", out);
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("new.db") + " " + path("new-classic.txt") + " " +
+                             path("normal.txt") + " " + path("hard.txt"),
+                         out),
+              0)
+        << out;
+    LevelPackUpdate::Added added;
+    {
+        SqlFile copy(path("copy.db"), SqlFile::Mode::ReadWrite);
+        ASSERT_TRUE(LevelPackUpdate::addMissing(copy, path("new.db"), &added));
+    }
+    EXPECT_GE(added.levels, 1);
+    const std::map<int, std::string> after = levelsBySeq(path("copy.db"), 1);
+    ASSERT_EQ(after.size(), before.size() + size_t(added.levels)) << "two levels share a seq";
+    // Every level keeps its place (the first 30 passed, the 31st open), the new ones follow.
+    auto rank = after.begin();
+    for (const auto& [seq, row] : before) {
+        EXPECT_EQ(rank->second, row) << "seq " << seq;
+        ++rank;
+    }
+    EXPECT_EQ(progressOf(path("copy.db"), 1), 31);
 }
 
 namespace {

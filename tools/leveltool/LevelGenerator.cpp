@@ -846,6 +846,24 @@ std::vector<Candidate> categoryLevels(const std::vector<Candidate>& pool, const 
     return levels;
 }
 
+// The seq of the category's first level. A player's copy keeps the rows it has, seq
+// and all, and gains the levels it lacks with the seq the pack gives them; so when the
+// levels change, the pack counts on after the last seq the shipped pack gave: a
+// player's levels keep their places and what they opened stays open, and the new
+// levels follow them. Unchanged levels keep their seq.
+int firstSeq(const Shipped& shipped, const std::vector<int>& ids)
+{
+    if (shipped.current.empty())
+        return 1;
+    std::vector<int> before;
+    int last = 0;
+    for (const SourceLevel& level : shipped.current) {
+        before.push_back(level.levelId);
+        last = std::max(last, level.seq);
+    }
+    return before == ids ? shipped.current.front().seq : last + 1;
+}
+
 std::string header(const LevelGenerator::Style& style, const std::string& what)
 {
     std::ostringstream out;
@@ -899,6 +917,9 @@ bool LevelGenerator::generate(const Style& style, const std::string& drawingsDir
     std::ostringstream out;
     out << header(style, style.key + " levels, written by `leveltool generate " + style.key +
                              "` from levels/drawings/; regenerate instead of editing.");
+    const int seq = firstSeq(shipped, ids);
+    if (seq != 1)
+        out << "seq " << seq << "\n";
     for (size_t i = 0; i < levels.size(); ++i) {
         char score[32];
         std::snprintf(score, sizeof score, "%.2f", levels[i].score);

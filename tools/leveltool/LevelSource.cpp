@@ -110,6 +110,8 @@ void LevelSource::parseLine(const std::string& line)
         return parseCategory(words, line);
     if (key == "picture")
         return parsePicture(words);
+    if (key == "seq")
+        return parseFirstSeq(words);
     if (key == "level")
         return parseLevel(words);
     if (key == "dot" || key == "path" || key == "oneway") {
@@ -140,6 +142,16 @@ void LevelSource::parseCategory(const std::vector<std::string>& words, const std
     m_haveCategory = true;
 }
 
+void LevelSource::parseFirstSeq(const std::vector<std::string>& words)
+{
+    int first = 0;
+    if (words.size() != 2 || !parseInt(words[1], first) || first < 1)
+        return error("expected: seq FIRST (a whole number from 1)");
+    if (!m_category.levels.empty())
+        return error("'seq' after the first level");
+    m_category.firstSeq = first;
+}
+
 void LevelSource::parsePicture(const std::vector<std::string>& words)
 {
     SourcePicture p;
@@ -166,7 +178,7 @@ void LevelSource::parseLevel(const std::vector<std::string>& words)
         }
     }
     level.line = m_lineNo;
-    level.seq = int(m_category.levels.size()) + 1;
+    level.seq = m_category.firstSeq + int(m_category.levels.size());
     level.figure.levelId = level.levelId;
     m_category.levels.push_back(level);
 }

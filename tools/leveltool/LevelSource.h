@@ -10,7 +10,7 @@
 
 struct SourceLevel {
     int levelId = 0;
-    int seq = 0;                        // 1, 2, ... in file order
+    int seq = 0;                        // firstSeq, firstSeq + 1, ... in file order
     std::string title;                  // for messages; not stored in the pack
     int line = 0;                       // where the level starts in its file
     std::vector<std::string> dotNames;  // by dot id
@@ -28,6 +28,7 @@ struct SourceCategory {
     int catid = 0;
     int progress = 0;
     std::string name;
+    int firstSeq = 1;  // the `seq` of the first level (a `seq` line), 1 by default
     std::vector<SourcePicture> pictures;
     std::vector<SourceLevel> levels;
 };
@@ -51,6 +52,7 @@ private:
     void parseLine(const std::string& line);
     void parseCategory(const std::vector<std::string>& words, const std::string& line);
     void parsePicture(const std::vector<std::string>& words);
+    void parseFirstSeq(const std::vector<std::string>& words);
     void parseLevel(const std::vector<std::string>& words);
     void parseDots(const std::vector<std::string>& words);
     // `path` lines go both ways; `oneway` lines only from each dot to the next.

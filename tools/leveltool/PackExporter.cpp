@@ -60,13 +60,18 @@ bool categoryText(sqlite3* db, const Category& cat, std::string& text, int& left
         << "picture a/game_page/gp_dot_gray.png " << int(area.dotSize) << " " << int(area.dotSize) << "\n"
         << "category " << cat.catid << " " << (cat.progress < 1 ? 1 : cat.progress) << " " << cat.name << "\n";
     sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, "select level_id, data from drallevel where catid = ? order by seq asc;", -1, &q,
+    if (sqlite3_prepare_v2(db, "select level_id, data, seq from drallevel where catid = ? order by seq asc;", -1, &q,
                            nullptr) != SQLITE_OK) {
         return false;
     }
     sqlite3_bind_int(q, 1, cat.catid);
     int rc;
+    bool first = true;
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        // A pack counts a category's seq on from where the packs before it ended.
+        if (first && sqlite3_column_int(q, 2) > 1)
+            out << "seq " << sqlite3_column_int(q, 2) << "\n";
+        first = false;
         LevelFigure figure;
         figure.levelId = sqlite3_column_int(q, 0);
         std::string why = "no level JSON";
