@@ -11,8 +11,8 @@
 # script, so a new Debian revision or a changed flag builds afresh and an unchanged set is
 # reused without touching the network. Only what the game needs is built: PNG through
 # stb_image, MP3 through dr_mp3 and WAV, FreeType without HarfBuzz, PNG, zlib, bzip2 and
-# Brotli, SQLite without threads, extensions, JSON, UTF-16 or tracing, SDL without
-# joysticks, sensors or the C library's iconv.
+# Brotli, SQLite with only the SQL the game speaks (no threads, extensions, triggers, views,
+# virtual tables, WAL, ...), SDL without joysticks, sensors or the C library's iconv.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -236,16 +236,27 @@ archive tinyxml2 "-std=c++17" "$xml/tinyxml2.cpp"
 cp "$xml/tinyxml2.h" "$prefix/include/"
 
 # SQLite's source tree makes its single-file form with host tools (lemon, tclsh); that file
-# is then compiled for the browser.
+# is then compiled for the browser. The game's SQL is plain tables, subqueries, one
+# attached pack, casts and two pragmas (quick_check, table_info): the grammar and the code
+# of everything else (triggers, views, virtual tables, window functions, common table
+# expressions, ALTER, ANALYZE, EXPLAIN, foreign keys, upserts, WAL, date and time
+# functions, ...) are left out when the single file is made, so the parser shrinks too.
+sqlite_omit="-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_JSON -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_DECLTYPE -DSQLITE_MAX_EXPR_DEPTH=0 \
+    -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE -DSQLITE_OMIT_WINDOWFUNC \
+    -DSQLITE_OMIT_CTE -DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_EXPLAIN \
+    -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_UPSERT -DSQLITE_OMIT_WAL \
+    -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_GENERATED_COLUMNS -DSQLITE_OMIT_INCRBLOB \
+    -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_DESERIALIZE"
 echo "webdeps: SQLite" >&2
 sq="$(srcdir sqlite3)"
 (mkdir -p "$work/sqlite-host" && cd "$work/sqlite-host" &&
     "$sq/configure" --disable-tcl --disable-readline >>"$log" 2>&1 &&
-    make -j "$jobs" sqlite3.c >>"$log" 2>&1) || die "making sqlite3.c failed (see $log)"
-archive sqlite3 "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED \
-    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_JSON -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
-    -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
-    -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_DECLTYPE -DSQLITE_MAX_EXPR_DEPTH=0" "$work/sqlite-host/sqlite3.c"
+    make -j "$jobs" sqlite3.c OPT_FEATURE_FLAGS="$sqlite_omit" >>"$log" 2>&1) ||
+    die "making sqlite3.c failed (see $log)"
+archive sqlite3 "$sqlite_omit" "$work/sqlite-host/sqlite3.c"
 cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
 
 printf '%s\n' "emscripten=$emcc_version" "$versions" >"$prefix/versions.txt"
