@@ -187,6 +187,27 @@ bool nearShape(const Shape& a, const Shape& b, double tol)
     return shared >= 0 && 3 * (most - size_t(shared)) < most;
 }
 
+// Every pair inside each group that `alike` accepts, in ascending order: figures are
+// only compared with the others of their group.
+template <typename Key, typename Alike>
+std::vector<FigureLikeness::Pair> pairsWithinGroups(const std::map<Key, std::vector<size_t>>& groups, Alike alike)
+{
+    std::vector<FigureLikeness::Pair> out;
+    for (const auto& group : groups) {
+        const std::vector<size_t>& members = group.second;
+        for (size_t i = 0; i < members.size(); ++i) {
+            for (size_t j = i + 1; j < members.size(); ++j) {
+                if (alike(members[i], members[j]))
+                    out.push_back({members[i], members[j]});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const FigureLikeness::Pair& l, const FigureLikeness::Pair& r) {
+        return std::tie(l.first, l.second) < std::tie(r.first, r.second);
+    });
+    return out;
+}
+
 }  // namespace
 
 int FigureLikeness::sharedLines(const LevelFigure& a, const LevelFigure& b, double tolerance)
@@ -209,18 +230,7 @@ std::vector<FigureLikeness::Pair> FigureLikeness::nearCopies(const std::vector<L
         if (normalise(figures[i], shapes[i]) && shapes[i].lines.size() >= kNearCopyMinLines)
             byDots[shapes[i].x.size()].push_back(i);
     }
-    std::vector<Pair> out;
-    for (const auto& [dots, members] : byDots) {
-        for (size_t i = 0; i < members.size(); ++i) {
-            for (size_t j = i + 1; j < members.size(); ++j) {
-                if (nearShape(shapes[members[i]], shapes[members[j]], tolerance))
-                    out.push_back({members[i], members[j]});
-            }
-        }
-    }
-    std::sort(out.begin(), out.end(),
-              [](const Pair& l, const Pair& r) { return std::tie(l.first, l.second) < std::tie(r.first, r.second); });
-    return out;
+    return pairsWithinGroups(byDots, [&](size_t a, size_t b) { return nearShape(shapes[a], shapes[b], tolerance); });
 }
 
 bool FigureLikeness::same(const LevelFigure& a, const LevelFigure& b, double tolerance)
@@ -244,16 +254,5 @@ std::vector<FigureLikeness::Pair> FigureLikeness::repeats(const std::vector<Leve
         key.push_back(int(shapes[i].lines.size()));
         groups[key].push_back(i);
     }
-    std::vector<Pair> out;
-    for (const auto& [key, members] : groups) {
-        for (size_t i = 0; i < members.size(); ++i) {
-            for (size_t j = i + 1; j < members.size(); ++j) {
-                if (sameShape(shapes[members[i]], shapes[members[j]], tolerance))
-                    out.push_back({members[i], members[j]});
-            }
-        }
-    }
-    std::sort(out.begin(), out.end(),
-              [](const Pair& l, const Pair& r) { return std::tie(l.first, l.second) < std::tie(r.first, r.second); });
-    return out;
+    return pairsWithinGroups(groups, [&](size_t a, size_t b) { return sameShape(shapes[a], shapes[b], tolerance); });
 }

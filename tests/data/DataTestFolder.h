@@ -19,6 +19,13 @@
 #include "engine/platform/Log.h"
 #include "services/GameSingletons.h"
 
+// A level JSON text of the form the game writes, for rows in test databases.
+inline std::string levelRow(int levelId, int catid, int seq, const std::string& data, const char* passed = "NULL")
+{
+    return "insert into drallevel(level_id,catid,data,seq,passed) values(" + std::to_string(levelId) + "," +
+           std::to_string(catid) + "," + data + "," + std::to_string(seq) + "," + passed + ");\n";
+}
+
 class DataTestFolder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,6 +86,23 @@ protected:
     // The player's copy with the schema and the given rows, as if copied at an earlier start.
     void makePlayerDb(const std::string& rows) { runSql(playerDb(), LevelSchema::createAll() + rows); }
 
+    // A player's copy of one category (catid 1, progress 1) of `count` levels, ids 10
+    // and up, each one line between two dots, loaded by the level manager (its
+    // printout swallowed).
+    void loadClassicOfTwoDotLevels(int count)
+    {
+        const char* const twoDots =
+            "'{\"dotmap\":[{\"id\":0,\"x\":1,\"y\":1},{\"id\":1,\"x\":9,\"y\":9}],\"linemap\":[{\"d1\":0,\"d2\":1,"
+            "\"dash\":false,\"dir\":false,\"id\":0}],\"max_dot_index\":2,\"max_line_index\":1}'";
+        std::string rows = "insert into dralcat values(1,'classic',1);";
+        for (int i = 0; i < count; ++i)
+            rows += levelRow(10 + i, 1, i, twoDots);
+        makePlayerDb(rows);
+        ::testing::internal::CaptureStdout();
+        LevelManager::sharedManager()->initial();
+        ::testing::internal::GetCapturedStdout();
+    }
+
     // First column of the first row of a query on the player's copy; "<null>" for SQL
     // NULL, "<none>" for no row.
     std::string queryValue(const std::string& sql) const
@@ -127,10 +151,3 @@ protected:
 private:
     int m_sink = -1;
 };
-
-// A level JSON text of the form the game writes, for rows in test databases.
-inline std::string levelRow(int levelId, int catid, int seq, const std::string& data, const char* passed = "NULL")
-{
-    return "insert into drallevel(level_id,catid,data,seq,passed) values(" + std::to_string(levelId) + "," +
-           std::to_string(catid) + "," + data + "," + std::to_string(seq) + "," + passed + ");\n";
-}

@@ -23,22 +23,12 @@ namespace {
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
-const char* const kTwoDots =
-    "'{\"dotmap\":[{\"id\":0,\"x\":1,\"y\":1},{\"id\":1,\"x\":9,\"y\":9}],\"linemap\":[{\"d1\":0,\"d2\":1,"
-    "\"dash\":false,\"dir\":false,\"id\":0}],\"max_dot_index\":2,\"max_line_index\":1}'";
-
 class PassRecordingTest : public DataTestFolder {
 protected:
     void SetUp() override
     {
         DataTestFolder::SetUp();
-        std::string rows = "insert into dralcat values(1,'classic',1);";
-        for (int i = 0; i < 4; ++i)
-            rows += levelRow(10 + i, 1, i, kTwoDots);
-        makePlayerDb(rows);
-        CaptureStdout();
-        manager()->initial();
-        GetCapturedStdout();
+        loadClassicOfTwoDotLevels(4);
     }
 
     LevelManager* manager() { return LevelManager::sharedManager(); }
