@@ -1,5 +1,7 @@
 #include "EndToEnd.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -63,6 +65,44 @@ bool hasClass(const Json::Value& root, const std::string& className)
 bool showsText(const Json::Value& root, const std::string& text)
 {
     return !findNodes(root, [&](const Json::Value& n) { return n["text"].asString() == text; }).empty();
+}
+
+bool copyPackWithOneLineClassic(const std::filesystem::path& db, const std::string& moreSql)
+{
+    static const char* const kOneLine =
+        "{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":300},{\"id\":1,\"x\":480,\"y\":300}],\"linemap\":[{\"d1\":0,"
+        "\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0}],\"max_dot_index\":2,\"max_line_index\":1}\n";
+    std::error_code error;
+    std::filesystem::create_directories(db.parent_path(), error);
+    if (!std::filesystem::copy_file(std::filesystem::path(ONESTROKE_GENERATED_RESOURCE_DIR) / "dral_0_2.db", db,
+                                    std::filesystem::copy_options::overwrite_existing, error))
+        return false;
+    sqlite3* handle = nullptr;
+    bool ok = sqlite3_open(db.c_str(), &handle) == SQLITE_OK;
+    char* sql = sqlite3_mprintf("update drallevel set data = %Q where catid = 1;", kOneLine);
+    ok = ok && sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && (moreSql.empty() || sqlite3_exec(handle, moreSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK);
+    sqlite3_free(sql);
+    sqlite3_close(handle);
+    return ok;
+}
+
+std::vector<std::string> levelRunArguments(const std::filesystem::path& dataDir, const std::filesystem::path& script,
+                                           const std::filesystem::path& shots, int index)
+{
+    return {"--headless",
+            "--size",
+            "640x1136",
+            "--lang",
+            "en",
+            "--data-dir",
+            dataDir.string(),
+            "--script",
+            script.string(),
+            "--screenshot-dir",
+            shots.string(),
+            "--level",
+            "1:" + std::to_string(index)};
 }
 
 }  // namespace e2e

@@ -1,6 +1,7 @@
 #pragma once
 // What the end-to-end tests share: quoting for the shell that runs the real binary,
-// reading the files it writes, and reading and searching its scene dumps.
+// reading the files it writes, and reading and searching its scene dumps; a player's
+// copy whose classic levels are all one line, and the command line that plays one.
 #include <json/json.h>
 
 #include <filesystem>
@@ -27,5 +28,15 @@ std::vector<const Json::Value*> findNodes(const Json::Value& root, const NodeTes
 
 bool hasClass(const Json::Value& root, const std::string& className);
 bool showsText(const Json::Value& root, const std::string& text);
+
+// Copies the shipped pack to `db` and makes every level of category 1 one line between
+// two dots at the same place (ids stay, so the start adds nothing from the pack), so one
+// drag passes any of them; `moreSql` runs after. False when the copy or SQL fails.
+bool copyPackWithOneLineClassic(const std::filesystem::path& db, const std::string& moreSql = "");
+
+// The real binary's arguments for playing `script` on the game page of classic level
+// `index`, headless at 640x1136 in English, with the data folder and where shots go.
+std::vector<std::string> levelRunArguments(const std::filesystem::path& dataDir, const std::filesystem::path& script,
+                                           const std::filesystem::path& shots, int index);
 
 }  // namespace e2e

@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every level of category 1 is one line between two dots at the same place, so one
-// drag passes any of them.
-const char* const kTwoDots =
-    "{\"dotmap\":[{\"id\":0,\"x\":160,\"y\":300},{\"id\":1,\"x\":480,\"y\":300}],\"linemap\":[{\"d1\":0,\"d2\":1,"
-    "\"dash\":false,\"dir\":false,\"id\":0}],\"max_dot_index\":2,\"max_line_index\":1}\n";
-
 std::string firstValue(const fs::path& db, const std::string& sql)
 {
     sqlite3* handle = nullptr;
@@ -48,36 +42,14 @@ protected:
         char pattern[] = "/tmp/onestroke-two-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
-        fs::create_directories(m_dir / "data");
-        fs::copy_file(fs::path(ONESTROKE_GENERATED_RESOURCE_DIR) / "dral_0_2.db", db());
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(db().c_str(), &handle), SQLITE_OK);
-        char* sql = sqlite3_mprintf(
-            "update drallevel set data = %Q where catid = 1;"
-            "update dralcat set progress = 5 where catid = 1;",
-            kTwoDots);
-        EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_free(sql);
-        sqlite3_close(handle);
+        ASSERT_TRUE(e2e::copyPackWithOneLineClassic(db(), "update dralcat set progress = 5 where catid = 1;"));
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
     fs::path db() const { return m_dir / "data" / "dral_0_2.db"; }
     std::vector<std::string> arguments(int index, const std::string& script) const
     {
-        return {"--headless",
-                "--size",
-                "640x1136",
-                "--lang",
-                "en",
-                "--data-dir",
-                (m_dir / "data").string(),
-                "--script",
-                (m_dir / script).string(),
-                "--screenshot-dir",
-                m_dir.string(),
-                "--level",
-                "1:" + std::to_string(index)};
+        return e2e::levelRunArguments(m_dir / "data", m_dir / script, m_dir, index);
     }
 
     // The two dots of a level page, in window pixels, from a dump of it.
