@@ -10,7 +10,7 @@
 # names the Emscripten version, every source package's version and a digest of this
 # script, so a new Debian revision or a changed flag builds afresh and an unchanged set is
 # reused without touching the network. Only what the game needs is built: PNG through
-# stb_image, MP3 through dr_mp3 and WAV, FreeType without HarfBuzz, PNG, zlib, bzip2 and
+# stb_image, MP3 through dr_mp3 and WAV, FreeType without its automatic hinter, HarfBuzz, PNG, zlib, bzip2 and
 # Brotli, SQLite with only the SQL the game speaks (no threads, extensions, triggers, views,
 # virtual tables, WAL, ...), SDL without joysticks, sensors or the C library's iconv.
 set -euo pipefail
@@ -189,10 +189,11 @@ mkdir -p "$prefix/include/SDL2"
 cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 
 # FreeType with TrueType, its hinting and the smooth renderer only; no compressed fonts, no
-# HarfBuzz, PNG, zlib, bzip2 or Brotli.
+# HarfBuzz, PNG, zlib, bzip2 or Brotli. No automatic hinter either: both fonts carry their
+# own hinting programs, which FreeType runs at the game's normal hinting, so the hinter
+# never ran (32 kB of code).
 ft="$(srcdir freetype)"
 cat >"$ft/include/freetype/config/ftmodule.h" <<'EOF_FT'
-FT_USE_MODULE(FT_Module_Class, autofit_module_class)
 FT_USE_MODULE(FT_Driver_ClassRec, tt_driver_class)
 FT_USE_MODULE(FT_Module_Class, psnames_module_class)
 FT_USE_MODULE(FT_Module_Class, sfnt_module_class)
@@ -204,7 +205,7 @@ ft_files=()
 for f in ftsystem ftinit ftdebug ftbase ftbbox ftbitmap ftglyph ftstroke ftsynth ftmm ftfstype ftgasp; do
     ft_files+=("$ft/src/base/$f.c")
 done
-ft_files+=("$ft/src/autofit/autofit.c" "$ft/src/truetype/truetype.c" "$ft/src/psnames/psnames.c"
+ft_files+=("$ft/src/truetype/truetype.c" "$ft/src/psnames/psnames.c"
     "$ft/src/sfnt/sfnt.c" "$ft/src/smooth/smooth.c")
 archive freetype "-DFT2_BUILD_LIBRARY -I$ft/include" "${ft_files[@]}"
 cp -r "$ft/include/." "$prefix/include/freetype2/"
