@@ -50,39 +50,59 @@ bool normalise(const LevelFigure& f, Shape& s)
     return true;
 }
 
-// Turning (and, when `mirror`, first flipping y) maps a's dot `p` onto b's dot `q`;
-// true when every dot and line of a then lands on one of b.
-bool mapsOnto(const Shape& a, const Shape& b, size_t p, size_t q, bool mirror, double tol)
+// Turning (after flipping y when `mirror`) takes a's dot `p` onto b's dot `q`; puts in
+// `to` the dot of b each dot of a then lands on, one dot of b each: the first within
+// the tolerance, or with `nearest` the nearest within it; with `sameDegrees` only a dot
+// of the same degree will do. False when a dot of a finds none.
+bool placeDots(const Shape& a, const Shape& b, size_t p, size_t q, bool mirror, double tol, bool nearest,
+               bool sameDegrees, std::vector<size_t>& to)
 {
     const double ay = mirror ? -a.y[p] : a.y[p];
-    const double ra = std::hypot(a.x[p], ay), rb = std::hypot(b.x[q], b.y[q]);
-    if (std::fabs(ra - rb) > tol || a.degree[p] != b.degree[q])
+    if (std::fabs(std::hypot(a.x[p], ay) - std::hypot(b.x[q], b.y[q])) > tol ||
+        (sameDegrees && a.degree[p] != b.degree[q]))
         return false;
     const double turn = std::atan2(b.y[q], b.x[q]) - std::atan2(ay, a.x[p]);
     const double c = std::cos(turn), s = std::sin(turn);
-    std::vector<size_t> to(a.x.size());
+    to.assign(a.x.size(), 0);
     std::vector<char> taken(b.x.size(), 0);
     for (size_t i = 0; i < a.x.size(); ++i) {
         const double yi = mirror ? -a.y[i] : a.y[i];
         const double x = a.x[i] * c - yi * s, y = a.x[i] * s + yi * c;
         size_t best = b.x.size();
+        double bestDistance = tol;
         for (size_t k = 0; k < b.x.size(); ++k) {
-            if (!taken[k] && std::hypot(b.x[k] - x, b.y[k] - y) <= tol) {
+            const double d = std::hypot(b.x[k] - x, b.y[k] - y);
+            if (!taken[k] && d <= bestDistance) {
                 best = k;
-                break;
+                bestDistance = d;
+                if (!nearest)
+                    break;
             }
         }
-        if (best == b.x.size() || a.degree[i] != b.degree[best])
+        if (best == b.x.size() || (sameDegrees && a.degree[i] != b.degree[best]))
             return false;
         taken[best] = 1;
         to[i] = best;
     }
+    return true;
+}
+
+// The lines of a that land on lines of b under a placement of its dots.
+int sharedLinesUnder(const Shape& a, const Shape& b, const std::vector<size_t>& to)
+{
+    int shared = 0;
     for (const auto& l : a.lines) {
         const size_t u = to[l.first], v = to[l.second];
-        if (!b.lines.count({std::min(u, v), std::max(u, v)}))
-            return false;
+        shared += int(b.lines.count({std::min(u, v), std::max(u, v)}));
     }
-    return true;
+    return shared;
+}
+
+// True when that turn takes every dot and line of a onto one of b.
+bool mapsOnto(const Shape& a, const Shape& b, size_t p, size_t q, bool mirror, double tol)
+{
+    std::vector<size_t> to;
+    return placeDots(a, b, p, q, mirror, tol, false, true, to) && sharedLinesUnder(a, b, to) == int(a.lines.size());
 }
 
 bool sameShape(const Shape& a, const Shape& b, double tol)
@@ -108,41 +128,12 @@ bool sameShape(const Shape& a, const Shape& b, double tol)
     return false;
 }
 
-// The lines a shares with b when turning (after flipping y when `mirror`) takes a's dot
-// `p` onto b's dot `q` and every other dot of a lands on a dot of b; -1 when a dot
-// finds none. Degrees do not matter: the layout is the dots alone.
+// The lines a shares with b when that turn takes every dot of a onto the nearest dot of
+// b; -1 when a dot finds none. Degrees do not matter: the layout is the dots alone.
 int sharedUnder(const Shape& a, const Shape& b, size_t p, size_t q, bool mirror, double tol)
 {
-    const double ay = mirror ? -a.y[p] : a.y[p];
-    if (std::fabs(std::hypot(a.x[p], ay) - std::hypot(b.x[q], b.y[q])) > tol)
-        return -1;
-    const double turn = std::atan2(b.y[q], b.x[q]) - std::atan2(ay, a.x[p]);
-    const double c = std::cos(turn), s = std::sin(turn);
-    std::vector<size_t> to(a.x.size());
-    std::vector<char> taken(b.x.size(), 0);
-    for (size_t i = 0; i < a.x.size(); ++i) {
-        const double yi = mirror ? -a.y[i] : a.y[i];
-        const double x = a.x[i] * c - yi * s, y = a.x[i] * s + yi * c;
-        size_t best = b.x.size();
-        double bestDistance = tol;
-        for (size_t k = 0; k < b.x.size(); ++k) {
-            const double d = std::hypot(b.x[k] - x, b.y[k] - y);
-            if (!taken[k] && d <= bestDistance) {
-                best = k;
-                bestDistance = d;
-            }
-        }
-        if (best == b.x.size())
-            return -1;
-        taken[best] = 1;
-        to[i] = best;
-    }
-    int shared = 0;
-    for (const auto& l : a.lines) {
-        const size_t u = to[l.first], v = to[l.second];
-        shared += int(b.lines.count({std::min(u, v), std::max(u, v)}));
-    }
-    return shared;
+    std::vector<size_t> to;
+    return placeDots(a, b, p, q, mirror, tol, true, false, to) ? sharedLinesUnder(a, b, to) : -1;
 }
 
 // Dots sorted by their distance from the centroid: layouts that match have these

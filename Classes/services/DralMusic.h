@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound effects and the player's sound switch. The switch is kept in the
-// user-defaults store under "HLQ_KEY_IS_MUSIC_ON" ("on"/"off") so it survives
+// settings store under "HLQ_KEY_IS_MUSIC_ON" ("on"/"off") so it survives
 // restarts. Buttons play a click; each step of the stroke plays one of eight dot
 // tones picked at random, and a step the rules refuse (a one-way line against its
 // way) a low knock. There is no background music, but the pause/resume hooks

@@ -161,7 +161,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndAReload)
 {
     SettingsStore::reset();
     SettingsStore* store = SettingsStore::shared();
-    EXPECT_EQ(store->filePath(), m_data + "UserDefault.json");
+    EXPECT_EQ(store->filePath(), m_data + "settings.json");
     EXPECT_EQ(store->getTextSetting("HLQ_KEY_IS_MUSIC_ON", "<none>"), "<none>");
     store->setTextSetting("HLQ_KEY_IS_MUSIC_ON", "off");
     store->setTextSetting("quote", "a \"b\"\n\xe4\xb8\xad");
@@ -170,7 +170,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndAReload)
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(m_data))
         names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"UserDefault.json"}) << "no temporary file left";
+    EXPECT_EQ(names, std::vector<std::string>{"settings.json"}) << "no temporary file left";
 
     SettingsStore::reset();
     store = SettingsStore::shared();
@@ -184,13 +184,30 @@ TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndAReload)
     EXPECT_EQ(SettingsStore::shared()->getNumberSetting("QZAD_NUMBER_KEY"), -3) << "not flushed, not kept";
 }
 
+TEST_F(SettingsStoreTest, AnEarlierReleasesFileIsTakenOverAndANewerOneWins)
+{
+    const std::string earlier = m_data + "UserDefault.json";
+    const std::string stored = "{\"integers\":{\"QZAD_NUMBER_KEY\":2},\"strings\":{\"HLQ_KEY_IS_MUSIC_ON\":\"off\"}}\n";
+    writeFile(earlier, stored);
+    SettingsStore::reset();
+    EXPECT_EQ(SettingsStore::shared()->getTextSetting("HLQ_KEY_IS_MUSIC_ON"), "off");
+    EXPECT_EQ(SettingsStore::shared()->getNumberSetting("QZAD_NUMBER_KEY"), 2);
+    EXPECT_EQ(readFile(m_data + "settings.json"), stored);
+    EXPECT_FALSE(fs::exists(earlier));
+
+    // Once the new file exists, an earlier one left beside it is not read.
+    writeFile(earlier, "{\"strings\":{\"HLQ_KEY_IS_MUSIC_ON\":\"on\"}}\n");
+    SettingsStore::reset();
+    EXPECT_EQ(SettingsStore::shared()->getTextSetting("HLQ_KEY_IS_MUSIC_ON"), "off");
+}
+
 TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
 {
     SettingsStore::reset();
     SettingsStore::shared()->setTextSetting("k", "v");
     SettingsStore::shared()->setNumberSetting("n", 5);
     ASSERT_TRUE(SettingsStore::shared()->flush());
-    const std::string whole = readFile(m_data + "UserDefault.json");
+    const std::string whole = readFile(m_data + "settings.json");
     const std::string cases[] = {
         whole.substr(0, whole.size() / 2),  // truncated
         "\x01\x02garbage\xff",
@@ -199,12 +216,12 @@ TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 16));
-        writeFile(m_data + "UserDefault.json", bytes);
+        writeFile(m_data + "settings.json", bytes);
         m_log.clear();
         SettingsStore::reset();
         EXPECT_EQ(SettingsStore::shared()->getTextSetting("k", "<none>"), "<none>");
         EXPECT_EQ(SettingsStore::shared()->getNumberSetting("n", -1), -1);
-        EXPECT_TRUE(loggedContaining("UserDefault.json")) << "the log names the file";
+        EXPECT_TRUE(loggedContaining("settings.json")) << "the log names the file";
     }
     // The store still works and replaces the broken file.
     SettingsStore::shared()->setTextSetting("k", "again");
@@ -232,7 +249,7 @@ TEST_F(SettingsStoreTest, TextsComeBackByteForByteInAStableOrder)
         SettingsStore::shared()->setTextSetting(kv.first, kv.second);
     SettingsStore::shared()->setNumberSetting("n\xff", 7);
     ASSERT_TRUE(SettingsStore::shared()->flush());
-    const std::string first = readFile(m_data + "UserDefault.json");
+    const std::string first = readFile(m_data + "settings.json");
 
     SettingsStore::reset();
     SettingsStore* store = SettingsStore::shared();
@@ -243,7 +260,7 @@ TEST_F(SettingsStoreTest, TextsComeBackByteForByteInAStableOrder)
     EXPECT_EQ(store->getNumberSetting("n\xff", -1), 7);
     EXPECT_EQ(store->getTextSetting("lone\xef\xbf\xbd", "<none>"), "<none>") << "no replacement character";
     ASSERT_TRUE(store->flush());
-    EXPECT_EQ(readFile(m_data + "UserDefault.json"), first);
+    EXPECT_EQ(readFile(m_data + "settings.json"), first);
 
     // Keys in the file are in byte order, whatever order they were set in.
     const size_t a = first.find("\"HLQ_KEY_IS_MUSIC_ON\"");
@@ -258,7 +275,7 @@ TEST_F(SettingsStoreTest, TextsComeBackByteForByteInAStableOrder)
 
 TEST_F(SettingsStoreTest, ValuesOfTheWrongKindAreSkipped)
 {
-    writeFile(m_data + "UserDefault.json",
+    writeFile(m_data + "settings.json",
               R"({"strings":{"a":"yes","b":3,"c":null},"integers":{"n":7,"big":99999999999,"s":"8","r":1.5}})");
     SettingsStore::reset();
     SettingsStore* store = SettingsStore::shared();

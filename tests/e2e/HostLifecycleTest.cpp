@@ -147,10 +147,10 @@ TEST_F(StartUp, TerminationWritesRefusedPassesAndTheSettings)
     const std::string passed = "select passed from drallevel where level_id = " + std::to_string(levelId);
     EXPECT_NE(gamelevels::queryValue(databasePath(), passed), "1");
     SqliteDB::sharedDB()->execute("pragma query_only = 0;");
-    std::filesystem::remove(dataDir() + "UserDefault.json");
+    std::filesystem::remove(dataDir() + "settings.json");
 
     app.onQuit();
     EXPECT_FALSE(manager->hasUnsavedProgress());
     EXPECT_EQ(gamelevels::queryValue(databasePath(), passed), "1");
-    EXPECT_TRUE(std::filesystem::exists(dataDir() + "UserDefault.json"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir() + "settings.json"));
 }

@@ -40,14 +40,14 @@ TEST_P(QuitSignalTest, EndsCleanlyWithTheSettingsWritten)
                             (m_dir / "script.txt").string(), "--screenshot-dir", m_dir.string()},
                            (m_dir / "out.txt").string()));
     ASSERT_TRUE(game.waitForOutput("END PRINT DATA")) << game.output();
-    fs::remove(m_dir / "data" / "UserDefault.json");  // written at start; must be written again
+    fs::remove(m_dir / "data" / "settings.json");  // written at start; must be written again
     game.signal(GetParam());
     game.wait();
     EXPECT_EQ(game.termSignal(), 0) << "not ended by the signal itself";
     EXPECT_EQ(game.exitCode(), 0) << game.output();
     EXPECT_NE(game.output().find("onestroke: signal " + std::to_string(GetParam()) + ": quitting"), std::string::npos)
         << game.output();
-    EXPECT_TRUE(fs::exists(m_dir / "data" / "UserDefault.json"));
+    EXPECT_TRUE(fs::exists(m_dir / "data" / "settings.json"));
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ TEST_P(EarlySignalTest, StillEndsCleanlyAndSaves)
     EXPECT_EQ(game.exitCode(), 0) << game.output();
     EXPECT_NE(game.output().find("onestroke: signal " + std::to_string(signal) + ": quitting"), std::string::npos)
         << game.output();
-    EXPECT_TRUE(fs::exists(m_dir / "data" / "UserDefault.json")) << "the settings were not written";
+    EXPECT_TRUE(fs::exists(m_dir / "data" / "settings.json")) << "the settings were not written";
     EXPECT_TRUE(fs::exists(m_dir / "data" / "dral_0_2.db")) << "the player's copy was not made";
 }
 

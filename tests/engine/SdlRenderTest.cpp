@@ -306,7 +306,7 @@ TEST_F(SdlFrame, DrawingOrderSurvivesBatchingAcrossTextures)
     EXPECT_TRUE(colourIs(backend()->readPixel(230, 450), 0, 0, 255)) << "the last quad is drawn last";
 }
 
-TEST_F(SdlFrame, TextureCacheLoadsEachFileOnceThroughTheLoader)
+TEST_F(SdlFrame, TextureStoreLoadsEachFileOnceThroughTheLoader)
 {
     engine::TextureStore* cache = director()->getTextureStore();
     cache->resetLoadCount();

@@ -78,7 +78,7 @@ def installed_prefix(build, work):
         check(has_class(json.load(f), "DralMenuPage"), "the installed binary did not reach the main menu")
     player = os.path.join(home, ".local/share/onestroke/dral_0_2.db")
     check(os.path.isfile(player), "the player's copy is not in the per-user folder %s" % os.path.dirname(player))
-    check(not os.path.exists(os.path.join(resources, "UserDefault.json")), "settings were written under the prefix")
+    check(not os.path.exists(os.path.join(resources, "settings.json")), "settings were written under the prefix")
 
 
 def debian_package(build, work):

@@ -501,13 +501,13 @@ def run(args):
         game.tap(centre(toggle[0]))
         page.wait_for("Module.onestrokeSyncs > %d && !Module.onestrokeSyncBusy" % syncs, timeout=10,
                       what="the sound setting's write to IndexedDB")
-        stored = page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})")
+        stored = page.evaluate("Module.FS.readFile('/data/settings.json', {encoding: 'utf8'})")
         game.open(fresh_load=False)
         menu = game.wait_scene("DralMenuPage")
         toggle = nodes(menu, lambda n: n["class"] == "ToggleItem")
         check(toggle and toggle[0]["texture"].endswith("voice_off.png"),
               "after a reload the sound switch shows %s" % (toggle[0]["texture"] if toggle else "nothing"))
-        check(page.evaluate("Module.FS.readFile('/data/UserDefault.json', {encoding: 'utf8'})") == stored,
+        check(page.evaluate("Module.FS.readFile('/data/settings.json', {encoding: 'utf8'})") == stored,
               "the stored settings changed across the reload")
         levels = classic_level_page(game)
         _, first = level_button(levels, 1)

@@ -4,6 +4,7 @@
 // beside it, synced, then renamed over the old one, so a crash never leaves half a file.
 #include "engine/platform/SettingsStore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,8 +20,10 @@ namespace engine {
 
 namespace {
 
-// The name the players' data folders already hold their settings under.
-const char* const kFileName = "UserDefault.json";
+const char* const kFileName = "settings.json";
+// What releases before this one called the file; a folder that has only that one gets
+// it renamed at the first load, so no player loses a setting.
+const char* const kEarlierFileName = "UserDefault.json";
 
 bool parseStore(const std::string& text, Json::Value& root, std::string& why)
 {
@@ -80,10 +83,22 @@ void SettingsStore::load()
     // A save that a kill interrupted leaves its temporary file; the settings themselves
     // are whole (the old file or the new one).
     FileAccess::shared()->removeLeftoverTemporaries(path);
+    takeOverEarlierFile(path);
     std::string text;
     if (!FileAccess::shared()->readBytes(path, text))
         return;  // first start: nothing stored yet
     loadText(text, path);
+}
+
+void SettingsStore::takeOverEarlierFile(const std::string& path)
+{
+    const std::string earlier = FileAccess::shared()->getWritablePath() + kEarlierFileName;
+    if (FileAccess::shared()->hasFile(path) || !FileAccess::shared()->hasFile(earlier))
+        return;
+    if (std::rename(earlier.c_str(), path.c_str()) == 0)
+        log("settings: %s renamed to %s", earlier.c_str(), path.c_str());
+    else
+        log("settings: cannot rename %s to %s: %s", earlier.c_str(), path.c_str(), std::strerror(errno));
 }
 
 void SettingsStore::loadText(const std::string& text, const std::string& source)
@@ -94,7 +109,7 @@ void SettingsStore::loadText(const std::string& text, const std::string& source)
     Json::Value root;
     std::string why;
     if (!parseStore(text, root, why)) {
-        log("user defaults: %s is unreadable (%s), starting empty", source.c_str(), why.c_str());
+        log("settings: %s is unreadable (%s), starting empty", source.c_str(), why.c_str());
         return;
     }
     const Json::Value& strings = root["strings"];
@@ -158,7 +173,7 @@ std::string SettingsStore::text() const
 bool SettingsStore::flush()
 {
     if (!FileAccess::shared()->writeFileAtomically(filePath(), text())) {
-        log("user defaults: cannot save %s", filePath().c_str());
+        log("settings: cannot save %s", filePath().c_str());
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Player settings: strings and integers by key, kept in one file in the writable
-// folder ("UserDefault.json"). Writes are atomic (temp file, fsync, rename). A
-// truncated or garbled file gives an empty store and a log line, never a crash.
+// folder ("settings.json"; the file of an earlier release is taken over at the first
+// load). Writes are atomic (temp file, fsync, rename). A truncated or garbled file
+// gives an empty store and a log line, never a crash.
 #include <map>
 #include <string>
 
@@ -31,6 +32,7 @@ private:
     SettingsStore();
     static SettingsStore* instance();
     void load();
+    void takeOverEarlierFile(const std::string& path);
     bool m_loaded = false;
     std::map<std::string, std::string> m_strings;
     std::map<std::string, int> m_integers;
