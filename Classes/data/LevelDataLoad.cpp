@@ -8,6 +8,10 @@ namespace {
 // Set on the load's own thread: its calls into the level data must not wait for itself.
 thread_local bool t_loading = false;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+std::function<void()> s_kept;
+#endif
+
 }  // namespace
 
 std::atomic<bool> LevelDataLoad::s_running{false};
@@ -18,7 +22,8 @@ void LevelDataLoad::start(std::function<void()> load)
 {
     wait();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    load();
+    s_kept = std::move(load);
+    s_running.store(true, std::memory_order_release);
 #else
     // A thread still running when the program's statics go would end the program
     // with an abort: whatever leaves by exit() without asking for the data first
@@ -38,8 +43,18 @@ void LevelDataLoad::wait()
 {
     if (!s_running.load(std::memory_order_acquire) || t_loading)
         return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const std::function<void()> load = std::move(s_kept);
+    s_kept = nullptr;
+    t_loading = true;
+    if (load)
+        load();
+    t_loading = false;
+    s_running.store(false, std::memory_order_release);
+#else
     std::lock_guard<std::mutex> lock(s_joinMutex);
     if (s_thread.joinable())
         s_thread.join();  // everything the load wrote is seen from here on
     s_running.store(false, std::memory_order_release);
+#endif
 }
