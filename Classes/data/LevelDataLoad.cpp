@@ -1,9 +1,18 @@
 #include "data/LevelDataLoad.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
+
+// The load's state lives here, not as members of the class: statics built at start-up
+// have no place in a header.
+std::atomic<bool> s_running{false};
+std::mutex s_joinMutex;
+std::thread s_thread;
 
 // Set on the load's own thread: its calls into the level data must not wait for itself.
 thread_local bool t_loading = false;
@@ -13,10 +22,6 @@ std::function<void()> s_kept;
 #endif
 
 }  // namespace
-
-std::atomic<bool> LevelDataLoad::s_running{false};
-std::mutex LevelDataLoad::s_joinMutex;
-std::thread LevelDataLoad::s_thread;
 
 void LevelDataLoad::start(std::function<void()> load)
 {

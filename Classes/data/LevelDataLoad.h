@@ -8,10 +8,7 @@
 // (the browser build) the load is kept until the first wait(): the browser host asks
 // once the main menu's first frame is out, and anything that needs the data earlier
 // runs the load then.
-#include <atomic>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 class LevelDataLoad {
 public:
@@ -21,9 +18,4 @@ public:
     // Returns once no load runs (without threads: runs a kept load first); at once
     // when called by the load itself.
     static void wait();
-
-private:
-    static std::atomic<bool> s_running;
-    static std::mutex s_joinMutex;
-    static std::thread s_thread;
 };
