@@ -27,18 +27,31 @@ bool SdlImageLoader::textureFromSurface(SDL_Renderer* renderer, SDL_Surface* sur
 bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out)
 {
     out = TextureHandle{};
+    void* pixels = decodePixels(fullPath);
+    return pixels && textureFromPixels(pixels, out);
+}
+
+void* SdlImageLoader::decodePixels(const std::string& fullPath)
+{
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {
         log("SdlImageLoader: cannot read image %s (%s)", fullPath.c_str(), IMG_GetError());
-        return false;
+        return nullptr;
     }
     // Convert first so every texture has an alpha channel, whatever the file held.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
-    if (!rgba) {
+    if (!rgba)
         log("SdlImageLoader: cannot convert image %s (%s)", fullPath.c_str(), SDL_GetError());
+    return rgba;
+}
+
+bool SdlImageLoader::textureFromPixels(void* pixels, TextureHandle& out)
+{
+    out = TextureHandle{};
+    auto* rgba = static_cast<SDL_Surface*>(pixels);
+    if (!rgba)
         return false;
-    }
     bool ok = textureFromSurface(m_renderer, rgba, out);
     SDL_FreeSurface(rgba);
     return ok;
