@@ -32,12 +32,17 @@ bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out)
         log("SdlImageLoader: cannot read image %s (%s)", fullPath.c_str(), IMG_GetError());
         return false;
     }
-    // Convert first so every texture has an alpha channel, whatever the file held.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) {
-        log("SdlImageLoader: cannot convert image %s (%s)", fullPath.c_str(), SDL_GetError());
-        return false;
+    // Every texture has an alpha channel, whatever the file held. A picture with one comes
+    // from the decoder as 32-bit RGBA, which the renderers take as it is: only the others
+    // (RGB, grey, palette) are converted, so loading a picture copies its pixels once less.
+    SDL_Surface* rgba = surface;
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) {
+            log("SdlImageLoader: cannot convert image %s (%s)", fullPath.c_str(), SDL_GetError());
+            return false;
+        }
     }
     bool ok = textureFromSurface(m_renderer, rgba, out);
     SDL_FreeSurface(rgba);
