@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/DralJson.h"
 #include "data/DralLevelText.h"
 #include "data/DralText.h"
+#include "data/LevelDataLoad.h"
 #include "rules/LevelLimits.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
@@ -60,6 +62,7 @@ int readProgress(int catid, const char* text)
 
 LevelManager* LevelManager::sharedManager()
 {
+    LevelDataLoad::wait();
     if (!s_shared)
         s_shared = new LevelManager();
     return s_shared;
@@ -67,6 +70,7 @@ LevelManager* LevelManager::sharedManager()
 
 void LevelManager::resetSharedForTesting()
 {
+    LevelDataLoad::wait();
     delete s_shared;  // the destructor is private: only this may end the manager
     s_shared = nullptr;
 }
@@ -436,20 +440,31 @@ void LevelManager::removeObserver(LevelManagerObserver* observer)
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
+// Every start prints every level; in one write, which costs the start next to nothing
+// (a line at a time it was a write each, 460 of them).
 void LevelManager::printAllData()
 {
-    engine::log("************** PRINT ALL DATA **************");
-    engine::log("cat num:%ld", static_cast<long>(m_levelLists.size()));
+    std::vector<std::string> lines;
+    size_t levels = 0;
+    for (const std::vector<DralLevel*>* list : m_levelLists)
+        levels += list ? list->size() : 0;
+    lines.reserve(levels + 3);
+    lines.emplace_back("************** PRINT ALL DATA **************");
+    lines.push_back("cat num:" + std::to_string(m_levelLists.size()));
+    char line[96];
     for (size_t i = 0; i < m_levelLists.size(); ++i) {
         if (!m_levelLists[i])
             continue;
         const std::vector<DralLevel*>& list = *m_levelLists[i];
         for (size_t j = 0; j < list.size(); ++j) {
             if (list[j])
-                engine::log("[level:%d cat:%d seq:%d]", list[j]->level_id, list[j]->catid, list[j]->seq);
+                std::snprintf(line, sizeof line, "[level:%d cat:%d seq:%d]", list[j]->level_id, list[j]->catid,
+                              list[j]->seq);
             else
-                engine::log("level %d,%d is null", int(i), int(j));
+                std::snprintf(line, sizeof line, "level %d,%d is null", int(i), int(j));
+            lines.emplace_back(line);
         }
     }
-    engine::log("************** END PRINT DATA **************");
+    lines.emplace_back("************** END PRINT DATA **************");
+    engine::logLines(lines);
 }

@@ -26,7 +26,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/art/icons/onestroke.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${install_id}.svg)
 
 # The Debian package: installed under /usr, its library dependencies found by
-# dpkg-shlibdeps from the binary itself.
+# dpkg-shlibdeps from the binary itself, and the two it opens at run time (SDL_mixer at
+# the first sound, libcurl at the first request), which the binary does not name.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME onestroke)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -36,5 +37,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcurl4")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

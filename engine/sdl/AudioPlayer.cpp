@@ -1,15 +1,25 @@
-// SDL_mixer behind the engine's audio interface. Effects are decoded on first play,
+// SDL_mixer behind the engine's audio interface (opened with the device, see
+// MixerLibrary.h). Effects are decoded on first play,
 // cached as Mix_Chunks by path and played on any free channel; an effect id stays tied to its channel only
 // while that channel still plays it, so pausing an old id never touches a newer sound.
 #include "engine/AudioPlayer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "MixerLibrary.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
+namespace {
+
+// Only called once the device is open, which needs the library.
+const MixerLibrary& mixer()
+{
+    return *MixerLibrary::lib();
+}
+
+}  // namespace
 
 AudioPlayer* AudioPlayer::shared()
 {
@@ -30,17 +40,20 @@ void AudioPlayer::notify(const char* op, const std::string& argument)
 
 bool AudioPlayer::openDeviceNow()
 {
+    const MixerLibrary* mix = MixerLibrary::lib();  // logs why when it cannot be opened
+    if (!mix)
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("AudioPlayer: no audio (%s); the game goes on silently", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AudioPlayer: cannot open the audio device (%s); the game goes on silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(16);
+    mix->allocateChannels(16);
     return true;
 }
 
@@ -65,9 +78,9 @@ void AudioPlayer::openDevice()
             batch.swap(m_pending);
         }
         for (const std::string& full : batch) {
-            Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+            Mix_Chunk* chunk = mixer().loadWav(full.c_str());
             if (chunk)
-                Mix_PlayChannel(-1, chunk, 0);
+                mixer().playChannel(-1, chunk, 0);
             m_openerChunks.emplace_back(full, chunk);
         }
     }
@@ -116,7 +129,7 @@ void AudioPlayer::takeOverOpener()
             }
         }
         if (!kept && chunk)
-            Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+            mixer().freeChunk(static_cast<Mix_Chunk*>(chunk));
     }
     m_openerChunks.clear();
 }
@@ -143,7 +156,7 @@ void* AudioPlayer::chunkFor(const std::string& path)
     // Without a device a found file counts as loaded, so ids keep coming.
     if (!deviceOpen())
         return this;  // marker: present, not decoded
-    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    Mix_Chunk* chunk = mixer().loadWav(full.c_str());
     if (!chunk)
         log("AudioPlayer: cannot read sound %s (%s)", full.c_str(), Mix_GetError());
     m_chunks[path] = chunk;
@@ -170,7 +183,7 @@ unsigned int AudioPlayer::playEffect(const std::string& path)
         playWhenOpen(fileFor(path));
         return id;
     }
-    int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(entry), 0);
+    int channel = mixer().playChannel(-1, static_cast<Mix_Chunk*>(entry), 0);
     if (channel < 0)
         return id;  // every channel busy: the effect is dropped, as on a phone
     m_channels[id] = channel;
@@ -194,7 +207,7 @@ void AudioPlayer::pauseEffect(unsigned int id)
     notify("pauseEffect", std::to_string(id));
     int channel = channelOf(id);
     if (channel >= 0)
-        Mix_Pause(channel);
+        mixer().pause(channel);
 }
 
 void AudioPlayer::resumeEffect(unsigned int id)
@@ -202,7 +215,7 @@ void AudioPlayer::resumeEffect(unsigned int id)
     notify("resumeEffect", std::to_string(id));
     int channel = channelOf(id);
     if (channel >= 0)
-        Mix_Resume(channel);
+        mixer().resume(channel);
 }
 
 void AudioPlayer::stopEffect(unsigned int id)
@@ -210,7 +223,7 @@ void AudioPlayer::stopEffect(unsigned int id)
     notify("stopEffect", std::to_string(id));
     int channel = channelOf(id);
     if (channel >= 0)
-        Mix_HaltChannel(channel);
+        mixer().haltChannel(channel);
     m_channels.erase(id);
 }
 
@@ -218,14 +231,14 @@ void AudioPlayer::pauseBackgroundMusic()
 {
     notify("pauseBackgroundMusic", "");
     if (deviceOpen())
-        Mix_PauseMusic();
+        mixer().pauseMusic();
 }
 
 void AudioPlayer::resumeBackgroundMusic()
 {
     notify("resumeBackgroundMusic", "");
     if (deviceOpen())
-        Mix_ResumeMusic();
+        mixer().resumeMusic();
 }
 
 void AudioPlayer::stopBackgroundMusic(bool release)
@@ -233,9 +246,9 @@ void AudioPlayer::stopBackgroundMusic(bool release)
     notify("stopBackgroundMusic", release ? "release" : "keep");
     if (!deviceOpen())
         return;
-    Mix_HaltMusic();
+    mixer().haltMusic();
     if (release && m_music) {
-        Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
+        mixer().freeMusic(static_cast<Mix_Music*>(m_music));
         m_music = nullptr;
         m_musicPath.clear();
     }
@@ -245,14 +258,14 @@ void AudioPlayer::shutdown()
 {
     takeOverOpener();  // waits for an opening to end; its sounds are freed below
     if (deviceOpen()) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mixer().haltChannel(-1);
+        mixer().haltMusic();
         for (auto& entry : m_chunks)
             if (entry.second)
-                Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
+                mixer().freeChunk(static_cast<Mix_Chunk*>(entry.second));
         if (m_music)
-            Mix_FreeMusic(static_cast<Mix_Music*>(m_music));
-        Mix_CloseAudio();
+            mixer().freeMusic(static_cast<Mix_Music*>(m_music));
+        mixer().closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     m_chunks.clear();

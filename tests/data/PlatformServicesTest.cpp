@@ -230,6 +230,40 @@ TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
     EXPECT_EQ(SettingsStore::shared()->getTextSetting("k"), "again");
 }
 
+// A flush that would write what the file already holds leaves it alone (no write, no
+// sync): the file keeps its own bytes. A changed value, a value set back after a write,
+// a missing file or one that could not be read is written.
+TEST_F(SettingsStoreTest, AFlushWritesOnlyWhatTheFileDoesNotHoldYet)
+{
+    const std::string path = m_data + "settings.json";
+    const std::string compact = "{\"strings\":{\"HLQ_KEY_IS_MUSIC_ON\":\"on\"}}";
+    writeFile(path, compact);
+    SettingsStore::reset();
+    SettingsStore* store = SettingsStore::shared();
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(path), compact) << "nothing changed";
+    store->setTextSetting("HLQ_KEY_IS_MUSIC_ON", "on");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(path), compact) << "set to the value it had";
+
+    store->setTextSetting("HLQ_KEY_IS_MUSIC_ON", "off");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(path), store->text());
+    store->setTextSetting("HLQ_KEY_IS_MUSIC_ON", "on");
+    ASSERT_TRUE(store->flush());
+    EXPECT_NE(readFile(path).find("\"on\""), std::string::npos) << "set back after a write";
+
+    fs::remove(path);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(path), store->text()) << "the file was gone";
+
+    writeFile(path, "\x01garbage");
+    SettingsStore::reset();
+    store = SettingsStore::shared();
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(path), store->text()) << "an unreadable file is replaced";
+}
+
 // Keys and values that are not valid UTF-8 (or hold control bytes) come back byte for
 // byte after a save and a load, and a second save writes the same file.
 TEST_F(SettingsStoreTest, TextsComeBackByteForByteInAStableOrder)

@@ -44,12 +44,14 @@ protected:
     }
 
     // Runs onestroke --headless with the script; shots land in outDir.
-    RunResult run(const fs::path& script, const fs::path& outDir, const std::string& extra = "")
+    RunResult run(const fs::path& script, const fs::path& outDir, const std::string& extra = "",
+                  const std::string& environment = "")
     {
         fs::create_directories(outDir);
         fs::create_directories(m_dir / "data");
         fs::path log = m_dir / "run.log";
-        std::string command = "SDL_AUDIODRIVER=dummy " + quote(std::string(ONESTROKE_BIN_DIR) + "/onestroke") +
+        std::string command = environment + " SDL_AUDIODRIVER=dummy " +
+                              quote(std::string(ONESTROKE_BIN_DIR) + "/onestroke") +
                               " --headless --size 360x640 --lang zh --data-dir " + quote((m_dir / "data").string()) +
                               " --script " + quote(script.string()) + " --screenshot-dir " + quote(outDir.string()) +
                               " " + extra + " >" + quote(log.string()) + " 2>&1";
@@ -134,6 +136,27 @@ TEST_F(HostRun, ShotAndDumpWriteTheFrameAndTheTree)
     EXPECT_FALSE(root["children"].empty());
     EXPECT_TRUE(treeShowsSomething(root));
     EXPECT_TRUE(fs::exists(m_dir / "data/dral_0_2.db")) << "start-up copies the level pack into the data folder";
+}
+
+// The sound library is opened when the first sound plays, not when the program starts:
+// with a file in its place that is no library, the game still starts, draws the same
+// menu, says once that it goes on silently when a tap asks for a sound, and plays on.
+TEST_F(HostRun, WithoutTheSoundLibraryTheGameStartsAndPlaysOnSilently)
+{
+    fs::create_directories(m_dir / "nolib");
+    std::ofstream(m_dir / "nolib/libSDL2_mixer-2.0.so.0") << "no library\n";
+    fs::path script = writeScript("s.txt", "wait 0.2\nshot menu\ntap 180 255\nwait 0.5\nshot levels\n");
+    ASSERT_EQ(run(script, m_dir / "with").exitCode, 0);
+    fs::remove_all(m_dir / "data");
+    RunResult silent = run(script, m_dir / "without", "", "LD_LIBRARY_PATH=" + quote((m_dir / "nolib").string()));
+    ASSERT_EQ(silent.exitCode, 0) << silent.output;
+    const std::string line = "AudioPlayer: cannot open libSDL2_mixer-2.0.so.0";
+    const size_t at = silent.output.find(line);
+    EXPECT_NE(at, std::string::npos) << silent.output;
+    EXPECT_EQ(silent.output.find(line, at + 1), std::string::npos) << "said once";
+    for (const char* name : {"menu.png", "levels.png"})
+        EXPECT_EQ(readFile(m_dir / "with" / name), readFile(m_dir / "without" / name)) << name;
+    EXPECT_NE(readFile(m_dir / "with/menu.png"), readFile(m_dir / "with/levels.png")) << "the tap opened a page";
 }
 
 TEST_F(HostRun, BadLinesExitNonZeroNamingTheLine)

@@ -9,7 +9,7 @@ prefix:  the binary, its packaged files (the level pack, the subset fonts), the 
          binary reads its packaged files from there (not from the build tree), shows the
          main menu, and keeps the player's data in the per-user folder.
 package: cpack makes a .deb holding the same files under /usr, with the libraries the
-         binary links among its dependencies.
+         binary links or opens at run time among its dependencies.
 Exit 0 when all holds; otherwise the first failure in words and exit 1.
 """
 import json
@@ -91,7 +91,8 @@ def debian_package(build, work):
     for path in INSTALLED:
         check("./usr/%s\n" % path in listed, "the package lacks /usr/%s" % path)
     depends = run(["dpkg-deb", "--field", deb, "Depends"])
-    for library in ("libsdl2-2.0-0", "libsqlite3-0"):
+    # The last two are opened at run time, so only the package's own rules name them.
+    for library in ("libsdl2-2.0-0", "libsqlite3-0", "libsdl2-mixer-2.0-0", "libcurl4"):
         check(library in depends, "the package's dependencies lack %s: %s" % (library, depends.strip()))
 
 

@@ -29,6 +29,35 @@ std::vector<SinkEntry>& sinks()
 std::atomic<bool> g_toStderr{true};
 int g_nextSinkId = 1;
 
+// Lines logged on two threads reach the sinks one after the other; a sink that logs
+// itself (on the same thread) may.
+std::recursive_mutex& deliveryMutex()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
+void toSinks(const std::string& line)
+{
+    std::vector<SinkEntry> snapshot;
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        if (sinks().empty())
+            return;
+        snapshot = sinks();
+    }
+    std::lock_guard<std::recursive_mutex> delivering(deliveryMutex());
+    for (auto& entry : snapshot)
+        entry.sink(line);
+}
+
+// One write for the whole text: lines logged on two threads at once never mix.
+void toStderr(const std::string& text)
+{
+    if (g_toStderr && !text.empty())
+        std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 }  // namespace
 
 void log(const char* format, ...)
@@ -44,19 +73,30 @@ void log(const char* format, ...)
         std::vsnprintf(line.data(), line.size() + 1, format, args);
     va_end(args);
 
-    if (g_toStderr) {
-        // Lines whose text already ends in a line feed (a JSON text, say) get no second one.
-        std::fputs(line.c_str(), stderr);
-        if (line.empty() || line.back() != '\n')
-            std::fputc('\n', stderr);
+    // Lines whose text already ends in a line feed (a JSON text, say) get no second one.
+    const bool ended = !line.empty() && line.back() == '\n';
+    if (!ended)
+        line += '\n';
+    toStderr(line);
+    if (!ended)
+        line.pop_back();
+    toSinks(line);
+}
+
+void logLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 1;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
     }
-    std::vector<SinkEntry> snapshot;
-    {
-        std::lock_guard<std::mutex> lock(sinkMutex());
-        snapshot = sinks();
-    }
-    for (auto& entry : snapshot)
-        entry.sink(line);
+    toStderr(text);
+    for (const std::string& line : lines)
+        toSinks(line);
 }
 
 int addLogSink(LogSink sink)

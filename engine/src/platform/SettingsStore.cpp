@@ -64,6 +64,7 @@ void SettingsStore::reset()
     SettingsStore* store = instance();
     store->m_strings.clear();
     store->m_integers.clear();
+    store->m_fileHolds.clear();
     store->m_loaded = false;
 }
 
@@ -87,7 +88,8 @@ void SettingsStore::load()
     std::string text;
     if (!FileAccess::shared()->readBytes(path, text))
         return;  // first start: nothing stored yet
-    loadText(text, path);
+    if (loadText(text, path))
+        m_fileHolds = this->text();
 }
 
 void SettingsStore::takeOverEarlierFile(const std::string& path)
@@ -101,16 +103,17 @@ void SettingsStore::takeOverEarlierFile(const std::string& path)
         log("settings: cannot rename %s to %s: %s", earlier.c_str(), path.c_str(), std::strerror(errno));
 }
 
-void SettingsStore::loadText(const std::string& text, const std::string& source)
+bool SettingsStore::loadText(const std::string& text, const std::string& source)
 {
     m_loaded = true;
     m_strings.clear();
     m_integers.clear();
+    m_fileHolds.clear();
     Json::Value root;
     std::string why;
     if (!parseStore(text, root, why)) {
         log("settings: %s is unreadable (%s), starting empty", source.c_str(), why.c_str());
-        return;
+        return false;
     }
     const Json::Value& strings = root["strings"];
     if (strings.isObject()) {
@@ -126,6 +129,7 @@ void SettingsStore::loadText(const std::string& text, const std::string& source)
                 m_integers[key] = integers[key].asInt();
         }
     }
+    return true;
 }
 
 std::string SettingsStore::getTextSetting(const std::string& key, const std::string& defaultValue)
@@ -172,10 +176,17 @@ std::string SettingsStore::text() const
 
 bool SettingsStore::flush()
 {
-    if (!FileAccess::shared()->writeFileAtomically(filePath(), text())) {
-        log("settings: cannot save %s", filePath().c_str());
+    // Nothing changed since the file was read or written: it holds these values
+    // already, and a write (with its sync) would only cost time.
+    const std::string now = text();
+    const std::string path = filePath();
+    if (!m_fileHolds.empty() && now == m_fileHolds && FileAccess::shared()->hasFile(path))
+        return true;
+    if (!FileAccess::shared()->writeFileAtomically(path, now)) {
+        log("settings: cannot save %s", path.c_str());
         return false;
     }
+    m_fileHolds = now;
     return true;
 }
 

@@ -3,13 +3,17 @@
 // are attached (tests attach one to read what was written). printf-style.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Many lines at once: one write to standard error, each line to the sinks on its own.
+void logLines(const std::vector<std::string>& lines);
 
 using LogSink = std::function<void(const std::string& line)>;
-// Returns an id for removeLogSink. Sinks are called on the thread that logs.
+// Returns an id for removeLogSink. Sinks are called on the thread that logs, one line at
+// a time (lines logged on two threads at once are handed over one after the other).
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 // Silences standard error (sinks still get every line); for benchmarks and noisy tests.

@@ -19,13 +19,15 @@ public:
     void setTextSetting(const std::string& key, const std::string& value);
     int getNumberSetting(const std::string& key, int defaultValue = 0);
     void setNumberSetting(const std::string& key, int value);
-    // Writes the store to its file; false (and a log line) if that failed.
+    // Writes the store to its file; false (and a log line) if that failed. When the
+    // file is there and holds these very values (nothing was set, or only set back,
+    // since it was read or last written), it is left as it is.
     bool flush();
 
     std::string filePath() const;
     // The store from the text of a settings file (source names it in the log line when
-    // it is unreadable), and the text flush() writes.
-    void loadText(const std::string& text, const std::string& source);
+    // it is unreadable: then false and an empty store), and the text flush() writes.
+    bool loadText(const std::string& text, const std::string& source);
     std::string text() const;
 
 private:
@@ -36,6 +38,7 @@ private:
     bool m_loaded = false;
     std::map<std::string, std::string> m_strings;
     std::map<std::string, int> m_integers;
+    std::string m_fileHolds;  // text() of what the file holds, as last read or written; "" unknown
 };
 
 }  // namespace engine
