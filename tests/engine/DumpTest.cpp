@@ -66,7 +66,7 @@ TEST_F(DumpTest, ClassNameIsTheClassOwnName)
         const Node& node;
         const char* className;
     } cases[] = {
-        {boxed, "BoxedView"}, {boxedTwice, "BoxedView"}, {inner, "InnerView"},
+        {boxed, "BoxedView"},   {boxedTwice, "BoxedView"}, {inner, "InnerView"},
         {nested, "NestedView"}, {local, "LocalView"},
     };
     for (const auto& c : cases)
