@@ -7,6 +7,7 @@
 #include "WebHost.h"
 #include "data/PassNote.h"
 #include "engine/platform/DataSync.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Vibration.h"
 
 namespace {
@@ -51,8 +52,30 @@ EMSCRIPTEN_KEEPALIVE const char* onestroke_dump()
 
 }  // extern "C"
 
+namespace {
+
+// The game's log goes to the page a line at a time, which gathers a burst of lines into
+// one console message (the start alone logs some 460). Through standard error each
+// character would be a call out to JavaScript, and each line a console message.
+void logToPage()
+{
+    engine::setLogToStderr(false);
+    engine::addLogSink([](const std::string& line) {
+        const bool ended = !line.empty() && line.back() == '\n';
+        EM_ASM(
+            {
+                if (Module.onestrokeLog)
+                    Module.onestrokeLog(UTF8ToString($0, $1));
+            },
+            line.c_str(), int(line.size()) - (ended ? 1 : 0));
+    });
+}
+
+}  // namespace
+
 int main()
 {
+    logToPage();
     // Every finished write of the settings or the database is copied to IndexedDB, so a
     // tab closed right after a pass keeps it.
     engine::DataSync::setHandler([] {

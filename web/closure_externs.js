@@ -7,14 +7,26 @@
  */
 
 // The file system (Module.FS: the global name is the compiler's to shorten), which the page
-// mounts and saves to IndexedDB and the tests read.
+// mounts, fills from its own read of IndexedDB and saves to it, and the tests read; and the
+// IndexedDB back-end's settings the page checks before it fills the folder itself.
 var onestrokeFileSystem = {};
 onestrokeFileSystem.filesystems = {};
 onestrokeFileSystem.filesystems.IDBFS = {};
+onestrokeFileSystem.filesystems.IDBFS.DB_VERSION = 0;
+onestrokeFileSystem.filesystems.IDBFS.DB_STORE_NAME = "";
+onestrokeFileSystem.filesystems.IDBFS.dbs = {};
 onestrokeFileSystem.mkdir = function (path, mode) {};
+onestrokeFileSystem.mkdirTree = function (path, mode) {};
 onestrokeFileSystem.mount = function (type, opts, mountpoint) {};
 onestrokeFileSystem.syncfs = function (populate, callback) {};
 onestrokeFileSystem.readFile = function (path, opts) {};
+onestrokeFileSystem.writeFile = function (path, data, opts) {};
+onestrokeFileSystem.isDir = function (mode) {};
+onestrokeFileSystem.isFile = function (mode) {};
+onestrokeFileSystem.chmod = function (path, mode) {};
+onestrokeFileSystem.utime = function (path, atime, mtime) {};
+var onestrokeWriteOptions = {};
+onestrokeWriteOptions.canOwn = true;
 
 // SDL's audio state (Module.SDL2), whose context the page resumes at the first touch.
 var onestrokeSdlAudio = {};
@@ -28,6 +40,7 @@ onestrokePage.onestrokeEnded = function () {};
 onestrokePage.onestrokeFailed = function (text) {};
 onestrokePage.onestrokeFirstFrame = function () {};
 onestrokePage.onestrokeKeepNote = function (note) {};
+onestrokePage.onestrokeLog = function (text) {};
 onestrokePage.onestrokeReplayNotes = function () {};
 onestrokePage.onestrokeSync = function () {};
 onestrokePage.onestrokeHoldSyncs;

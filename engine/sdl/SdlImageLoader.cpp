@@ -27,23 +27,35 @@ bool SdlImageLoader::textureFromSurface(SDL_Renderer* renderer, SDL_Surface* sur
 bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out)
 {
     out = TextureHandle{};
+    void* pixels = decodePixels(fullPath);
+    return pixels && textureFromPixels(pixels, out);
+}
+
+void* SdlImageLoader::decodePixels(const std::string& fullPath)
+{
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {
         log("SdlImageLoader: cannot read image %s (%s)", fullPath.c_str(), IMG_GetError());
-        return false;
+        return nullptr;
     }
     // Every texture has an alpha channel, whatever the file held. A picture with one comes
     // from the decoder as 32-bit RGBA, which the renderers take as it is: only the others
     // (RGB, grey, palette) are converted, so loading a picture copies its pixels once less.
-    SDL_Surface* rgba = surface;
-    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
-        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        if (!rgba) {
-            log("SdlImageLoader: cannot convert image %s (%s)", fullPath.c_str(), SDL_GetError());
-            return false;
-        }
-    }
+    if (surface->format->BytesPerPixel == 4 && surface->format->Amask != 0)
+        return surface;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba)
+        log("SdlImageLoader: cannot convert image %s (%s)", fullPath.c_str(), SDL_GetError());
+    return rgba;
+}
+
+bool SdlImageLoader::textureFromPixels(void* pixels, TextureHandle& out)
+{
+    out = TextureHandle{};
+    auto* rgba = static_cast<SDL_Surface*>(pixels);
+    if (!rgba)
+        return false;
     bool ok = textureFromSurface(m_renderer, rgba, out);
     SDL_FreeSurface(rgba);
     return ok;

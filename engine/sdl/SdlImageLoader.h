@@ -14,6 +14,10 @@ public:
     // PNGs only (the size in their header); other files are decoded at once.
     bool readImageSize(const std::string& fullPath, int& width, int& height) override;
     void releaseTexture(TextureHandle& handle) override;
+    // The pixels are an SDL_Surface* in ARGB8888.
+    bool decodesOffThread() const override { return true; }
+    void* decodePixels(const std::string& fullPath) override;
+    bool textureFromPixels(void* pixels, TextureHandle& out) override;
 
     // A texture of the renderer from a surface (the surface stays the caller's).
     static bool textureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, TextureHandle& out);

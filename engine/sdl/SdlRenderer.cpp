@@ -1,11 +1,51 @@
 #include "SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/Texture.h"
 
 namespace engine {
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+const bool kThreads = false;
+#else
+const bool kThreads = true;
+#endif
+// Threads besides the drawing one; a first frame rarely meets more new pictures.
+const size_t kMostHelpers = 3;
+
+SDL_Vertex flipped(const Vertex& v, float height)
+{
+    SDL_Vertex out;
+    out.position = {v.x, height - v.y};
+    out.color = {v.r, v.g, v.b, v.a};
+    out.tex_coord = {v.u, v.v};
+    return out;
+}
+
+void decodeSideBySide(const std::vector<const Texture*>& textures)
+{
+    std::vector<void*> pixels(textures.size(), nullptr);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < textures.size(); i = next++)
+            pixels[i] = textures[i]->loader()->decodePixels(textures[i]->pendingFile());
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < textures.size() && helpers.size() < kMostHelpers; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (size_t i = 0; i < textures.size(); ++i)
+        textures[i]->takeDecoded(pixels[i]);
+}
+
+}  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer)
 {
@@ -28,6 +68,9 @@ void SdlRenderer::beginFrame(const Rgba& clear)
     m_indices.clear();
     m_batchTexture = nullptr;
     m_clips.clear();
+    m_writing = false;
+    m_steps.clear();
+    m_undecoded.clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
@@ -40,22 +83,24 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
 {
     if (vertexCount <= 0 || indexCount <= 0)
         return;
+    if (!m_writing && decodesLater(texture)) {
+        sendRun();
+        m_writing = true;
+    }
+    if (m_writing) {
+        writeDown(texture, vertices, vertexCount, indices, indexCount);
+        return;
+    }
     SDL_Texture* native = texture ? static_cast<SDL_Texture*>(texture->handle().native) : nullptr;
     if (texture && !native)
         return;  // a texture whose pixels failed to load draws nothing
     if (native != m_batchTexture && !m_indices.empty())
-        flush();
+        sendRun();
     m_batchTexture = native;
     int base = static_cast<int>(m_vertices.size());
     float h = static_cast<float>(m_height);
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex out;
-        out.position = {v.x, h - v.y};
-        out.color = {v.r, v.g, v.b, v.a};
-        out.tex_coord = {v.u, v.v};
-        m_vertices.push_back(out);
-    }
+    for (int i = 0; i < vertexCount; ++i)
+        m_vertices.push_back(flipped(vertices[i], h));
     for (int i = 0; i < indexCount; ++i) {
         int index = indices[i];
         if (index < 0 || index >= vertexCount)
@@ -64,7 +109,67 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
 }
 
+bool SdlRenderer::decodesLater(const Texture* texture)
+{
+    return kThreads && texture && !texture->isDecoded() && texture->loader() && texture->loader()->decodesOffThread();
+}
+
+// As drawTriangles gathers runs, with the texture itself in place of its pixels, which
+// may not be decoded yet; a texture whose pixels failed before draws nothing, as ever.
+void SdlRenderer::writeDown(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount)
+{
+    if (texture && texture->isDecoded() && !texture->handle().native)
+        return;
+    if (texture && !texture->isDecoded() &&
+        std::find(m_undecoded.begin(), m_undecoded.end(), texture) == m_undecoded.end())
+        m_undecoded.push_back(texture);
+    if (m_steps.empty() || m_steps.back().clips || m_steps.back().texture != texture) {
+        m_steps.emplace_back();
+        m_steps.back().texture = texture;
+    }
+    Step& run = m_steps.back();
+    const int base = static_cast<int>(run.vertices.size());
+    const float h = static_cast<float>(m_height);
+    for (int i = 0; i < vertexCount; ++i)
+        run.vertices.push_back(flipped(vertices[i], h));
+    for (int i = 0; i < indexCount; ++i) {
+        int index = indices[i];
+        if (index < 0 || index >= vertexCount)
+            index = 0;
+        run.indices.push_back(base + index);
+    }
+}
+
+void SdlRenderer::sendWrittenFrame()
+{
+    m_writing = false;
+    if (m_undecoded.size() > 1)
+        decodeSideBySide(m_undecoded);
+    m_undecoded.clear();  // one picture alone is decoded below, at its handle()
+    for (const Step& step : m_steps) {
+        if (step.clips) {
+            setClip(step.clipped, step.clip);
+            continue;
+        }
+        SDL_Texture* native = step.texture ? static_cast<SDL_Texture*>(step.texture->handle().native) : nullptr;
+        if (step.texture && !native)
+            continue;
+        SDL_RenderGeometry(m_renderer, native, step.vertices.data(), static_cast<int>(step.vertices.size()),
+                           step.indices.data(), static_cast<int>(step.indices.size()));
+        ++m_drawCalls;
+    }
+    m_steps.clear();
+}
+
 void SdlRenderer::flush()
+{
+    if (m_writing)
+        sendWrittenFrame();
+    sendRun();
+}
+
+void SdlRenderer::sendRun()
 {
     if (m_indices.empty())
         return;
@@ -77,7 +182,7 @@ void SdlRenderer::flush()
 
 void SdlRenderer::pushClip(const Rect& rect)
 {
-    flush();
+    sendRun();
     // Round outwards so a clip on fractional edges keeps its border pixels.
     int x0 = static_cast<int>(std::floor(rect.getMinX()));
     int x1 = static_cast<int>(std::ceil(rect.getMaxX()));
@@ -96,7 +201,7 @@ void SdlRenderer::pushClip(const Rect& rect)
 
 void SdlRenderer::popClip()
 {
-    flush();
+    sendRun();
     if (!m_clips.empty())
         m_clips.pop_back();
     applyClip();
@@ -113,11 +218,25 @@ bool SdlRenderer::currentClip(Rect& out) const
 
 void SdlRenderer::applyClip()
 {
-    if (m_clips.empty()) {
+    const bool clipped = !m_clips.empty();
+    const SDL_Rect clip = clipped ? m_clips.back() : SDL_Rect{};
+    if (!m_writing) {
+        setClip(clipped, clip);
+        return;
+    }
+    Step change;
+    change.clips = true;
+    change.clipped = clipped;
+    change.clip = clip;
+    m_steps.push_back(change);
+}
+
+void SdlRenderer::setClip(bool clipped, const SDL_Rect& clip)
+{
+    if (!clipped) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
-    const SDL_Rect& clip = m_clips.back();
     if (clip.w <= 0 || clip.h <= 0) {
         // SDL treats an empty rectangle as "no clip"; a one-pixel clip off the surface hides all.
         SDL_Rect nothing{-10, -10, 1, 1};

@@ -44,6 +44,18 @@ void Texture::decode() const
     m_handle.native = decoded.native;
 }
 
+void Texture::takeDecoded(void* pixels) const
+{
+    std::string fullPath;
+    fullPath.swap(m_fullPath);
+    TextureHandle decoded;
+    if (!m_releaser || !m_releaser->textureFromPixels(pixels, decoded)) {
+        log("Texture: cannot decode %s; it draws nothing", fullPath.c_str());
+        return;
+    }
+    m_handle.native = decoded.native;
+}
+
 Texture::~Texture()
 {
     if (m_releaser && m_handle.native)

@@ -10,6 +10,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
@@ -24,14 +25,38 @@ protected:
     SurfaceConfig surface() const override { return SurfaceConfig().withSize(120, 80); }
 
     // A green w x h PNG in the data folder; returns its full path.
-    std::string greenImage(const std::string& name, int w, int h)
+    std::string greenImage(const std::string& name, int w, int h) { return image(name, w, h, 0, 200, 0); }
+
+    std::string image(const std::string& name, int w, int h, Uint8 r, Uint8 g, Uint8 b)
     {
         std::string path = dataDir() + name;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
         EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
         SDL_FreeSurface(s);
         return path;
+    }
+
+    // The file's signature and header chunk, then its data cut short.
+    std::string cutShort(const std::string& whole, const std::string& name)
+    {
+        const std::string cut = dataDir() + name;
+        std::FILE* in = std::fopen(whole.c_str(), "rb");
+        std::FILE* out = std::fopen(cut.c_str(), "wb");
+        char bytes[40];
+        size_t n = std::fread(bytes, 1, sizeof bytes, in);
+        std::fwrite(bytes, 1, n, out);
+        std::fclose(in);
+        std::fclose(out);
+        return cut;
+    }
+
+    int countLogged(const std::string& part) const
+    {
+        int logged = 0;
+        for (const std::string& line : logLines)
+            logged += line.find(part) != std::string::npos;
+        return logged;
     }
 
     // Puts a sprite of the texture at the middle of the surface on stage.
@@ -96,3 +121,60 @@ TEST_F(DeferredTextureTest, UnreadablePixelsBehindAGoodHeaderDrawNothingAndAreLo
 }
 
 }  // namespace
+
+// The first frame of a scene decodes the pictures it shows side by side before it is
+// drawn, and only those: a hidden sprite's picture, one outside a clip and one only in
+// the store wait for their own first draw. A picture whose pixels do not read is logged
+// once and draws nothing, as when it is decoded at its draw.
+TEST_F(DeferredTextureTest, AScenesFirstFrameDecodesTheShownPicturesSideBySideAndNoOthers)
+{
+    TextureStore* store = director()->getTextureStore();
+    Texture* red = store->addImage(image("red.png", 20, 20, 200, 0, 0));
+    Texture* blue = store->addImage(image("blue.png", 20, 20, 0, 0, 200));
+    Texture* green = store->addImage(greenImage("green.png", 20, 20));
+    Texture* broken = store->addImage(cutShort(image("whole.png", 20, 20, 9, 9, 9), "broken.png"));
+    Texture* hidden = store->addImage(image("hidden.png", 20, 20, 1, 2, 3));
+    Texture* stored = store->addImage(image("stored.png", 20, 20, 4, 5, 6));
+    Texture* clipped = store->addImage(image("clipped.png", 20, 20, 7, 8, 9));
+    for (Texture* t : {red, blue, green, broken, hidden, stored, clipped})
+        ASSERT_TRUE(t && !t->isDecoded());
+
+    Scene* scene = Scene::create();
+    const struct {
+        Texture* texture;
+        float x, y;
+        bool visible;
+    } sprites[] = {{red, 15, 40, true},
+                   {blue, 45, 40, true},
+                   {green, 75, 40, true},
+                   {broken, 105, 40, true},
+                   {hidden, 60, 15, false}};
+    for (const auto& s : sprites) {
+        Sprite* sprite = Sprite::createWithTexture(s.texture);
+        sprite->setPosition(s.x, s.y);
+        sprite->setVisible(s.visible);
+        scene->addChild(sprite);
+    }
+    // A strip at the top whose content skips what its clip hides; the sprite is below it.
+    ScrollView* strip = ScrollView::create(Size(120, 10));
+    strip->setPosition(0, 70);
+    strip->setSkipsChildrenOutsideClip(true);
+    strip->getContainer()->setSkipsChildrenOutsideClip(true);
+    Sprite* outside = Sprite::createWithTexture(clipped);
+    outside->setPosition(60, -50);
+    strip->getContainer()->addChild(outside);
+    scene->addChild(strip);
+    runScene(scene);
+
+    drawFrame();
+    EXPECT_EQ(pixelAt(15, 40).r, 200);
+    EXPECT_EQ(pixelAt(45, 40).b, 200);
+    EXPECT_EQ(pixelAt(75, 40).g, 200);
+    EXPECT_EQ(pixelAt(105, 40).r, 0) << "the broken picture draws nothing";
+    EXPECT_EQ(countLogged("cannot decode " + broken->getPath()), 1);
+    EXPECT_FALSE(hidden->isDecoded());
+    EXPECT_FALSE(stored->isDecoded());
+    EXPECT_FALSE(clipped->isDecoded());
+    drawFrame();
+    EXPECT_EQ(countLogged("cannot decode " + broken->getPath()), 1);
+}

@@ -124,6 +124,20 @@ def level_button(root, number):
 
 # --- the first classic level and its stroke ------------------------------------------------
 
+def level_count(pack):
+    db = sqlite3.connect("file:%s?mode=ro" % pack, uri=True)
+    try:
+        return db.execute("select count(*) from drallevel where catid in (select catid from dralcat)").fetchone()[0]
+    finally:
+        db.close()
+
+
+def console_texts(browser, page):
+    """The text of every console message of the page so far."""
+    return [" ".join(str(a.get("value", a.get("description", ""))) for a in event["args"])
+            for event in browser.take_events("Runtime.consoleAPICalled", page.session)]
+
+
 def first_classic_level(pack):
     db = sqlite3.connect("file:%s?mode=ro" % pack, uri=True)
     try:
@@ -361,6 +375,14 @@ def run(args):
 
         # First load: a fresh profile, nothing stored yet.
         first_ms = game.open()
+        # Every start prints every level; the page hands the printout to the console as
+        # one message, not one a line.
+        time.sleep(0.3)
+        printouts = [t for t in console_texts(browser, page) if "PRINT ALL DATA" in t]
+        check(len(printouts) == 1 and "END PRINT DATA" in printouts[0],
+              "the start's level printout came in %d console messages, not one" % len(printouts))
+        check(printouts[0].count("[level:") == level_count(args.pack),
+              "the start printed %d levels of the pack's %d" % (printouts[0].count("[level:"), level_count(args.pack)))
         check(page.evaluate("navigator.maxTouchPoints") > 0, "the page does not see a touch screen")
         left, top, w, h, pw, ph = game.canvas()
         check(abs(w / h - 9 / 16) < 0.01, "the canvas is %.1f x %.1f CSS pixels, not 9:16" % (w, h))
@@ -594,7 +616,8 @@ def phone(browser, page, languages):
 
 def other_browsers(args, url):
     """A Chinese browser gets the Chinese game; one without WebAssembly or WebGL, or refusing
-    storage, gets words, not a blank page."""
+    storage, gets words, not a blank page; on a slow network the page shows the title and a
+    moving bar until the game starts."""
     refuse_storage = ("Object.defineProperty(window, 'indexedDB', {value: {open: function () {"
                       " throw new DOMException('refused', 'SecurityError'); }}});")
     # WebGL there but refused, as a browser with it turned off or a blocked GPU does: the
@@ -604,7 +627,7 @@ def other_browsers(args, url):
                     " })(HTMLCanvasElement.prototype.getContext);")
     injected = {"no-wasm": "delete window.WebAssembly;", "no-storage": refuse_storage, "no-webgl": refuse_webgl}
     wanted_words = {"no-wasm": "WebAssembly", "no-storage": "IndexedDB", "no-webgl": "WebGL"}
-    for what in ("chinese", "no-wasm", "no-storage", "no-webgl"):
+    for what in ("chinese", "no-wasm", "no-storage", "no-webgl", "slow-network"):
         profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
         browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium-%s.log" % what))
         try:
@@ -613,8 +636,26 @@ def other_browsers(args, url):
             phone(browser, page, "zh-CN,zh" if what == "chinese" else "en-US,en")
             if what in injected:
                 page.call("Page.addScriptToEvaluateOnNewDocument", source=injected[what])
+            elif what == "slow-network":
+                # About 2 MB/s: the files take seconds to come.
+                page.call("Network.enable")
+                page.call("Network.emulateNetworkConditions", offline=False, latency=40,
+                          downloadThroughput=2000000, uploadThroughput=-1)
             page.call("Page.navigate", url=url)
-            if what == "chinese":
+            if what == "slow-network":
+                cover = ("document.getElementById('cover') && document.getElementById('cover').className === '' && "
+                         "getComputedStyle(document.getElementById('cover')).display !== 'none' && "
+                         "document.querySelector('#cover h1').textContent")
+                title = page.wait_for(cover, timeout=30, what="the title while the files download")
+                check("One Stroke" in title, "while loading the page shows %r" % title)
+                fill = "parseFloat(document.getElementById('fill').style.width) || 0"
+                early = page.evaluate(fill)
+                page.wait_for("%s > %f || window.onestrokeStartMs" % (fill, early), timeout=30,
+                              what="the bar moving while the files download")
+                page.wait_for("window.onestrokeStartMs", timeout=90, what="the game after a slow download")
+                check(page.evaluate("document.getElementById('cover').className") == "hidden",
+                      "the cover stays over the started game")
+            elif what == "chinese":
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
                 game = Game(page, url, args.shots)
                 menu = game.wait_scene("DralMenuPage")

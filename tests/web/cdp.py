@@ -118,6 +118,23 @@ class Browser:
             raise ProtocolError("%s: %s" % (method, reply["error"].get("message")))
         return reply.get("result", {})
 
+    def take_events(self, method, session=None):
+        """The events of that method (and session) received so far, in order; the others
+        stay queued."""
+        taken, kept = [], []
+        while True:
+            try:
+                event = self._events.get_nowait()
+            except queue.Empty:
+                break
+            if event.get("method") == method and (session is None or event.get("sessionId") == session):
+                taken.append(event["params"])
+            else:
+                kept.append(event)
+        for event in kept:
+            self._events.put(event)
+        return taken
+
     def new_page(self):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]

@@ -65,6 +65,24 @@ public:
         return false;
     }
     virtual void releaseTexture(TextureHandle& handle) = 0;
+
+    // loadImage in two halves, so the pictures a frame is about to show first can be
+    // decoded side by side on other threads: decodePixels may run on any thread (null
+    // when the file cannot be read, with a log line), textureFromPixels only where the
+    // frames are drawn, and it frees the pixels whatever comes of it. A loader that says
+    // false to decodesOffThread is only ever asked for loadImage.
+    virtual bool decodesOffThread() const { return false; }
+    virtual void* decodePixels(const std::string& fullPath)
+    {
+        (void)fullPath;
+        return nullptr;
+    }
+    virtual bool textureFromPixels(void* pixels, TextureHandle& out)
+    {
+        (void)pixels;
+        (void)out;
+        return false;
+    }
 };
 
 enum class HorizontalAlign { Left, Center, Right };

@@ -27,6 +27,12 @@ public:
     const TextureHandle& handle() const;
     // Whether the pixels are in memory (always, except for a deferred texture not yet drawn).
     bool isDecoded() const { return m_fullPath.empty(); }
+    // A deferred texture not decoded yet: its file, and the loader that decodes it.
+    const std::string& pendingFile() const { return m_fullPath; }
+    ImageLoader* loader() const { return m_releaser; }
+    // Takes the pixels the loader decoded from pendingFile() elsewhere (null: that
+    // failed) in place of decoding them at its first draw.
+    void takeDecoded(void* pixels) const;
     Size getContentSize() const
     {
         return Size(static_cast<float>(m_handle.width), static_cast<float>(m_handle.height));
