@@ -15,7 +15,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import wave
 import xml.etree.ElementTree as ET
 
 # Image paths the game opens, with the size the layouts assume.
@@ -151,13 +150,46 @@ def check_particles(res, faults):
         faults.append(f"{PARTICLE_FILE}: about {alive:.0f} drops alive but room for {most}")
 
 
+# WAV encodings the game's WAV reader (SDL's) decodes: PCM and the two ADPCMs.
+WAV_PCM, WAV_MS_ADPCM, WAV_IMA_ADPCM = 1, 2, 0x11
+
+
+def wav_milliseconds(path):
+    """The length of a WAV file from its chunks, of any encoding SDL reads (Python's wave
+    module knows only PCM; the committed short sounds are IMA ADPCM)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError("not a RIFF WAVE file")
+    chunks = {}
+    at = 12
+    while at + 8 <= len(data):
+        tag, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        chunks.setdefault(tag, data[at + 8:at + 8 + size])
+        at += 8 + size + (size & 1)
+    if b"fmt " not in chunks or b"data" not in chunks:
+        raise ValueError("no fmt or data chunk")
+    fmt = chunks[b"fmt "]
+    encoding, channels, rate, _, block, bits = struct.unpack("<HHIIHH", fmt[:16])
+    if encoding == WAV_PCM:
+        frames = len(chunks[b"data"]) // max(1, channels * bits // 8)
+    elif encoding in (WAV_MS_ADPCM, WAV_IMA_ADPCM):
+        if b"fact" in chunks:
+            frames = struct.unpack("<I", chunks[b"fact"][:4])[0]
+        else:
+            per_block = struct.unpack("<H", fmt[18:20])[0]
+            frames = len(chunks[b"data"]) // block * per_block
+    else:
+        raise ValueError(f"encoding {encoding:#x}, which the game's WAV reader does not decode")
+    return 1000.0 * frames / rate
+
+
 def check_sounds(res, faults):
     try:
-        with wave.open(os.path.join(res, CLICK), "rb") as w:
-            ms = 1000.0 * w.getnframes() / w.getframerate()
+        ms = wav_milliseconds(os.path.join(res, CLICK))
         if ms >= 80:
             faults.append(f"{CLICK}: {ms:.0f} ms, a click should be under 80 ms")
-    except (OSError, wave.Error, EOFError) as e:
+    except (OSError, ValueError, struct.error) as e:
         faults.append(f"{CLICK}: unreadable ({e})")
     for rel in TONES:
         path = os.path.join(res, rel)

@@ -10,7 +10,11 @@
                         so it reads as "not this way" and never as one more step
 
 Everything is computed here with the standard library (wave, math, random with a fixed
-seed, so a rerun gives the same files) and the tones are encoded with lame.
+seed, so a rerun gives the same files). The tones are encoded with lame at 32 kHz and
+48 kbit/s: every partial of the bars (up to 12.9 kHz) still fits, and the decoded tones
+stay within 38-43 dB of the computed ones (96 kbit/s at 44.1 kHz gave 46-55 dB at twice
+the size; 40 kbit/s fell to 34 dB). The two short sounds are IMA ADPCM WAV files, four
+bits a sample, which SDL's WAV reader decodes: a quarter of 16-bit PCM's size.
 Usage: python3 art/make_sounds.py [resources folder]   (default: ../Resources)
 """
 import math
@@ -106,12 +110,75 @@ def write_wav(path, samples):
         w.writeframes(frames)
 
 
+# IMA ADPCM: each sample is a 4-bit step from the one before, on a scale of 89 step sizes
+# that grows or shrinks with each code.
+IMA_STEPS = [
+    7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66,
+    73, 80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408,
+    449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552, 1707, 1878, 2066,
+    2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132, 7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794,
+    32767]
+IMA_INDEX_CHANGE = [-1, -1, -1, -1, 2, 4, 6, 8]
+IMA_BLOCK = 512  # bytes a block, mono: a 4-byte header and 1016 codes
+
+
+def ima_step(predicted, index, code):
+    """The decoder's next sample and step index after one code (the encoder runs the same)."""
+    step = IMA_STEPS[index]
+    delta = step >> 3
+    if code & 4:
+        delta += step
+    if code & 2:
+        delta += step >> 1
+    if code & 1:
+        delta += step >> 2
+    predicted += -delta if code & 8 else delta
+    predicted = max(-32768, min(32767, predicted))
+    index = max(0, min(88, index + IMA_INDEX_CHANGE[code & 7]))
+    return predicted, index
+
+
+def ima_encode_block(pcm, index):
+    """One block: the first sample as it is, then a code a sample, each the nearest step."""
+    predicted = pcm[0]
+    out = bytearray(struct.pack("<hBB", predicted, index, 0))
+    codes = []
+    for sample in pcm[1:]:
+        best = min(range(16), key=lambda c: abs(sample - ima_step(predicted, index, c)[0]))
+        predicted, index = ima_step(predicted, index, best)
+        codes.append(best)
+    samples_per_block = (IMA_BLOCK - 4) * 2 + 1
+    codes += [0] * (samples_per_block - 1 - len(codes))  # a short last block: silence after
+    for i in range(0, len(codes), 2):
+        out.append(codes[i] | (codes[i + 1] << 4))  # the earlier sample in the low nibble
+    return bytes(out), index
+
+
+def write_adpcm_wav(path, samples):
+    pcm = [int(round(max(-1.0, min(1.0, s)) * 32767)) for s in samples]
+    per_block = (IMA_BLOCK - 4) * 2 + 1
+    data = bytearray()
+    index = 0
+    for first in range(0, len(pcm), per_block):
+        block, index = ima_encode_block(pcm[first:first + per_block], index)
+        data += block
+    blocks = len(data) // IMA_BLOCK
+    fmt = struct.pack("<HHIIHHHH", 0x11, 1, RATE, RATE * IMA_BLOCK // per_block, IMA_BLOCK, 4, 2, per_block)
+    body = (b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt +
+            b"fact" + struct.pack("<II", 4, len(pcm)) +
+            b"data" + struct.pack("<I", blocks * IMA_BLOCK) + bytes(data))
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 def encode_mp3(wav_path, mp3_path):
-    subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-q", "2", "-b", "96",
-                    "--resample", "44.1", wav_path, mp3_path], check=True)
+    subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-q", "0", "-b", "48",
+                    "--resample", "32", wav_path, mp3_path], check=True)
 
 
 def main():
+    global RATE
     here = os.path.dirname(os.path.abspath(__file__))
     res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "Resources")
     music = os.path.join(res, "a", "music")
@@ -119,8 +186,10 @@ def main():
     if shutil.which("lame") is None:
         sys.exit("lame is needed to encode the dot tones (apt-get install lame)")
 
-    write_wav(os.path.join(music, "btn.wav"), click())
-    write_wav(os.path.join(music, "refuse.wav"), refuse())
+    write_adpcm_wav(os.path.join(music, "btn.wav"), click())
+    write_adpcm_wav(os.path.join(music, "refuse.wav"), refuse())
+    # The tones are computed at the rate they are stored at, so lame need not resample.
+    RATE = 32000
     with tempfile.TemporaryDirectory() as tmp:
         for n, freq in enumerate(TONES, start=1):
             wav = os.path.join(tmp, "d%d.wav" % n)

@@ -10,8 +10,12 @@ fresh browser context (a new, empty profile: no cache, no storage, no service wo
 then reloads it (the game from its offline copy, the floor from the HTTP cache after
 revalidation). Times are from the navigation to the first frame each program marks
 (the game's main menu, the floor's picture). Prints the medians, their ratios (goal: at
-most 1.3 on a fresh profile and on a reload) and the transfer sizes: gzip -9 of every
-file of each folder (what a first visit downloads) and the bytes Chromium received.
+most 1.3 on a fresh profile and on a reload), the median of each round's own ratio (the
+two starts of a round run back to back, so a busy machine weighs on both), when each
+program's main began (what came before is the page, the downloads, the compile and,
+for the game, the player's folder from IndexedDB), the machine's load average, and the
+transfer sizes: gzip -9 of every file of each folder (what a first visit downloads) and
+the bytes Chromium received.
 """
 import argparse
 import functools
@@ -30,7 +34,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 from cdp import Browser, Page, ProtocolError  # noqa: E402
 
 WIDTH, HEIGHT, RATIO = 390, 844, 3
-PROGRAMS = (("floor", "floor", "window.floorFirstFrameMs"), ("game", "dist", "window.onestrokeStartMs"))
+# (name, folder, first frame mark, main's start mark)
+PROGRAMS = (("floor", "floor", "window.floorFirstFrameMs", "window.floorMainMs"),
+            ("game", "dist", "window.onestrokeStartMs", "window.onestrokeMainMs"))
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -108,7 +114,7 @@ def main():
     parser.add_argument("--chromium", default="/usr/lib/chromium/chromium")
     args = parser.parse_args()
     servers, urls = {}, {}
-    for name, folder, _ in PROGRAMS:
+    for name, folder, _, _ in PROGRAMS:
         path = os.path.join(args.build_web, folder)
         if not os.path.isfile(os.path.join(path, "index.html")):
             print("web_startup: %s has no index.html: build the browser build first (./play --web --no-serve)" % path,
@@ -118,21 +124,25 @@ def main():
         urls[name] = "http://127.0.0.1:%d/" % servers[name].server_address[1]
     profile = tempfile.mkdtemp(prefix="onestroke-bench-")
     browser = Browser.launch(args.chromium, profile)
-    times = {(name, kind): [] for name, _, _ in PROGRAMS for kind in ("fresh", "reload")}
+    times = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
+    mains = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
     wire = {}
+    load_before = os.getloadavg()
     try:
         for round_ in range(args.rounds):
             order = PROGRAMS if round_ % 2 == 0 else PROGRAMS[::-1]
-            for name, _, mark in order:
+            for name, _, mark, main_mark in order:
                 context = Context(browser)
                 try:
                     times[(name, "fresh")].append(context.start(urls[name], mark))
+                    mains[(name, "fresh")].append(context.page.evaluate(main_mark) or 0)
                     if name not in wire:
                         time.sleep(1)  # the game's offline copy is written in this second
                         wire[name] = received_bytes(browser, context.page.session, 0)
                     else:
                         time.sleep(1)
                     times[(name, "reload")].append(context.start(urls[name], mark, reload=True))
+                    mains[(name, "reload")].append(context.page.evaluate(main_mark) or 0)
                 finally:
                     context.close()
     except ProtocolError as error:
@@ -144,6 +154,7 @@ def main():
         for server in servers.values():
             server.shutdown()
 
+    load_after = os.getloadavg()
     print("start to the first frame, Chromium headless, %d x %d at ratio %d, medians of %d rounds:"
           % (WIDTH, HEIGHT, RATIO, args.rounds))
     for kind in ("fresh", "reload"):
@@ -153,7 +164,11 @@ def main():
               % (kind, game, min(times[("game", kind)]), max(times[("game", kind)]), floor,
                  min(times[("floor", kind)]), max(times[("floor", kind)]), game / floor,
                  "met" if game / floor <= 1.3 else "NOT met"))
-    for name, folder, _ in PROGRAMS:
+        paired = statistics.median(g / f for g, f in zip(times[("game", kind)], times[("floor", kind)]))
+        print("          round by round: ratio %.2f; main began at %.0f ms in the game, %.0f ms in the floor"
+              % (paired, statistics.median(mains[("game", kind)]), statistics.median(mains[("floor", kind)])))
+    print("  load average %.2f %.2f %.2f before, %.2f %.2f %.2f after" % (load_before + load_after))
+    for name, folder, _, _ in PROGRAMS:
         print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (uncompressed server)"
               % (name, gzip_size(os.path.join(args.build_web, folder)) / 1000, folder, wire[name] / 1000))
     return 0

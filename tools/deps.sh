@@ -17,8 +17,8 @@ ONESTROKE_TIDY_PACKAGES=(clang-tidy clang-format)
 ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The browser build's tools on top (Emscripten; dpkg-source and tclsh for the libraries'
-# sources; pngquant for its palette pictures), and the browser its test drives.
-ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3 pngquant)
+# sources; pngquant and zopflipng for its pictures), and the browser its test drives.
+ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3 pngquant zopfli)
 ONESTROKE_WEB_TEST_PACKAGES=(chromium)
 
 # With no arguments, the build's packages; otherwise the packages named.
@@ -86,20 +86,47 @@ onestroke_build() {
   return 0
 }
 
+# Emscripten's Closure pass shortens the browser build's JavaScript by a third. It runs
+# Google's Closure compiler of Emscripten's own time (Debian has none that reads today's
+# JavaScript), installed once from npm into the cache beside the libraries; prints the
+# compiler's path.
+ONESTROKE_CLOSURE_VERSION=20220104.0.0
+onestroke_closure_compiler() {
+  local root="${ONESTROKE_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/onestroke/webdeps}"
+  local dir="$root/closure-compiler-$ONESTROKE_CLOSURE_VERSION"
+  local bin="$dir/node_modules/.bin/google-closure-compiler"
+  if [ -x "$bin" ] && "$bin" --version >/dev/null 2>&1; then
+    echo "$bin"
+    return 0
+  fi
+  command -v npm >/dev/null 2>&1 || onestroke_install_packages npm || return 1
+  # Into a folder of its own first, so a broken download never looks like an installed one.
+  rm -rf "$dir.partial" && mkdir -p "$dir.partial" || return 1
+  if ! npm install --prefix "$dir.partial" --no-audit --no-fund --no-save --loglevel=error \
+      "google-closure-compiler@$ONESTROKE_CLOSURE_VERSION" >/dev/null; then
+    echo "could not install google-closure-compiler@$ONESTROKE_CLOSURE_VERSION from npm" >&2
+    return 1
+  fi
+  rm -rf "$dir" && mv "$dir.partial" "$dir" && echo "$bin"
+}
+
 # The browser build into build-web/ (dist/ is what a web server hosts), on the libraries
 # tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
 # the subset fonts come from build/Resources).
 onestroke_build_web() {
-  local dir=build-web prefix strict
+  local dir=build-web prefix strict closure
   onestroke_install_packages "${ONESTROKE_WEB_PACKAGES[@]}" || return 1
   # Emscripten's JavaScript tools find Debian's node modules (acorn) here.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   prefix=$(tools/webdeps.sh) || return 1
+  closure=$(onestroke_closure_compiler) || return 1
   strict=$(onestroke_strict)
   mkdir -p "$dir"
   if ! grep -q "^ONESTROKE_WEB_DEPS:PATH=$prefix\$" "$dir/CMakeCache.txt" 2>/dev/null ||
+     ! grep -q "^ONESTROKE_CLOSURE_COMPILER:FILEPATH=$closure\$" "$dir/CMakeCache.txt" 2>/dev/null ||
      ! grep -q "^ONESTROKE_STRICT:BOOL=$strict\$" "$dir/CMakeCache.txt" 2>/dev/null; then
     if ! emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DONESTROKE_WEB_DEPS="$prefix" \
+      -DONESTROKE_CLOSURE_COMPILER="$closure" \
       -DONESTROKE_HOST_BUILD="$PWD/build" -DONESTROKE_STRICT="$strict" >"$dir/configure.log" 2>&1; then
       cat "$dir/configure.log" >&2; return 1
     fi

@@ -12,7 +12,8 @@
 # reused without touching the network. Only what the game needs is built: PNG through
 # stb_image, MP3 through dr_mp3 and WAV, FreeType without its automatic hinter, HarfBuzz, PNG, zlib, bzip2 and
 # Brotli, SQLite with only the SQL the game speaks (no threads, extensions, triggers, views,
-# virtual tables, WAL, ...), SDL without joysticks, sensors or the C library's iconv.
+# virtual tables, WAL, ...), SDL without joysticks, sensors, the C library's iconv or its
+# software renderer.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -123,7 +124,9 @@ fi
 
 start=$(date +%s)
 work="$root/work-$digest"
-rm -rf "$root"/work-* "$prefix"
+# Only this set's own leftovers go: the cache is shared, and another checkout may be building
+# a different set beside this one right now.
+rm -rf "$work" "$prefix"
 mkdir -p "$work/src" "$prefix"
 log="$work/build.log"
 echo "webdeps: building into $prefix (log: $log)" >&2
@@ -182,9 +185,17 @@ for d in "" atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi 
 done
 # Nor for the blitters of scaled or modulated copies between every pair of formats (the
 # canvas is drawn by the GLES2 renderer; copies between surfaces keep SDL's general ones),
-# RGB565, run-length encoded surfaces, or YUV video textures.
-archive SDL2 "-I$sdl/include -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0" \
-    "${sdl_files[@]}"
+# RGB565, run-length encoded surfaces, or YUV video textures; nor for the blended, one-bit
+# and 32-bit converting blitters: the game only copies text lines into their block (a
+# plain copy) and hands its pictures to the renderer as the decoder made them (32-bit
+# RGBA, which WebGL takes as it is); a conversion that still happens (a picture without
+# alpha, a screenshot) goes through SDL's general blitter. The blitters from 8-bit
+# surfaces stay for grey or palette pictures. No software
+# renderer either: it was the fallback for a browser without WebGL, and drew the canvas
+# through a 2D context pixel by pixel; such a browser now gets words on the page
+# (index.html) instead of a game at a few frames a second.
+archive SDL2 "-I$sdl/include -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0 \
+    -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_0=0 -DSDL_VIDEO_RENDER_SW=0" "${sdl_files[@]}"
 mkdir -p "$prefix/include/SDL2"
 cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 
@@ -195,18 +206,29 @@ cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 ft="$(srcdir freetype)"
 cat >"$ft/include/freetype/config/ftmodule.h" <<'EOF_FT'
 FT_USE_MODULE(FT_Driver_ClassRec, tt_driver_class)
-FT_USE_MODULE(FT_Module_Class, psnames_module_class)
 FT_USE_MODULE(FT_Module_Class, sfnt_module_class)
 FT_USE_MODULE(FT_Renderer_Class, ft_smooth_renderer_class)
 EOF_FT
-sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib: #define FT_CONFIG_OPTION_USE_ZLIB */|' \
-    "$ft/include/freetype/config/ftoption.h"
+# Nor what the game's two fonts (plain TrueType outlines, cmap format 4, no variations,
+# embedded bitmaps, colour layers or SVG glyphs) and SDL_ttf (grey rendering, no glyph
+# names) never reach: glyph names and their Adobe list (psnames), Mac resource forks,
+# incremental loading, LCD filtering, the other cmap formats. The bytecode interpreter and
+# its minimal subpixel mode (interpreter version 40) stay: they shape every glyph.
+for option in FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_SUBPIXEL_RENDERING \
+    FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS \
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG \
+    TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES \
+    TT_CONFIG_OPTION_SFNT_NAMES TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF \
+    TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 \
+    TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
+    grep -q "^#define $option\b" "$ft/include/freetype/config/ftoption.h" || die "FreeType has no option $option"
+    sed -i "s|^#define $option\b|/* left out: #define $option */|" "$ft/include/freetype/config/ftoption.h"
+done
 ft_files=()
 for f in ftsystem ftinit ftdebug ftbase ftbbox ftbitmap ftglyph ftstroke ftsynth ftmm ftfstype ftgasp; do
     ft_files+=("$ft/src/base/$f.c")
 done
-ft_files+=("$ft/src/truetype/truetype.c" "$ft/src/psnames/psnames.c"
-    "$ft/src/sfnt/sfnt.c" "$ft/src/smooth/smooth.c")
+ft_files+=("$ft/src/truetype/truetype.c" "$ft/src/sfnt/sfnt.c" "$ft/src/smooth/smooth.c")
 archive freetype "-DFT2_BUILD_LIBRARY -I$ft/include" "${ft_files[@]}"
 cp -r "$ft/include/." "$prefix/include/freetype2/"
 
@@ -242,6 +264,10 @@ cp "$xml/tinyxml2.h" "$prefix/include/"
 # of everything else (triggers, views, virtual tables, window functions, common table
 # expressions, ALTER, ANALYZE, EXPLAIN, foreign keys, upserts, WAL, date and time
 # functions, ...) are left out when the single file is made, so the parser shrinks too.
+# So are the rest of the grammar it never writes (compound selects, AUTOINCREMENT, CHECK,
+# blob and hex literals, the other pragmas) and planner shortcuts that only pay on
+# tables far larger than its 450 levels (automatic indexes, LIKE/OR/BETWEEN rewrites, the
+# copy-a-whole-table and truncate shortcuts); temporary tables stay in memory.
 sqlite_omit="-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_JSON -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
     -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
@@ -250,7 +276,14 @@ sqlite_omit="-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DE
     -DSQLITE_OMIT_CTE -DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_EXPLAIN \
     -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_UPSERT -DSQLITE_OMIT_WAL \
     -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_GENERATED_COLUMNS -DSQLITE_OMIT_INCRBLOB \
-    -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_DESERIALIZE"
+    -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_DESERIALIZE \
+    -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_BLOB_LITERAL -DSQLITE_OMIT_CHECK \
+    -DSQLITE_OMIT_COMPOUND_SELECT -DSQLITE_OMIT_HEX_INTEGER -DSQLITE_OMIT_TCL_VARIABLE \
+    -DSQLITE_OMIT_FLAG_PRAGMAS -DSQLITE_OMIT_SCHEMA_VERSION_PRAGMAS \
+    -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA -DSQLITE_OMIT_COMPILEOPTION_DIAGS \
+    -DSQLITE_OMIT_LOCALTIME -DSQLITE_UNTESTABLE -DSQLITE_OMIT_AUTORESET -DSQLITE_TEMP_STORE=3 \
+    -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_LIKE_OPTIMIZATION \
+    -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION"
 echo "webdeps: SQLite" >&2
 sq="$(srcdir sqlite3)"
 (mkdir -p "$work/sqlite-host" && cd "$work/sqlite-host" &&

@@ -5,22 +5,17 @@
 // manager first waits here until the load is over (SqliteDB::sharedDB and
 // LevelManager::sharedManager call wait()), so nothing sees half-loaded data, and a
 // damaged copy is still caught before anything uses it. Where there are no threads
-// (the browser build) the load runs at once.
-#include <atomic>
+// (the browser build) the load is kept until the first wait(): the browser host asks
+// once the main menu's first frame is out, and anything that needs the data earlier
+// runs the load then.
 #include <functional>
-#include <mutex>
-#include <thread>
 
 class LevelDataLoad {
 public:
-    // Runs `load` on its own thread; at most one load at a time (a second start
-    // waits for the first to end).
+    // Runs `load` on its own thread (without threads: keeps it for the first wait());
+    // at most one load at a time (a second start waits for the first to end).
     static void start(std::function<void()> load);
-    // Returns once no load runs; at once when called by the load itself.
+    // Returns once no load runs (without threads: runs a kept load first); at once
+    // when called by the load itself.
     static void wait();
-
-private:
-    static std::atomic<bool> s_running;
-    static std::mutex s_joinMutex;
-    static std::thread s_thread;
 };

@@ -38,7 +38,11 @@ void* SdlImageLoader::decodePixels(const std::string& fullPath)
         log("SdlImageLoader: cannot read image %s (%s)", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
-    // Convert first so every texture has an alpha channel, whatever the file held.
+    // Every texture has an alpha channel, whatever the file held. A picture with one comes
+    // from the decoder as 32-bit RGBA, which the renderers take as it is: only the others
+    // (RGB, grey, palette) are converted, so loading a picture copies its pixels once less.
+    if (surface->format->BytesPerPixel == 4 && surface->format->Amask != 0)
+        return surface;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     if (!rgba)

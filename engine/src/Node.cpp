@@ -1,10 +1,10 @@
 #include "engine/Node.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/ActionRunner.h"
@@ -25,6 +25,49 @@ const char* const kUpdateKey = "__update";
 uint8_t cascade(uint8_t own, uint8_t parentDisplayed)
 {
     return static_cast<uint8_t>(static_cast<unsigned>(own) * parentDisplayed / 255u);
+}
+
+// Reads the length of a source name ("6Sprite") at `at`, moving past its digits.
+size_t readLength(const char*& at)
+{
+    size_t length = 0;
+    while (std::isdigit(static_cast<unsigned char>(*at)))
+        length = length * 10 + static_cast<size_t>(*at++ - '0');
+    return length;
+}
+
+// The last name of a class's mangled type name ("N6engine6SpriteE", "12_GLOBAL__N_14ViewE",
+// "Z4mainE5Local", "N6engine5BoxedIiEE"): the class itself, without namespaces, enclosing
+// classes or functions and template arguments, whose names are skipped. Reading the
+// mangling this far is all a dump needs; a full demangler costs the browser build 40 kB.
+std::string lastSourceName(const char* mangled)
+{
+    std::string last;
+    int templateDepth = 0;
+    const char* at = mangled;
+    const size_t size = std::strlen(mangled);
+    while (*at) {
+        if (std::isdigit(static_cast<unsigned char>(*at))) {
+            const size_t length = readLength(at);
+            if (length > size - static_cast<size_t>(at - mangled))
+                return mangled;  // not a mangling this reader knows
+            if (templateDepth == 0)
+                last.assign(at, length);
+            at += length;
+        } else if (*at == '_' && std::isdigit(static_cast<unsigned char>(at[1]))) {
+            ++at;  // a local class's discriminator ("_0"): a number, not a name
+            readLength(at);
+        } else if (*at == 'I' || (templateDepth > 0 && (*at == 'N' || *at == 'L'))) {
+            ++templateDepth;
+            ++at;
+        } else if (*at == 'E' && templateDepth > 0) {
+            --templateDepth;
+            ++at;
+        } else {
+            ++at;
+        }
+    }
+    return last.empty() ? mangled : last;
 }
 
 }  // namespace
@@ -518,13 +561,7 @@ void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t 
 
 std::string Node::className() const
 {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : mangled;
-    std::free(demangled);
-    const std::size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    return lastSourceName(typeid(*this).name());
 }
 
 std::string Node::dumpTexture() const

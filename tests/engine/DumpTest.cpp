@@ -24,9 +24,54 @@ public:
         return view;
     }
 };
+
+// Class shapes whose mangled names hold more than the class's own name.
+template <typename T>
+class BoxedView : public Node {
+public:
+    BoxedView() = default;
+};
+struct Outer {
+    class InnerView : public Node {
+    public:
+        InnerView() = default;
+    };
+};
 }  // namespace
 
+namespace dump_test::deeper {
+class NestedView : public Node {
+public:
+    NestedView() = default;
+};
+}  // namespace dump_test::deeper
+
 using DumpTest = EngineTest;
+
+// The name is read from the mangling without a demangler: namespaces, enclosing classes
+// and functions, template arguments (even of namespaced types) and a local class's
+// number never leak into it.
+TEST_F(DumpTest, ClassNameIsTheClassOwnName)
+{
+    class LocalView : public Node {
+    public:
+        LocalView() = default;
+    };
+    BoxedView<std::string> boxed;
+    BoxedView<BoxedView<int>> boxedTwice;
+    Outer::InnerView inner;
+    dump_test::deeper::NestedView nested;
+    LocalView local;
+    const struct {
+        const Node& node;
+        const char* className;
+    } cases[] = {
+        {boxed, "BoxedView"},   {boxedTwice, "BoxedView"}, {inner, "InnerView"},
+        {nested, "NestedView"}, {local, "LocalView"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.node.className(), c.className);
+}
 
 TEST_F(DumpTest, NodesReportTheirClassImageAndText)
 {

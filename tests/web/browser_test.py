@@ -615,22 +615,27 @@ def phone(browser, page, languages):
 
 
 def other_browsers(args, url):
-    """A Chinese browser gets the Chinese game; one without WebAssembly or refusing storage gets
-    words, not a blank page; on a slow network the page shows the title and a moving bar
-    until the game starts."""
+    """A Chinese browser gets the Chinese game; one without WebAssembly or WebGL, or refusing
+    storage, gets words, not a blank page; on a slow network the page shows the title and a
+    moving bar until the game starts."""
     refuse_storage = ("Object.defineProperty(window, 'indexedDB', {value: {open: function () {"
                       " throw new DOMException('refused', 'SecurityError'); }}});")
-    for what in ("chinese", "no-wasm", "no-storage", "slow-network"):
+    # WebGL there but refused, as a browser with it turned off or a blocked GPU does: the
+    # game's own start fails and the page says why.
+    refuse_webgl = ("(function (get) { HTMLCanvasElement.prototype.getContext = function (type, options) {"
+                    " return /webgl/.test(type) ? null : get.call(this, type, options); };"
+                    " })(HTMLCanvasElement.prototype.getContext);")
+    injected = {"no-wasm": "delete window.WebAssembly;", "no-storage": refuse_storage, "no-webgl": refuse_webgl}
+    wanted_words = {"no-wasm": "WebAssembly", "no-storage": "IndexedDB", "no-webgl": "WebGL"}
+    for what in ("chinese", "no-wasm", "no-storage", "no-webgl", "slow-network"):
         profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
         browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium-%s.log" % what))
         try:
             page = browser.new_page()
             page.call("Page.enable")
             phone(browser, page, "zh-CN,zh" if what == "chinese" else "en-US,en")
-            if what == "no-wasm":
-                page.call("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;")
-            elif what == "no-storage":
-                page.call("Page.addScriptToEvaluateOnNewDocument", source=refuse_storage)
+            if what in injected:
+                page.call("Page.addScriptToEvaluateOnNewDocument", source=injected[what])
             elif what == "slow-network":
                 # About 2 MB/s: the files take seconds to come.
                 page.call("Network.enable")
@@ -662,8 +667,7 @@ def other_browsers(args, url):
                                      "document.getElementById('cover').className === 'failed' && "
                                      "document.getElementById('status').textContent", timeout=30,
                                      what="the page's words for a browser with %s" % what)
-                wanted = "WebAssembly" if what == "no-wasm" else "IndexedDB"
-                check(wanted in text, "%s: the page says: %s" % (what, text))
+                check(wanted_words[what] in text, "%s: the page says: %s" % (what, text))
         finally:
             browser.close()
             shutil.rmtree(profile, ignore_errors=True)
