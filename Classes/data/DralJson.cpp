@@ -2,9 +2,12 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 #include <json/reader.h>
 #include <json/writer.h>
+
+#include "engine/platform/JsonNesting.h"
 
 bool DralJson::isInteger(const Json::Value& value)
 {
@@ -55,6 +58,13 @@ bool DralJson::parse(const char* begin, const char* end, Json::Value& root, std:
 {
     std::string errors;
     bool ok = false;
+    if (engine::jsonNestingDepth(begin, end) > engine::kMostJsonNesting) {
+        // Refused before the library, which would throw (JsonNesting.h).
+        root = Json::Value();
+        if (why)
+            *why = "nested deeper than " + std::to_string(engine::kMostJsonNesting) + " levels";
+        return false;
+    }
     try {
         // One reader for every parse: making a reader costs more than reading a level.
         static thread_local std::unique_ptr<Json::CharReader> reader;

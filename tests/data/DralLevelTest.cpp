@@ -213,6 +213,13 @@ TEST_F(LevelJsonTest, ParserFailuresAndLibraryThrowsAreFailedParses)
         EXPECT_FALSE(why.empty());
         EXPECT_TRUE(root.isNull());
     }
+    // Too deep is refused before the library, which would throw where nothing catches
+    // (the browser build); just within the bound still parses.
+    Json::Value root;
+    std::string why;
+    EXPECT_FALSE(DralJson::parse(std::string(101, '[') + std::string(101, ']'), root, &why));
+    EXPECT_NE(why.find("nested deeper than 100"), std::string::npos) << why;
+    EXPECT_TRUE(DralJson::parse(std::string(100, '[') + std::string(100, ']'), root, &why)) << why;
 }
 
 TEST_F(LevelJsonTest, TextAfterTheDocumentIsIgnored)

@@ -223,6 +223,13 @@ TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
         EXPECT_EQ(SettingsStore::shared()->getNumberSetting("n", -1), -1);
         EXPECT_TRUE(loggedContaining("settings.json")) << "the log names the file";
     }
+    // The deep one is refused before the JSON library, which would throw where nothing
+    // catches (the browser build).
+    writeFile(m_data + "settings.json", std::string(5000, '['));
+    m_log.clear();
+    SettingsStore::reset();
+    EXPECT_EQ(SettingsStore::shared()->getTextSetting("k", "<none>"), "<none>");
+    EXPECT_TRUE(loggedContaining("nested deeper than 100 levels"));
     // The store still works and replaces the broken file.
     SettingsStore::shared()->setTextSetting("k", "again");
     ASSERT_TRUE(SettingsStore::shared()->flush());

@@ -29,6 +29,15 @@ bool deviceOpens()
     return false;
 }
 
+// Polls until at least one channel plays: the opener plays what was asked for only after
+// the device is open, so right after deviceOpens() it may not have started yet.
+bool somethingPlays()
+{
+    for (int i = 0; i < 400 && Mix_Playing(-1) < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Mix_Playing(-1) >= 1;
+}
+
 }  // namespace
 
 // The first play starts opening the device and returns; what was asked for meanwhile is
@@ -40,8 +49,8 @@ TEST_F(SdlServices, SoundsAskedForWhileTheDeviceOpensArePlayedOnceItIs)
     EXPECT_NE(audio->playEffect("a/music/d1.mp3"), 0u);
     EXPECT_NE(audio->playEffect("a/music/d2.mp3"), 0u);
     ASSERT_TRUE(deviceOpens());
-    // Both started by the opener; at about half a second each, still playing now.
-    EXPECT_GE(Mix_Playing(-1), 1);
+    // Started by the opener; at three quarters of a second each, playing for a while.
+    EXPECT_TRUE(somethingPlays());
     // The next play takes the opener's results over; its effect has a channel to pause.
     unsigned int later = audio->playEffect("a/music/d3.mp3");
     ASSERT_NE(later, 0u);

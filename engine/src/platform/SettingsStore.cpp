@@ -14,6 +14,7 @@
 #include <json/json.h>
 
 #include "engine/platform/FileAccess.h"
+#include "engine/platform/JsonNesting.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -27,6 +28,11 @@ const char* const kEarlierFileName = "UserDefault.json";
 
 bool parseStore(const std::string& text, Json::Value& root, std::string& why)
 {
+    if (jsonNestingDepth(text.data(), text.data() + text.size()) > kMostJsonNesting) {
+        // Refused before the library, which would throw (JsonNesting.h).
+        why = "nested deeper than " + std::to_string(kMostJsonNesting) + " levels";
+        return false;
+    }
     try {
         Json::CharReaderBuilder builder;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
