@@ -5,7 +5,7 @@
 #include "engine/platform/Log.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "RuntimeLibrary.h"
 #endif
 
 namespace engine {
@@ -28,12 +28,9 @@ const MixerLibrary* open()
 const char* const kLibraryName = "libSDL2_mixer-2.0.so.0";
 
 template <class F>
-bool find(void* handle, const char* name, F& out)
+bool find(void* handle, const char* symbol, F& out)
 {
-    out = reinterpret_cast<F>(dlsym(handle, name));
-    if (!out)
-        log("AudioPlayer: %s has no %s", kLibraryName, name);
-    return out != nullptr;
+    return findSymbol(handle, "AudioPlayer", kLibraryName, symbol, out);
 }
 
 bool load(void* handle, MixerLibrary& m)
@@ -49,11 +46,9 @@ bool load(void* handle, MixerLibrary& m)
 
 const MixerLibrary* open()
 {
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        log("AudioPlayer: cannot open %s (%s); the game goes on silently", kLibraryName, dlerror());
+    void* handle = openRuntimeLibrary("AudioPlayer", kLibraryName, "the game goes on silently");
+    if (!handle)
         return nullptr;
-    }
     static MixerLibrary library;
     if (!load(handle, library)) {
         log("AudioPlayer: %s cannot be used; the game goes on silently", kLibraryName);

@@ -90,17 +90,7 @@ TEST_F(DeferredTextureTest, PixelsAreDecodedAtTheFirstDraw)
 TEST_F(DeferredTextureTest, UnreadablePixelsBehindAGoodHeaderDrawNothingAndAreLoggedOnce)
 {
     const std::string good = greenImage("whole.png", 30, 20);
-    const std::string broken = dataDir() + "broken.png";
-    {
-        // The signature and the header chunk, then the data cut short.
-        std::FILE* in = std::fopen(good.c_str(), "rb");
-        std::FILE* out = std::fopen(broken.c_str(), "wb");
-        char bytes[40];
-        size_t n = std::fread(bytes, 1, sizeof bytes, in);
-        std::fwrite(bytes, 1, n, out);
-        std::fclose(in);
-        std::fclose(out);
-    }
+    const std::string broken = cutShort(good, "broken.png");
     Texture* texture = director()->getTextureStore()->addImage(broken);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getContentSize(), Size(30, 20));

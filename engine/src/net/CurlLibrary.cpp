@@ -1,9 +1,8 @@
 #include "net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
+#include "RuntimeLibrary.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -13,12 +12,9 @@ namespace {
 const char* const kLibraryName = "libcurl.so.4";
 
 template <class F>
-bool find(void* handle, const char* name, F& out)
+bool find(void* handle, const char* symbol, F& out)
 {
-    out = reinterpret_cast<F>(dlsym(handle, name));
-    if (!out)
-        log("HttpClient: %s has no %s", kLibraryName, name);
-    return out != nullptr;
+    return findSymbol(handle, "HttpClient", kLibraryName, symbol, out);
 }
 
 bool load(void* handle, CurlLibrary& c)
@@ -36,11 +32,9 @@ bool load(void* handle, CurlLibrary& c)
 
 const CurlLibrary* open()
 {
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        log("HttpClient: cannot open %s (%s); every request fails", kLibraryName, dlerror());
+    void* handle = openRuntimeLibrary("HttpClient", kLibraryName, "every request fails");
+    if (!handle)
         return nullptr;
-    }
     static CurlLibrary library;
     if (!load(handle, library) || library.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         log("HttpClient: %s cannot be used; every request fails", kLibraryName);
