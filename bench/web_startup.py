@@ -136,11 +136,9 @@ def main():
                 try:
                     times[(name, "fresh")].append(context.start(urls[name], mark))
                     mains[(name, "fresh")].append(context.page.evaluate(main_mark) or 0)
+                    time.sleep(1)  # the game's offline copy is written in this second
                     if name not in wire:
-                        time.sleep(1)  # the game's offline copy is written in this second
                         wire[name] = received_bytes(browser, context.page.session, 0)
-                    else:
-                        time.sleep(1)
                     times[(name, "reload")].append(context.start(urls[name], mark, reload=True))
                     mains[(name, "reload")].append(context.page.evaluate(main_mark) or 0)
                 finally:
