@@ -7,8 +7,9 @@ ONESTROKE_PACKAGES=(
   libsqlite3-dev libjsoncpp-dev libtinyxml2-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-fonttools
-  desktop-file-utils appstream dpkg-dev  # the install tests: validators, dpkg-shlibdeps for cpack
+  python3 python3-fonttools
+  desktop-file-utils appstream dpkg-dev file  # the install tests: validators; dpkg-shlibdeps and file for cpack
+  xvfb  # xvfb-run: the benchmarks' start in a real window
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true): clang-tidy,
 # and clang-format for the house style.

@@ -179,8 +179,8 @@ void DralLevelPage::addBackMenu(float& backHeight)
     addChild(menu);
 }
 
-// The category's name where the Part has the word "levels", and under it how many of
-// its levels are passed.
+// The title: the category's name in place of the plain word "levels", and under it how
+// many of its levels are passed.
 void DralLevelPage::addTitle(float backHeight)
 {
     const float k = dralWidthScale();
