@@ -5,7 +5,9 @@
 //
 // Width scale k: buttons, titles and font sizes grow with the screen.
 // Area scale: the drawing area, its dots, the pass panel and the level buttons
-// grow more slowly, so a wide screen does not blow the figure up.
+// grow more slowly, so a wide screen does not blow the figure up; on a screen
+// narrower than 640 they shrink with the width, as everything else does, so that
+// they fit (dralAreaScaleAt).
 #include "rules/DralGeometry.h"
 #include "engine/Director.h"
 
