@@ -16,6 +16,15 @@ inline float dralWidthScale()
     return engine::Director::shared()->getVisibleSize().width / kDralDesignWidth;
 }
 
+// The width scale on a screen narrower than 640, 1 from 640 up: for what the layout
+// keeps at its own pixels on wider screens (the editor's fonts, boxes and tool
+// spacing), shrunk on a narrower one so that it still fits there.
+inline float dralNarrowScale()
+{
+    const float k = dralWidthScale();
+    return k < 1.0f ? k : 1.0f;
+}
+
 // The area scale at the visible width, read afresh on every call (the name is the
 // one the layout rules use for it).
 inline float AREA_SCALE()

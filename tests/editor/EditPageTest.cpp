@@ -513,8 +513,37 @@ TEST_F(EditPageEnglishTest, LaysOutByTheWidthScaleAndChecksInEnglish)
     EXPECT_FLOAT_EQ(seq.size.width, 80);
     EXPECT_EQ(page->getCheckLabel()->getString(), "dot 3 is on no line");
     const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
-    EXPECT_FLOAT_EQ(tool.x, 120);                // edge to edge by the unscaled 80
-    EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 40));  // hangs from the area
+    EXPECT_FLOAT_EQ(tool.x, 135);                // edge to edge as drawn, 80 x 1.125 = 90
+    EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 45));  // hangs from the area
+}
+
+// On a screen narrower than 640 the whole page is the 640 one made smaller: the figure
+// on its picture, the tools edge to edge, the sequence box above the area.
+class EditPageNarrowTest : public EditPageTest {
+protected:
+    GameConfig config() const override { return GameConfig().withSize(320, 569).withLang("en"); }
+};
+
+TEST_F(EditPageNarrowTest, ShrinksWithTheScreen)
+{
+    DralEditPage* page = open(1, 0);
+    // k = 0.5: title 48 high, area picture 300, gap trunc((521 - 300) / 4) = 55.
+    EXPECT_FLOAT_EQ(page->getAreaLayer()->getPosition().y, 166);
+    const Rect seq = windowBox(page->getSeqEditBox());
+    EXPECT_FLOAT_EQ(seq.origin.x, 260);  // 80 x 0.5 wide, centre at W - 40 = 280
+    EXPECT_FLOAT_EQ(seq.size.width, 40);
+    EXPECT_FLOAT_EQ(seq.origin.y, 48 + 40 - 20);  // its centre 80 x 0.5 under the title bar
+    const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
+    EXPECT_FLOAT_EQ(tool.x, 60);                // edge to edge as drawn, 80 x 0.5 = 40
+    EXPECT_FLOAT_EQ(tool.y, 569 - (166 - 20));  // hangs from the area
+    const Vec2 selectAll = windowPosition(page->getToolToggle(kDralEditModeSelectAll));
+    EXPECT_FLOAT_EQ(selectAll.x, 140);
+    EXPECT_FLOAT_EQ(selectAll.y, 569 - (166 - 60));
+    // Dot 0 at level (170, 200): area (85, 100), on the picture spanning x 10..310.
+    const Vec2 dot = windowPosition(page->getDotViews().at(0));
+    EXPECT_FLOAT_EQ(dot.x, 85);
+    EXPECT_FLOAT_EQ(dot.y, 569 - (166 + 100));
+    EXPECT_FLOAT_EQ(windowBox(page->getDotViews().at(0)).size.width, 37);
 }
 
 TEST_F(EditPageEnglishTest, SelectAllMovesLevelPositionsWithoutAJumpOnAWideScreen)
