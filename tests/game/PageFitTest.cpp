@@ -304,6 +304,11 @@ protected:
     GameConfig config() const override { return GameConfig().withSize(GetParam().width, GetParam().height); }
 };
 
+void PrintTo(const NarrowScreen& screen, std::ostream* out)
+{
+    *out << screen.width << "x" << screen.height;
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowScreenTest, ::testing::ValuesIn(kNarrowScreens),
                          [](const ::testing::TestParamInfo<NarrowScreen>& info) {
                              return std::to_string(info.param.width);
