@@ -18,20 +18,19 @@ transfer sizes: gzip -9 of every file of each folder (what a first visit downloa
 the bytes Chromium received.
 """
 import argparse
-import functools
 import gzip
-import http.server
 import os
 import shutil
 import statistics
 import sys
 import tempfile
-import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
 from cdp import Browser, Page, ProtocolError  # noqa: E402
+import webserve  # noqa: E402
 
 WIDTH, HEIGHT, RATIO = 390, 844, 3
 # (name, folder, first frame mark, main's start mark)
@@ -39,23 +38,14 @@ PROGRAMS = (("floor", "floor", "window.floorFirstFrameMs", "window.floorMainMs")
             ("game", "dist", "window.onestrokeStartMs", "window.onestrokeMainMs"))
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
-
-    def end_headers(self):
-        # As a plain static server: the browser may keep files and asks again on reload.
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
-
-    def log_message(self, *args):
-        pass
+class Handler(webserve.Handler):
+    # As a plain static host (tools/webserve.py, compressing what the browser accepts): the
+    # browser may keep files and asks again on reload.
+    cache_control = "no-cache"
 
 
 def serve(folder):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    return webserve.serve(folder, Handler)
 
 
 def gzip_size(folder):
@@ -167,7 +157,7 @@ def main():
               % (paired, statistics.median(mains[("game", kind)]), statistics.median(mains[("floor", kind)])))
     print("  load average %.2f %.2f %.2f before, %.2f %.2f %.2f after" % (load_before + load_after))
     for name, folder, _, _ in PROGRAMS:
-        print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (uncompressed server)"
+        print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (compressing server)"
               % (name, gzip_size(os.path.join(args.build_web, folder)) / 1000, folder, wire[name] / 1000))
     return 0
 

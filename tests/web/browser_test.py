@@ -28,8 +28,6 @@ exit 1.
 """
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -38,12 +36,13 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from cdp import Browser, ProtocolError  # noqa: E402
 import png  # noqa: E402
+import webserve  # noqa: E402
 
 WIDTH, HEIGHT, RATIO = 390, 844, 3
 
@@ -59,9 +58,10 @@ def check(condition, text):
 
 # --- serving the build -----------------------------------------------------------------------
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
+# The page is served as ./play --web serves it (tools/webserve.py: each file in the
+# compressed form the browser accepts).
+class QuietHandler(webserve.Handler):
+    cache_control = "no-store"
     requests = []  # every path asked for, to tell the offline copy from the network
     down = False   # answer every request with 503, as a server that is gone
 
@@ -72,18 +72,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             return None
         return super().send_head()
 
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
-
-    def log_message(self, *args):
-        pass
 
 
 def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    return webserve.serve(directory, QuietHandler)
 
 
 # --- the scene dump --------------------------------------------------------------------------
