@@ -3,9 +3,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include "data/DralText.h"
+#include "data/LevelSchema.h"
 #include "data/SqlFile.h"
 #include "data/SqliteDB.h"
+#include "engine/platform/FileAccess.h"
 
 namespace {
 
@@ -22,6 +28,9 @@ const char* const kAddLevelsSql =
     "insert into main.drallevel(level_id,catid,data,seq,passed) select level_id,catid,data,seq,0 from "
     "pack.drallevel where level_id not in (select level_id from main.drallevel);";
 
+const char* const kTakenDigestSql = "select digest from dralpack;";
+const char* const kNoteDigestSql = "delete from dralpack; insert into dralpack(digest) values('%q');";
+
 int readCount(void* context, int columns, char** values, char**)
 {
     if (columns > 0 && values[0])
@@ -29,12 +38,22 @@ int readCount(void* context, int columns, char** values, char**)
     return 0;
 }
 
-bool addRows(SqlFile& copy, const LevelPackUpdate::Added& missing)
+int readText(void* context, int columns, char** values, char**)
+{
+    if (columns > 0 && values[0])
+        *static_cast<std::string*>(context) = values[0];
+    return 0;
+}
+
+// The missing rows and the pack's digest, all or nothing.
+bool addRows(SqlFile& copy, const LevelPackUpdate::Added& missing, const std::string& digest)
 {
     if (!copy.begin())
         return false;
     const bool ok =
-        (missing.categories == 0 || copy.ok(kAddCategoriesSql)) && (missing.levels == 0 || copy.ok(kAddLevelsSql));
+        (missing.categories == 0 || copy.ok(kAddCategoriesSql)) && (missing.levels == 0 || copy.ok(kAddLevelsSql)) &&
+        (digest.empty() ||
+         (copy.ok(LevelSchema::kCreatePackTable) && copy.ok(SqliteDB::format(kNoteDigestSql, digest.c_str()))));
     if (!ok) {
         copy.rollback();
         return false;
@@ -42,9 +61,47 @@ bool addRows(SqlFile& copy, const LevelPackUpdate::Added& missing)
     return copy.commit();
 }
 
+// 64 bits from four lanes of eight-byte words, each lane a multiply and a rotation per
+// word, so a pack of a megabyte takes a fraction of a millisecond. Not for secrets: it
+// tells one pack from another.
+uint64_t mixed(uint64_t lane, uint64_t word)
+{
+    lane += word * 0x9E3779B97F4A7C15ull;
+    lane = (lane << 31) | (lane >> 33);
+    return lane * 0xC2B2AE3D27D4EB4Full;
+}
+
+uint64_t digest64(const std::string& bytes)
+{
+    uint64_t lanes[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left >= 32) {
+        for (uint64_t& lane : lanes) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            lane = mixed(lane, word);
+            p += 8;
+        }
+        left -= 32;
+    }
+    uint64_t tail[4] = {0, 0, 0, 0};
+    std::memcpy(tail, p, left);
+    uint64_t h = bytes.size();
+    for (int i = 0; i < 4; ++i) {
+        h ^= mixed(lanes[i], tail[i]);
+        h = ((h << 27) | (h >> 37)) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
 }  // namespace
 
-bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath, Added* added)
+bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath, Added* added,
+                                 const std::string& digest)
 {
     if (added)
         *added = Added();
@@ -60,9 +117,30 @@ bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath,
     Added missing;
     const bool counted = copy.run(kMissingCategoriesSql, readCount, &missing.categories) == SQLITE_OK &&
                          copy.run(kMissingLevelsSql, readCount, &missing.levels) == SQLITE_OK;
-    const bool ok = counted && (missing.categories + missing.levels == 0 || addRows(copy, missing));
+    const bool ok =
+        counted && ((missing.categories + missing.levels == 0 && digest.empty()) || addRows(copy, missing, digest));
     copy.run(kDetachSql);  // a failure's message stays the one to report
     if (ok && added)
         *added = missing;
     return ok;
+}
+
+std::string LevelPackUpdate::digestOf(const std::string& path)
+{
+    std::string bytes;
+    if (path.empty() || !engine::FileAccess::shared()->readBytes(path, bytes, "r"))
+        return "";
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(digest64(bytes)),
+                  static_cast<unsigned long long>(bytes.size()));
+    return text;
+}
+
+std::string LevelPackUpdate::takenDigest(SqlFile& copy)
+{
+    std::string digest;
+    // A copy without the table (made before it, or never merged) notes none.
+    if (copy.run(kTakenDigestSql, readText, &digest) != SQLITE_OK)
+        return "";
+    return digest;
 }

@@ -99,8 +99,12 @@ void PlayerCopy::addNewPackagedLevels(const std::string& copyPath, const std::st
         databaseNote("db file %s is read-only: new packaged levels are added at a later start\n", copyPath.c_str());
         return;
     }
+    // The pack this copy took in at an earlier start has nothing new for it.
+    const std::string digest = LevelPackUpdate::digestOf(packagedPath);
+    if (!digest.empty() && LevelPackUpdate::takenDigest(copy) == digest)
+        return;
     LevelPackUpdate::Added added;
-    if (!LevelPackUpdate::addMissing(copy, packagedPath, &added)) {
+    if (!LevelPackUpdate::addMissing(copy, packagedPath, &added, digest)) {
         databaseNote("new packaged levels could not be added: %s\n", copy.error().c_str());
         return;
     }

@@ -5,7 +5,8 @@
 //   - on first start (no copy yet) the packaged pack is copied, whole or not at all;
 //   - a copy the game cannot use is kept aside and replaced by a fresh copy carrying
 //     what could still be read of it (PlayerCopyRepair);
-//   - a usable copy made earlier gains what a newer pack adds (LevelPackUpdate).
+//   - a usable copy made earlier gains what a newer pack adds (LevelPackUpdate); a
+//     pack whose digest the copy noted when it last took one in is not read again.
 // Messages go to standard output, like the database's own.
 #include <string>
 

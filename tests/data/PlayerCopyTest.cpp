@@ -3,7 +3,9 @@
 // older pack gains the categories and levels a newer pack adds, with nothing else
 // touched.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -240,6 +242,34 @@ TEST_F(NewerPackTest, ACopyThatRefusesOneNewRowGetsNoneOfThem)
     EXPECT_EQ(queryValue("select count(*) from dralcat"), "2");
     EXPECT_EQ(queryValue("select count(*) from drallevel"), "5");
     EXPECT_EQ(loadedIds(1), (std::vector<int>{10, 11, 12, 99}));
+    EXPECT_NE(openShared().find("new packaged levels could not be added: refused"), std::string::npos)
+        << "a refused pack is tried again at the next start";
+}
+
+// A pack the copy took in at an earlier start is not read again; a pack of other bytes
+// is, even one of the same size and modification time. A row of the pack taken out of
+// the copy shows which: only reading the pack brings it back.
+TEST_F(NewerPackTest, OnlyAPackOfOtherBytesIsReadAgain)
+{
+    openShared();
+    runSql(playerDb(), "delete from drallevel where level_id = 40;");
+    const std::string copy = readFile(playerDb());
+    EXPECT_EQ(openShared().find("added from"), std::string::npos);
+    EXPECT_EQ(readFile(playerDb()), copy) << "the pack taken in before: the copy is left as it was";
+    EXPECT_EQ(queryValue("select count(*) from drallevel where level_id = 40"), "0");
+
+    struct stat before;
+    ASSERT_EQ(::stat(packagedDb().c_str(), &before), 0);
+    std::string pack = readFile(packagedDb());
+    const size_t at = pack.find("\"x\":7,");
+    ASSERT_NE(at, std::string::npos);
+    pack[at + 4] = '8';  // level 40's first dot, in place
+    writeFile(packagedDb(), pack);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, packagedDb().c_str(), times, 0), 0);
+
+    EXPECT_NE(openShared().find("added from the packaged levels: 0 categories, 1 levels\n"), std::string::npos);
+    EXPECT_NE(queryValue("select data from drallevel where level_id = 40").find("\"x\":8,"), std::string::npos);
 }
 
 }  // namespace
