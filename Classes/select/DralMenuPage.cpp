@@ -10,6 +10,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Particles.h"
 #include "engine/Sprite.h"
+#include "engine/TextureStore.h"
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
 #include "layout/DralLayout.h"
@@ -22,6 +23,12 @@ using namespace engine;
 namespace {
 
 const char* const kRainFile = "a/particle/rain_12.plist";
+const char* const kRainDrop = "a/particle/rain_drop.png";  // the picture kRainFile names
+const char* const kTitleStem = "a/menu_page/mp_title";
+const char* const kCategoryStems[3] = {"a/menu_page/mp_btn_classic", "a/menu_page/mp_btn_normal",
+                                       "a/menu_page/mp_btn_hard"};
+const char* const kVoiceOn = "a/menu_page/mp_btn_voice_on.png";
+const char* const kVoiceOff = "a/menu_page/mp_btn_voice_off.png";
 constexpr int kRainCapacity = 500;
 constexpr float kFadeSeconds = 0.6f;
 
@@ -52,6 +59,16 @@ Scene* DralMenuPage::scene()
     if (DralMenuPage* page = create())
         scene->addChild(page);
     return scene;
+}
+
+void DralMenuPage::decodePicturesAhead()
+{
+    // Both looks of the sound switch: which one shows is the sound setting's, read when
+    // the menu is made.
+    std::vector<std::string> pictures = {localized(kTitleStem), kVoiceOn, kVoiceOff, kRainDrop};
+    for (const char* stem : kCategoryStems)
+        pictures.push_back(localized(stem));
+    Director::shared()->getTextureStore()->decodeAhead(pictures);
 }
 
 DralMenuPage* DralMenuPage::create()
@@ -87,7 +104,7 @@ bool DralMenuPage::init()
 void DralMenuPage::addTitle(float& y)
 {
     const float k = dralWidthScale();
-    Sprite* title = Sprite::create(localized("a/menu_page/mp_title"));
+    Sprite* title = Sprite::create(localized(kTitleStem));
     if (!title) {
         y -= 0.03f * m_visibleSize.height;
         return;
@@ -103,9 +120,9 @@ void DralMenuPage::addCategoryMenu(float y)
 {
     const float k = dralWidthScale();
     ImageItem* items[3] = {
-        categoryItem("a/menu_page/mp_btn_classic", [this](RefCounted* s) { classic_toggled(s); }),
-        categoryItem("a/menu_page/mp_btn_normal", [this](RefCounted* s) { normal_toggled(s); }),
-        categoryItem("a/menu_page/mp_btn_hard", [this](RefCounted* s) { hard_toggled(s); }),
+        categoryItem(kCategoryStems[0], [this](RefCounted* s) { classic_toggled(s); }),
+        categoryItem(kCategoryStems[1], [this](RefCounted* s) { normal_toggled(s); }),
+        categoryItem(kCategoryStems[2], [this](RefCounted* s) { hard_toggled(s); }),
     };
     float heights[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
@@ -131,8 +148,8 @@ void DralMenuPage::addCategoryMenu(float y)
 void DralMenuPage::addSoundSwitch()
 {
     const float k = dralWidthScale();
-    auto* on = ImageItem::create("a/menu_page/mp_btn_voice_on.png", "a/menu_page/mp_btn_voice_on_p.png", nullptr);
-    auto* off = ImageItem::create("a/menu_page/mp_btn_voice_off.png", "a/menu_page/mp_btn_voice_off_p.png", nullptr);
+    auto* on = ImageItem::create(kVoiceOn, "a/menu_page/mp_btn_voice_on_p.png", nullptr);
+    auto* off = ImageItem::create(kVoiceOff, "a/menu_page/mp_btn_voice_off_p.png", nullptr);
     if (!on || !off) {
         log("sound switch images are missing; the main menu shows no sound switch");
         return;

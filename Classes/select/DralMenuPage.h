@@ -16,6 +16,9 @@ class DralMenuPage : public engine::Layer {
 public:
     static engine::Scene* scene();
     static DralMenuPage* create();
+    // Starts decoding the pictures of the menu's first frame on other threads, so they
+    // are ready when the menu is made and drawn (the start reads the level data first).
+    static void decodePicturesAhead();
     ~DralMenuPage() override;
     bool init() override;
 

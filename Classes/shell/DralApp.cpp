@@ -55,6 +55,9 @@ DralApp::~DralApp() = default;
 
 bool DralApp::onStart()
 {
+    // The main menu's pictures decode on other threads while the services come up and
+    // the level data is read; the menu itself is made at its place, last.
+    DralMenuPage::decodePicturesAhead();
     loadAnalyticsPlugin();
     configureAds();
     MySocialManager::sharedSocialManager()->loadSocialPlugin();

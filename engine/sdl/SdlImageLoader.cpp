@@ -31,7 +31,41 @@ bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out)
     return pixels && textureFromPixels(pixels, out);
 }
 
+SdlImageLoader::~SdlImageLoader()
+{
+    // Pictures decoded ahead that no frame asked for.
+    for (auto& ahead : m_ahead)
+        SDL_FreeSurface(static_cast<SDL_Surface*>(ahead.second.get()));
+}
+
+void SdlImageLoader::decodeAhead(const std::vector<std::string>& fullPaths)
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)fullPaths;
+#else
+    const std::lock_guard<std::mutex> hold(m_aheadLock);
+    for (const std::string& path : fullPaths) {
+        if (!path.empty() && !m_ahead.count(path))
+            m_ahead[path] = std::async(std::launch::async, decodeFile, path);
+    }
+#endif
+}
+
 void* SdlImageLoader::decodePixels(const std::string& fullPath)
+{
+    std::future<void*> ahead;
+    {
+        const std::lock_guard<std::mutex> hold(m_aheadLock);
+        auto it = m_ahead.find(fullPath);
+        if (it != m_ahead.end()) {
+            ahead = std::move(it->second);
+            m_ahead.erase(it);
+        }
+    }
+    return ahead.valid() ? ahead.get() : decodeFile(fullPath);
+}
+
+void* SdlImageLoader::decodeFile(const std::string& fullPath)
 {
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {

@@ -67,6 +67,22 @@ Texture* TextureStore::addImage(const std::string& path)
     return texture;
 }
 
+void TextureStore::decodeAhead(const std::vector<std::string>& paths)
+{
+    ImageLoader* loader = Director::shared()->getImageLoader();
+    if (!loader || !loader->decodesOffThread())
+        return;
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        if (findTexture(path) || m_missing.count(path))
+            continue;
+        const std::string fullPath = FileAccess::shared()->fullPathOf(path);
+        if (!fullPath.empty() && !m_textures.count(fullPath))
+            files.push_back(fullPath);
+    }
+    loader->decodeAhead(files);
+}
+
 Texture* TextureStore::findTexture(const std::string& path) const
 {
     auto known = m_fullPaths.find(path);

@@ -168,3 +168,36 @@ TEST_F(DeferredTextureTest, AScenesFirstFrameDecodesTheShownPicturesSideBySideAn
     drawFrame();
     EXPECT_EQ(countLogged("cannot decode " + broken->getPath()), 1);
 }
+
+// Pictures decoded ahead, on other threads, draw as if decoded at their first draw: a
+// broken one is logged once and draws nothing, one no texture asks for is freed with the
+// loader (the sanitizer build finds it otherwise), and paths that name no file are left
+// out.
+TEST_F(DeferredTextureTest, PicturesDecodedAheadDrawAsTheirFiles)
+{
+    TextureStore* store = director()->getTextureStore();
+    const std::string red = image("red.png", 20, 20, 200, 0, 0);
+    const std::string broken = cutShort(image("whole.png", 20, 20, 9, 9, 9), "broken.png");
+    const std::string unused = greenImage("unused.png", 20, 20);
+    store->decodeAhead({red, broken, unused, dataDir() + "missing.png", ""});
+
+    Scene* scene = Scene::create();
+    const struct {
+        std::string path;
+        float x;
+    } sprites[] = {{red, 15}, {broken, 45}};
+    for (const auto& s : sprites) {
+        Texture* texture = store->addImage(s.path);
+        ASSERT_NE(texture, nullptr) << s.path;
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(s.x, 40);
+        scene->addChild(sprite);
+    }
+    runScene(scene);
+    drawFrame();
+    EXPECT_EQ(pixelAt(15, 40).r, 200);
+    EXPECT_EQ(pixelAt(45, 40).r, 0) << "the broken picture draws nothing";
+    drawFrame();
+    EXPECT_EQ(countLogged("cannot decode " + broken), 1);
+    EXPECT_EQ(countLogged("missing.png"), 0) << "a path without a file is not decoded ahead";
+}

@@ -6,6 +6,7 @@
 // interfaces below; the director is handed one of each by the host (or by a test).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -83,6 +84,10 @@ public:
         (void)out;
         return false;
     }
+    // Starts decoding the files on other threads now, for a frame to come: decodePixels
+    // of one of them then takes (or waits for) what was decoded. A loader that cannot
+    // decode off the drawing thread ignores it.
+    virtual void decodeAhead(const std::vector<std::string>& fullPaths) { (void)fullPaths; }
 };
 
 enum class HorizontalAlign { Left, Center, Right };

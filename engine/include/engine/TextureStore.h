@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,10 @@ public:
     ~TextureStore();
 
     Texture* addImage(const std::string& path);
+    // Has the image loader start decoding these files (resource paths) on other threads,
+    // for a frame to come; those already loaded or not found are left out. addImage and
+    // the first draw then take the pixels from there.
+    void decodeAhead(const std::vector<std::string>& paths);
     // Cached texture for the path as asked, or null; never loads.
     Texture* findTexture(const std::string& path) const;
     void removeTexture(Texture* texture);
