@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -71,11 +76,11 @@ uint64_t mixed(uint64_t lane, uint64_t word)
     return lane * 0xC2B2AE3D27D4EB4Full;
 }
 
-uint64_t digest64(const std::string& bytes)
+uint64_t digest64(const char* bytes, size_t size)
 {
     uint64_t lanes[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
-    const char* p = bytes.data();
-    size_t left = bytes.size();
+    const char* p = bytes;
+    size_t left = size;
     while (left >= 32) {
         for (uint64_t& lane : lanes) {
             uint64_t word;
@@ -87,7 +92,7 @@ uint64_t digest64(const std::string& bytes)
     }
     uint64_t tail[4] = {0, 0, 0, 0};
     std::memcpy(tail, p, left);
-    uint64_t h = bytes.size();
+    uint64_t h = size;
     for (int i = 0; i < 4; ++i) {
         h ^= mixed(lanes[i], tail[i]);
         h = ((h << 27) | (h >> 37)) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
@@ -127,12 +132,37 @@ bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath,
 
 std::string LevelPackUpdate::digestOf(const std::string& path)
 {
-    std::string bytes;
-    if (path.empty() || !engine::FileAccess::shared()->readBytes(path, bytes, "r"))
+    if (path.empty())
         return "";
+    uint64_t digest = 0;
+    size_t size = 0;
+#ifndef __EMSCRIPTEN__
+    // Mapped rather than read: the pack's pages are hashed where the system keeps them,
+    // not copied into fresh memory first (that took longer than the hash).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0)
+        return "";
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        mapped = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (mapped != MAP_FAILED) {
+        size = size_t(info.st_size);
+        digest = digest64(static_cast<const char*>(mapped), size);
+        ::munmap(mapped, size);
+    } else
+#endif
+    {
+        std::string bytes;
+        if (!engine::FileAccess::shared()->readBytes(path, bytes, "r"))
+            return "";
+        size = bytes.size();
+        digest = digest64(bytes.data(), size);
+    }
     char text[40];
-    std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(digest64(bytes)),
-                  static_cast<unsigned long long>(bytes.size()));
+    std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(digest),
+                  static_cast<unsigned long long>(size));
     return text;
 }
 
