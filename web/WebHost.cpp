@@ -35,22 +35,33 @@ WebHost* WebHost::instance()
 
 WebHost::~WebHost() = default;
 
-bool WebHost::start(int width, int height)
+bool WebHost::open(int width, int height)
 {
     // The packaged files are preloaded at /Resources; the page mounted the player's
     // IndexedDB folder at /data and loaded it before main.
     engine::FileAccess::shared()->describe(GameFiles::describe({"/Resources"}, "/data"));
     m_game = std::make_unique<GameRunner>(engine::Backend::createWindow(width, height, "一笔画 One Stroke"));
-    if (!m_game->start())
+    return m_game->runner().ready();
+}
+
+bool WebHost::start()
+{
+    if (!m_game || m_started || !m_game->start())
         return false;
+    m_started = true;
     const engine::Backend& backend = m_game->runner().backend();
     engine::log("web: %dx%d pixels", backend.width(), backend.height());
     return true;
 }
 
+bool WebHost::started() const
+{
+    return m_started && m_game->runner().ready();
+}
+
 void WebHost::frame(double nowMs)
 {
-    if (!m_game || !m_game->runner().ready())
+    if (!started())
         return;
     if (director()->hasEnded()) {
         reportEnd();
@@ -82,20 +93,20 @@ void WebHost::reportEnd()
 
 void WebHost::back()
 {
-    if (m_game && m_game->runner().ready())
+    if (started())
         m_game->runner().dispatch(lifecycleEvent(engine::InputEventType::KeyBack));
 }
 
 void WebHost::setHidden(bool hidden)
 {
-    if (m_game && m_game->app())
+    if (started() && m_game->app())
         m_game->runner().dispatch(
             lifecycleEvent(hidden ? engine::InputEventType::Background : engine::InputEventType::Foreground));
 }
 
 void WebHost::resize(int width, int height)
 {
-    if (!m_game || !m_game->runner().ready())
+    if (!started())
         return;
     engine::Backend& backend = m_game->runner().backend();
     backend.resize(width, height);
@@ -105,7 +116,7 @@ void WebHost::resize(int width, int height)
 
 std::string WebHost::dump() const
 {
-    if (!m_game || !m_game->runner().ready() || !director()->getRunningScene())
+    if (!started() || !director()->getRunningScene())
         return "null";
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";

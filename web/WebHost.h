@@ -2,7 +2,8 @@
 // The browser host: the same game on a canvas, through the runner both hosts share
 // (host/GameRunner.h). The page (web/index.html) sizes the canvas to 9:16 at the device's
 // pixel ratio and mounts the data folder from IndexedDB before main runs; this host makes
-// the backend at that size, starts the game and hands the browser one frame function
+// the backend at that size in main, starts the game in the task after it (the page's
+// thread is not held for both at once) and hands the browser one frame function
 // (emscripten_set_main_loop). Each animation frame the runner turns the real time since
 // the last one into the same fixed steps as the desktop. There is no blocking loop and no
 // thread: the start reads the level data before it makes the main menu, as on the desktop.
@@ -19,8 +20,11 @@ public:
     static WebHost* instance();
     ~WebHost();
 
-    // Makes the surface and starts the game; false (with log lines) when it cannot.
-    bool start(int width, int height);
+    // Makes the surface; false (with log lines) when it cannot.
+    bool open(int width, int height);
+    // Starts the game on it (the start's whole order, to the main menu); false when it
+    // cannot. Until then the page's calls in do nothing.
+    bool start();
     void frame(double nowMs);
 
     void back();
@@ -33,7 +37,10 @@ private:
     WebHost() = default;
     void reportEnd();
 
+    bool started() const;
+
     std::unique_ptr<GameRunner> m_game;
+    bool m_started = false;
     bool m_firstFrameShown = false;
     bool m_endReported = false;
 };

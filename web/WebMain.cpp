@@ -71,6 +71,26 @@ void logToPage()
     });
 }
 
+void cannotStart()
+{
+    EM_ASM({ Module.onestrokeFailed("The game could not start: see the browser console for why."); });
+}
+
+void startGame(void*)
+{
+    if (!WebHost::instance()->start()) {
+        cannotStart();
+        return;
+    }
+    // Passes noted before the last close go into the player's copy before the first frame.
+    EM_ASM({
+        if (Module.onestrokeReplayNotes)
+            Module.onestrokeReplayNotes();
+    });
+    // 0: at the browser's animation frames. Nothing of the loop lives on a stack.
+    emscripten_set_main_loop(frame, 0, false);
+}
+
 }  // namespace
 
 int main()
@@ -104,17 +124,14 @@ int main()
     });
     const int width = EM_ASM_INT({ return Module.onestrokeCanvasSize()[0]; });
     const int height = EM_ASM_INT({ return Module.onestrokeCanvasSize()[1]; });
-    if (!WebHost::instance()->start(width, height)) {
-        EM_ASM({ Module.onestrokeFailed("The game could not start: see the browser console for why."); });
+    if (!WebHost::instance()->open(width, height)) {
+        cannotStart();
         return 1;
     }
-    // Passes noted before the last close go into the player's copy before the first frame.
-    EM_ASM({
-        if (Module.onestrokeReplayNotes)
-            Module.onestrokeReplayNotes();
-    });
-    // 0: at the browser's animation frames; true: main does not return, so nothing on its
-    // stack goes away under the loop.
-    emscripten_set_main_loop(frame, 0, true);
+    // The game starts in a task of its own, right after this one: the page's thread is
+    // not held for the surface's making and the whole start at once.
+    emscripten_async_call(startGame, nullptr, 0);
+    // main ends here, the runtime does not (it would take main's return for the game's end).
+    emscripten_exit_with_live_runtime();
     return 0;
 }

@@ -666,8 +666,9 @@ def other_browsers(args, url):
                 page.wait_for("%s > %f || window.onestrokeStartMs" % (fill, early), timeout=30,
                               what="the bar moving while the files download")
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the game after a slow download")
-                check(page.evaluate("document.getElementById('cover').className") == "hidden",
-                      "the cover stays over the started game")
+                # It fades over the game's first frame, then leaves.
+                page.wait_for("document.getElementById('cover').className === 'hidden'", timeout=5,
+                              what="the cover gone from over the started game")
             elif what == "chinese":
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
                 game = Game(page, url, args.shots)
