@@ -111,6 +111,28 @@ onestroke_closure_compiler() {
   rm -rf "$dir" && mv "$dir.partial" "$dir" && echo "$bin"
 }
 
+# Lighthouse, the web audit that bench/web_lighthouse.py runs on the browser build and
+# its floor (a smoke run of it is in the checked run), pinned and installed once from npm
+# into the cache beside the Closure compiler, like it; prints the command's path.
+ONESTROKE_LIGHTHOUSE_VERSION=12.2.3
+onestroke_lighthouse() {
+  local root="${ONESTROKE_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/onestroke/webdeps}"
+  local dir="$root/lighthouse-$ONESTROKE_LIGHTHOUSE_VERSION"
+  local bin="$dir/node_modules/.bin/lighthouse"
+  if [ -x "$bin" ] && [ "$("$bin" --version 2>/dev/null)" = "$ONESTROKE_LIGHTHOUSE_VERSION" ]; then
+    echo "$bin"
+    return 0
+  fi
+  command -v npm >/dev/null 2>&1 || onestroke_install_packages "${ONESTROKE_CLOSURE_PACKAGES[@]}" || return 1
+  rm -rf "$dir.partial" && mkdir -p "$dir.partial" || return 1
+  if ! npm install --prefix "$dir.partial" --no-audit --no-fund --no-save --save-exact --loglevel=error \
+      "lighthouse@$ONESTROKE_LIGHTHOUSE_VERSION" >/dev/null; then
+    echo "could not install lighthouse@$ONESTROKE_LIGHTHOUSE_VERSION from npm" >&2
+    return 1
+  fi
+  rm -rf "$dir" && mv "$dir.partial" "$dir" && echo "$bin"
+}
+
 # The browser build into build-web/ (dist/ is what a web server hosts), on the libraries
 # tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
 # the subset fonts come from build/Resources).
