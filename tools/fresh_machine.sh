@@ -120,8 +120,8 @@ main() {
   fi
 
   trap cleanup EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  trap 'echo "fresh_machine: interrupted" >&2; exit 130' INT
+  trap 'echo "fresh_machine: stopped" >&2; exit 143' TERM
   if [ $# -eq 1 ]; then
     mkdir -p "$1"
     [ -z "$(ls -A "$1")" ] || die "$1 is not empty"
@@ -133,9 +133,10 @@ main() {
   fi
   [ "$tree" != / ] || die "the tree cannot be /"
 
+  # (apt-config dump shows a parent left empty when only a per-host setting is made.)
   while IFS= read -r line; do
     apt_options+=("${line%;}")
-  done < <(apt-config dump 2>/dev/null | grep -E '^Acquire::[A-Za-z]+::Proxy(::[^ ]+)? ' || true)
+  done < <(apt-config dump 2>/dev/null | grep -E '^Acquire::[A-Za-z]+::Proxy(::[^ ]+)? ' | grep -v ' "";$' || true)
   for name in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
     if [ -n "${!name:-}" ]; then proxy_env+=("$name=${!name}"); fi
   done
@@ -167,7 +168,10 @@ main() {
   for command in "./test" "./play --headless --script /root/one-line.txt"; do
     echo "fresh_machine: CI=true $command"
     start=$(date +%s)
-    if run_in_tree "$command"; then result=passed; else result="FAILED (exit $?)" status=1; fi
+    # In the background and waited for, so that a signal to this script is heard at once
+    # (and its clean-up ends what runs in the tree), not after the command.
+    run_in_tree "$command" &
+    if wait $!; then result=passed; else result="FAILED (exit $?)" status=1; fi
     results+=("$(printf '%-55s %-16s %s' "CI=true $command" "$result" "$(minutes $(($(date +%s) - start)))")")
   done
 

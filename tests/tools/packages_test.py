@@ -179,7 +179,7 @@ def installed_packages():
 
     for line in out.splitlines():
         fields = line.split("\t")
-        if len(fields) != 5 or not fields[1].startswith("ii"):
+        if len(fields) != 5 or fields[1][1:2] != "i":  # installed (whatever is wanted of it)
             continue
         name, essential = fields[0], fields[2] == "yes"
         groups = []
