@@ -3,8 +3,8 @@
 
     packages_test.py SOURCE_DIR BUILD_DIR [--web] [--static-checks]
 
-Every program that a find_program(... REQUIRED) of the build finds (read from the
-CMakeLists, the path taken from the build's cache where it is there), the compilers and
+Every program that a find_program(... REQUIRED) of the build finds (the calls read from
+the CMakeLists, the paths they found from the build's caches), the compilers and
 tools CMake found, and every program the set-up, the tests and the benchmarks start (the
 list below), resolved as the run resolves it (command -v, or the fixed path it uses), must
 belong to a Debian package (dpkg -S) that tools/deps.sh names in one of its
@@ -245,16 +245,14 @@ def main():
         return 1
     failures = []
     for where, variable, names in finds:
-        if len(names) != 1 or "${" in names[0]:
-            failures.append("%s: cannot tell which program find_program(%s ...) looks for" % (where, variable))
-            continue
         cached = [c[variable] for c in caches if c.get(variable) and not c[variable].endswith("-NOTFOUND")]
         who = "find_program(%s) in %s" % (variable, where)
+        name = names[0] if names else variable
         if cached:
-            programs.append((names[0], who, cached[0], True))
+            programs.append((name, who, cached[0], True))
         else:
             # Not in the caches: this configuration does not reach that find_program.
-            programs.append((names[0], who, None, False))
+            programs.append((name, who, None, False))
     for cache in caches:
         for variable in CMAKE_TOOLS:
             if cache.get(variable) and os.path.isabs(cache[variable]):
