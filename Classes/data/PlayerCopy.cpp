@@ -246,14 +246,14 @@ std::string PlayerCopy::keepAside(const std::string& copyPath)
             unused = n;
     }
     if (newest > 0) {
-        const std::string kept = copyPath + ".broken-" + std::to_string(newest);
+        std::string kept = copyPath + ".broken-" + std::to_string(newest);
         std::string keptBytes;
         if (engine::FileAccess::shared()->readBytes(kept, keptBytes) && keptBytes == bytes)
             return kept;
     }
     if (unused == 0)
         return "";
-    const std::string aside = copyPath + ".broken-" + std::to_string(unused);
+    std::string aside = copyPath + ".broken-" + std::to_string(unused);
     const std::string written = writeBeside(copyPath, bytes, nullptr);
     if (written.empty())
         return "";

@@ -174,7 +174,10 @@ void readByColumns(SqlFile& file, const std::string& table, const Columns& colum
     bool any = false;
     for (const std::string& column : columns.select) {
         CellRead cell;
-        const bool read = file.run("select " + column + where, cellRow, &cell) == SQLITE_OK && cell.got;
+        std::string sql = "select ";
+        sql += column;
+        sql += where;
+        const bool read = file.run(sql, cellRow, &cell) == SQLITE_OK && cell.got;
         row.cells.push_back(!read ? Cell::Unread : cell.null ? Cell::Null : Cell::Value);
         row.values.push_back(cell.text);
         any = any || read;
@@ -283,10 +286,22 @@ bool passedByAnswer(SqlFile& copy, const PlayerCopyRepair::Level& l)
     return PlayerCopyRepair::answerPasses(l.hasData ? l.data : storedData(copy, l.level_id), l.answer);
 }
 
+int levelIdRow(void* context, int columns, char** values, char**)
+{
+    if (columns > 0 && values[0])
+        static_cast<std::set<int>*>(context)->insert(dralAtoi(values[0]));
+    return 0;
+}
+
 bool carryLevels(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCopyRepair::Carried& carried)
 {
+    // Only the rows the fresh copy lacks are written: a statement for each of a large
+    // pack's levels, every figure's text in it, would be most of the repair's time.
+    std::set<int> inCopy;
+    if (copy.run("select level_id from drallevel;", levelIdRow, &inCopy) != SQLITE_OK)
+        return false;
     for (const PlayerCopyRepair::Level& l : earned.levels) {
-        if (l.complete &&
+        if (l.complete && !inCopy.count(l.level_id) &&
             !run(copy, SqliteDB::format(kAddLevelSql, l.level_id, l.catid, l.data.c_str(), l.seq), &carried.levels))
             return false;
         const bool byAnswer = passedByAnswer(copy, l);

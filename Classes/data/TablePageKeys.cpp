@@ -46,9 +46,9 @@ void TablePageKeys::readPage(const unsigned char* page, size_t pageSize, size_t 
     const size_t start = first ? kFileHeaderSize : 0;
     if (usableSize > pageSize || start + kLeafHeaderSize > usableSize || page[start] != kTableLeafPage)
         return;
-    const unsigned cells = readBigEndian16(page + start + 3);
+    const size_t cells = readBigEndian16(page + start + 3);
     const size_t pointers = start + kLeafHeaderSize;
-    for (unsigned i = 0; i < cells && pointers + 2 * i + 2 <= usableSize; ++i) {
+    for (size_t i = 0; i < cells && pointers + 2 * i + 2 <= usableSize; ++i) {
         const size_t cell = readBigEndian16(page + pointers + 2 * i);
         if (cell < pointers + 2 * cells || cell >= usableSize)
             continue;  // a pointer out of the page: damage, not a row
