@@ -73,13 +73,10 @@ public:
     // Game time taken so far, in steps; a pass while drawing is stopped counts one step,
     // so a loop that waits an interval a pass keeps time in the background too.
     long long ticks() const { return m_ticks; }
-    // Real seconds between the last two frames (one interval after a reset).
-    double lastElapsed() const { return m_lastElapsed; }
     double untilNextStep() const { return m_clock.untilNextStep(); }
     double interval() const { return m_clock.interval(); }
-    // The window was closed (or a host asked): the loop should end.
+    // The window was closed: the loop should end.
     bool quitRequested() const { return m_quit; }
-    void requestQuit() { m_quit = true; }
     // Whether any frame is on the surface yet.
     bool drawn() const { return m_drawn; }
 

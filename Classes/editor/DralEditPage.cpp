@@ -147,7 +147,7 @@ bool DralEditPage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
+    m_visibleSize = engine::Director::shared()->getWindowSize();
     setTouchEnabled(true);
 
     engine::log("start create edit page view:%d", m_levelId);

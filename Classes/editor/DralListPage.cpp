@@ -49,7 +49,7 @@ bool DralListPage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
+    m_visibleSize = engine::Director::shared()->getWindowSize();
     const std::vector<DralCategory*>& categories = LevelManager::sharedManager()->m_categories;
     // The list opens on the second category; with fewer there is only the first.
     mCategory = categories.size() >= 2 ? 1 : 0;

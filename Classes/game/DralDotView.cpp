@@ -90,7 +90,7 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
 
 void DralDotView::setPos(const engine::Vec2& p)
 {
-    const float w = engine::Director::shared()->getVisibleSize().width;
+    const float w = engine::Director::shared()->getWindowSize().width;
     const engine::Vec2 q(dralAreaXAt(p.x, w), dralAreaYAt(p.y, w));
     engine::log("dv pos old:%.2f,%.2f new:%.2f,%.2f", p.x, p.y, q.x, q.y);
     setPosition(q);

@@ -129,7 +129,7 @@ bool DralGamePage::init()
         return false;
     }
     setTouchEnabled(true);
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
+    m_visibleSize = engine::Director::shared()->getWindowSize();
     m_areaSize = engine::Size(m_visibleSize.width, m_visibleSize.width);
 
     const float bh = addButtons();

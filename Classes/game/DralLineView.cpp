@@ -91,7 +91,7 @@ bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rec
     m_lineSize.height *= dralLineThicknessScale();
     updateView();
 
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size visible = engine::Director::shared()->getWindowSize();
     const engine::Size win = engine::Director::shared()->getWindowSize();
     engine::log("AREA_SCALE:%.2f start_x:%.2f winSize[%.2f,%.2f]", AREA_SCALE(),
                 (visible.width / kDralDesignWidth - AREA_SCALE()) * visible.width * 0.5f, win.width, win.height);

@@ -61,7 +61,7 @@ bool DralPassPage::init()
         return false;
     }
     m_delegate = nullptr;
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size visible = engine::Director::shared()->getWindowSize();
     const float w = visible.width;
     const float h = visible.height;
     const float a = AREA_SCALE();
@@ -114,13 +114,13 @@ void DralPassPage::addCompleteLine(float y)
         return;
     m_completeLabel->setScale(a);
     m_completeLabel->setColor(kCompleteColor);
-    m_completeLabel->setPosition(engine::Director::shared()->getVisibleSize().width / 2, y);
+    m_completeLabel->setPosition(engine::Director::shared()->getWindowSize().width / 2, y);
     addChild(m_completeLabel);
 }
 
 void DralPassPage::addButtons(float panelWidth, float panelHeight)
 {
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size visible = engine::Director::shared()->getWindowSize();
     const float x0 = (visible.width - panelWidth) / 2;
     struct Button {
         const char* normal;

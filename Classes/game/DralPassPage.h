@@ -29,7 +29,6 @@ public:
     void replay_toggled(engine::RefCounted* sender);
     void next_level_toggled(engine::RefCounted* sender);
 
-    void setDelegate(DralPassPageDelegate* delegate) { m_delegate = delegate; }
     engine::Menu* getMenu() const { return m_menu; }
     engine::Sprite* getBgSprite() const { return m_bgSprite; }
     engine::TextLabel* getCompleteLabel() const { return m_completeLabel; }

@@ -11,14 +11,14 @@
 
 inline float dralWidthScale()
 {
-    return engine::Director::shared()->getVisibleSize().width / kDralDesignWidth;
+    return engine::Director::shared()->getWindowSize().width / kDralDesignWidth;
 }
 
 // The area scale at the visible width, read afresh on every call (the name is the
 // one the layout rules use for it).
 inline float AREA_SCALE()
 {
-    return dralAreaScaleAt(engine::Director::shared()->getVisibleSize().width);
+    return dralAreaScaleAt(engine::Director::shared()->getWindowSize().width);
 }
 
 // Line thickness follows the area scale at a further damped rate.

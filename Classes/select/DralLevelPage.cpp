@@ -76,7 +76,7 @@ bool DralLevelPage::init()
 {
     if (!Layer::init())
         return false;
-    m_visibleSize = Director::shared()->getVisibleSize();
+    m_visibleSize = Director::shared()->getWindowSize();
     const float W = m_visibleSize.width, H = m_visibleSize.height;
 
     float backHeight = 0;

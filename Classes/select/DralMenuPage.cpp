@@ -74,7 +74,7 @@ bool DralMenuPage::init()
 {
     if (!Layer::init())
         return false;
-    m_visibleSize = Director::shared()->getVisibleSize();
+    m_visibleSize = Director::shared()->getWindowSize();
     setKeysEnabled(true);
 
     float y = m_visibleSize.height - 0.08f * m_visibleSize.height;

@@ -41,7 +41,7 @@ bool QZPageIndicator::initWithPageNumber(int pageCount)
     }
     m_dotWidth = dot.width;
     m_windowSize = pageCount;
-    const float width = Director::shared()->getVisibleSize().width;
+    const float width = Director::shared()->getWindowSize().width;
     const int fitting = dot.width > 0 ? std::max(1, static_cast<int>(width / dot.width) - 2) : pageCount;
     if (pageCount > fitting)
         m_windowSize = fitting;

@@ -102,18 +102,10 @@ bool Node::init()
 
 void Node::addChild(Node* child)
 {
-    if (child)
-        addChild(child, child->m_localZOrder, child->m_tag);
-    else
-        addChild(child, 0, -1);
+    addChild(child, child ? child->m_localZOrder : 0);
 }
 
 void Node::addChild(Node* child, int localZOrder)
-{
-    addChild(child, localZOrder, child ? child->m_tag : -1);
-}
-
-void Node::addChild(Node* child, int localZOrder, int tag)
 {
     if (!child) {
         log("Node::addChild: null child ignored (parent %s)", className().c_str());
@@ -131,7 +123,6 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     }
     child->retain();
     child->m_parent = this;
-    child->m_tag = tag;
     insertChild(child, localZOrder);
     if (m_running) {
         child->onEnter();
@@ -196,14 +187,6 @@ void Node::removeFromParentCleaning(bool cleanup)
         m_parent->removeChild(this, cleanup);
 }
 
-void Node::removeAllChildrenCleaning(bool cleanup)
-{
-    while (!m_children.empty()) {
-        Node* child = m_children.back();
-        detachChild(child, m_children.size() - 1, cleanup);
-    }
-}
-
 void Node::reorderChild(Node* child, int localZOrder)
 {
     if (!child || child->m_parent != this)
@@ -212,15 +195,6 @@ void Node::reorderChild(Node* child, int localZOrder)
         markChanged();
     child->m_localZOrder = localZOrder;
     m_childrenDirty = true;
-}
-
-Node* Node::getChildByTag(int tag) const
-{
-    sortChildrenIfNeeded();
-    for (Node* child : m_children)
-        if (child->m_tag == tag)
-            return child;
-    return nullptr;
 }
 
 const std::vector<Node*>& Node::getChildren() const

@@ -39,11 +39,6 @@ void ParticleLayer::addChild(Node* child)
 
 void ParticleLayer::addChild(Node* child, int localZOrder)
 {
-    addChild(child, localZOrder, child ? child->getTag() : -1);
-}
-
-void ParticleLayer::addChild(Node* child, int localZOrder, int tag)
-{
     auto* system = dynamic_cast<ParticleEmitter*>(child);
     if (!system) {
         log("ParticleLayer: only particle systems can be added; child ignored");
@@ -53,7 +48,7 @@ void ParticleLayer::addChild(Node* child, int localZOrder, int tag)
         log("ParticleLayer: a system with another texture is drawn with the batch's");
     }
     system->m_inBatch = true;
-    Node::addChild(child, localZOrder, tag);
+    Node::addChild(child, localZOrder);
 }
 
 void ParticleLayer::removeChild(Node* child, bool cleanup)

@@ -80,11 +80,6 @@ void Scheduler::resumeTarget(const void* target)
     m_paused.erase(target);
 }
 
-bool Scheduler::isTargetPaused(const void* target) const
-{
-    return m_paused.count(target) != 0;
-}
-
 void Scheduler::runOnMainThread(std::function<void()> function)
 {
     if (!function)

@@ -76,17 +76,6 @@ Texture* TextureStore::findTexture(const std::string& path) const
     return it == m_textures.end() ? nullptr : it->second;
 }
 
-void TextureStore::removeTexture(Texture* texture)
-{
-    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
-        if (it->second == texture) {
-            texture->releaseLater();
-            m_textures.erase(it);
-            return;
-        }
-    }
-}
-
 void TextureStore::removeAllTextures()
 {
     std::map<std::string, Texture*> textures;

@@ -181,7 +181,6 @@ public:
     ~EasedAction() override;
     void startOnNode(Node* target) override;
     void stop() override;
-    DurationAction* getInnerAction() const { return m_inner; }
 
 protected:
     bool initWithAction(DurationAction* action);

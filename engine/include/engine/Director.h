@@ -57,8 +57,6 @@ public:
     void setView(View* view);
     // The surface's own pixels (no design resolution); (0, 0) without a view.
     Size getWindowSize() const;
-    Size getVisibleSize() const { return getWindowSize(); }
-    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
 
     void setImageLoader(ImageLoader* loader);
     ImageLoader* getImageLoader() const { return m_imageLoader; }

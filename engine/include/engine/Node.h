@@ -47,14 +47,10 @@ public:
     // --- children -------------------------------------------------------------------
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeFromParent();
     void removeFromParentCleaning(bool cleanup);
-    void removeAllChildrenCleaning(bool cleanup);
     void reorderChild(Node* child, int localZOrder);
-    // First child with that tag / name, or null.
-    Node* getChildByTag(int tag) const;
     // In drawing order: z-order, then order of adding.
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return m_children.size(); }
@@ -69,7 +65,6 @@ public:
 
     // In units of the content size: (0, 0) lower left, (0.5, 0.5) centre.
     virtual void setAnchorPoint(const Vec2& anchor);
-    const Vec2& getAnchorPoint() const { return m_anchorPoint; }
     // The anchor in content-size units, or (0, 0) while the anchor is ignored.
     Vec2 getAnchorInPixels() const;
     void setPositionAtCorner(bool ignore);
@@ -221,7 +216,6 @@ protected:
     int m_localZOrder = 0;
     int m_tag = -1;
     std::string m_name;
-    void* m_userData = nullptr;
     bool m_running = false;
     Node* m_parent = nullptr;  // not retained
 

@@ -130,7 +130,6 @@ public:
     // Only particle systems may be children; they stop drawing themselves.
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;
-    void addChild(Node* child, int localZOrder, int tag) override;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllParticles();
 

@@ -36,7 +36,6 @@ public:
 
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
-    bool isTargetPaused(const void* target) const;
 
     void runOnMainThread(std::function<void()> function);
 

@@ -20,7 +20,6 @@ public:
     Texture* addImage(const std::string& path);
     // Cached texture for the path as asked, or null; never loads.
     Texture* findTexture(const std::string& path) const;
-    void removeTexture(Texture* texture);
     // Drops every texture and forgets which files were missing.
     void removeAllTextures();
     // Loads that happened (successful or not) since construction or the last reset.

@@ -15,11 +15,7 @@ public:
     Vec2 getLocation() const { return toWorld(m_point); }
     Vec2 getPreviousLocation() const { return toWorld(m_previousPoint); }
     Vec2 getStartLocation() const { return toWorld(m_startPoint); }
-    // Movement since the previous event, y up.
-    Vec2 getDelta() const { return getLocation() - getPreviousLocation(); }
     const Vec2& getWindowLocation() const { return m_point; }
-    const Vec2& getPreviousWindowLocation() const { return m_previousPoint; }
-    const Vec2& getStartWindowLocation() const { return m_startPoint; }
 
     // The dispatcher moves the touch; the previous point becomes the old current one.
     void moveTo(const Vec2& viewPoint);
