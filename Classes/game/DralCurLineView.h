@@ -10,7 +10,7 @@ public:
     // Null when the bar image cannot be loaded.
     static DralCurLineView* create();
 
-    bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
+    bool init(const std::string& file, const engine::Rect& rect, const engine::Rect& centreRect) override;
 
     void updateView(const engine::Vec2& from, const engine::Vec2& to);
 

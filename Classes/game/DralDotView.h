@@ -33,8 +33,8 @@ public:
     virtual ~DralDotView();
 
     // Always loads the grey dot, whatever file is asked for.
-    bool initWithFile(const std::string& file) override;
-    using engine::Sprite::initWithFile;
+    bool init(const std::string& file) override;
+    using engine::Sprite::init;
 
     void setPos(const engine::Vec2& p);
     void showPos(bool show);

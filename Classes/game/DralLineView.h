@@ -37,7 +37,7 @@ public:
                                       DralFigureDeleteDelegate* deleteDelegate, const char* pageName);
     virtual ~DralLineView();
 
-    bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
+    bool init(const std::string& file, const engine::Rect& rect, const engine::Rect& centreRect) override;
 
     // Re-lays the bar between its dots, and its chevrons by the line's one-way flag.
     void updateView();

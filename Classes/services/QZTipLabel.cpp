@@ -1,7 +1,7 @@
 #include "services/QZTipLabel.h"
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/platform/Log.h"
@@ -23,7 +23,7 @@ constexpr float kStaySeconds = 1.5f;
 QZTipLabel* QZTipLabel::create()
 {
     auto* label = new QZTipLabel();
-    bool made = label->initWithString("", kTipFont, kTipFontSize);
+    bool made = label->init("", kTipFont, kTipFontSize);
     if (made)
         label->setColor(kTipColor);
     return engine::adoptOrDelete(label, made);
@@ -36,24 +36,24 @@ QZTipLabel* QZTipLabel::showText(const std::string& text, engine::Node* layer)
         engine::log("tip label: could not create a label for \"%s\"", text.c_str());
         return nullptr;
     }
-    tip->setString(text);
+    tip->setText(text);
     tip->addBacking();
     if (layer) {
         layer->addChild(tip);
     } else {
-        engine::Director* director = engine::Director::shared();
-        engine::Scene* scene = director->getRunningScene();
+        engine::Theatre* theatre = engine::Theatre::shared();
+        engine::Scene* scene = theatre->getCurrentScene();
         if (!scene) {
             engine::log("tip label: no running scene for \"%s\"", text.c_str());
             return nullptr;
         }
-        engine::Size win = director->getWindowSize();
+        engine::Size win = theatre->getSurfaceSize();
         tip->setPosition(win.width / 2, win.height / 2);
         scene->addChild(tip);
     }
     // The fade-in starts from nothing even though a new label is opaque.
     tip->setOpacity(0);
-    tip->runAction(engine::Sequence::create({
+    tip->startAction(engine::Sequence::create({
         engine::FadeIn::create(kFadeSeconds),
         engine::Delay::create(kStaySeconds),
         engine::FadeOut::create(kFadeSeconds),
@@ -65,7 +65,7 @@ QZTipLabel* QZTipLabel::showText(const std::string& text, engine::Node* layer)
 // A rounded-off dark band behind the text, a little larger than it, fading with it.
 void QZTipLabel::addBacking()
 {
-    const engine::Size text = getContentSize();
+    const engine::Size text = getSize();
     auto* backing =
         engine::ColorLayer::create(kBackingColor, text.width + 2 * kBackingPadX, text.height + 2 * kBackingPadY);
     if (!backing)

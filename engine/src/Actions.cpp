@@ -36,7 +36,7 @@ void Action::stop()
     m_target = nullptr;
 }
 
-bool DurationAction::initWithDuration(float duration)
+bool DurationAction::init(float duration)
 {
     m_duration = duration > 0 ? duration : 0;
     return true;
@@ -80,14 +80,14 @@ void InstantAction::step(float dt)
 Delay* Delay::create(float duration)
 {
     auto* action = new Delay();
-    action->initWithDuration(duration);
+    action->init(duration);
     return adoptOrDelete(action, kCannotFail);
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity)
 {
     auto* action = new FadeTo();
-    action->initWithDuration(duration);
+    action->init(duration);
     action->m_to = opacity;
     return adoptOrDelete(action, kCannotFail);
 }
@@ -109,7 +109,7 @@ void FadeTo::update(float t)
 FadeIn* FadeIn::create(float duration)
 {
     auto* action = new FadeIn();
-    action->initWithDuration(duration);
+    action->init(duration);
     action->m_to = 255;
     return adoptOrDelete(action, kCannotFail);
 }
@@ -125,7 +125,7 @@ void FadeIn::startOnNode(Node* target)
 FadeOut* FadeOut::create(float duration)
 {
     auto* action = new FadeOut();
-    action->initWithDuration(duration);
+    action->init(duration);
     action->m_to = 0;
     return adoptOrDelete(action, kCannotFail);
 }
@@ -145,7 +145,7 @@ ScaleTo* ScaleTo::create(float duration, float scale)
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 {
     auto* action = new ScaleTo();
-    action->initWithDuration(duration);
+    action->init(duration);
     action->m_endX = scaleX;
     action->m_endY = scaleY;
     return adoptOrDelete(action, kCannotFail);
@@ -167,7 +167,7 @@ void ScaleTo::update(float t)
 RotateBy* RotateBy::create(float duration, float deltaDegrees)
 {
     auto* action = new RotateBy();
-    action->initWithDuration(duration);
+    action->init(duration);
     action->m_delta = deltaDegrees;
     return adoptOrDelete(action, kCannotFail);
 }
@@ -187,7 +187,7 @@ void RotateBy::update(float t)
 MoveTo* MoveTo::create(float duration, const Vec2& position)
 {
     auto* action = new MoveTo();
-    action->initWithDuration(duration);
+    action->init(duration);
     action->m_end = position;
     return adoptOrDelete(action, kCannotFail);
 }
@@ -207,7 +207,7 @@ void MoveTo::update(float t)
 MoveBy* MoveBy::create(float duration, const Vec2& delta)
 {
     auto* action = new MoveBy();
-    action->initWithDuration(duration);
+    action->init(duration);
     action->m_delta = delta;
     return adoptOrDelete(action, kCannotFail);
 }
@@ -245,7 +245,7 @@ Sequence* Sequence::create(const std::vector<TimedAction*>& actions)
         sequence->m_starts.push_back(total);
         total += action->getDuration();
     }
-    sequence->initWithDuration(total);
+    sequence->init(total);
     return adoptOrDelete(sequence, kCannotFail);
 }
 
@@ -348,13 +348,13 @@ void LoopForever::step(float dt)
 
 // --- easing -------------------------------------------------------------------------
 
-bool EasedAction::initWithAction(DurationAction* action)
+bool EasedAction::init(DurationAction* action)
 {
     if (!action)
         return false;
     action->retain();
     m_inner = action;
-    return initWithDuration(action->getDuration());
+    return DurationAction::init(action->getDuration());
 }
 
 EasedAction::~EasedAction()
@@ -378,7 +378,7 @@ void EasedAction::stop()
 SpringOut* SpringOut::create(DurationAction* action, float period)
 {
     auto* ease = new SpringOut();
-    bool made = ease->initWithAction(action);
+    bool made = ease->init(action);
     if (made)
         ease->m_period = period > 0 ? period : 0.3f;
     else

@@ -18,12 +18,12 @@ constexpr float kTapSlop = 10;
 ListView* ListView::create(ListDataSource* dataSource, const Size& size)
 {
     auto* table = new ListView();
-    return adoptOrDelete(table, table->initWithDataSource(dataSource, size));
+    return adoptOrDelete(table, table->init(dataSource, size));
 }
 
-bool ListView::initWithDataSource(ListDataSource* dataSource, const Size& size)
+bool ListView::init(ListDataSource* dataSource, const Size& size)
 {
-    if (!ScrollView::initWithViewSize(size, nullptr)) {
+    if (!ScrollView::init(size, nullptr)) {
         return false;
     }
     m_dataSource = dataSource;
@@ -44,22 +44,22 @@ void ListView::setListener(ListListener* listener)
     ScrollView::setListener(listener);
 }
 
-void ListView::setVerticalFillOrder(ListFillOrder order)
+void ListView::setFillOrder(ListFillOrder order)
 {
     if (order == m_fillOrder) {
         return;
     }
     m_fillOrder = order;
     if (m_loaded) {
-        reloadData();
+        reload();
     }
 }
 
-void ListView::onEnter()
+void ListView::onEnterStage()
 {
-    ScrollView::onEnter();
+    ScrollView::onEnterStage();
     if (!m_loaded) {
-        reloadData();
+        reload();
     }
 }
 
@@ -97,7 +97,7 @@ Vec2 ListView::startOffset() const
     return Vec2(0, 0);
 }
 
-void ListView::reloadData()
+void ListView::reload()
 {
     m_loaded = true;
     for (auto& [idx, cell] : m_shown) {
@@ -109,8 +109,8 @@ void ListView::reloadData()
     if (m_cellSize.height <= 0) {
         m_rowCount = 0;  // rows of no height cannot be shown
     }
-    ScrollView::setContentSize(Size(std::max(m_cellSize.width, getViewSize().width), contentHeight()));
-    stopAnimatedScroll();
+    ScrollView::setSize(Size(std::max(m_cellSize.width, getViewSize().width), contentHeight()));
+    stopScrolling();
     getContainer()->setPosition(startOffset());
     layoutShownCells();
 }
@@ -123,7 +123,7 @@ void ListView::queueCell(ListCell* cell)
     m_queue.push_back(cell);
 }
 
-ListCell* ListView::dequeueCell()
+ListCell* ListView::takeSpareCell()
 {
     if (m_queue.empty()) {
         return nullptr;
@@ -134,18 +134,18 @@ ListCell* ListView::dequeueCell()
     return cell;
 }
 
-ListCell* ListView::cellAtIndex(unsigned int idx) const
+ListCell* ListView::getShownCell(unsigned int idx) const
 {
     auto it = m_shown.find(idx);
     return it == m_shown.end() ? nullptr : it->second;
 }
 
-void ListView::contentOffsetChanged()
+void ListView::scrollOffsetChanged()
 {
     if (m_loaded) {
         layoutShownCells();
     }
-    ScrollView::contentOffsetChanged();
+    ScrollView::scrollOffsetChanged();
 }
 
 void ListView::layoutShownCells()
@@ -154,7 +154,7 @@ void ListView::layoutShownCells()
         return;
     }
     // The part of the container the window shows, in the container's coordinates.
-    const float bottom = -getContentOffset().y;
+    const float bottom = -getScrollOffset().y;
     const float top = bottom + getViewSize().height;
     const float h = m_cellSize.height;
     const float fromStartLo = m_fillOrder == ListFillOrder::TopDown ? contentHeight() - top : bottom;
@@ -179,7 +179,7 @@ void ListView::layoutShownCells()
         if (!cell) {
             continue;
         }
-        cell->setIdx(static_cast<int>(idx));
+        cell->setRow(static_cast<int>(idx));
         cell->setPosition(0, rowBottom(idx));
         if (cell->getParent() != getContainer()) {
             cell->removeFromParent();
@@ -216,7 +216,7 @@ void ListView::onTouchUp(Touch* touch)
     }
     const Vec2 p = getContainer()->touchToLocal(touch);
     const int row = rowAt(p.y);
-    ListCell* cell = row < 0 ? nullptr : cellAtIndex(static_cast<unsigned int>(row));
+    ListCell* cell = row < 0 ? nullptr : getShownCell(static_cast<unsigned int>(row));
     if (cell) {
         m_listener->onCellTouched(this, cell);
     }

@@ -7,13 +7,13 @@
 
 namespace engine {
 
-ParticleLayer* ParticleLayer::createWithTexture(Texture* texture, int capacity)
+ParticleLayer* ParticleLayer::create(Texture* texture, int capacity)
 {
     auto* batch = new ParticleLayer();
-    return adoptOrDelete(batch, batch->initWithTexture(texture, capacity));
+    return adoptOrDelete(batch, batch->init(texture, capacity));
 }
 
-bool ParticleLayer::initWithTexture(Texture* texture, int capacity)
+bool ParticleLayer::init(Texture* texture, int capacity)
 {
     if (!Node::init())
         return false;
@@ -34,10 +34,10 @@ ParticleLayer::~ParticleLayer()
 
 void ParticleLayer::addChild(Node* child)
 {
-    addChild(child, child ? child->getLocalZOrder() : 0);
+    addChild(child, child ? child->getDrawOrder() : 0);
 }
 
-void ParticleLayer::addChild(Node* child, int localZOrder)
+void ParticleLayer::addChild(Node* child, int drawOrder)
 {
     auto* system = dynamic_cast<ParticleEmitter*>(child);
     if (!system) {
@@ -48,14 +48,14 @@ void ParticleLayer::addChild(Node* child, int localZOrder)
         log("ParticleLayer: a system with another texture is drawn with the batch's");
     }
     system->m_inBatch = true;
-    Node::addChild(child, localZOrder);
+    Node::addChild(child, drawOrder);
 }
 
-void ParticleLayer::removeChild(Node* child, bool cleanup)
+void ParticleLayer::removeChild(Node* child, bool stopActivity)
 {
     if (auto* system = dynamic_cast<ParticleEmitter*>(child))
         system->m_inBatch = false;
-    Node::removeChild(child, cleanup);
+    Node::removeChild(child, stopActivity);
 }
 
 void ParticleLayer::removeAllParticles()

@@ -35,7 +35,7 @@ using ManyHandlersTest = EngineTest;
 
 TEST_F(ManyHandlersTest, RemovingSomeOfManyKeepsTheRestInServingOrder)
 {
-    TouchRouter* d = director()->getTouchRouter();
+    TouchRouter* d = theatre()->getTouchRouter();
     std::vector<int> log;
     std::vector<std::unique_ptr<Asked>> handlers;
     for (int i = 0; i < 3000; ++i) {
@@ -48,8 +48,8 @@ TEST_F(ManyHandlersTest, RemovingSomeOfManyKeepsTheRestInServingOrder)
         if (i % 5 != 0)
             d->removeHandler(handlers[size_t(i)].get());
     d->removeHandler(handlers[1].get());  // already gone: nothing happens
-    EXPECT_EQ(d->targetedCount(), 600u);
-    EXPECT_EQ(d->standardCount(), 600u);
+    EXPECT_EQ(d->singleTouchHandlerCount(), 600u);
+    EXPECT_EQ(d->multiTouchHandlerCount(), 600u);
     EXPECT_FALSE(d->isRegistered(handlers[2].get()));
     EXPECT_TRUE(d->isRegistered(handlers[5].get()));
 
@@ -74,7 +74,7 @@ TEST_F(ManyHandlersTest, RemovingSomeOfManyKeepsTheRestInServingOrder)
 
 TEST_F(ManyHandlersTest, ChangingThePriorityOfAClaimingHandlerKeepsItsTouch)
 {
-    TouchRouter* d = director()->getTouchRouter();
+    TouchRouter* d = theatre()->getTouchRouter();
     std::vector<int> log;
     Asked a(1, &log, true), b(2, &log, true);
     d->addSingleTouchHandler(&a, 0, false);
@@ -83,7 +83,7 @@ TEST_F(ManyHandlersTest, ChangingThePriorityOfAClaimingHandlerKeepsItsTouch)
     d->setPriority(10, &a);  // now served after b
     up(10, 10);
     EXPECT_EQ(log, (std::vector<int>{1, 2, 1002, 1001}));
-    EXPECT_EQ(d->targetedCount(), 2u);
+    EXPECT_EQ(d->singleTouchHandlerCount(), 2u);
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_FALSE(m_first.path().empty());
-        engine::FileAccess::shared()->setWritablePath(m_data.path());
-        manager()->setSearchPaths({m_first.path(), m_second.path()});
+        engine::FileAccess::shared()->setDataFolder(m_data.path());
+        manager()->setSearchFolders({m_first.path(), m_second.path()});
     }
     void TearDown() override
     {
-        PluginManager::end();
-        manager()->setSearchPaths({});
+        PluginManager::shutdown();
+        manager()->setSearchFolders({});
         EngineTest::TearDown();
     }
     PluginManager* manager() const { return PluginManager::shared(); }
@@ -121,7 +121,7 @@ TEST_F(PluginManagerTest, ANameIsOpenedOnceAndClosedOnUnloadOrEnd)
     EXPECT_EQ(logCount("[AdsGDT] close"), 1);
     EXPECT_FALSE(manager()->isLoaded("AdsGDT"));
     manager()->unloadPlugin("AdsGDT");  // not loaded: nothing
-    PluginManager::end();
+    PluginManager::shutdown();
     EXPECT_EQ(logCount("[AdsBunion] close"), 1);
     EXPECT_FALSE(manager()->isLoaded("AdsBunion"));
     // Loading after an unload opens the library afresh.
@@ -144,10 +144,10 @@ TEST_F(PluginManagerTest, CallsReachThePluginWithTheirArguments)
     analytics->setDebugMode(true);
     analytics->startSession("k");
     analytics->stopSession();
-    analytics->setCaptureExceptionEnabled(true);
+    analytics->setExceptionCapture(true);
     analytics->setSessionContinueMillis(10000);
-    EXPECT_EQ(analytics->getPluginVersion(), "rec-1.0 AnalyticsUmeng");
-    ads->configDeveloperInfo({{"AppID", "1234567890"}, {"BannerPosID", "9"}});
+    EXPECT_EQ(analytics->getVersion(), "rec-1.0 AnalyticsUmeng");
+    ads->setDeveloperInfo({{"AppID", "1234567890"}, {"BannerPosID", "9"}});
     ads->showAds(0, 20, 4);
     ads->hideAds(0);
 
@@ -276,14 +276,14 @@ TEST_F(PluginManagerTest, ALibraryOthersCanWriteIsRefusedBeforeItsCodeRuns)
         fs::copy_file(PluginFolder::built("recording_ads"), path);
         fs::permissions(path, c.filePerms);
         fs::permissions(folder.path(), c.folderPerms);
-        manager()->setSearchPaths({folder.path()});
+        manager()->setSearchFolders({folder.path()});
         fs::remove(mark);
         m_log.clear();
         engine::Plugin* plugin = manager()->loadPlugin("AdsGDT", PluginKind::Ads);
         EXPECT_EQ(plugin == nullptr, c.refused);
         EXPECT_EQ(fs::exists(mark), !c.refused);
         EXPECT_EQ(logCount("can be written by other users"), c.refused ? 1 : 0);
-        PluginManager::end();
+        PluginManager::shutdown();
         fs::permissions(folder.path(), fs::perms(0700));
     }
     ::unsetenv("RECORDING_LOADED_MARK");

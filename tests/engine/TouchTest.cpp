@@ -1,5 +1,5 @@
 // Touch dispatch: single-touch handlers by priority (newest first among equals), claiming
-// and swallowing, multi-touch handlers getting what is left, changes during dispatch,
+// and keeping, multi-touch handlers getting what is left, changes during dispatch,
 // and the registration of layers while they are on stage.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct HandlerSetup {
     bool targeted;
     int priority;
     bool claims = false;
-    bool swallows = false;
+    bool keeps = false;
 };
 
 class Recorder : public SingleTouchHandler, public MultiTouchHandler {
@@ -62,13 +62,13 @@ private:
 
 class TouchTest : public EngineTest {
 protected:
-    TouchRouter* dispatcher() { return director()->getTouchRouter(); }
+    TouchRouter* dispatcher() { return theatre()->getTouchRouter(); }
     Recorder* add(const HandlerSetup& s)
     {
         m_recorders.push_back(std::make_unique<Recorder>(s.name, s.claims, &m_events));
         Recorder* r = m_recorders.back().get();
         if (s.targeted)
-            dispatcher()->addSingleTouchHandler(r, s.priority, s.swallows);
+            dispatcher()->addSingleTouchHandler(r, s.priority, s.keeps);
         else
             dispatcher()->addMultiTouchHandler(r, s.priority);
         return r;
@@ -175,27 +175,27 @@ TEST_F(TouchTest, LayersAreRegisteredOnlyWhileOnStageInTheModeTheyAskFor)
 {
     Scene* scene = Scene::create();
     Layer* multi = Layer::create();
-    multi->setTouchEnabled(true);
+    multi->setTakesTouches(true);
     Layer* single = Layer::create();
     single->setTouchMode(TouchMode::SingleTouch);
     single->setTouchPriority(3);
-    single->setTouchEnabled(true);
+    single->setTakesTouches(true);
     scene->addChild(multi);
     scene->addChild(single);
     EXPECT_FALSE(dispatcher()->isRegistered(multi));  // not on stage yet
 
     show(scene);
-    EXPECT_EQ(dispatcher()->standardCount(), 1u);
-    EXPECT_EQ(dispatcher()->targetedCount(), 1u);
-    multi->setTouchEnabled(false);
+    EXPECT_EQ(dispatcher()->multiTouchHandlerCount(), 1u);
+    EXPECT_EQ(dispatcher()->singleTouchHandlerCount(), 1u);
+    multi->setTakesTouches(false);
     EXPECT_FALSE(dispatcher()->isRegistered(multi));
-    multi->setTouchEnabled(true);
+    multi->setTakesTouches(true);
 
-    director()->pushScene(Scene::create());  // the covered scene leaves the stage
-    director()->step(kFrame);
-    EXPECT_EQ(dispatcher()->standardCount() + dispatcher()->targetedCount(), 0u);
-    director()->popScene();
-    director()->step(kFrame);
+    theatre()->pushScene(Scene::create());  // the covered scene leaves the stage
+    theatre()->step(kFrame);
+    EXPECT_EQ(dispatcher()->multiTouchHandlerCount() + dispatcher()->singleTouchHandlerCount(), 0u);
+    theatre()->popScene();
+    theatre()->step(kFrame);
     EXPECT_TRUE(dispatcher()->isRegistered(multi));
     EXPECT_TRUE(dispatcher()->isRegistered(single));
 }

@@ -39,7 +39,7 @@ void HeadlessGame::SetUp()
     // The game's files as the host describes them, over this test's data folder.
     engine::FileAccess::shared()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, dataDir()));
-    m_savedSearchPaths = engine::FileAccess::shared()->getSearchPaths();
+    m_savedSearchPaths = engine::FileAccess::shared()->getSearchFolders();
     engine::SettingsStore::reset();
     GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.database != "none")
@@ -51,7 +51,7 @@ void HeadlessGame::TearDown()
     closeSurface();  // the pages go before the services they hold on to
     GameSingletons::resetForTesting();
     if (!m_savedSearchPaths.empty())
-        engine::FileAccess::shared()->setSearchPaths(m_savedSearchPaths);
+        engine::FileAccess::shared()->setSearchFolders(m_savedSearchPaths);
     HeadlessEngine::TearDown();
 }
 
@@ -86,7 +86,7 @@ void HeadlessGame::useDatabase(const std::string& source)
     ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
     std::vector<std::string> paths = m_savedSearchPaths;
     paths.insert(paths.begin(), package);
-    engine::FileAccess::shared()->setSearchPaths(paths);
+    engine::FileAccess::shared()->setSearchFolders(paths);
     makeFreshData();
 }
 

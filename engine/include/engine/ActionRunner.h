@@ -27,15 +27,15 @@ public:
     // Retains the action and starts it on the target.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsFromTarget(Node* target);
+    void removeTaggedAction(int tag, Node* target);
+    void removeActionsOf(Node* target);
     void removeAllActions();
-    Action* getActionByTag(int tag, const Node* target) const;
-    int getNumberOfRunningActionsInTarget(const Node* target) const;
+    Action* findAction(int tag, const Node* target) const;
+    int getActionCountOf(const Node* target) const;
     std::size_t size() const;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void pauseOwner(Node* target);
+    void resumeOwner(Node* target);
 
     void update(float dt);
 

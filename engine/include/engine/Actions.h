@@ -1,10 +1,10 @@
 #pragma once
-// Actions change a node over game time. node->runAction(a) starts `a` at once (it reads
-// its start values then) and the action manager steps it on every Director::step while
+// Actions change a node over game time. node->startAction(a) starts `a` at once (it reads
+// its start values then) and the action runner steps it on every Theatre::step while
 // the node is running. Every action reaches exactly its end value on the step that
 // completes it; time left over on that step goes on to the next action of a sequence.
 // An action runs on one node at a time; a finished or stopped action is released by
-// the action manager.
+// the action runner.
 //
 // Interval actions take `duration` seconds; instant actions happen on their first step
 // (inside a sequence: when the sequence's time reaches them). FadeIn goes from 0 to 255
@@ -58,7 +58,7 @@ public:
     double getElapsed() const { return m_elapsed; }
 
 protected:
-    bool initWithDuration(float duration);
+    bool init(float duration);
     double m_elapsed = 0;
 };
 
@@ -183,7 +183,7 @@ public:
     void stop() override;
 
 protected:
-    bool initWithAction(DurationAction* action);
+    bool init(DurationAction* action);
     DurationAction* m_inner = nullptr;  // retained
 };
 

@@ -30,18 +30,18 @@ public:
 
     static AudioPlayer* shared();
 
-    void preloadEffect(const std::string& path);
+    void preloadSound(const std::string& path);
     // Id of the playing effect (never 0 for a file that loads); 0 when the file is
     // missing or unreadable.
-    unsigned int playEffect(const std::string& path);
-    void pauseEffect(unsigned int id);
-    void resumeEffect(unsigned int id);
-    void stopEffect(unsigned int id);
+    unsigned int playSound(const std::string& path);
+    void pauseSound(unsigned int id);
+    void resumeSound(unsigned int id);
+    void stopSound(unsigned int id);
 
-    void pauseBackgroundMusic();
-    void resumeBackgroundMusic();
+    void pauseMusic();
+    void resumeMusic();
     // release: also frees the loaded music.
-    void stopBackgroundMusic(bool release = false);
+    void stopMusic(bool release = false);
 
     // One observer at a time; an empty function removes it.
     void setObserver(Observer observer);

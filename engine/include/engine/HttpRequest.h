@@ -15,13 +15,13 @@ class HttpResponse;
 
 class HttpRequest : public RefCounted {
 public:
-    enum class Type { GET, POST };
+    enum class Method { GET, POST };
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
 
     HttpRequest() = default;
 
-    void setMethod(Type type) { m_type = type; }
-    Type getMethod() const { return m_type; }
+    void setMethod(Method method) { m_method = method; }
+    Method getMethod() const { return m_method; }
     void setUrl(const std::string& url) { m_url = url; }
     const std::string& getUrl() const { return m_url; }
     void setTag(const std::string& tag) { m_tag = tag; }
@@ -31,7 +31,7 @@ public:
     const Callback& getDoneCallback() const { return m_callback; }
 
 private:
-    Type m_type = Type::GET;
+    Method m_method = Method::GET;
     std::string m_url;
     std::string m_tag;
     std::string m_body;

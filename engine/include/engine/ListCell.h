@@ -11,15 +11,15 @@ class ListCell : public Node {
 public:
     static ListCell* create();
 
-    int getIdx() const { return m_idx; }
-    void setIdx(int idx) { m_idx = idx; }
-    void reset() { m_idx = -1; }
+    int getRow() const { return m_row; }
+    void setRow(int idx) { m_row = idx; }
+    void reset() { m_row = -1; }
 
 protected:
     ListCell() = default;
 
 private:
-    int m_idx = -1;  // -1 while queued
+    int m_row = -1;  // -1 while queued
 };
 
 }  // namespace engine

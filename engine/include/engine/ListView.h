@@ -3,11 +3,11 @@
 // rows there are, how large a row is and makes the row for an index; the table asks
 // it only for the rows that can be seen (and those coming into view while it
 // scrolls), so a list of ten thousand rows costs what a screenful costs. Rows that
-// leave the view wait in a queue of reusable cells (dequeueCell) for the next row the
+// leave the view wait in a queue of reusable cells (takeSpareCell) for the next row the
 // data source fills.
 //
 // Fill order TopDown puts row 0 at the top (the usual list); BottomUp at the bottom.
-// A list shorter than the view starts at its top (or bottom) edge. reloadData asks
+// A list shorter than the view starts at its top (or bottom) edge. reload asks
 // everything again and shows the list from its start; the first entering of the
 // stage does so by itself when nothing was loaded yet.
 //
@@ -46,25 +46,25 @@ enum class ListFillOrder { TopDown, BottomUp };
 class ListView : public ScrollView {
 public:
     static ListView* create(ListDataSource* dataSource, const Size& size);
-    virtual bool initWithDataSource(ListDataSource* dataSource, const Size& size);
+    virtual bool init(ListDataSource* dataSource, const Size& size);
     ~ListView() override;
 
     // Neither is retained.
     void setDataSource(ListDataSource* source) { m_dataSource = source; }
     void setListener(ListListener* listener);
 
-    void setVerticalFillOrder(ListFillOrder order);
+    void setFillOrder(ListFillOrder order);
 
-    void reloadData();
+    void reload();
     // A cell from the queue (handed to the release pool), or null when it is empty.
-    ListCell* dequeueCell();
+    ListCell* takeSpareCell();
     // The shown cell of a row, or null when that row is not in view.
-    ListCell* cellAtIndex(unsigned int idx) const;
+    ListCell* getShownCell(unsigned int idx) const;
     std::size_t shownCellCount() const { return m_shown.size(); }
-    std::size_t queuedCellCount() const { return m_queue.size(); }
+    std::size_t spareCellCount() const { return m_queue.size(); }
     unsigned int rowCount() const { return m_rowCount; }
 
-    void onEnter() override;
+    void onEnterStage() override;
     bool onTouchDown(Touch* touch) override;
     void onTouchMove(Touch* touch) override;
     void onTouchUp(Touch* touch) override;
@@ -72,7 +72,7 @@ public:
 
 protected:
     ListView() = default;
-    void contentOffsetChanged() override;
+    void scrollOffsetChanged() override;
 
 private:
     float contentHeight() const;

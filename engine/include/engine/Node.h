@@ -15,9 +15,9 @@
 // children with z < 0 are drawn before their parent, the others after it. An
 // invisible node hides its whole subtree.
 //
-// Stage: a node is running while it is in the running scene (between onEnter and
-// onExit). Its actions and scheduled callbacks run only then; they are kept while it
-// is off stage and removed by cleanup() (removeChild with cleanup, or destruction).
+// Stage: a node is running while it is in the current scene (between onEnterStage and
+// onExitStage). Its actions and scheduled callbacks run only then; they are kept while it
+// is off stage and removed by stopActivity() (removeChild with stopActivity, or destruction).
 //
 // Safety: adding, removing and reordering children while the tree is walked (from a
 // touch callback, an action, a scheduled callback) is allowed: walks go over
@@ -35,7 +35,7 @@ namespace engine {
 class Action;
 class ActionRunner;
 class Renderer;
-class Scheduler;
+class TimerRunner;
 class Touch;
 
 class Node : public RefCounted {
@@ -46,14 +46,14 @@ public:
 
     // --- children -------------------------------------------------------------------
     virtual void addChild(Node* child);
-    virtual void addChild(Node* child, int localZOrder);
-    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void addChild(Node* child, int drawOrder);
+    virtual void removeChild(Node* child, bool stopActivity = true);
     void removeFromParent();
-    void removeFromParentCleaning(bool cleanup);
-    void reorderChild(Node* child, int localZOrder);
+    void removeFromParent(bool stopActivity);
+    void setChildDrawOrder(Node* child, int drawOrder);
     // In drawing order: z-order, then order of adding.
     const std::vector<Node*>& getChildren() const;
-    std::size_t getChildrenCount() const { return m_children.size(); }
+    std::size_t getChildCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
 
     // --- geometry -------------------------------------------------------------------
@@ -64,13 +64,13 @@ public:
     float getPositionY() const { return m_position.y; }
 
     // In units of the content size: (0, 0) lower left, (0.5, 0.5) centre.
-    virtual void setAnchorPoint(const Vec2& anchor);
+    virtual void setPivot(const Vec2& anchor);
     // The anchor in content-size units, or (0, 0) while the anchor is ignored.
-    Vec2 getAnchorInPixels() const;
+    Vec2 getPivotInPixels() const;
     void setPositionAtCorner(bool ignore);
 
-    virtual void setContentSize(const Size& size);
-    const Size& getContentSize() const { return m_contentSize; }
+    virtual void setSize(const Size& size);
+    const Size& getSize() const { return m_size; }
 
     virtual void setScale(float scale);
     void setScale(float scaleX, float scaleY);
@@ -90,15 +90,15 @@ public:
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return m_opacity; }
     // Own opacity times the cascading ancestors' opacities (see the header paragraph).
-    uint8_t getDisplayedOpacity() const;
+    uint8_t getDrawnOpacity() const;
     void setOpacityCascades(bool enabled) { setDrawnField(m_cascadeOpacity, enabled); }
     bool opacityCascades() const { return m_cascadeOpacity; }
 
     virtual void setColor(const Rgb& color);
     const Rgb& getColor() const { return m_color; }
 
-    void setLocalZOrder(int z);
-    int getLocalZOrder() const { return m_localZOrder; }
+    void setDrawOrder(int z);
+    int getDrawOrder() const { return m_drawOrder; }
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
     void setName(const std::string& name) { m_name = name; }
@@ -116,41 +116,41 @@ public:
     AffineTransform getWorldToLocal() const;
     // World = window pixels, y up. The "AR" forms measure from the anchor point.
     Vec2 toLocal(const Vec2& worldPoint) const;
-    Vec2 toWorldSpace(const Vec2& nodePoint) const;
-    Vec2 toLocalFromCentre(const Vec2& worldPoint) const;
+    Vec2 toWorld(const Vec2& nodePoint) const;
+    Vec2 toLocalFromPivot(const Vec2& worldPoint) const;
     Vec2 touchToLocal(const Touch* touch) const;
 
     // --- actions --------------------------------------------------------------------
-    // Starts the action on this node (retained by the action manager); returns it.
-    Action* runAction(Action* action);
-    void stopAllActions();
-    Action* getActionByTag(int tag) const;
-    int getNumberOfRunningActions() const;
+    // Starts the action on this node (retained by the action runner); returns it.
+    Action* startAction(Action* action);
+    void stopActions();
+    Action* findAction(int tag) const;
+    int getActionCount() const;
 
     // --- scheduling -----------------------------------------------------------------
     // Calls callback(seconds since its last call) every `interval` seconds of game time
     // (0: every step) while the node is running. A second schedule with the same key
     // replaces the first.
-    void schedule(const std::function<void(float)>& callback, const std::string& key, float interval = 0);
+    void startTimer(const std::function<void(float)>& callback, const std::string& key, float interval = 0);
     // Once, after `delay` seconds.
-    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
-    void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
-    void unscheduleAllCallbacks();
+    void startOneShotTimer(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void stopTimer(const std::string& key);
+    bool hasTimer(const std::string& key) const;
+    void stopTimers();
     // update(dt) on every step while running.
     void startUpdates();
     virtual void update(float dt);
 
     // --- stage ----------------------------------------------------------------------
-    // Called on the node and then on its children (onExit*: children first).
-    virtual void onEnter();
-    virtual void onEnterDone();
-    virtual void onExitStart();
-    virtual void onExit();
+    // Called on the node and then on its children (onExitStage*: children first).
+    virtual void onEnterStage();
+    virtual void onEnterStageDone();
+    virtual void onExitStageStart();
+    virtual void onExitStage();
     // Stops actions and scheduled callbacks of this node and its subtree.
-    virtual void cleanup();
-    bool isRunning() const { return m_running; }
-    // Pause or resume this node's actions and callbacks (onEnter/onExit do it too).
+    virtual void stopActivity();
+    bool isOnStage() const { return m_onStage; }
+    // Pause or resume this node's actions and callbacks (onEnterStage/onExitStage do it too).
     void pause();
     void resume();
 
@@ -163,7 +163,7 @@ public:
     // pages of a paged view, so that pages off screen cost nothing a frame.
     void setSkipsChildrenOutsideClip(bool skip) { m_skipsChildrenOutsideClip = skip; }
     // Emits this node's own triangles (nothing for a plain node).
-    virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
+    virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity);
 
     // --- dump -----------------------------------------------------------------------
     // The C++ class name without namespace, e.g. "Sprite" or "ColorLayer".
@@ -183,8 +183,8 @@ protected:
         markChanged();
         m_transformDirty = true;
     }
-    // What this node shows has changed: while it is on stage, the director's next frame
-    // must be drawn (Director::isDirty). Every setter of what a node draws calls it.
+    // What this node shows has changed: while it is on stage, the theatre's next frame
+    // must be drawn (Theatre::isDirty). Every setter of what a node draws calls it.
     void markChanged() const;
     // The body of a setter of something the node draws: the field takes the value, and
     // the node counts as changed only when the value differs.
@@ -204,34 +204,34 @@ protected:
     }
 
     Vec2 m_position;
-    Vec2 m_anchorPoint;
-    Size m_contentSize;
+    Vec2 m_pivot;
+    Size m_size;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
-    bool m_ignoreAnchorPointForPosition = false;
+    bool m_positionAtCorner = false;
     bool m_visible = true;
     uint8_t m_opacity = 255;
     bool m_cascadeOpacity = true;
     Rgb m_color;
-    int m_localZOrder = 0;
+    int m_drawOrder = 0;
     int m_tag = -1;
     std::string m_name;
-    bool m_running = false;
+    bool m_onStage = false;
     Node* m_parent = nullptr;  // not retained
 
 private:
     void insertChild(Node* child, int z);
     bool isHiddenByClip(const Node* child, const AffineTransform& world, const Rect& clip) const;
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, std::size_t index, bool stopActivity);
 
     mutable std::vector<Node*> m_children;  // retained
     mutable bool m_childrenDirty = false;   // order needs sorting
     bool m_skipsChildrenOutsideClip = false;
-    unsigned long m_orderOfArrival = 0;
+    unsigned long m_addOrder = 0;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;
-    Scheduler* m_scheduler;         // the director's, fixed at construction
-    ActionRunner* m_actionManager;  // likewise
+    TimerRunner* m_timerRunner;    // the theatre's, fixed at construction
+    ActionRunner* m_actionRunner;  // likewise
 };
 
 }  // namespace engine

@@ -70,8 +70,8 @@ class ParticleEmitter : public Node {
 public:
     // An unreadable file gives an empty system (and a log line), not null.
     static ParticleEmitter* create(const std::string& plistFile);
-    bool initWithFile(const std::string& plistFile);
-    bool initWithConfig(const ParticleConfig& config);
+    bool init(const std::string& plistFile);
+    bool init(const ParticleConfig& config);
     ~ParticleEmitter() override;
 
     Texture* getTexture() const { return m_texture; }
@@ -81,7 +81,7 @@ public:
 
     // Restarts the random sequence; the same seed and the same steps give the same run.
     void setRandomSeed(uint64_t seed);
-    void stopSystem();  // no more births; living particles run out
+    void stopEmitting();  // no more births; living particles run out
     void removeAllParticles();
 
     void update(float dt) override;
@@ -93,7 +93,7 @@ public:
 
     std::string dumpTexture() const override;
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity) override;
 
 private:
     float random11();  // uniform in [-1, 1]
@@ -107,7 +107,7 @@ private:
     uint64_t m_rng = 0;
     float m_emitCounter = 0;         // fractional births carried to the next step
     float m_elapsed = 0;             // seconds since the emitter started
-    bool m_active = true;            // false once the duration ran out or stopSystem
+    bool m_active = true;            // false once the duration ran out or stopEmitting
     bool m_inBatch = false;          // the parent batch node draws us
     std::vector<Vertex> m_vertices;  // reused by draw
     std::vector<int> m_indices;
@@ -118,8 +118,8 @@ class ParticleLayer : public Node {
 public:
     // Capacity caps how many particles are drawn per frame (children beyond it still
     // simulate). A null texture gives a batch that draws nothing.
-    static ParticleLayer* createWithTexture(Texture* texture, int capacity = 500);
-    bool initWithTexture(Texture* texture, int capacity);
+    static ParticleLayer* create(Texture* texture, int capacity = 500);
+    bool init(Texture* texture, int capacity);
     ~ParticleLayer() override;
 
     Texture* getTexture() const { return m_texture; }
@@ -129,8 +129,8 @@ public:
 
     // Only particle systems may be children; they stop drawing themselves.
     void addChild(Node* child) override;
-    void addChild(Node* child, int localZOrder) override;
-    void removeChild(Node* child, bool cleanup = true) override;
+    void addChild(Node* child, int drawOrder) override;
+    void removeChild(Node* child, bool stopActivity = true) override;
     void removeAllParticles();
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;

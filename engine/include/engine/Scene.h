@@ -1,5 +1,5 @@
 #pragma once
-// The root of a tree the director shows. A scene covers the window: its content size
+// The root of a tree the theatre shows. A scene covers the window: its content size
 // is the window size when it is made, and its position is its lower-left corner.
 #include "engine/Node.h"
 

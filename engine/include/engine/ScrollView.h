@@ -4,12 +4,12 @@
 // corner at the window's lower-left corner; (-w, 0) shows what lies w points to the
 // right of it. Children are drawn clipped to the window in window pixels.
 //
-// The view can drag its content itself (setTouchEnabled(true), the default): it then
+// The view can drag its content itself (setTakesTouches(true), the default): it then
 // claims single touches that begin inside the window, moves the content along the
 // allowed direction and keeps it within the content's bounds. Owners that do their
 // own dragging (a paged view) switch that off and set the offset themselves.
 //
-// setContentOffsetInDuration moves the offset linearly over a time; setting the
+// scrollTo moves the offset linearly over a time; setting the
 // offset directly while such a move runs stops the move, so the last call wins.
 #include "engine/Layer.h"
 
@@ -17,7 +17,7 @@ namespace engine {
 
 class ScrollView;
 
-// Told when the content moved (by a drag, an animation or setContentOffset) and when
+// Told when the content moved (by a drag, an animation or setScrollOffset) and when
 // it was zoomed; the view itself never zooms.
 class ScrollListener {
 public:
@@ -31,7 +31,7 @@ public:
 
     // container null: an empty node is made.
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
-    virtual bool initWithViewSize(const Size& viewSize, Node* container);
+    virtual bool init(const Size& viewSize, Node* container);
 
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return m_viewSize; }
@@ -39,27 +39,27 @@ public:
 
     // Sets the size of the content, that is the container's content size; the view's
     // own content size stays the view size.
-    void setContentSize(const Size& size) override;
+    void setSize(const Size& size) override;
 
     void setDirection(Direction direction) { m_direction = direction; }
 
     // The view's own dragging (on by default). Off: the view takes no touches at all.
-    void setTouchEnabled(bool enabled) { Layer::setTouchEnabled(enabled); }
+    void setTakesTouches(bool enabled) { Layer::setTakesTouches(enabled); }
 
     // animated: a short linear move (0.15 s); otherwise at once.
-    void setContentOffset(const Vec2& offset, bool animated = false);
-    void setContentOffsetInDuration(const Vec2& offset, float seconds);
-    Vec2 getContentOffset() const;
+    void setScrollOffset(const Vec2& offset, bool animated = false);
+    void scrollTo(const Vec2& offset, float seconds);
+    Vec2 getScrollOffset() const;
     bool isDrawing() const { return m_drawing; }
     // Stops a timed move where it is.
-    void stopAnimatedScroll();
+    void stopScrolling();
 
     // Not retained.
     void setListener(ScrollListener* listener) { m_listener = listener; }
 
     // Lowest and highest offsets that keep the content covering the window.
-    Vec2 minContainerOffset() const;
-    Vec2 maxContainerOffset() const;
+    Vec2 minScrollOffset() const;
+    Vec2 maxScrollOffset() const;
 
     bool onTouchDown(Touch* touch) override;
     void onTouchMove(Touch* touch) override;
@@ -70,7 +70,7 @@ public:
 
 protected:
     // Every change of the offset ends here; subclasses lay out what came into view.
-    virtual void contentOffsetChanged();
+    virtual void scrollOffsetChanged();
 
 private:
     void moveContainer(const Vec2& offset);

@@ -19,20 +19,20 @@ class Texture;
 class Sprite : public Node {
 public:
     static Sprite* create();
-    // Null when the file cannot be loaded (the texture cache logs it).
+    // Null when the file cannot be loaded (the texture store logs it).
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rect);
-    static Sprite* createWithTexture(Texture* texture);
-    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
-    static Sprite* createWithFrame(ImageFrame* frame);
+    static Sprite* create(Texture* texture);
+    static Sprite* create(Texture* texture, const Rect& rect);
+    static Sprite* create(ImageFrame* frame);
     ~Sprite() override;
 
     bool init() override;
-    virtual bool initWithFile(const std::string& file);
-    virtual bool initWithFile(const std::string& file, const Rect& rect);
-    virtual bool initWithTexture(Texture* texture);
-    virtual bool initWithTexture(Texture* texture, const Rect& rect);
-    virtual bool initWithFrame(ImageFrame* frame);
+    virtual bool init(const std::string& file);
+    virtual bool init(const std::string& file, const Rect& rect);
+    virtual bool init(Texture* texture);
+    virtual bool init(Texture* texture, const Rect& rect);
+    virtual bool init(ImageFrame* frame);
 
     virtual void setTexture(Texture* texture);
     Texture* getTexture() const { return m_texture; }
@@ -40,7 +40,7 @@ public:
     const Rect& getTextureRect() const { return m_rect; }
     virtual void setFrame(ImageFrame* frame);
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity) override;
     std::string dumpTexture() const override;
 
 protected:

@@ -44,18 +44,18 @@ class TextBox : public Layer {
 public:
     // background may be null (no picture behind the text).
     static TextBox* create(const Size& size, NineSliceSprite* background);
-    virtual bool initWithSizeAndBackground(const Size& size, NineSliceSprite* background);
+    virtual bool init(const Size& size, NineSliceSprite* background);
     ~TextBox() override;
 
     // Sets the text as it is (no filtering) and tells no listener.
     void setText(const std::string& text);
     const std::string& getText() const { return m_text; }
-    void setPlaceHolder(const std::string& text);
+    void setPlaceholder(const std::string& text);
     void setFont(const std::string& name, float size);
     void setPlaceholderFont(const std::string& name, float size);
     void setFontColor(const Rgb& color);
     void setInputMode(TextBoxInput mode) { m_inputMode = mode; }
-    void setReturnType(ReturnKeyKind type) { m_returnType = type; }
+    void setReturnKeyKind(ReturnKeyKind type) { m_returnKeyKind = type; }
     // 0: no limit. Counts characters (UTF-8 code points).
     void setMaxLength(int length) { m_maxLength = length; }
     void setListener(TextBoxListener* listener) { m_listener = listener; }
@@ -63,13 +63,13 @@ public:
     bool isEditing() const { return focused() == this; }
     void beginEditing();
     // Ends editing with the return notice first.
-    void returnKey();
+    void pressReturn();
     // Ends editing without it (a tap elsewhere, Escape, leaving the stage).
     void endEditing();
     // Appends what the input mode accepts; false when nothing was.
     bool typeText(const std::string& text);
     // Removes the last character; false when the text is empty.
-    bool deleteBackward();
+    bool deleteLastCharacter();
 
     // The box that has the keyboard, or null.
     static TextBox* focused();
@@ -77,7 +77,7 @@ public:
     void registerTouchHandler() override;
     bool onTouchDown(Touch* touch) override;
     void onTouchUp(Touch* touch) override;
-    void onExit() override;
+    void onExitStage() override;
     std::string dumpText() const override { return m_text; }
 
 protected:
@@ -99,7 +99,7 @@ private:
     ColorLayer* m_cursor = nullptr;  // child; shown while editing, blinking
     Rgb m_textColor = Rgb(255, 255, 255);
     TextBoxInput m_inputMode = TextBoxInput::Any;
-    ReturnKeyKind m_returnType = ReturnKeyKind::Default;
+    ReturnKeyKind m_returnKeyKind = ReturnKeyKind::Default;
     int m_maxLength = 0;
     TextBoxListener* m_listener = nullptr;  // not retained
     bool m_tracking = false;                // a touch that began inside is down

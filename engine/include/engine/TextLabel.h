@@ -1,6 +1,6 @@
 #pragma once
 // A line (or lines) of text drawn from a TrueType font. The text is rendered once by
-// the director's text rasterizer into a texture owned by the label, white on
+// the theatre's text rasterizer into a texture owned by the label, white on
 // transparent; the label's colour tints it. It is rendered again only when the text,
 // font name, font size, dimensions or (when they matter) alignments change.
 //
@@ -24,12 +24,12 @@ public:
     ~TextLabel() override;
 
     bool init() override;
-    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                const Size& dimensions = Size(), HorizontalAlign hAlign = HorizontalAlign::Center,
-                                VerticalAlign vAlign = VerticalAlign::Top);
+    virtual bool init(const std::string& text, const std::string& fontName, float fontSize,
+                      const Size& dimensions = Size(), HorizontalAlign hAlign = HorizontalAlign::Center,
+                      VerticalAlign vAlign = VerticalAlign::Top);
 
-    void setString(const std::string& text);
-    const std::string& getString() const { return m_def.text; }
+    void setText(const std::string& text);
+    const std::string& getText() const { return m_def.text; }
     void setFontName(const std::string& fontName);
     const std::string& getFontName() const { return m_def.fontName; }
     void setFontSize(float fontSize);

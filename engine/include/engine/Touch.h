@@ -9,7 +9,7 @@ namespace engine {
 
 class Touch : public RefCounted {
 public:
-    Touch(int id, const Vec2& viewPoint, float windowHeight);
+    Touch(int id, const Vec2& viewPoint, float surfaceHeight);
 
     int getId() const { return m_id; }
     Vec2 getLocation() const { return toWorld(m_point); }
@@ -21,10 +21,10 @@ public:
     void moveTo(const Vec2& viewPoint);
 
 private:
-    Vec2 toWorld(const Vec2& p) const { return {p.x, m_windowHeight - p.y}; }
+    Vec2 toWorld(const Vec2& p) const { return {p.x, m_surfaceHeight - p.y}; }
     int m_id;
     Vec2 m_point, m_previousPoint, m_startPoint;  // view space, y down
-    float m_windowHeight;
+    float m_surfaceHeight;
 };
 
 }  // namespace engine

@@ -78,7 +78,7 @@ SettingsStore::SettingsStore() = default;
 
 std::string SettingsStore::filePath() const
 {
-    return FileAccess::shared()->getWritablePath() + kFileName;
+    return FileAccess::shared()->getDataFolder() + kFileName;
 }
 
 void SettingsStore::load()
@@ -100,7 +100,7 @@ void SettingsStore::load()
 
 void SettingsStore::takeOverEarlierFile(const std::string& path)
 {
-    const std::string earlier = FileAccess::shared()->getWritablePath() + kEarlierFileName;
+    const std::string earlier = FileAccess::shared()->getDataFolder() + kEarlierFileName;
     if (FileAccess::shared()->hasFile(path) || !FileAccess::shared()->hasFile(earlier))
         return;
     if (std::rename(earlier.c_str(), path.c_str()) == 0)

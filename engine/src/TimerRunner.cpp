@@ -1,4 +1,4 @@
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 
 #include <algorithm>
 
@@ -8,12 +8,12 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-void Scheduler::schedule(const Callback& callback, const void* target, const std::string& key, float interval,
-                         bool paused, unsigned int repeat, float delay)
+void TimerRunner::startTimer(const Callback& callback, const void* target, const std::string& key, float interval,
+                             bool paused, unsigned int repeat, float delay)
 {
     if (!callback)
         return;
-    unschedule(key, target);
+    stopTimer(key, target);
     auto timer = std::make_shared<Timer>();
     timer->callback = callback;
     timer->target = target;
@@ -28,7 +28,7 @@ void Scheduler::schedule(const Callback& callback, const void* target, const std
         m_paused.erase(target);
 }
 
-void Scheduler::unschedule(const std::string& key, const void* target)
+void TimerRunner::stopTimer(const std::string& key, const void* target)
 {
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
         if ((*it)->target == target && (*it)->key == key && !(*it)->removed) {
@@ -39,7 +39,7 @@ void Scheduler::unschedule(const std::string& key, const void* target)
     }
 }
 
-void Scheduler::unscheduleAllForTarget(const void* target)
+void TimerRunner::stopTimersOf(const void* target)
 {
     for (auto& timer : m_timers)
         if (timer->target == target)
@@ -49,7 +49,7 @@ void Scheduler::unscheduleAllForTarget(const void* target)
     m_paused.erase(target);
 }
 
-void Scheduler::unscheduleAll()
+void TimerRunner::stopAllTimers()
 {
     for (auto& timer : m_timers)
         timer->removed = true;
@@ -59,28 +59,28 @@ void Scheduler::unscheduleAll()
     m_functions.clear();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const
+bool TimerRunner::hasTimer(const std::string& key, const void* target) const
 {
     return std::any_of(m_timers.begin(), m_timers.end(),
                        [&](const TimerPtr& t) { return !t->removed && t->target == target && t->key == key; });
 }
 
-std::size_t Scheduler::size() const
+std::size_t TimerRunner::size() const
 {
     return m_timers.size();
 }
 
-void Scheduler::pauseTarget(const void* target)
+void TimerRunner::pauseOwner(const void* target)
 {
     m_paused.insert(target);
 }
 
-void Scheduler::resumeTarget(const void* target)
+void TimerRunner::resumeOwner(const void* target)
 {
     m_paused.erase(target);
 }
 
-void Scheduler::runOnMainThread(std::function<void()> function)
+void TimerRunner::runOnMainThread(std::function<void()> function)
 {
     if (!function)
         return;
@@ -88,7 +88,7 @@ void Scheduler::runOnMainThread(std::function<void()> function)
     m_functions.push_back(std::move(function));
 }
 
-void Scheduler::runQueuedOnMainThread()
+void TimerRunner::runQueuedOnMainThread()
 {
     std::vector<std::function<void()>> functions;
     {
@@ -99,7 +99,7 @@ void Scheduler::runQueuedOnMainThread()
         function();
 }
 
-bool Scheduler::fire(Timer& timer, float dt)
+bool TimerRunner::fire(Timer& timer, float dt)
 {
     timer.elapsed += dt;
     const float threshold = (!timer.ranOnce && timer.delay > 0) ? timer.delay : timer.interval;
@@ -117,7 +117,7 @@ bool Scheduler::fire(Timer& timer, float dt)
     return false;
 }
 
-void Scheduler::update(float dt)
+void TimerRunner::update(float dt)
 {
     runQueuedOnMainThread();
     if (m_updating)
@@ -128,7 +128,7 @@ void Scheduler::update(float dt)
         if (timer->removed || m_paused.count(timer->target))
             continue;
         if (fire(*timer, dt) && !timer->removed)
-            unschedule(timer->key, timer->target);
+            stopTimer(timer->key, timer->target);
     }
     m_snapshot.clear();
     m_updating = false;

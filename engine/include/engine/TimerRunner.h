@@ -1,5 +1,5 @@
 #pragma once
-// Timed callbacks by (target, key), run by Director::step in the order they were
+// Timed callbacks by (target, key), run by Theatre::step in the order they were
 // scheduled. A callback with interval 0 runs on every step with that step's dt; with an
 // interval it runs once its target's time since the last run reaches the interval and
 // gets that time. Callbacks of a paused target (a node off stage) do not run.
@@ -17,25 +17,25 @@
 
 namespace engine {
 
-class Scheduler {
+class TimerRunner {
 public:
     using Callback = std::function<void(float)>;
     // repeat: how many more times after the first run; kRepeatForever runs until removed.
     static constexpr unsigned int kRepeatForever = ~0u;
 
-    Scheduler() = default;
+    TimerRunner() = default;
 
     // Replaces a callback with the same (target, key).
-    void schedule(const Callback& callback, const void* target, const std::string& key, float interval, bool paused,
-                  unsigned int repeat = kRepeatForever, float delay = 0);
-    void unschedule(const std::string& key, const void* target);
-    void unscheduleAllForTarget(const void* target);
-    void unscheduleAll();
-    bool isScheduled(const std::string& key, const void* target) const;
+    void startTimer(const Callback& callback, const void* target, const std::string& key, float interval, bool paused,
+                    unsigned int repeat = kRepeatForever, float delay = 0);
+    void stopTimer(const std::string& key, const void* target);
+    void stopTimersOf(const void* target);
+    void stopAllTimers();
+    bool hasTimer(const std::string& key, const void* target) const;
     std::size_t size() const;
 
-    void pauseTarget(const void* target);
-    void resumeTarget(const void* target);
+    void pauseOwner(const void* target);
+    void resumeOwner(const void* target);
 
     void runOnMainThread(std::function<void()> function);
 
