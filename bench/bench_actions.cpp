@@ -33,7 +33,7 @@ void buildRunAndFree(long count)
         node->startAction(
             engine::Sequence::create({engine::Delay::create(0.001f * float(i % 600)), engine::FadeIn::create(0.18f)}));
     }
-    engine::Theatre::shared()->getActionRunner()->update(1.0f / 60);
+    engine::Theatre::shared()->getActionRunner()->step(1.0f / 60);
     layer->release();
     engine::ReleasePool::shared()->drain();
 }

@@ -93,14 +93,13 @@ void QZAdSetting::getSettingFromServer()
     std::string url = (s_config ? s_config("AdSettingBaseUrl") : std::string()) + "/ad_setting_json";
     engine::log("req_url:%s", engine::HttpClient::urlForLog(url).c_str());
 
-    engine::HttpRequest* request = new engine::HttpRequest();
+    engine::HttpRequest* request = engine::HttpRequest::create();
     request->setUrl(url);
     request->setMethod(engine::HttpRequest::Method::GET);
     request->setTag("request_game_setting_file");
     request->setDoneCallback(
         [this](engine::HttpClient* c, engine::HttpResponse* r) { onSettingFileRequestCompleted(c, r); });
     client->send(request);
-    request->release();
 }
 
 void QZAdSetting::onSettingFileRequestCompleted(engine::HttpClient*, engine::HttpResponse* response)

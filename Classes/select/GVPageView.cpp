@@ -52,7 +52,7 @@ void GVPageView::addPage(Node* page)
     page->setPosition(m_pageSize.width * m_pageCount, 0);
     m_scrollView->getContainer()->addChild(page);
     ++m_pageCount;
-    m_scrollView->setSize(Size(m_pageSize.width * m_pageCount, m_pageSize.height));
+    m_scrollView->resizeContent(Size(m_pageSize.width * m_pageCount, m_pageSize.height));
 }
 
 void GVPageView::setSelectedPage(int page)
@@ -95,7 +95,7 @@ void GVPageView::onTouchesDown(const std::vector<Touch*>& touches)
     // Catch a slide in flight: the finger takes the row from where it is now. At rest
     // the drag offset is left alone, so after a cancelled drag past an end the row
     // waits until the finger brings the offset back in range.
-    if (m_scrollView->isDrawing()) {
+    if (m_scrollView->isScrolling()) {
         Vec2 now = m_scrollView->getScrollOffset();
         m_scrollView->setScrollOffset(now);
         m_dragOffset = now.x;

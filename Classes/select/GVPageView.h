@@ -5,7 +5,7 @@
 // where it ended (more than 8% of a page turns it). A page change made by a swipe is
 // reported to the target when the slide starts.
 //
-// The view is a standard (multi-touch) handler at priority 0, so it sees every touch
+// The view is a multi-touch handler at priority 0, so it sees every touch
 // that no single-touch handler (a button, a menu) claimed and kept. Its strip
 // spans y from -height/2 to +height/2 around the view's position.
 //

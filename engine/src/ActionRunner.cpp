@@ -125,7 +125,7 @@ void ActionRunner::resumeOwner(Node* target)
     m_paused.erase(target);
 }
 
-void ActionRunner::update(float dt)
+void ActionRunner::step(float dt)
 {
     if (m_updating)
         return;  // an action stepping the manager again gets nothing

@@ -80,11 +80,11 @@ void Layer::reregisterTouches()
 
 void Layer::registerTouchHandler()
 {
-    TouchRouter* dispatcher = Theatre::shared()->getTouchRouter();
+    TouchRouter* router = Theatre::shared()->getTouchRouter();
     if (m_touchMode == TouchMode::MultiTouch) {
-        dispatcher->addMultiTouchHandler(this, m_touchPriority);
+        router->addMultiTouchHandler(this, m_touchPriority);
     } else {
-        dispatcher->addSingleTouchHandler(this, m_touchPriority, m_keepsTouches);
+        router->addSingleTouchHandler(this, m_touchPriority, m_keepsTouches);
     }
 }
 

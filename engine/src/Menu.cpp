@@ -11,7 +11,7 @@ Menu::Menu() = default;
 
 Menu* Menu::create()
 {
-    return create({});
+    return create(std::vector<MenuItem*>{});
 }
 
 Menu* Menu::create(MenuItem* item)

@@ -52,18 +52,18 @@ void MenuItem::setEnabled(bool enabled)
 
 SpriteItem::SpriteItem() = default;
 
-SpriteItem* SpriteItem::create(Node* normal, Node* selected, const MenuCallback& callback)
+SpriteItem* SpriteItem::create(Node* normal, Node* pressed, const MenuCallback& callback)
 {
-    return create(normal, selected, nullptr, callback);
+    return create(normal, pressed, nullptr, callback);
 }
 
-SpriteItem* SpriteItem::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
+SpriteItem* SpriteItem::create(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback)
 {
     SpriteItem* item = new SpriteItem();
-    return adoptOrDelete(item, item->init(normal, selected, disabled, callback));
+    return adoptOrDelete(item, item->init(normal, pressed, disabled, callback));
 }
 
-bool SpriteItem::init(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
+bool SpriteItem::init(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback)
 {
     if (!normal) {
         log("SpriteItem: no normal image");
@@ -72,7 +72,7 @@ bool SpriteItem::init(Node* normal, Node* selected, Node* disabled, const MenuCa
     if (!MenuItem::init(callback))
         return false;
     setNormalImage(normal);
-    setPressedImage(selected);
+    setPressedImage(pressed);
     setDisabledImage(disabled);
     return true;
 }
@@ -173,9 +173,9 @@ bool ImageItem::init(const std::string& normalFile, const std::string& pressedFi
                      const MenuCallback& callback)
 {
     Node* normal = Sprite::create(normalFile);
-    Node* selected = pressedFile.empty() ? nullptr : Sprite::create(pressedFile);
+    Node* pressed = pressedFile.empty() ? nullptr : Sprite::create(pressedFile);
     Node* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
-    return SpriteItem::init(normal, selected, disabled, callback);
+    return SpriteItem::init(normal, pressed, disabled, callback);
 }
 
 // --- LabelItem ------------------------------------------------------------------

@@ -176,11 +176,6 @@ void Node::detachChild(Node* child, std::size_t index, bool stopActivity)
     child->releaseLater();  // lives to the end of the step (see RefCounted.h)
 }
 
-void Node::removeFromParent()
-{
-    removeFromParent(true);
-}
-
 void Node::removeFromParent(bool stopActivity)
 {
     if (m_parent)
@@ -231,9 +226,9 @@ void Node::setPosition(const Vec2& position)
     setGeometryField(m_position, position);
 }
 
-void Node::setPivot(const Vec2& anchor)
+void Node::setPivot(const Vec2& pivot)
 {
-    setGeometryField(m_pivot, anchor);
+    setGeometryField(m_pivot, pivot);
 }
 
 Vec2 Node::getPivotInPixels() const
@@ -243,9 +238,9 @@ Vec2 Node::getPivotInPixels() const
     return Vec2(m_pivot.x * m_size.width, m_pivot.y * m_size.height);
 }
 
-void Node::setPositionAtCorner(bool ignore)
+void Node::setPositionAtCorner(bool atCorner)
 {
-    setGeometryField(m_positionAtCorner, ignore);
+    setGeometryField(m_positionAtCorner, atCorner);
 }
 
 void Node::setSize(const Size& size)
@@ -317,7 +312,7 @@ AffineTransform Node::getLocalToParent() const
 {
     if (!m_transformDirty)
         return m_transform;
-    // translate(position) · rotate(clockwise) · scale · translate(−anchor)
+    // translate(position) · rotate(clockwise) · scale · translate(−pivot)
     float c = 1, s = 0;
     if (m_rotation != 0) {
         const double radians = static_cast<double>(m_rotation) * M_PI / 180.0;
@@ -375,7 +370,7 @@ Vec2 Node::touchToLocal(const Touch* touch) const
 Action* Node::startAction(Action* action)
 {
     if (!action) {
-        log("Node::runAction: null action ignored (%s)", className().c_str());
+        log("Node::startAction: null action ignored (%s)", className().c_str());
         return nullptr;
     }
     m_actionRunner->addAction(action, this, !m_onStage);

@@ -1,4 +1,4 @@
-// Emitter and simulation of a particle system. Births are paced by the emission rate
+// A particle emitter and its simulation. Births are paced by the emission rate
 // with the fractional remainder carried between steps, so the count born over a second
 // does not depend on how that second was cut into steps (up to one particle).
 #include <algorithm>
@@ -31,8 +31,8 @@ uint8_t toByte(float v)
 
 ParticleEmitter* ParticleEmitter::create(const std::string& plistFile)
 {
-    auto* system = new ParticleEmitter();
-    return adoptOrDelete(system, system->init(plistFile));
+    auto* emitter = new ParticleEmitter();
+    return adoptOrDelete(emitter, emitter->init(plistFile));
 }
 
 bool ParticleEmitter::init(const std::string& plistFile)
@@ -234,8 +234,8 @@ int ParticleEmitter::appendQuads(const AffineTransform& toWorld, uint8_t opacity
 
 void ParticleEmitter::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity)
 {
-    // Inside a batch node the batch draws us.
-    if (m_inBatch || !m_texture || m_particles.empty())
+    // Inside a particle layer the layer draws us.
+    if (m_inLayer || !m_texture || m_particles.empty())
         return;
     m_vertices.clear();
     m_indices.clear();

@@ -40,13 +40,8 @@ void ScrollView::setViewSize(const Size& size)
     Layer::setSize(size);
 }
 
-void ScrollView::setSize(const Size& size)
+void ScrollView::resizeContent(const Size& size)
 {
-    // Layer::init sizes the node to the window before the container exists.
-    if (!m_container) {
-        Layer::setSize(size);
-        return;
-    }
     m_container->setSize(size);
 }
 
@@ -91,15 +86,15 @@ void ScrollView::scrollTo(const Vec2& offset, float seconds)
     m_animTo = offset;
     m_animDuration = seconds;
     m_animElapsed = 0;
-    m_drawing = true;
+    m_scrolling = true;
     startTimer([this](float dt) { stepAnimation(dt); }, kAnimationKey);
 }
 
 void ScrollView::stopScrolling()
 {
-    if (!m_drawing)
+    if (!m_scrolling)
         return;
-    m_drawing = false;
+    m_scrolling = false;
     stopTimer(kAnimationKey);
 }
 

@@ -127,10 +127,10 @@ void TextLabel::render()
     setTexture(texture);
     const Size size = texture ? texture->getSize() : Size();
     m_rect = Rect(0, 0, size.width, size.height);
-    updateContentSize();
+    updateSize();
 }
 
-void TextLabel::updateContentSize()
+void TextLabel::updateSize()
 {
     Size size = m_rect.size;
     if (m_def.dimensions.width > 0)

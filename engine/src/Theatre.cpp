@@ -82,8 +82,8 @@ void Theatre::step(float dt)
 {
     m_inStep = true;
     ++m_stepCount;
-    m_timerRunner->update(dt);
-    m_actionRunner->update(dt);
+    m_timerRunner->step(dt);
+    m_actionRunner->step(dt);
     advanceTransition(dt);
     applyPendingChanges();
     m_inStep = false;
@@ -123,7 +123,7 @@ void Theatre::queue(ChangeKind kind, Scene* scene)
 void Theatre::runFirstScene(Scene* scene)
 {
     if (!scene) {
-        log("Director::runFirstScene: no scene");
+        log("Theatre::runFirstScene: no scene");
         return;
     }
     queue(m_stack.empty() ? ChangeKind::Push : ChangeKind::Replace, scene);
@@ -132,7 +132,7 @@ void Theatre::runFirstScene(Scene* scene)
 void Theatre::pushScene(Scene* scene)
 {
     if (!scene) {
-        log("Director::pushScene: no scene");
+        log("Theatre::pushScene: no scene");
         return;
     }
     queue(ChangeKind::Push, scene);
@@ -151,7 +151,7 @@ void Theatre::popToFirstScene()
 void Theatre::replaceScene(Scene* scene)
 {
     if (!scene) {
-        log("Director::replaceScene: no scene");
+        log("Theatre::replaceScene: no scene");
         return;
     }
     queue(ChangeKind::Replace, scene);
@@ -198,7 +198,7 @@ void Theatre::apply(const Change& change)
         }
         case ChangeKind::Pop:
             if (m_stack.empty()) {
-                log("Director::popScene: no scene to pop");
+                log("Theatre::popScene: no scene to pop");
                 return;
             }
             exitTop(true);

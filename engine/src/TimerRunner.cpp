@@ -8,30 +8,30 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-void TimerRunner::startTimer(const Callback& callback, const void* target, const std::string& key, float interval,
+void TimerRunner::startTimer(const Callback& callback, const void* owner, const std::string& key, float interval,
                              bool paused, unsigned int repeat, float delay)
 {
     if (!callback)
         return;
-    stopTimer(key, target);
+    stopTimer(key, owner);
     auto timer = std::make_shared<Timer>();
     timer->callback = callback;
-    timer->target = target;
+    timer->owner = owner;
     timer->key = key;
     timer->interval = interval > 0 ? interval : 0;
     timer->delay = delay > 0 ? delay : 0;
     timer->repeat = repeat;
     m_timers.push_back(timer);
     if (paused)
-        m_paused.insert(target);
+        m_paused.insert(owner);
     else
-        m_paused.erase(target);
+        m_paused.erase(owner);
 }
 
-void TimerRunner::stopTimer(const std::string& key, const void* target)
+void TimerRunner::stopTimer(const std::string& key, const void* owner)
 {
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if ((*it)->target == target && (*it)->key == key && !(*it)->removed) {
+        if ((*it)->owner == owner && (*it)->key == key && !(*it)->removed) {
             (*it)->removed = true;
             m_timers.erase(it);
             return;
@@ -39,14 +39,14 @@ void TimerRunner::stopTimer(const std::string& key, const void* target)
     }
 }
 
-void TimerRunner::stopTimersOf(const void* target)
+void TimerRunner::stopTimersOf(const void* owner)
 {
     for (auto& timer : m_timers)
-        if (timer->target == target)
+        if (timer->owner == owner)
             timer->removed = true;
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const TimerPtr& t) { return t->removed; }),
                    m_timers.end());
-    m_paused.erase(target);
+    m_paused.erase(owner);
 }
 
 void TimerRunner::stopAllTimers()
@@ -59,10 +59,10 @@ void TimerRunner::stopAllTimers()
     m_functions.clear();
 }
 
-bool TimerRunner::hasTimer(const std::string& key, const void* target) const
+bool TimerRunner::hasTimer(const std::string& key, const void* owner) const
 {
     return std::any_of(m_timers.begin(), m_timers.end(),
-                       [&](const TimerPtr& t) { return !t->removed && t->target == target && t->key == key; });
+                       [&](const TimerPtr& t) { return !t->removed && t->owner == owner && t->key == key; });
 }
 
 std::size_t TimerRunner::size() const
@@ -70,14 +70,14 @@ std::size_t TimerRunner::size() const
     return m_timers.size();
 }
 
-void TimerRunner::pauseOwner(const void* target)
+void TimerRunner::pauseOwner(const void* owner)
 {
-    m_paused.insert(target);
+    m_paused.insert(owner);
 }
 
-void TimerRunner::resumeOwner(const void* target)
+void TimerRunner::resumeOwner(const void* owner)
 {
-    m_paused.erase(target);
+    m_paused.erase(owner);
 }
 
 void TimerRunner::runOnMainThread(std::function<void()> function)
@@ -117,18 +117,18 @@ bool TimerRunner::fire(Timer& timer, float dt)
     return false;
 }
 
-void TimerRunner::update(float dt)
+void TimerRunner::step(float dt)
 {
     runQueuedOnMainThread();
     if (m_updating)
-        return;  // a callback stepping the scheduler again runs no timers
+        return;  // a callback stepping the timer runner again runs no timers
     m_updating = true;
     m_snapshot.assign(m_timers.begin(), m_timers.end());  // keeps the callbacks alive too
     for (const TimerPtr& timer : m_snapshot) {
-        if (timer->removed || m_paused.count(timer->target))
+        if (timer->removed || m_paused.count(timer->owner))
             continue;
         if (fire(*timer, dt) && !timer->removed)
-            stopTimer(timer->key, timer->target);
+            stopTimer(timer->key, timer->owner);
     }
     m_snapshot.clear();
     m_updating = false;

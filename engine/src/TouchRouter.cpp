@@ -11,8 +11,8 @@ namespace engine {
 
 struct TouchRouter::Handler {
     TouchHandler* key = nullptr;
-    MultiTouchHandler* standard = nullptr;
-    SingleTouchHandler* targeted = nullptr;
+    MultiTouchHandler* multi = nullptr;
+    SingleTouchHandler* single = nullptr;
     int priority = 0;
     bool keeps = false;
     unsigned long order = 0;
@@ -37,10 +37,10 @@ void TouchRouter::addMultiTouchHandler(MultiTouchHandler* handler, int priority)
         return;
     auto h = std::make_shared<Handler>();
     h->key = handler;
-    h->standard = handler;
+    h->multi = handler;
     h->priority = priority;
     h->order = ++m_addCounter;
-    r.standard = m_multiTouch.emplace(OrderKey(priority, static_cast<long long>(h->order)), h).first;
+    r.multi = m_multiTouch.emplace(OrderKey(priority, static_cast<long long>(h->order)), h).first;
     r.hasMultiTouch = true;
 }
 
@@ -53,29 +53,29 @@ void TouchRouter::addSingleTouchHandler(SingleTouchHandler* handler, int priorit
         return;
     auto h = std::make_shared<Handler>();
     h->key = handler;
-    h->targeted = handler;
+    h->single = handler;
     h->priority = priority;
     h->keeps = keeps;
     h->order = ++m_addCounter;
-    r.targeted = m_singleTouch.emplace(OrderKey(priority, -static_cast<long long>(h->order)), h).first;
+    r.single = m_singleTouch.emplace(OrderKey(priority, -static_cast<long long>(h->order)), h).first;
     r.hasSingleTouch = true;
 }
 
 // Drops one kind of registration of the handler; the handler, if a dispatch holds it,
 // is marked so that it is skipped.
-void TouchRouter::forget(const TouchHandler* handler, bool targeted)
+void TouchRouter::forget(const TouchHandler* handler, bool single)
 {
     auto found = m_registered.find(handler);
     if (found == m_registered.end())
         return;
     Registration& r = found->second;
-    if (targeted && r.hasSingleTouch) {
-        r.targeted->second->removed = true;
-        m_singleTouch.erase(r.targeted);
+    if (single && r.hasSingleTouch) {
+        r.single->second->removed = true;
+        m_singleTouch.erase(r.single);
         r.hasSingleTouch = false;
-    } else if (!targeted && r.hasMultiTouch) {
-        r.standard->second->removed = true;
-        m_multiTouch.erase(r.standard);
+    } else if (!single && r.hasMultiTouch) {
+        r.multi->second->removed = true;
+        m_multiTouch.erase(r.multi);
         r.hasMultiTouch = false;
     }
     if (!r.hasSingleTouch && !r.hasMultiTouch)
@@ -111,15 +111,15 @@ void TouchRouter::setPriority(int priority, TouchHandler* handler)
         return;
     Registration r = found->second;
     if (r.hasSingleTouch) {
-        HandlerPtr old = r.targeted->second;
+        HandlerPtr old = r.single->second;
         forget(handler, true);
-        addSingleTouchHandler(old->targeted, priority, old->keeps);
-        m_registered[handler].targeted->second->claimed = old->claimed;
+        addSingleTouchHandler(old->single, priority, old->keeps);
+        m_registered[handler].single->second->claimed = old->claimed;
     }
     if (r.hasMultiTouch) {
-        HandlerPtr old = r.standard->second;
+        HandlerPtr old = r.multi->second;
         forget(handler, false);
-        addMultiTouchHandler(old->standard, priority);
+        addMultiTouchHandler(old->multi, priority);
     }
 }
 
@@ -229,7 +229,7 @@ bool TouchRouter::dispatchSingleTouch(Phase phase, Touch* touch)
         if (h->removed)
             continue;
         if (phase == Phase::Began) {
-            const bool claimed = h->targeted->onTouchDown(touch);
+            const bool claimed = h->single->onTouchDown(touch);
             if (!claimed || h->removed)
                 continue;
             h->claimed.insert(id);
@@ -237,13 +237,13 @@ bool TouchRouter::dispatchSingleTouch(Phase phase, Touch* touch)
             if (!h->claimed.count(id))
                 continue;
             if (phase == Phase::Moved) {
-                h->targeted->onTouchMove(touch);
+                h->single->onTouchMove(touch);
             } else {
                 h->claimed.erase(id);
                 if (phase == Phase::Ended)
-                    h->targeted->onTouchUp(touch);
+                    h->single->onTouchUp(touch);
                 else
-                    h->targeted->onTouchCancel(touch);
+                    h->single->onTouchCancel(touch);
             }
         }
         if (h->keeps)
@@ -261,16 +261,16 @@ void TouchRouter::dispatchMultiTouch(Phase phase, Touch* touch)
             continue;
         switch (phase) {
             case Phase::Began:
-                h->standard->onTouchesDown(touches);
+                h->multi->onTouchesDown(touches);
                 break;
             case Phase::Moved:
-                h->standard->onTouchesMove(touches);
+                h->multi->onTouchesMove(touches);
                 break;
             case Phase::Ended:
-                h->standard->onTouchesUp(touches);
+                h->multi->onTouchesUp(touches);
                 break;
             case Phase::Cancelled:
-                h->standard->onTouchesCancel(touches);
+                h->multi->onTouchesCancel(touches);
                 break;
         }
     }

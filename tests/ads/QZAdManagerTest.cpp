@@ -113,18 +113,18 @@ TEST_F(AdManager, WithTheSwitchOffStartOnlyLogsAndStopDoesNothing)
     EXPECT_TRUE(linesInOrder({"before m_is_ad_on:0", "before is_show:1", "after m_is_ad_on:1", "after is_show:1"}));
 }
 
-TEST_F(AdManager, StopHidesTheShownBannerAndUnschedulesTheRefresh)
+TEST_F(AdManager, StopHidesTheShownBannerAndStopsTheRefreshTimer)
 {
     QZAdManager* manager = QZAdManager::sharedManager();
     manager->startShowAds();
-    engine::TimerRunner* scheduler = theatre()->getTimerRunner();
-    scheduler->startTimer([manager](float dt) { manager->refresh_ad_platform(dt); }, manager, "refresh_ad_platform", 30,
-                          false);
+    engine::TimerRunner* timers = theatre()->getTimerRunner();
+    timers->startTimer([manager](float dt) { manager->refresh_ad_platform(dt); }, manager, "refresh_ad_platform", 30,
+                       false);
     clearSpies();
     manager->stopShowAds();
     EXPECT_EQ(lineCount("[AdsGDT] hideAds 0"), 1);
     EXPECT_FALSE(manager->m_isShowing);
-    EXPECT_FALSE(scheduler->hasTimer("refresh_ad_platform", manager));
+    EXPECT_FALSE(timers->hasTimer("refresh_ad_platform", manager));
 }
 
 TEST_F(AdManager, WithoutPluginsTheRotationOnlyLogsAndStillMovesOn)

@@ -1,5 +1,5 @@
-// The engine's non-graphical services: log sinks, file lookup and the writable
-// folder, the settings store on disk, and the language from the locale.
+// The engine's non-graphical services: log sinks, file lookup and the data folder,
+// the settings store on disk, and the language from the locale.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -76,7 +76,7 @@ TEST(LogTest, LinesReachEverySinkUntilRemoved)
 
 class FileAccessTest : public DataTestFolder {};
 
-TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
+TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchFoldersInOrder)
 {
     FileAccess* files = FileAccess::shared();
     const std::string second = m_root + "/second";
@@ -104,7 +104,7 @@ TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
     EXPECT_EQ(files->readText(m_package + "/both.txt"), "first");
 }
 
-TEST_F(FileAccessTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
+TEST_F(FileAccessTest, DataFolderOverridesAndIsCreatedOnFirstUse)
 {
     FileAccess* files = FileAccess::shared();
     EnvGuard env;

@@ -16,8 +16,8 @@ public:
     static CountingNode* make(float x)
     {
         auto* n = new CountingNode();
-        n->init();
-        n->releaseLater();
+        if (!adoptOrDelete(n, n->init()))
+            return nullptr;
         n->setSize(Size(100, 100));
         n->setPosition(x, 0);
         return n;

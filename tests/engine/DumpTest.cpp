@@ -19,9 +19,7 @@ public:
     static DralFakeView* create()
     {
         auto* view = new DralFakeView();
-        view->init("tile_64.png");
-        view->releaseLater();
-        return view;
+        return adoptOrDelete(view, view->init("tile_64.png"));
     }
 };
 

@@ -46,7 +46,7 @@ protected:
 
     void send(const std::string& url, Outcome& into, const std::string& tag = "t")
     {
-        HttpRequest* request = new HttpRequest();
+        HttpRequest* request = HttpRequest::create();
         request->setUrl(url);
         request->setMethod(HttpRequest::Method::GET);
         request->setTag(tag);
@@ -60,7 +60,6 @@ protected:
             into.thread = std::this_thread::get_id();
         });
         client()->send(request);
-        request->release();
     }
     // Steps the theatre (sleeping a little between steps) until the callback ran; the
     // number of steps taken.

@@ -1,4 +1,4 @@
-// Device keys reaching the layers on stage that asked for them, and scheduled callbacks
+// Device keys reaching the layers on stage that asked for them, and timers
 // over game time, including functions posted from other threads.
 #include <gtest/gtest.h>
 
@@ -21,9 +21,7 @@ public:
     static KeyLayer* create(const std::string& name, std::vector<std::string>* keys)
     {
         auto* layer = new KeyLayer(name, keys);
-        layer->init();
-        layer->releaseLater();
-        return layer;
+        return adoptOrDelete(layer, layer->init());
     }
     void onBackKey() override { m_keys->push_back(m_name + ":back"); }
     void onMenuKey() override { m_keys->push_back(m_name + ":menu"); }
@@ -73,7 +71,7 @@ TEST_F(InputAndTimersTest, KeysReachEnabledLayersOnStageNewestFirst)
     EXPECT_EQ(keys, (std::vector<std::string>{"overlay:back"}));
 }
 
-TEST_F(InputAndTimersTest, ScheduledCallbacksRunOnGameTimeWhileTheirNodeIsOnStage)
+TEST_F(InputAndTimersTest, TimersRunOnGameTimeWhileTheirNodeIsOnStage)
 {
     Scene* scene = Scene::create();
     show(scene);
@@ -102,7 +100,7 @@ TEST_F(InputAndTimersTest, ScheduledCallbacksRunOnGameTimeWhileTheirNodeIsOnStag
     EXPECT_EQ(everyStep.back(), -1);
     EXPECT_EQ(everyStep.size(), 61u);
 
-    // A callback that unschedules itself and another still lets the rest of the walk run.
+    // A callback that stops its own timer and another still lets the rest of the walk run.
     int third = 0;
     node->startTimer(
         [&](float) {
@@ -119,13 +117,13 @@ TEST_F(InputAndTimersTest, ScheduledCallbacksRunOnGameTimeWhileTheirNodeIsOnStag
 
 TEST_F(InputAndTimersTest, FunctionsPostedFromOtherThreadsRunInOrderDuringTheNextStep)
 {
-    TimerRunner* scheduler = theatre()->getTimerRunner();
+    TimerRunner* timers = theatre()->getTimerRunner();
     std::vector<int> ran;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 100; ++i)
-                scheduler->runOnMainThread([&, t, i] { ran.push_back(t * 1000 + i); });
+                timers->runOnMainThread([&, t, i] { ran.push_back(t * 1000 + i); });
         });
     }
     for (auto& thread : threads)

@@ -17,8 +17,7 @@ public:
     static CountedNode* create(int* deaths)
     {
         auto* node = new CountedNode(deaths);
-        node->releaseLater();
-        return node;
+        return adoptOrDelete(node, node->init());
     }
     ~CountedNode() override { ++*m_deaths; }
 
@@ -86,9 +85,9 @@ TEST_F(LifetimeTest, NodesMayRemoveThemselvesAndSiblingsFromCallbacks)
     // TimerRunner phase: c's callback removes its sibling b, whose own callback comes
     // later in the same walk and must not run. Action phase: a's action removes a
     // itself and c; c's action, next in the walk, must not run either.
-    bool bScheduled = false, cActed = false;
+    bool bTimerRan = false, cActed = false;
     c->startTimer([&](float) { b->removeFromParent(); }, "sweep");
-    b->startTimer([&](float) { bScheduled = true; }, "tick");
+    b->startTimer([&](float) { bTimerRan = true; }, "tick");
     a->startAction(Invoke::create([&] {
         a->removeFromParent();
         c->removeFromParent();
@@ -96,13 +95,13 @@ TEST_F(LifetimeTest, NodesMayRemoveThemselvesAndSiblingsFromCallbacks)
     c->startAction(Invoke::create([&] { cActed = true; }));
     theatre()->step(kFrame);
 
-    EXPECT_FALSE(bScheduled);
+    EXPECT_FALSE(bTimerRan);
     EXPECT_FALSE(cActed);
     EXPECT_EQ(holder->getChildCount(), 0u);
     EXPECT_EQ(deaths, 3);  // all three gone once the step ended
 }
 
-TEST_F(LifetimeTest, CleanupStopsActionsAndCallbacksButRemovalWithoutCleanupKeepsThem)
+TEST_F(LifetimeTest, StoppingActivityStopsActionsAndTimersButRemovalWithoutItKeepsThem)
 {
     Scene* scene = Scene::create();
     show(scene);

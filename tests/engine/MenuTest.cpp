@@ -24,9 +24,9 @@ public:
     static PageLayer* create()
     {
         auto* layer = new PageLayer();
-        layer->init();
+        if (!adoptOrDelete(layer, layer->init()))
+            return nullptr;
         layer->setTakesTouches(true);
-        layer->releaseLater();
         return layer;
     }
     void onTouchesDown(const std::vector<Touch*>&) override { ++began; }
@@ -59,7 +59,7 @@ protected:
     std::vector<RefCounted*> m_activations;
 };
 
-TEST_F(MenuTest, TapOnAnItemActivatesItAndTheMenuSwallowsTheTouch)
+TEST_F(MenuTest, TapOnAnItemActivatesItAndTheMenuKeepsTheTouch)
 {
     tapWorld(119, 91);  // inside, near a corner
     ASSERT_EQ(m_activations.size(), 1u);

@@ -23,9 +23,7 @@ public:
     static ProbeScene* create(const std::string& name, Events* events)
     {
         auto* scene = new ProbeScene(name, events);
-        scene->init();
-        scene->releaseLater();
-        return scene;
+        return adoptOrDelete(scene, scene->init());
     }
     ~ProbeScene() override { m_events->push_back(m_name + "~"); }
     void onEnterStage() override
@@ -61,10 +59,10 @@ public:
     static GreedyLayer* create()
     {
         auto* layer = new GreedyLayer();
-        layer->init();
+        if (!adoptOrDelete(layer, layer->init()))
+            return nullptr;
         layer->setTouchMode(TouchMode::SingleTouch);
         layer->setTakesTouches(true);
-        layer->releaseLater();
         return layer;
     }
     bool onTouchDown(Touch*) override

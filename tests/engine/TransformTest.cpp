@@ -1,4 +1,4 @@
-// Node geometry (anchor, scale, clockwise rotation, nesting), opacity cascading and
+// Node geometry (pivot, scale, clockwise rotation, nesting), opacity cascading and
 // drawing order as the renderer sees them.
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ namespace {
 
 struct Placement {
     const char* name;
-    Vec2 position, anchor;
+    Vec2 position, pivot;
     Size size;
     float scaleX, scaleY, rotation;
-    bool ignoreAnchor;
+    bool atCorner;
     Vec2 local, world;  // a point of the node and where it lands
 };
 
@@ -23,11 +23,11 @@ Node* place(const Placement& p)
 {
     Node* node = Node::create();
     node->setPosition(p.position);
-    node->setPivot(p.anchor);
+    node->setPivot(p.pivot);
     node->setSize(p.size);
     node->setScale(p.scaleX, p.scaleY);
     node->setRotation(p.rotation);
-    node->setPositionAtCorner(p.ignoreAnchor);
+    node->setPositionAtCorner(p.atCorner);
     return node;
 }
 
@@ -131,7 +131,7 @@ TEST_F(TransformTest, OpacityCascadesAndColourStaysWithTheNode)
     EXPECT_EQ(drawFrame().size(), 1u);
 }
 
-TEST_F(TransformTest, DrawsByZOrderThenInsertionAndSkipsHiddenSubtrees)
+TEST_F(TransformTest, DrawsByDrawOrderThenInsertionAndSkipsHiddenSubtrees)
 {
     Scene* scene = Scene::create();
     auto quad = [](uint8_t id) { return ColorLayer::create(Rgba(id, 0, 0, 255), 1, 1); };
@@ -168,7 +168,7 @@ TEST_F(TransformTest, LayersCoverTheWindowAndColourLayersDrawTheirRectangle)
     ColorLayer* full = ColorLayer::create(Rgba(1, 2, 3, 255));
     ColorLayer* part = ColorLayer::create(Rgba(4, 5, 6, 255), 50, 30);
     part->setPosition(10, 20);
-    part->setScale(2);  // about its lower-left corner: a layer ignores its anchor
+    part->setScale(2);  // about its lower-left corner: a layer is placed by its corner
     scene->addChild(full);
     scene->addChild(part);
     show(scene);

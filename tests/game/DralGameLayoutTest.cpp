@@ -92,7 +92,7 @@ protected:
 
     const Screen& screen() const { return GetParam(); }
 
-    // World position (y up) of a node's anchor.
+    // World position (y up) of a node's pivot.
     static engine::Vec2 world(const engine::Node* n) { return n->getParent()->toWorld(n->getPosition()); }
     engine::Node* button(const std::string& image) const
     {

@@ -159,7 +159,7 @@ TEST_F(MenuPageTest, DesignHandlerClicksThenOpensTheLevelList)
     EXPECT_NE(find<DralListPage>(), nullptr);
 }
 
-TEST_F(MenuPageTest, RainFillsTheScreenWithinTheBatchCapacity)
+TEST_F(MenuPageTest, RainFillsTheScreenWithinTheLayerCapacity)
 {
     DralMenuPage* page = openMenu();
     ParticleLayer* batch = page->getParticleLayer();

@@ -245,7 +245,7 @@ TEST_F(ParticlesTest, AFallingStreakIsDrawnUprightAtItsSizeAndColour)
     EXPECT_EQ(renderer.lastTexture, system->getTexture());
 }
 
-TEST_F(ParticlesTest, BatchDrawsAllItsSystemsInOneCallUpToItsCapacity)
+TEST_F(ParticlesTest, ParticleLayerDrawsAllItsEmittersInOneCallUpToItsCapacity)
 {
     std::string file = writePlist("many.plist", steadyBody(600, 100, 10));
     // The sample lends its texture and goes with the next step, as on the menu.
@@ -277,7 +277,7 @@ TEST_F(ParticlesTest, BatchDrawsAllItsSystemsInOneCallUpToItsCapacity)
     EXPECT_EQ(batch->getLastDrawnCount(), 0);
 }
 
-TEST_F(ParticlesTest, BatchRefusesChildrenThatAreNotParticleSystems)
+TEST_F(ParticlesTest, ParticleLayerRefusesChildrenThatAreNotEmitters)
 {
     auto* batch = ParticleLayer::create(nullptr, 10);
     batch->addChild(Node::create());

@@ -34,7 +34,7 @@ ScrollView* stripView()
         part->setPosition(200 * i, 0);
         view->getContainer()->addChild(part);
     }
-    view->setSize(Size(600, 200));
+    view->resizeContent(Size(600, 200));
     return view;
 }
 
@@ -65,14 +65,14 @@ TEST_F(WidgetTest, TimedOffsetMovesLinearlyAndADirectSetStopsIt)
     scene->addChild(view);
     runScene(scene);
     view->scrollTo(Vec2(-400, 0), 1.0f);
-    EXPECT_TRUE(view->isDrawing());
+    EXPECT_TRUE(view->isScrolling());
     advance(0.25f);
     EXPECT_NEAR(view->getScrollOffset().x, -100, 0.01);
     advance(0.25f);
     EXPECT_NEAR(view->getScrollOffset().x, -200, 0.01);
     view->setScrollOffset(Vec2(-50, 0));  // the last call wins
     advance(1.0f);
-    EXPECT_FALSE(view->isDrawing());
+    EXPECT_FALSE(view->isScrolling());
     EXPECT_FLOAT_EQ(view->getScrollOffset().x, -50);
 
     view->setScrollOffset(Vec2(-300, 0), true);  // a short animated move
@@ -107,9 +107,9 @@ public:
     static TouchRecorder* create()
     {
         auto* r = new TouchRecorder();
-        r->init();
+        if (!adoptOrDelete(r, r->init()))
+            return nullptr;
         r->setTakesTouches(true);
-        r->releaseLater();
         return r;
     }
     void onTouchesDown(const std::vector<Touch*>&) override { ++began; }

@@ -26,8 +26,8 @@ public:
     static TouchLog* create()
     {
         TouchLog* layer = new TouchLog();
-        layer->init();
-        layer->releaseLater();
+        if (!engine::adoptOrDelete(layer, layer->init()))
+            return nullptr;
         layer->setTakesTouches(true);
         layer->setTouchMode(engine::TouchMode::SingleTouch);
         return layer;

@@ -101,7 +101,7 @@ protected:
     {
         return static_cast<T*>(findIf([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }, root));
     }
-    // A node's position (its anchor point) in window pixels from the top left.
+    // A node's position (its pivot) in window pixels from the top left.
     engine::Vec2 windowPosition(const engine::Node* node) const;
     // Its content rectangle on screen: x, y of the top-left corner, width, height.
     engine::Rect windowBox(const engine::Node* node) const;

@@ -96,7 +96,7 @@ protected:
 private:
     void makeFreshData();
 
-    std::vector<std::string> m_savedSearchPaths;  // restored in TearDown
+    std::vector<std::string> m_savedSearchFolders;  // restored in TearDown
     int m_databasesMade = 0;
     bool m_loadLevels = true;
 };

@@ -2,7 +2,7 @@
 // Steps the running actions of every node, in the order they were started. Actions may
 // be started or stopped, and nodes removed, from inside an action's step: the walk goes
 // over a snapshot, a stopped action is skipped from then on, and actions started
-// during the walk get their first step on the next update. Actions of a paused target
+// during the walk get their first step on the next step. Actions of a paused target
 // (a node off stage) keep their place and do not advance.
 //
 // Actions are also kept per target and per action, so starting an action or removing a
@@ -34,10 +34,11 @@ public:
     int getActionCountOf(const Node* target) const;
     std::size_t size() const;
 
+    // Holds (and lets go again) the actions of the target node.
     void pauseOwner(Node* target);
     void resumeOwner(Node* target);
 
-    void update(float dt);
+    void step(float dt);
 
 private:
     struct Entry;

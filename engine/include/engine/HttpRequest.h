@@ -1,8 +1,8 @@
 #pragma once
 // One HTTP request for the HttpClient: address, method, a tag for the caller's own use
-// and the callback that receives the response. Made with new (one reference), handed to
-// HttpClient::send, which holds its own reference until the callback has run, and
-// released by the caller when it no longer needs it.
+// and the callback that receives the response. Made by create() (handed to the release
+// pool) and given to HttpClient::send, which holds its own reference until the callback
+// has run; a caller that keeps it longer retains it.
 #include <functional>
 #include <string>
 
@@ -18,7 +18,7 @@ public:
     enum class Method { GET, POST };
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
 
-    HttpRequest() = default;
+    static HttpRequest* create() { return adoptOrDelete(new HttpRequest(), true); }
 
     void setMethod(Method method) { m_method = method; }
     Method getMethod() const { return m_method; }
@@ -29,6 +29,9 @@ public:
     const std::string& getBodyToSend() const { return m_body; }
     void setDoneCallback(Callback callback) { m_callback = std::move(callback); }
     const Callback& getDoneCallback() const { return m_callback; }
+
+protected:
+    HttpRequest() = default;
 
 private:
     Method m_method = Method::GET;

@@ -2,13 +2,13 @@
 // A layer holding menu items, served by the touch router as a single-touch handler at
 // kMenuTouchPriority that keeps the touches it claims. It claims a touch that
 // begins on an enabled, visible item while the menu and all its ancestors are visible
-// and the menu is enabled; the item under the finger is shown selected while the finger
-// moves; lifting the finger on it activates it (after unselecting it). One touch at a
-// time: while a touch is tracked, others are not claimed.
+// and the menu is enabled; the item under the finger is shown pressed while the finger
+// moves; lifting the finger on it activates it (after showing it unpressed). One touch
+// at a time: while a touch is tracked, others are not claimed.
 //
-// A menu ignores the anchor for positioning: items' positions are relative to the
-// menu's position, so an item at (0, 0) is centred on it. A new menu covers the window
-// and sits at the window's centre.
+// A menu is placed by its corner: items' positions are relative to the menu's
+// position, so an item at (0, 0) is centred on it. A new menu covers the window and
+// sits at the window's centre.
 #include <vector>
 
 #include "engine/Layer.h"
@@ -22,8 +22,6 @@ public:
     static Menu* create();
     static Menu* create(MenuItem* item);
     static Menu* create(const std::vector<MenuItem*>& items);
-    bool init() override;
-    virtual bool init(const std::vector<MenuItem*>& items);
 
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
@@ -37,6 +35,8 @@ public:
     void removeChild(Node* child, bool stopActivity = true) override;
 
 protected:
+    bool init() override;
+    bool init(const std::vector<MenuItem*>& items);
     enum class State { Idle, Tracking };
     Menu();
     // The enabled, visible item under the touch, or null (last added wins on overlap).

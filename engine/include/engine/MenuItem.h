@@ -1,15 +1,16 @@
 #pragma once
-// Items of a Menu. An item is a node anchored at its centre whose content size is that
-// of the image or label it shows; the menu selects it while a finger is on it
+// Items of a Menu. An item is a node placed by its centre whose size is that of the
+// image or label it shows; the menu shows it pressed while a finger is on it
 // (showPressed()/showUnpressed()) and activates it when the finger is lifted on it
 // (activate() calls the callback with the item as sender). Disabled items are never
-// selected or activated.
+// pressed or activated.
 //
-// SpriteItem shows one of up to three nodes (normal, selected, disabled; a missing
-// selected or disabled image falls back to the normal one). ImageItem makes those
+// SpriteItem shows one of up to three nodes (normal, pressed, disabled; a missing
+// pressed or disabled image falls back to the normal one). ImageItem makes those
 // nodes as sprites from files. ToggleItem shows one of its sub-items and advances
-// its selected index before its callback runs. LabelItem shows a label;
-// FontItem makes that label from text with a shared default font name and size.
+// its selected index (which sub-item is chosen) before its callback runs. LabelItem
+// shows a label; FontItem makes that label from text with a shared default font name
+// and size.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@ using MenuCallback = std::function<void(RefCounted*)>;
 class MenuItem : public Node {
 public:
     static MenuItem* create(const MenuCallback& callback = nullptr);
-    virtual bool init(const MenuCallback& callback);
 
     virtual void activate();
     virtual void showPressed();
@@ -38,6 +38,8 @@ public:
     Rect rect() const { return getBoundingBox(); }
 
 protected:
+    using Node::init;
+    bool init(const MenuCallback& callback);
     MenuItem();
     // Puts node in slot as the child the item shows, hung from the item's origin; the
     // child it replaces is removed. False when node is already there.
@@ -63,10 +65,8 @@ protected:
 
 class SpriteItem : public MenuItem {
 public:
-    static SpriteItem* create(Node* normal, Node* selected, const MenuCallback& callback = nullptr);
-    static SpriteItem* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
-    // false when normal is null.
-    virtual bool init(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
+    static SpriteItem* create(Node* normal, Node* pressed, const MenuCallback& callback = nullptr);
+    static SpriteItem* create(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback);
 
     void setNormalImage(Node* image);
     void setPressedImage(Node* image);
@@ -80,6 +80,9 @@ public:
     std::string dumpTexture() const override;
 
 protected:
+    using MenuItem::init;
+    // false when normal is null.
+    bool init(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback);
     SpriteItem();
     void updateImagesVisibility();
     void replaceImage(Node*& slot, Node* image);
@@ -97,19 +100,18 @@ public:
                              const MenuCallback& callback = nullptr);
     static ImageItem* create(const std::string& normalFile, const std::string& pressedFile,
                              const std::string& disabledFile, const MenuCallback& callback);
-    bool init() override;
-    // Empty file names mean "no such image".
-    virtual bool init(const std::string& normalFile, const std::string& pressedFile, const std::string& disabledFile,
-                      const MenuCallback& callback);
 
 protected:
+    bool init() override;
+    // Empty file names mean "no such image".
+    bool init(const std::string& normalFile, const std::string& pressedFile, const std::string& disabledFile,
+              const MenuCallback& callback);
     ImageItem();
 };
 
 class LabelItem : public MenuItem {
 public:
     static LabelItem* create(TextLabel* label, const MenuCallback& callback = nullptr);
-    virtual bool init(TextLabel* label, const MenuCallback& callback);
 
     void setText(const std::string& text);
     TextLabel* getLabel() const { return m_label; }
@@ -121,6 +123,8 @@ public:
     std::string dumpText() const override;
 
 protected:
+    using MenuItem::init;
+    bool init(TextLabel* label, const MenuCallback& callback);
     LabelItem();
     void fitToLabel();
 
@@ -138,18 +142,16 @@ public:
     static const std::string& getFontName();
 
     static FontItem* create(const std::string& text, const MenuCallback& callback = nullptr);
-    virtual bool init(const std::string& text, const MenuCallback& callback);
 
 protected:
+    using LabelItem::init;
+    bool init(const std::string& text, const MenuCallback& callback);
     FontItem() = default;
 };
 
 class ToggleItem : public MenuItem {
 public:
     static ToggleItem* create(const MenuCallback& callback, const std::vector<MenuItem*>& items);
-    // A toggle made without items starts empty; addSubItem fills it.
-    using MenuItem::init;
-    virtual bool init(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     ~ToggleItem() override;
 
     void addSubItem(MenuItem* item);
@@ -167,6 +169,9 @@ public:
     std::string dumpText() const override;
 
 protected:
+    // A toggle made without items starts empty; addSubItem fills it.
+    using MenuItem::init;
+    bool init(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     ToggleItem();
 
 private:

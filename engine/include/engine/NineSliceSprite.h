@@ -1,13 +1,13 @@
 #pragma once
-// A nine-slice sprite: a texture rectangle cut by its centre rectangle into a 3×3 grid. Drawn
-// at its content size: the four corners keep their size, the edges stretch along their
-// length and the centre both ways. When the content size is smaller than the two
-// corners together, the corners shrink in proportion. Anchored at its centre.
+// A nine-slice sprite: a texture rectangle cut by its centre rectangle into a 3×3 grid.
+// Drawn at its size: the four corners keep their size, the edges stretch along their
+// length and the centre both ways. When the size is smaller than the two corners
+// together, the corners shrink in proportion. Placed by its centre.
 //
-// Cap insets are a rectangle inside the texture rectangle, in the rectangle's own
-// pixels (origin at its top left): (left, top, centre width, centre height). An empty
-// cap-inset rectangle cuts the image in thirds. setFrame swaps the image and
-// resets the content size to the frame's size; the centre rectangle stay.
+// The centre rectangle lies inside the texture rectangle, in the rectangle's own pixels
+// (origin at its top left): (left, top, centre width, centre height). An empty centre
+// rectangle cuts the image in thirds. setFrame swaps the image and resets the size to
+// the frame's size; the centre rectangle stays.
 #include <string>
 
 #include "engine/Node.h"
@@ -27,10 +27,6 @@ public:
     static NineSliceSprite* create(ImageFrame* frame, const Rect& centreRect);
     ~NineSliceSprite() override;
 
-    bool init() override;
-    virtual bool init(const std::string& file, const Rect& rect, const Rect& centreRect);
-    virtual bool init(ImageFrame* frame, const Rect& centreRect);
-
     void setFrame(ImageFrame* frame);
     const Rect& getCentreRect() const { return m_centreRect; }
     const Rect& getTextureRect() const { return m_rect; }
@@ -41,6 +37,9 @@ public:
     std::string dumpTexture() const override;
 
 protected:
+    bool init() override;
+    bool init(const std::string& file, const Rect& rect, const Rect& centreRect);
+    bool init(ImageFrame* frame, const Rect& centreRect);
     NineSliceSprite();
 
 private:

@@ -1,27 +1,33 @@
 #pragma once
-// A node of the scene graph: a place (position, anchor, scale, rotation) in its
-// parent's space, a content size, opacity and colour, and an ordered list of children.
+// A node of the scene graph: a place (position, pivot, scale, rotation) in its
+// parent's space, a size, opacity and colour, and an ordered list of children.
 //
 // Coordinates: y up, origin at the lower left, one unit per surface pixel. A node's
 // transform is translate(position) · rotate(rotation, clockwise for positive degrees) ·
-// scale(x, y) · translate(−anchor × content size); nodes that ignore the anchor for
-// positioning (scenes, layers, menus) use a zero anchor offset, so their position is
-// their lower-left corner. Transforms compose down the tree.
+// scale(x, y) · translate(−pivot × size): the pivot is the point of the node that sits
+// at its position and that it turns and scales about. Nodes placed by their corner
+// (scenes, layers, menus: setPositionAtCorner) use no pivot offset, so their position
+// is their lower-left corner. Transforms compose down the tree.
 //
-// Opacity cascades: a node is drawn with displayed opacity = own × parent's displayed /
-// 255 (a parent with cascading switched off passes 255). Colour belongs to the node.
+// Opacity cascades: a node is drawn with drawn opacity = own × parent's drawn / 255 (a
+// parent with cascading switched off passes 255). Colour belongs to the node.
 //
-// Drawing order: children sorted by z-order, then by the order they were added;
-// children with z < 0 are drawn before their parent, the others after it. An
-// invisible node hides its whole subtree.
+// Drawing order: children sorted by draw order, then by the order they were added;
+// children with a draw order below 0 are drawn before their parent, the others after
+// it. An invisible node hides its whole subtree.
 //
-// Stage: a node is running while it is in the current scene (between onEnterStage and
-// onExitStage). Its actions and scheduled callbacks run only then; they are kept while it
-// is off stage and removed by stopActivity() (removeChild with stopActivity, or destruction).
+// Stage: a node is on stage while it is in the current scene (between onEnterStage and
+// onExitStage). Its activity, its actions and timers, runs only then; it is kept while
+// the node is off stage and ended by stopActivity() (removeChild with stopActivity, or
+// destruction).
+//
+// Making one: create(...) constructs, initialises and hands the node to the release
+// pool through adoptOrDelete (engine/RefCounted.h); a subclass overrides init(), or
+// adds an init(...) of its own arguments, and keeps its constructor to itself.
 //
 // Safety: adding, removing and reordering children while the tree is walked (from a
-// touch callback, an action, a scheduled callback) is allowed: walks go over
-// snapshots and removed children are handed to the release pool, so they live to the end of the step.
+// touch callback, an action, a timer) is allowed: walks go over snapshots and removed
+// children are handed to the release pool, so they live to the end of the step.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,16 +48,13 @@ class Node : public RefCounted {
 public:
     static Node* create();
     ~Node() override;
-    virtual bool init();
 
     // --- children -------------------------------------------------------------------
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int drawOrder);
     virtual void removeChild(Node* child, bool stopActivity = true);
-    void removeFromParent();
-    void removeFromParent(bool stopActivity);
-    void setChildDrawOrder(Node* child, int drawOrder);
-    // In drawing order: z-order, then order of adding.
+    void removeFromParent(bool stopActivity = true);
+    // In drawing order: draw order, then order of adding.
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
@@ -63,11 +66,13 @@ public:
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
 
-    // In units of the content size: (0, 0) lower left, (0.5, 0.5) centre.
-    virtual void setPivot(const Vec2& anchor);
-    // The anchor in content-size units, or (0, 0) while the anchor is ignored.
+    // In units of the size: (0, 0) lower left, (0.5, 0.5) centre.
+    virtual void setPivot(const Vec2& pivot);
+    // The pivot in pixels of the node's own space, or (0, 0) while the node is placed by
+    // its corner.
     Vec2 getPivotInPixels() const;
-    void setPositionAtCorner(bool ignore);
+    // On: the position is the lower-left corner whatever the pivot.
+    void setPositionAtCorner(bool atCorner);
 
     virtual void setSize(const Size& size);
     const Size& getSize() const { return m_size; }
@@ -104,7 +109,7 @@ public:
     void setName(const std::string& name) { m_name = name; }
     const std::string& getName() const { return m_name; }
 
-    // The content rectangle (0, 0, w, h) transformed to the parent's space
+    // The node's rectangle (0, 0, w, h) transformed to the parent's space
     // (axis-aligned bounds).
     Rect getBoundingBox() const;
     // The same rectangle in world space (window pixels, y up): what the node covers on
@@ -114,7 +119,8 @@ public:
     AffineTransform getLocalToParent() const;
     AffineTransform getLocalToWorld() const;
     AffineTransform getWorldToLocal() const;
-    // World = window pixels, y up. The "AR" forms measure from the anchor point.
+    // World = window pixels, y up. toLocalFromPivot measures from the pivot rather than
+    // from the lower-left corner.
     Vec2 toLocal(const Vec2& worldPoint) const;
     Vec2 toWorld(const Vec2& nodePoint) const;
     Vec2 toLocalFromPivot(const Vec2& worldPoint) const;
@@ -127,9 +133,9 @@ public:
     Action* findAction(int tag) const;
     int getActionCount() const;
 
-    // --- scheduling -----------------------------------------------------------------
+    // --- timers ---------------------------------------------------------------------
     // Calls callback(seconds since its last call) every `interval` seconds of game time
-    // (0: every step) while the node is running. A second schedule with the same key
+    // (0: every step) while the node is on stage. A second timer with the same key
     // replaces the first.
     void startTimer(const std::function<void(float)>& callback, const std::string& key, float interval = 0);
     // Once, after `delay` seconds.
@@ -137,7 +143,7 @@ public:
     void stopTimer(const std::string& key);
     bool hasTimer(const std::string& key) const;
     void stopTimers();
-    // update(dt) on every step while running.
+    // update(dt) on every step while on stage.
     void startUpdates();
     virtual void update(float dt);
 
@@ -147,16 +153,16 @@ public:
     virtual void onEnterStageDone();
     virtual void onExitStageStart();
     virtual void onExitStage();
-    // Stops actions and scheduled callbacks of this node and its subtree.
+    // Stops the actions and timers of this node and its subtree.
     virtual void stopActivity();
     bool isOnStage() const { return m_onStage; }
-    // Pause or resume this node's actions and callbacks (onEnterStage/onExitStage do it too).
+    // Pause or resume this node's actions and timers (onEnterStage/onExitStage do it too).
     void pause();
     void resume();
 
     // --- drawing --------------------------------------------------------------------
     // Visits the subtree: skips invisible nodes, composes the transform and opacity,
-    // draws children with z < 0, this node, then the rest.
+    // draws children with a draw order below 0, this node, then the rest.
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity);
     // On: children whose box lies wholly outside the renderer's clip are not visited at
     // all. For containers whose children draw only inside their own box, such as the
@@ -175,6 +181,7 @@ public:
 
 protected:
     Node();
+    virtual bool init();
     void sortChildrenIfNeeded() const;
     // Transform dirtiness: subclasses that move themselves call it after changing any
     // geometry field directly.
@@ -221,6 +228,7 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    void setChildDrawOrder(Node* child, int drawOrder);
     bool isHiddenByClip(const Node* child, const AffineTransform& world, const Rect& clip) const;
     void detachChild(Node* child, std::size_t index, bool stopActivity);
 

@@ -14,12 +14,12 @@ public:
     explicit PluginArg(const char* text);  // null is taken as ""
     explicit PluginArg(const std::string& text);
 
-    Kind getKind() const { return m_type; }
+    Kind getKind() const { return m_kind; }
     long long getNumber() const { return m_number; }
     const std::string& getText() const { return m_text; }
 
 private:
-    Kind m_type;
+    Kind m_kind;
     long long m_number = 0;
     std::string m_text;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Loads service plug-ins by name: NAME.so is looked for in the search folders in order,
-// the host's folders first (setSearchFolders) and then "<writable folder>/plugins". A
+// the host's folders first (setSearchFolders) and then "<data folder>/plugins". A
 // name is loaded once; loading it again gives the same plug-in. Anything that keeps a
 // library from being used (no file, no entry symbol, another ABI version, another kind
 // than asked, a plug-in that refuses to open) gives null and one log line. A library
@@ -26,7 +26,7 @@ public:
     // Unloads every plug-in (the instance itself stays, with its search folders).
     static void shutdown();
 
-    // Folders searched before "<writable folder>/plugins", in order.
+    // Folders searched before "<data folder>/plugins", in order.
     void setSearchFolders(const std::vector<std::string>& folders);
     const std::vector<std::string>& getSearchFolders() const { return m_searchFolders; }
     // The whole search list as it stands now.

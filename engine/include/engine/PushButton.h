@@ -7,7 +7,7 @@
 // inside, the button is highlighted and the title takes the highlighted colour;
 // lifting the finger inside raises Tap, outside UpOutside.
 //
-// The button is anchored at its centre (unlike other layers), so its position is the
+// The button is placed by its centre (unlike other layers), so its position is the
 // middle of the title. A disabled, invisible or off-stage button claims nothing.
 #include <functional>
 #include <string>
@@ -49,7 +49,6 @@ public:
     // title must not be null; background may be.
     static PushButton* create(TextLabel* title, NineSliceSprite* background);
     static PushButton* create(const std::string& title, const std::string& fontName, float fontSize);
-    virtual bool init(TextLabel* title, NineSliceSprite* background);
 
     TextLabel* getTitleLabel() const { return m_titleLabel; }
     const std::string& getTitle() const;
@@ -85,6 +84,8 @@ public:
     std::string dumpText() const override;
 
 protected:
+    using Layer::init;
+    bool init(TextLabel* title, NineSliceSprite* background);
     PushButton();
 
 private:

@@ -1,11 +1,11 @@
 #pragma once
 // A textured rectangle: shows a rectangle of a texture (image pixels, origin at the
-// image's top left) at the size of that rectangle, which is its content size. Anchored
-// at its centre. Vertex colour is the sprite's colour with its displayed opacity.
+// image's top left) at the size of that rectangle, which is its size. Placed by its
+// centre. Vertex colour is the sprite's colour with its drawn opacity.
 //
 // setTexture keeps the texture rectangle (so a swapped image of the same size shows
 // in the same place and scale) except when the sprite had no texture yet: then it takes
-// the whole image. setTextureRect also sets the content size.
+// the whole image. setTextureRect also sets the size.
 #include <string>
 
 #include "engine/Node.h"
@@ -27,13 +27,6 @@ public:
     static Sprite* create(ImageFrame* frame);
     ~Sprite() override;
 
-    bool init() override;
-    virtual bool init(const std::string& file);
-    virtual bool init(const std::string& file, const Rect& rect);
-    virtual bool init(Texture* texture);
-    virtual bool init(Texture* texture, const Rect& rect);
-    virtual bool init(ImageFrame* frame);
-
     virtual void setTexture(Texture* texture);
     Texture* getTexture() const { return m_texture; }
     virtual void setTextureRect(const Rect& rect);
@@ -44,6 +37,12 @@ public:
     std::string dumpTexture() const override;
 
 protected:
+    bool init() override;
+    bool init(const std::string& file);
+    bool init(const std::string& file, const Rect& rect);
+    bool init(Texture* texture);
+    bool init(Texture* texture, const Rect& rect);
+    bool init(ImageFrame* frame);
     Sprite();
     // Where the quad lies in node space; labels place their text inside their box.
     virtual Rect quadRect() const;

@@ -3,7 +3,7 @@
 // takes the keyboard focus (one box at a time) and shows a blinking text cursor after
 // its text. Typed text arrives through typeText() on the focused box (the host feeds
 // its text input there); a numeric box keeps only digits and a sign in front. Return
-// ends editing with the return notice first; a tap outside the box or cancelEditing()
+// ends editing with the return notice first; a tap outside the box or endEditing()
 // (the host's Escape) ends it without. The placeholder shows while the text is empty;
 // a text wider than the box is drawn smaller until it fits.
 //
@@ -12,7 +12,7 @@
 //
 // The box is a single-touch handler at kMenuTouchPriority - 2, before buttons and
 // menus, so that a tap anywhere can end editing; it claims only touches that begin
-// inside its bounds. Anchored at its centre.
+// inside its bounds. Placed by its centre.
 #include <string>
 
 #include "engine/Layer.h"
@@ -44,7 +44,6 @@ class TextBox : public Layer {
 public:
     // background may be null (no picture behind the text).
     static TextBox* create(const Size& size, NineSliceSprite* background);
-    virtual bool init(const Size& size, NineSliceSprite* background);
     ~TextBox() override;
 
     // Sets the text as it is (no filtering) and tells no listener.
@@ -81,6 +80,8 @@ public:
     std::string dumpText() const override { return m_text; }
 
 protected:
+    using Layer::init;
+    bool init(const Size& size, NineSliceSprite* background);
     TextBox();
 
 private:

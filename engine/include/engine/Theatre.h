@@ -1,9 +1,11 @@
 #pragma once
-// The one theatre: the scene stack, game time and drawing.
+// The theatre: the one object that puts the game's scenes on the surface. It holds the
+// scene stack, steps game time, knows the surface size and the frame interval, and
+// draws the current scene.
 //
 // Time is an input: step(dt) advances the game by dt seconds, in this order:
 //   1. functions queued with TimerRunner::runOnMainThread,
-//   2. scheduled callbacks (TimerRunner) and actions (ActionRunner),
+//   2. timers (TimerRunner) and actions (ActionRunner),
 //   3. a running transition,
 //   4. scene changes asked for since the last step (run/push/pop/replace/end),
 //   5. the release pool is drained.
@@ -20,13 +22,13 @@
 //
 // Backend: the host (or a test) hands over an ImageLoader and a TextRasterizer with
 // setImageLoader / setTextRasterizer before making nodes that show images or text, and
-// sets the window size through setView. drawScene(renderer) calls beginFrame (with the
-// clear colour, black unless set),
-// visits the current scene (or the transition) and calls endFrame; isDirty() tells
-// whether anything changed since then (see Node::markChanged).
+// gives the surface through setView. drawScene(renderer) calls beginFrame (with the
+// clear colour, black unless set), visits the current scene (or the transition) and
+// calls endFrame; isDirty() tells whether anything changed since then (see
+// Node::markChanged).
 //
 // reset() returns the theatre to its first state between tests: every scene exited and
-// released, queued changes dropped, routers, scheduler and actions cleared, the
+// released, queued changes dropped, routers, timers and actions cleared, the
 // texture store emptied, the pool drained, time back to zero. The backend pointers and
 // the view stay unless cleared with the setters.
 #include <functional>

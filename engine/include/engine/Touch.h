@@ -17,7 +17,7 @@ public:
     Vec2 getStartLocation() const { return toWorld(m_startPoint); }
     const Vec2& getWindowLocation() const { return m_point; }
 
-    // The dispatcher moves the touch; the previous point becomes the old current one.
+    // The touch router moves the touch; the previous point becomes the old current one.
     void moveTo(const Vec2& viewPoint);
 
 private:

@@ -1,18 +1,18 @@
 #pragma once
 // Routes touches to handlers.
 //
-// Targeted (single-touch) handlers are asked first, in ascending priority; among equal
-// priorities the most recently added is asked first. A handler claims a touch by
-// returning true from onTouchDown and then receives that touch's moves and its end
-// (or cancel). A claim by a handler that keeps hides the touch from every handler
-// after it, targeted and standard. Standard (multi-touch) handlers, in ascending
-// priority (equal: earlier added first), then get each phase's remaining touches as a
-// set. Menus sit at kMenuTouchPriority, so they are served before handlers at 0.
+// Single-touch handlers are asked first, in ascending priority; among equal priorities
+// the most recently added is asked first. A handler claims a touch by returning true
+// from onTouchDown and then receives that touch's moves and its end (or cancel). A
+// handler that keeps the touches it claims hides each of them from every handler after
+// it, single-touch and multi-touch. Multi-touch handlers, in ascending priority (equal:
+// earlier added first), then get each phase's remaining touches as a set. Menus sit at
+// kMenuTouchPriority, so they are served before handlers at 0.
 //
-// Handlers may be added or removed during dispatch: the event in flight goes to the
-// handlers present when it started, minus those removed meanwhile; a removed handler
-// loses its claims. Events are dropped while dispatch is switched off (the theatre
-// does so during scene transitions).
+// Handlers may be added or removed while a touch is routed: the event in flight goes to
+// the handlers present when it started, minus those removed meanwhile; a removed
+// handler loses its claims. Events are dropped while routing is switched off (the
+// theatre does so during scene transitions).
 //
 // Cost: adding is logarithmic and removing constant in the number of handlers, so a
 // page of thousands of buttons comes and goes in linear time.
@@ -75,8 +75,8 @@ public:
     void setRoutesTouches(bool on) { m_routesTouches = on; }
     bool routesTouches() const { return m_routesTouches; }
 
-    // Window pixels, y down (the host's and the tests' entry). The window height used
-    // to turn y up is the theatre's window height.
+    // Window pixels, y down (the host's and the tests' entry). The height used to turn
+    // y up is the theatre's surface height.
     void handleTouchDown(int id, float x, float y);
     void handleTouchMove(int id, float x, float y);
     void handleTouchUp(int id, float x, float y);
@@ -93,7 +93,7 @@ private:
     using OrderKey = std::pair<int, long long>;
     using HandlerList = std::map<OrderKey, HandlerPtr>;
     struct Registration {
-        HandlerList::iterator targeted, standard;
+        HandlerList::iterator single, multi;
         bool hasSingleTouch = false, hasMultiTouch = false;
     };
 
@@ -102,7 +102,7 @@ private:
     void dispatchMultiTouch(Phase phase, Touch* touch);
     Touch* findTouch(int id) const;
     void finishTouch(int id);
-    void forget(const TouchHandler* handler, bool targeted);
+    void forget(const TouchHandler* handler, bool single);
     static std::vector<HandlerPtr> snapshot(const HandlerList& list);
 
     HandlerList m_singleTouch;  // in serving order

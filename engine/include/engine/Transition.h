@@ -17,7 +17,6 @@ public:
     // Null when scene is null.
     static SceneTransition* create(float duration, Scene* scene);
     ~SceneTransition() override;
-    virtual bool init(float duration, Scene* scene);
 
     Scene* getIncomingScene() const { return m_incomingScene; }
     Scene* getOutgoingScene() const { return m_outgoingScene; }
@@ -37,6 +36,8 @@ public:
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 protected:
+    using Scene::init;
+    bool init(float duration, Scene* scene);
     SceneTransition();
     Scene* m_incomingScene = nullptr;  // retained
     Scene* m_outgoingScene = nullptr;  // retained, may be null

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing surface as the theatre sees it: its size in pixels, and the entry point
 // for the host's touches (window pixels, y down), which go to the theatre's touch
-// dispatcher. The host owns the view and hands it to Theatre::setView.
+// router. The host owns the view and hands it to Theatre::setView.
 #include "engine/Types.h"
 
 namespace engine {

@@ -107,17 +107,17 @@ std::string FileAccess::defaultDataFolder() const
     return "/tmp/" + m_applicationName;
 }
 
-void FileAccess::setSearchFolders(const std::vector<std::string>& paths)
+void FileAccess::setSearchFolders(const std::vector<std::string>& folders)
 {
-    m_searchFolders = paths;
+    m_searchFolders = folders;
 }
 
-void FileAccess::addSearchFolder(const std::string& path, bool front)
+void FileAccess::addSearchFolder(const std::string& folder, bool front)
 {
     if (front) {
-        m_searchFolders.insert(m_searchFolders.begin(), path);
+        m_searchFolders.insert(m_searchFolders.begin(), folder);
     } else {
-        m_searchFolders.push_back(path);
+        m_searchFolders.push_back(folder);
     }
 }
 

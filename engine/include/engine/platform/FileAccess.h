@@ -1,6 +1,7 @@
 #pragma once
 // Where an application's files are: packaged files are found along a list of resource
-// search folders; the data folder is the per-user data folder (created on demand).
+// search folders; the data folder is the per-user folder the game writes (created on
+// demand).
 //
 // The engine knows no application: the host describes it once at start (describe),
 // and a field left empty keeps the engine's default. The data folder, strongest
@@ -24,13 +25,13 @@ public:
     static FileAccess* shared();
 
     // Replaces the application's name, data folder, its variable and the search
-    // paths with the description's (defaults for empty fields).
+    // folders with the description's (defaults for empty fields).
     void describe(const FileDescription& description);
     const std::string& getApplicationName() const { return m_applicationName; }
 
-    // Search paths end without a separator; relative file names are tried in order.
-    void setSearchFolders(const std::vector<std::string>& paths);
-    void addSearchFolder(const std::string& path, bool front = false);
+    // Search folders end without a separator; relative file names are tried in order.
+    void setSearchFolders(const std::vector<std::string>& folders);
+    void addSearchFolder(const std::string& folder, bool front = false);
     const std::vector<std::string>& getSearchFolders() const { return m_searchFolders; }
 
     // Full path of a packaged file, or "" when no search folder has it. Absolute names

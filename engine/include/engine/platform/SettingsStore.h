@@ -1,6 +1,6 @@
 #pragma once
-// Player settings: strings and integers by key, kept in one file in the writable
-// folder ("settings.json"; the file of an earlier release is taken over at the first
+// Player settings: strings and integers by key, kept in one file in the data folder
+// ("settings.json"; the file of an earlier release is taken over at the first
 // load). Writes are atomic (temp file, fsync, rename). A truncated or garbled file
 // gives an empty store and a log line, never a crash.
 #include <map>
