@@ -24,7 +24,6 @@ bool GameRunner::start()
     if (!m_runner->ready())
         return false;
     m_app.reset(new DralApp(&m_runner->view()));
-    m_app->loadLevelsAlongsideTheMenu(m_levelsAlongside);
     m_runner->setApplication(m_app.get());
     if (!m_app->onStart())
         return false;
