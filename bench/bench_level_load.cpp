@@ -46,7 +46,7 @@ int generatedLevels()
 }
 
 std::string g_root;                             // temporary folder of this run
-std::map<std::string, std::string> g_dataDirs;  // pack name → writable folder holding its copy
+std::map<std::string, std::string> g_dataDirs;  // pack name → data folder holding its copy
 
 bool exec(sqlite3* db, const std::string& sql)
 {
@@ -110,7 +110,7 @@ bool makeGeneratedPack(const std::string& path)
     return ok;
 }
 
-// A writable folder holding a copy of the pack, so the loads never copy anything.
+// A data folder holding a copy of the pack, so the loads never copy anything.
 std::string prepareDataDir(const std::string& name, const std::string& pack)
 {
     const std::string dir = g_root + "/" + name + "/";
@@ -124,7 +124,7 @@ void useDataDir(const std::string& dir)
 {
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
-    engine::FileAccess::shared()->setWritablePath(dir);
+    engine::FileAccess::shared()->setDataFolder(dir);
     SqliteDB::sharedDB();
 }
 

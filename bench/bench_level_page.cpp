@@ -22,7 +22,7 @@
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/FileAccess.h"
@@ -70,7 +70,7 @@ Figures measure(HeadlessWorld& world, int levels)
         return f;
     bench::loadPack(dir);
 
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     std::vector<double> builds, heaps, frames, teardowns;
     for (int round = 0; round < rounds(); ++round) {
         const size_t before = bench::heapInUse();
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     HeadlessWorld world(kWidth, kHeight);
     if (!world.ready())
         return 1;
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     // Under the level page lies an empty first scene, as the main menu would lie there.
     d->runFirstScene(engine::Scene::create());
     d->step(0);

@@ -17,7 +17,7 @@
 
 #include "BenchSmoke.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/platform/FileAccess.h"
@@ -82,7 +82,7 @@ void pushButton(Uint32 type, Uint32 window, int x, int y)
 std::vector<engine::Vec2> dotCentres()
 {
     std::vector<engine::Vec2> centres;
-    std::vector<engine::Node*> open = {engine::Director::shared()->getRunningScene()};
+    std::vector<engine::Node*> open = {engine::Theatre::shared()->getCurrentScene()};
     while (!open.empty()) {
         engine::Node* node = open.back();
         open.pop_back();

@@ -5,7 +5,7 @@
 #include "engine/Application.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextBox.h"
 #include "engine/KeyRouter.h"
 #include "engine/View.h"
@@ -17,9 +17,9 @@ const float kFixedStep = 1.0f / 60;
 const int kWindowRefreshFrames = 60;
 const int kFastFramesBeforeSleeping = 10;
 
-engine::Director* director()
+engine::Theatre* theatre()
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 engine::TextBox* focusedBox()
@@ -35,9 +35,9 @@ Runner::Runner(std::unique_ptr<engine::Backend> backend) : m_backend(std::move(b
         return;
     m_vsync = m_backend->presentWaitsForVsync();
     m_view = std::make_unique<engine::View>(engine::Size(float(m_backend->width()), float(m_backend->height())));
-    director()->setView(m_view.get());
-    director()->setImageLoader(m_backend->imageLoader());
-    director()->setTextRasterizer(m_backend->textRasterizer());
+    theatre()->setView(m_view.get());
+    theatre()->setImageLoader(m_backend->imageLoader());
+    theatre()->setTextRasterizer(m_backend->textRasterizer());
 }
 
 Runner::~Runner()
@@ -47,10 +47,10 @@ Runner::~Runner()
     // The sound before the backend: shutting it down joins the thread that opens the
     // audio device, which works in SDL while the backend's end does too.
     engine::AudioPlayer::shared()->shutdown();
-    director()->reset();
-    director()->setImageLoader(nullptr);
-    director()->setTextRasterizer(nullptr);
-    director()->setView(nullptr);
+    theatre()->reset();
+    theatre()->setImageLoader(nullptr);
+    theatre()->setTextRasterizer(nullptr);
+    theatre()->setView(nullptr);
 }
 
 void Runner::dispatch(const engine::InputEvent& event)
@@ -59,19 +59,19 @@ void Runner::dispatch(const engine::InputEvent& event)
     if (m_view->handleTouchEvent(event))
         return;
     switch (event.type) {
-        case InputEventType::TouchBegan:
-        case InputEventType::TouchMoved:
-        case InputEventType::TouchEnded:
-        case InputEventType::TouchCancelled:
+        case InputEventType::TouchDown:
+        case InputEventType::TouchMove:
+        case InputEventType::TouchUp:
+        case InputEventType::TouchCancel:
             break;  // the view took them above
         case InputEventType::KeyBack:
             if (focusedBox())
                 focusedBox()->endEditing();
-            else if (!director()->hasEnded())
-                director()->getKeyRouter()->dispatchKey(engine::Key::Back);
+            else if (!theatre()->hasEnded())
+                theatre()->getKeyRouter()->dispatchKey(engine::Key::Back);
             break;
         case InputEventType::KeyMenu:
-            director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
+            theatre()->getKeyRouter()->dispatchKey(engine::Key::Menu);
             break;
         case InputEventType::TextInput:
             if (focusedBox())
@@ -79,11 +79,11 @@ void Runner::dispatch(const engine::InputEvent& event)
             break;
         case InputEventType::KeyReturn:
             if (focusedBox())
-                focusedBox()->returnKey();
+                focusedBox()->pressReturn();
             break;
         case InputEventType::KeyBackspace:
             if (focusedBox())
-                focusedBox()->deleteBackward();
+                focusedBox()->deleteLastCharacter();
             break;
         case InputEventType::Background:
             enterBackground();
@@ -134,7 +134,7 @@ int Runner::stepsFor(double nowSeconds)
 {
     if (m_fixedSteps)
         return 1;
-    m_clock.setInterval(director()->getFrameInterval());
+    m_clock.setInterval(theatre()->getFrameInterval());
     m_lastElapsed = m_lastFrameAt < 0 ? m_clock.interval() : nowSeconds - m_lastFrameAt;
     m_lastFrameAt = nowSeconds;
     return m_clock.advance(m_lastElapsed);
@@ -143,14 +143,14 @@ int Runner::stepsFor(double nowSeconds)
 bool Runner::needsFrame()
 {
     ++m_framesSinceDraw;
-    if (!m_drawn || director()->isDirty())
+    if (!m_drawn || theatre()->isDirty())
         return true;
     return !m_backend->isHeadless() && m_framesSinceDraw >= kWindowRefreshFrames;
 }
 
 void Runner::draw()
 {
-    director()->drawScene(m_backend->renderer());
+    theatre()->drawScene(m_backend->renderer());
     m_drawn = true;
     m_framesSinceDraw = 0;
 }
@@ -158,7 +158,7 @@ void Runner::draw()
 bool Runner::frame(double nowSeconds)
 {
     dispatchPending();
-    if (!director()->isDrawing() || director()->hasEnded()) {
+    if (!theatre()->isDrawing() || theatre()->hasEnded()) {
         // Time spent stopped (in the background) is not caught up on return.
         resetClock();
         ++m_ticks;
@@ -166,11 +166,11 @@ bool Runner::frame(double nowSeconds)
     }
     const int steps = stepsFor(nowSeconds);
     const float dt = m_fixedSteps ? kFixedStep : float(m_clock.interval());
-    for (int i = 0; i < steps && !director()->hasEnded(); ++i) {
-        director()->step(dt);
+    for (int i = 0; i < steps && !theatre()->hasEnded(); ++i) {
+        theatre()->step(dt);
         ++m_ticks;
     }
-    if (director()->hasEnded() || !needsFrame())
+    if (theatre()->hasEnded() || !needsFrame())
         return false;
     draw();
     m_backend->present();

@@ -1,8 +1,8 @@
 #pragma once
 // The runner every host drives the game through: the desktop window, headless runs, the
 // browser, the tests' fixtures and the benchmarks. It binds one backend (its surface,
-// renderer, image loader and text rasterizer) to the director behind one view, hands the
-// backend's input events to the game, and turns real time into fixed director steps.
+// renderer, image loader and text rasterizer) to the theatre behind one view, hands the
+// backend's input events to the game, and turns real time into fixed theatre steps.
 // What is left to a host is where the backend comes from, who reads the clock, and how
 // the loop waits between frames.
 //
@@ -12,7 +12,7 @@
 // once: a second background before the foreground changes nothing); a window closed asks
 // the host to quit.
 //
-// Time: in a live loop the real seconds between frames become steps of the director's
+// Time: in a live loop the real seconds between frames become steps of the theatre's
 // frame interval (engine/FixedStepClock.h: at most five at once, a longer stall is
 // dropped). With fixed steps (headless, tests) every frame is one step of 1/60 s and no
 // clock is read, so the same input gives the same frames.
@@ -38,7 +38,7 @@ struct InputEvent;
 
 class Runner {
 public:
-    // Binds backend to the director; a null backend leaves nothing bound (ready() false).
+    // Binds backend to the theatre; a null backend leaves nothing bound (ready() false).
     explicit Runner(std::unique_ptr<engine::Backend> backend);
     // The sound closes first (its device opener joined), then scenes and textures go
     // while the backend that made them is still there.
@@ -64,7 +64,7 @@ public:
     // pending input, the steps the elapsed time asks for, and a frame drawn and presented
     // when the tree changed. True when a frame was presented.
     bool frame(double nowSeconds);
-    // Draws the running scene into the backend (not presented).
+    // Draws the current scene into the backend (not presented).
     void draw();
     // Forgets the time since the last frame, as after a pause.
     void resetClock();
@@ -74,13 +74,10 @@ public:
     // Game time taken so far, in steps; a pass while drawing is stopped counts one step,
     // so a loop that waits an interval a pass keeps time in the background too.
     long long ticks() const { return m_ticks; }
-    // Real seconds between the last two frames (one interval after a reset).
-    double lastElapsed() const { return m_lastElapsed; }
     double untilNextStep() const { return m_clock.untilNextStep(); }
     double interval() const { return m_clock.interval(); }
-    // The window was closed (or a host asked): the loop should end.
+    // The window was closed: the loop should end.
     bool quitRequested() const { return m_quit; }
-    void requestQuit() { m_quit = true; }
     // Whether any frame is on the surface yet.
     bool drawn() const { return m_drawn; }
 

@@ -11,7 +11,7 @@
 
 class PlayerCopy {
 public:
-    // copyPath: the player's copy in the writable folder; packagedPath: the pack as
+    // copyPath: the player's copy in the data folder; packagedPath: the pack as
     // shipped ("" when the package has none). Leaves the copy as good as it can be
     // made; whether it opens is for the database wrapper to find out.
     static void prepare(const std::string& copyPath, const std::string& packagedPath);

@@ -8,7 +8,7 @@
 #include "data/LevelManager.h"
 #include "data/PassNote.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -86,7 +86,7 @@ constexpr float kShakeDistance = 8;
 void fadeInAfter(engine::Node* node, float delay)
 {
     node->setOpacity(0);
-    node->runAction(engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(kFadeSeconds)}));
+    node->startAction(engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(kFadeSeconds)}));
 }
 
 }  // namespace
@@ -128,14 +128,14 @@ bool DralGamePage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    setTouchEnabled(true);
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
+    setTakesTouches(true);
+    m_visibleSize = engine::Theatre::shared()->getSurfaceSize();
     m_areaSize = engine::Size(m_visibleSize.width, m_visibleSize.width);
 
     const float bh = addButtons();
     const float y1 = m_visibleSize.height - bh;
     addTitle(y1);
-    const float th = m_titleLabel ? m_titleLabel->getContentSize().height : 0;
+    const float th = m_titleLabel ? m_titleLabel->getSize().height : 0;
     addArea(y1 - th / 2);
 
     engine::log("game page _ get level id:%d", m_levelId);
@@ -204,7 +204,7 @@ void DralGamePage::addArea(float y2)
     float ah = w;  // without the picture the area is taken as square
     if (picture) {
         picture->setScale(AREA_SCALE());
-        ah = picture->getContentSize().height * AREA_SCALE();
+        ah = picture->getSize().height * AREA_SCALE();
         picture->setPosition(w / 2, ah / 2);
     } else {
         engine::log("game page: missing image %s, area drawn without it", kAreaImage);
@@ -343,37 +343,37 @@ void DralGamePage::addLevelLabel()
         return;
     }
     m_levelLabel->setColor(kLabelColor);
-    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getContentSize().height);
+    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getSize().height);
     addChild(m_levelLabel);
 }
 
-void DralGamePage::onEnter()
+void DralGamePage::onEnterStage()
 {
-    engine::Layer::onEnter();
+    engine::Layer::onEnterStage();
 }
 
-void DralGamePage::onEnterDone()
+void DralGamePage::onEnterStageDone()
 {
-    engine::Layer::onEnterDone();
+    engine::Layer::onEnterStageDone();
     if (!isFigureWhole())
         sayFigureNotWhole();
     else
         tellAboutOneWayLines();
 }
 
-void DralGamePage::onExit()
+void DralGamePage::onExitStage()
 {
-    engine::Layer::onExit();
+    engine::Layer::onExitStage();
 }
 
-void DralGamePage::onExitStart()
+void DralGamePage::onExitStageStart()
 {
-    engine::Layer::onExitStart();
+    engine::Layer::onExitStageStart();
 }
 
 void DralGamePage::registerTouchHandler()
 {
-    engine::Director::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
+    engine::Theatre::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
 }
 
 void DralGamePage::onTouchesDown(const std::vector<engine::Touch*>& touches)
@@ -464,7 +464,7 @@ void DralGamePage::shakeStrokeEnd()
         return;
     }
     DralDotView* end = m_touchedDots.back();
-    if (end->getActionByTag(kShakeActionTag)) {
+    if (end->findAction(kShakeActionTag)) {
         return;  // shaking already; it ends where it began
     }
     const engine::Vec2 home = end->getPosition();
@@ -477,7 +477,7 @@ void DralGamePage::shakeStrokeEnd()
         engine::MoveTo::create(kShakeStep, home),
     });
     shake->setTag(kShakeActionTag);
-    end->runAction(shake);
+    end->startAction(shake);
 }
 
 // One hint tip at a time: a new one takes the place of the last.
@@ -498,7 +498,7 @@ void DralGamePage::showHintTip(const std::string& text)
 // node already pulsing goes on as it is.
 void DralGamePage::pulse(engine::Node* node, float growth)
 {
-    if (!node || node->getActionByTag(kHintActionTag)) {
+    if (!node || node->findAction(kHintActionTag)) {
         return;
     }
     const float scale = node->getScale();
@@ -509,7 +509,7 @@ void DralGamePage::pulse(engine::Node* node, float growth)
     }
     engine::Action* pulses = engine::Sequence::create(beats);
     pulses->setTag(kHintActionTag);
-    node->runAction(pulses);
+    node->startAction(pulses);
 }
 
 void DralGamePage::pulseUndo()
@@ -526,7 +526,7 @@ void DralGamePage::pulseLine(int lineId)
         return;
     }
     DralLineView* line = it->second;
-    if (line->getActionByTag(kHintActionTag)) {
+    if (line->findAction(kHintActionTag)) {
         return;
     }
     std::vector<engine::TimedAction*> blinks;
@@ -541,7 +541,7 @@ void DralGamePage::pulseLine(int lineId)
     }
     engine::Action* blink = engine::Sequence::create(blinks);
     blink->setTag(kHintActionTag);
-    line->runAction(blink);
+    line->startAction(blink);
 }
 
 void DralGamePage::hint_toggled(engine::RefCounted* /*sender*/)
@@ -674,7 +674,7 @@ void DralGamePage::back_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 void DralGamePage::cancel_toggled(engine::RefCounted* /*sender*/)
@@ -711,7 +711,7 @@ void DralGamePage::mainPageButtonToggled()
 {
     engine::log(" main page button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 void DralGamePage::replayButtonToggled()
@@ -727,6 +727,6 @@ void DralGamePage::nextLevelButtonToggled()
     engine::log(" next level button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
     engine::Scene* next = scene(m_categoryId, m_levelIndex + 1);
-    engine::Director::shared()->replaceScene(
+    engine::Theatre::shared()->replaceScene(
         engine::FadeTransition::create(kNextLevelFadeSeconds, next, engine::Rgb(0, 0, 0)));
 }

@@ -38,10 +38,10 @@ public:
     virtual ~DralGamePage();
 
     bool init() override;
-    void onEnter() override;
-    void onEnterDone() override;
-    void onExit() override;
-    void onExitStart() override;
+    void onEnterStage() override;
+    void onEnterStageDone() override;
+    void onExitStage() override;
+    void onExitStageStart() override;
     void registerTouchHandler() override;
 
     void onTouchesDown(const std::vector<engine::Touch*>& touches) override;

@@ -5,7 +5,7 @@
 #include <string>
 #include <cstdio>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -76,15 +76,15 @@ bool DralLevelPage::init()
 {
     if (!Layer::init())
         return false;
-    m_visibleSize = Director::shared()->getVisibleSize();
+    m_visibleSize = Theatre::shared()->getSurfaceSize();
     const float W = m_visibleSize.width, H = m_visibleSize.height;
 
     float backHeight = 0;
     addBackMenu(backHeight);
     addTitle(backHeight);
 
-    Texture* locked = Director::shared()->getTextureStore()->addImage(kLockedImage);
-    m_buttonSize = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE();
+    Texture* locked = Theatre::shared()->getTextureStore()->loadTexture(kLockedImage);
+    m_buttonSize = (locked ? locked->getSize() : Size(136, 136)) * AREA_SCALE();
     Size pageSize(W, kRows * m_buttonSize.height);
 
     std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(m_catid);
@@ -100,7 +100,7 @@ bool DralLevelPage::init()
     m_pageView = pageView;
 
     m_indicator = QZPageIndicator::create(pageView->getPageCount());
-    Size indicator = m_indicator->getContentSize();
+    Size indicator = m_indicator->getSize();
     m_indicator->setPosition((W - indicator.width) / 2, indicator.height);
     m_indicator->setPageSelected(0);
     addChild(m_indicator);
@@ -146,7 +146,7 @@ void DralLevelPage::updateCounter()
         return;
     char text[48];
     std::snprintf(text, sizeof text, "%d / %d", passedCount(), static_cast<int>(m_buttons.size()));
-    m_counter->setString(text);
+    m_counter->setText(text);
 }
 
 // What a built button shows of the player's progress.
@@ -167,7 +167,7 @@ void DralLevelPage::addBackMenu(float& backHeight)
     const float H = m_visibleSize.height;
     auto* item = ImageItem::create("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
                                    [this](RefCounted* sender) { back_toggled(sender); });
-    Size back = item ? item->getContentSize() * k : Size();
+    Size back = item ? item->getSize() * k : Size();
     backHeight = back.height;
     Menu* menu = Menu::create();
     if (item) {
@@ -200,7 +200,7 @@ void DralLevelPage::addTitle(float backHeight)
         return;
     m_counter->setColor(kCounterColor);
     m_counter->setPosition(m_visibleSize.width / 2,
-                           m_visibleSize.height - backHeight - m_counter->getContentSize().height * 0.6f);
+                           m_visibleSize.height - backHeight - m_counter->getSize().height * 0.6f);
     addChild(m_counter);
 }
 
@@ -266,7 +266,7 @@ void DralLevelPage::buildPagesInView()
     // A drag can carry the row past whole pages (cancelled touches keep their offset),
     // so the window is read from the offset, not from the current page.
     const float width = m_visibleSize.width;
-    const float left = -m_pageView->getScrollView()->getContentOffset().x;
+    const float left = -m_pageView->getScrollView()->getScrollOffset().x;
     const int first = static_cast<int>(std::floor(left / width));
     const int last = static_cast<int>(std::ceil((left + width) / width)) - 1;
     for (int page = first - 1; page <= last + 1; ++page)
@@ -298,7 +298,7 @@ void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
     if (level && index < currentProgress()) {
         Scene* game = DralGamePage::scene(m_catid, index);
         if (game) {
-            Director::shared()->pushScene(FadeTransition::create(0.6f, game, Rgb(0, 0, 0)));
+            Theatre::shared()->pushScene(FadeTransition::create(0.6f, game, Rgb(0, 0, 0)));
         } else {
             log("game page for level %d,%d could not be made", m_catid, index);
         }
@@ -311,7 +311,7 @@ void DralLevelPage::back_toggled(RefCounted*)
 {
     log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    Director::shared()->popScene();
+    Theatre::shared()->popScene();
 }
 
 void DralLevelPage::onPageViewChanged(GVPageView* view)

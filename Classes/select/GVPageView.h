@@ -5,8 +5,8 @@
 // where it ended (more than 8% of a page turns it). A page change made by a swipe is
 // reported to the target when the slide starts.
 //
-// The view is a standard (multi-touch) handler at priority 0, so it sees every touch
-// that no single-touch handler (a button, a menu) claimed and swallowed. Its strip
+// The view is a multi-touch handler at priority 0, so it sees every touch
+// that no single-touch handler (a button, a menu) claimed and kept. Its strip
 // spans y from -height/2 to +height/2 around the view's position.
 //
 // A touch that begins while a slide is still moving stops the slide where it is and
@@ -37,8 +37,8 @@ public:
     int getPageCount() const { return m_pageCount; }
     engine::ScrollView* getScrollView() const { return m_scrollView; }
 
-    void onEnter() override;
-    void onExit() override;
+    void onEnterStage() override;
+    void onExitStage() override;
     void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMove(const std::vector<engine::Touch*>& touches) override;
     void onTouchesUp(const std::vector<engine::Touch*>& touches) override;

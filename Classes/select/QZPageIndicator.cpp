@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
 #include "layout/DralLayout.h"
@@ -29,11 +29,11 @@ bool QZPageIndicator::initWithPageNumber(int pageCount)
     m_pageCount = pageCount;
     const float k = dralWidthScale();
     Size dot(0, 0);
-    Texture* gray = Director::shared()->getTextureStore()->addImage(kGrayDot);
+    Texture* gray = Theatre::shared()->getTextureStore()->loadTexture(kGrayDot);
     for (int i = 0; i < pageCount; ++i) {
         // A missing image still keeps the count.
-        Sprite* sprite = gray ? Sprite::createWithTexture(gray) : Sprite::create();
-        dot = sprite->getContentSize() * k;
+        Sprite* sprite = gray ? Sprite::create(gray) : Sprite::create();
+        dot = sprite->getSize() * k;
         sprite->setScale(k);
         sprite->setPosition(i * dot.width, 0);
         addChild(sprite);
@@ -41,11 +41,11 @@ bool QZPageIndicator::initWithPageNumber(int pageCount)
     }
     m_dotWidth = dot.width;
     m_windowSize = pageCount;
-    const float width = Director::shared()->getVisibleSize().width;
+    const float width = Theatre::shared()->getSurfaceSize().width;
     const int fitting = dot.width > 0 ? std::max(1, static_cast<int>(width / dot.width) - 2) : pageCount;
     if (pageCount > fitting)
         m_windowSize = fitting;
-    setContentSize(Size(dot.width * m_windowSize, dot.height));
+    setSize(Size(dot.width * m_windowSize, dot.height));
     for (int i = m_windowSize; i < pageCount; ++i)
         m_dots[static_cast<size_t>(i)]->setVisible(false);
     setPageSelected(0);
@@ -56,9 +56,9 @@ void QZPageIndicator::setPageSelected(int page)
 {
     if (static_cast<unsigned>(page) >= m_dots.size())
         return;
-    TextureStore* cache = Director::shared()->getTextureStore();
-    Texture* gray = cache->addImage(kGrayDot);
-    Texture* red = cache->addImage(kRedDot);
+    TextureStore* cache = Theatre::shared()->getTextureStore();
+    Texture* gray = cache->loadTexture(kGrayDot);
+    Texture* red = cache->loadTexture(kRedDot);
     for (Sprite* dot : m_dots) {
         if (gray)
             dot->setTexture(gray);

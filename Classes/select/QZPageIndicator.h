@@ -5,7 +5,7 @@
 //
 // More dots than fit across the screen (two dots' room kept free) would run off the
 // sides, so then only a window of them is shown: as many as fit, slid along so that
-// the selected dot stays in it (centred where the ends allow). The content size is
+// the selected dot stays in it (centred where the ends allow). The indicator's size is
 // that of the window; the dots outside it are hidden.
 #include <vector>
 

@@ -46,7 +46,7 @@ void AppConfig::load()
         engine::log("AppConfig: the packaged config.json is missing; configured values are empty");
     else
         readLayer(packaged, true);
-    readLayer(files->getWritablePath() + "config.json", false);
+    readLayer(files->getDataFolder() + "config.json", false);
     if (!m_overrideFile.empty())
         readLayer(m_overrideFile, true);
 }

@@ -4,7 +4,7 @@
 // They come from one JSON object of texts, read in layers, each later file overriding
 // the earlier member by member:
 //   1. the packaged "config.json" (shipped with empty values),
-//   2. "config.json" in the writable folder,
+//   2. "config.json" in the data folder,
 //   3. the file given with setOverrideFile (the host's --config FILE).
 // A missing or malformed file, or a member that is not a text, is one log line and
 // leaves the values of the other layers. Log lines name files and keys, never values:
@@ -15,7 +15,7 @@
 class AppConfig {
 public:
     static AppConfig* sharedConfig();
-    // Forgets the loaded values (tests; a changed writable folder) and the override file.
+    // Forgets the loaded values (tests; a changed data folder) and the override file.
     static void purgeConfig();
 
     void setOverrideFile(const std::string& path);

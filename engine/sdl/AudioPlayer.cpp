@@ -171,13 +171,13 @@ void* AudioPlayer::chunkFor(const std::string& path)
 
 // Only finds the file: the device is opened and the sound decoded when it is first
 // played, so a start that plays nothing pays for neither (nor for closing the device).
-void AudioPlayer::preloadEffect(const std::string& path)
+void AudioPlayer::preloadSound(const std::string& path)
 {
     notify("preloadEffect", path);
     fileFor(path);
 }
 
-unsigned int AudioPlayer::playEffect(const std::string& path)
+unsigned int AudioPlayer::playSound(const std::string& path)
 {
     notify("playEffect", path);
     ensureDevice();
@@ -208,7 +208,7 @@ int AudioPlayer::channelOf(unsigned int id) const
     return found->second;
 }
 
-void AudioPlayer::pauseEffect(unsigned int id)
+void AudioPlayer::pauseSound(unsigned int id)
 {
     notify("pauseEffect", std::to_string(id));
     int channel = channelOf(id);
@@ -216,7 +216,7 @@ void AudioPlayer::pauseEffect(unsigned int id)
         mixer().pause(channel);
 }
 
-void AudioPlayer::resumeEffect(unsigned int id)
+void AudioPlayer::resumeSound(unsigned int id)
 {
     notify("resumeEffect", std::to_string(id));
     int channel = channelOf(id);
@@ -224,7 +224,7 @@ void AudioPlayer::resumeEffect(unsigned int id)
         mixer().resume(channel);
 }
 
-void AudioPlayer::stopEffect(unsigned int id)
+void AudioPlayer::stopSound(unsigned int id)
 {
     notify("stopEffect", std::to_string(id));
     int channel = channelOf(id);
@@ -233,21 +233,21 @@ void AudioPlayer::stopEffect(unsigned int id)
     m_channels.erase(id);
 }
 
-void AudioPlayer::pauseBackgroundMusic()
+void AudioPlayer::pauseMusic()
 {
     notify("pauseBackgroundMusic", "");
     if (deviceOpen())
         mixer().pauseMusic();
 }
 
-void AudioPlayer::resumeBackgroundMusic()
+void AudioPlayer::resumeMusic()
 {
     notify("resumeBackgroundMusic", "");
     if (deviceOpen())
         mixer().resumeMusic();
 }
 
-void AudioPlayer::stopBackgroundMusic(bool release)
+void AudioPlayer::stopMusic(bool release)
 {
     notify("stopBackgroundMusic", release ? "release" : "keep");
     if (!deviceOpen())

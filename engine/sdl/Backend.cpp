@@ -212,11 +212,11 @@ void Backend::Impl::translateFinger(const SDL_TouchFingerEvent& e, std::vector<I
     InputEvent ev;
     if (e.type == SDL_FINGERDOWN) {
         fingers[e.fingerId] = nextFinger++;
-        ev.type = InputEventType::TouchBegan;
+        ev.type = InputEventType::TouchDown;
     } else if (e.type == SDL_FINGERMOTION) {
-        ev.type = InputEventType::TouchMoved;
+        ev.type = InputEventType::TouchMove;
     } else {
-        ev.type = InputEventType::TouchEnded;
+        ev.type = InputEventType::TouchUp;
     }
     auto found = fingers.find(e.fingerId);
     if (found == fingers.end())
@@ -269,18 +269,18 @@ void Backend::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out)
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
             mouseDown = true;
-            out.push_back({InputEventType::TouchBegan, 0, float(e.button.x), float(e.button.y)});
+            out.push_back({InputEventType::TouchDown, 0, float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown)
                 break;
-            out.push_back({InputEventType::TouchMoved, 0, float(e.motion.x), float(e.motion.y)});
+            out.push_back({InputEventType::TouchMove, 0, float(e.motion.x), float(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
                 break;
             mouseDown = false;
-            out.push_back({InputEventType::TouchEnded, 0, float(e.button.x), float(e.button.y)});
+            out.push_back({InputEventType::TouchUp, 0, float(e.button.x), float(e.button.y)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -21,7 +21,7 @@ protected:
         useBase("http://127.0.0.1:" + std::to_string(m_server.port()));
         // Short limits so that a silent server fails quickly; the setting sets its own
         // connect limit, the whole-request limit is the client's.
-        engine::HttpClient::shared()->setTimeoutForRead(1);
+        engine::HttpClient::shared()->setTotalTimeout(1);
     }
     void useBase(const std::string& base) { useConfig("{\"AdSettingBaseUrl\": \"" + base + "\"}"); }
     // Asks, then steps until the response was handled (or 10 s passed).
@@ -49,7 +49,7 @@ TEST_F(AdSetting, TheRequestGoesToTheConfiguredBaseAddress)
                               "## RESPONSE: SHOW AD ##", "ADS m_is_show_ad:0"}));
     ASSERT_EQ(m_server.requests().size(), 1u);
     EXPECT_EQ(m_server.requests()[0], "GET /ad_setting_json HTTP/1.1");
-    EXPECT_EQ(engine::HttpClient::shared()->getTimeoutForConnect(), 30);
+    EXPECT_EQ(engine::HttpClient::shared()->getConnectTimeout(), 30);
     EXPECT_FALSE(QZAdSetting::sharedSetting()->m_is_show_ad);
 }
 

@@ -79,7 +79,7 @@ public:
     {
         static TempFolder folder("onestroke-pack-" + std::to_string(getpid()));
         fs::copy_file(kPack, folder.path / "dral_0_2.db", fs::copy_options::overwrite_existing);
-        engine::FileAccess::shared()->setWritablePath(folder.path.string());
+        engine::FileAccess::shared()->setDataFolder(folder.path.string());
         SqliteDB::resetSharedForTesting();
         LevelManager::resetSharedForTesting();
         engine::setLogToStderr(false);  // the load logs every level

@@ -29,13 +29,13 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_FALSE(m_first.path().empty());
-        engine::FileAccess::shared()->setWritablePath(m_data.path());
-        manager()->setSearchPaths({m_first.path(), m_second.path()});
+        engine::FileAccess::shared()->setDataFolder(m_data.path());
+        manager()->setSearchFolders({m_first.path(), m_second.path()});
     }
     void TearDown() override
     {
-        PluginManager::end();
-        manager()->setSearchPaths({});
+        PluginManager::shutdown();
+        manager()->setSearchFolders({});
         EngineTest::TearDown();
     }
     PluginManager* manager() const { return PluginManager::shared(); }
@@ -124,7 +124,7 @@ TEST_F(PluginManagerTest, ANameIsOpenedOnceAndClosedOnUnloadOrEnd)
     EXPECT_EQ(logCount("[AdsGDT] close"), 1);
     EXPECT_FALSE(manager()->isLoaded("AdsGDT"));
     manager()->unloadPlugin("AdsGDT");  // not loaded: nothing
-    PluginManager::end();
+    PluginManager::shutdown();
     EXPECT_EQ(logCount("[AdsBunion] close"), 1);
     EXPECT_FALSE(manager()->isLoaded("AdsBunion"));
     // Loading after an unload opens the library afresh.
@@ -147,10 +147,10 @@ TEST_F(PluginManagerTest, CallsReachThePluginWithTheirArguments)
     analytics->setDebugMode(true);
     analytics->startSession("k");
     analytics->stopSession();
-    analytics->setCaptureExceptionEnabled(true);
+    analytics->setExceptionCapture(true);
     analytics->setSessionContinueMillis(10000);
-    EXPECT_EQ(analytics->getPluginVersion(), "rec-1.0 AnalyticsUmeng");
-    ads->configDeveloperInfo({{"AppID", "1234567890"}, {"BannerPosID", "9"}});
+    EXPECT_EQ(analytics->getVersion(), "rec-1.0 AnalyticsUmeng");
+    ads->setDeveloperInfo({{"AppID", "1234567890"}, {"BannerPosID", "9"}});
     ads->showAds(0, 20, 4);
     ads->hideAds(0);
 
@@ -309,7 +309,7 @@ TEST_F(PluginManagerTest, APluginIsLoadedOnlyWhereNoOneButThePlayerOrRootCanChan
         fs::permissions(file, fs::perms(c.fileMode));
         fs::permissions(inner, fs::perms(c.innerMode));
         fs::permissions(outer, fs::perms(c.outerMode));
-        manager()->setSearchPaths({inner});
+        manager()->setSearchFolders({inner});
         fs::remove(mark);
         m_log.clear();
 
@@ -328,7 +328,7 @@ TEST_F(PluginManagerTest, APluginIsLoadedOnlyWhereNoOneButThePlayerOrRootCanChan
                 << (m_log.empty() ? "" : m_log.back());
             EXPECT_EQ(managerLines(), 1);
         }
-        PluginManager::end();
+        PluginManager::shutdown();
     }
     ::unsetenv("RECORDING_LOADED_MARK");
 }
@@ -363,7 +363,7 @@ TEST_F(PluginManagerTest, ALinkIsSafeOnlyWhereItSitsAndWhereItLeadsAreSafe)
         fs::create_symlink("../files/ads.so", top + "/links/hop.so");
         fs::permissions(top + "/links", fs::perms(c.linkFolderMode));
         fs::permissions(top + "/files", fs::perms(c.fileFolderMode));
-        manager()->setSearchPaths({top + "/links"});
+        manager()->setSearchFolders({top + "/links"});
         fs::remove(mark);
         m_log.clear();
 
@@ -380,7 +380,7 @@ TEST_F(PluginManagerTest, ALinkIsSafeOnlyWhereItSitsAndWhereItLeadsAreSafe)
                 logContains("refused, none of its code run: the folder " + top + "/" + c.offender + " " + c.rule))
                 << (m_log.empty() ? "" : m_log.back());
         }
-        PluginManager::end();
+        PluginManager::shutdown();
     }
     ::unsetenv("RECORDING_LOADED_MARK");
 }

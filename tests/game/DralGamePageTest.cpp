@@ -11,7 +11,7 @@
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -230,7 +230,7 @@ TEST_F(GamePlayTest, StrokeRulesOnTheSquare)
         EXPECT_EQ(tones(), c.tones);
         EXPECT_EQ(page()->getAddedLines().size(), c.stroke.size() - 1);
         touchCancel(0, 0);
-        director()->popScene();
+        theatre()->popScene();
         step();
     }
 }
@@ -278,7 +278,7 @@ TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
         p->getAreaLayer()->toLocal(engine::Vec2(finger.x, static_cast<float>(height()) - finger.y));
     EXPECT_NEAR(band->getPositionX(), (last.x + fingerInArea.x) / 2, 1e-3);
     EXPECT_NEAR(band->getPositionY(), (last.y + fingerInArea.y) / 2, 1e-3);
-    EXPECT_FLOAT_EQ(band->getContentSize().width, std::trunc((last - fingerInArea).length()));
+    EXPECT_FLOAT_EQ(band->getSize().width, std::trunc((last - fingerInArea).length()));
     touchUp(finger.x, finger.y);
     EXPECT_FALSE(band->isVisible()) << "the band does not hang on after the finger lifts";
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
@@ -435,7 +435,7 @@ TEST_F(GamePlayTest, NextLevelReplacesThePage)
     EXPECT_EQ(clicks(), 1);
     advance(0.7f);
     EXPECT_NE(runningScene(), first);
-    EXPECT_EQ(director()->getSceneCount(), 2u) << "replaced, not pushed";
+    EXPECT_EQ(theatre()->getSceneCount(), 2u) << "replaced, not pushed";
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->getLevel()->level_id, 102);
     EXPECT_EQ(overlay(), nullptr);
@@ -459,14 +459,14 @@ TEST_F(GamePlayTest, MainMenuAndBackReturnToTheScenesBelow)
     clearSpies();
     press(kMainMenu);
     step();
-    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(theatre()->getSceneCount(), 1u);
     EXPECT_TRUE(logContains(" main page button toggeld"));
     EXPECT_EQ(clicks(), 1);
 
     open(1, kSquare);
     press(kBack);
     step();
-    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(theatre()->getSceneCount(), 1u);
     EXPECT_TRUE(logContains(" == back toggled == "));
     EXPECT_EQ(clicks(), 1);
 }
@@ -545,16 +545,16 @@ protected:
     {
         GamePlayTest::SetUp();
         namespace fs = std::filesystem;
-        m_saved = engine::FileAccess::shared()->getSearchPaths();
+        m_saved = engine::FileAccess::shared()->getSearchFolders();
         const std::string copy = dataDir() + "res";
         fs::copy(ONESTROKE_RESOURCE_DIR, copy, fs::copy_options::recursive);
         fs::remove(copy + "/" + GetParam());
-        engine::FileAccess::shared()->setSearchPaths({copy});
-        director()->getTextureStore()->removeAllTextures();
+        engine::FileAccess::shared()->setSearchFolders({copy});
+        theatre()->getTextureStore()->removeAllTextures();
     }
     void TearDown() override
     {
-        engine::FileAccess::shared()->setSearchPaths(m_saved);
+        engine::FileAccess::shared()->setSearchFolders(m_saved);
         GamePlayTest::TearDown();
     }
     std::vector<std::string> m_saved;
@@ -617,21 +617,21 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
 {
     const bool zh = std::string(GetParam()) == "zh";
     DralGamePage* p = open(1, kTriangle);
-    EXPECT_EQ(p->getTitleLabel()->getString(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
-    EXPECT_EQ(p->getLevelLabel()->getString(), zh ? "第1关" : "LEVEL 1");
+    EXPECT_EQ(p->getTitleLabel()->getText(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
+    EXPECT_EQ(p->getLevelLabel()->getText(), zh ? "第1关" : "LEVEL 1");
     trace({1, 2, 3, 1});
     bool found = false;
     for (engine::Node* n : findAllByClass("TextLabel", overlay()))
         found = found || n->dumpText() == (zh ? "过关成功" : "Well done!");
     EXPECT_TRUE(found);
 
-    director()->popScene();
+    theatre()->popScene();
     step();
     std::vector<Level> many;
     for (int i = 0; i < 10; ++i)
         many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
     useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
-    EXPECT_EQ(open(1, 9)->getLevelLabel()->getString(), zh ? "第10关" : "LEVEL 10");
+    EXPECT_EQ(open(1, 9)->getLevelLabel()->getText(), zh ? "第10关" : "LEVEL 10");
 }
 
 // A file that refuses the pass: the overlay still comes (the player did pass), a tip

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/LevelManager.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "select/DralLevelButton.h"
@@ -102,7 +102,7 @@ TEST_F(LargeCategoryTest, TappingANumberOnALaterPageOpensOrRefusesAsOnTheFirst)
     // Page 3 was built by the turn; its first number (61) is locked.
     tap(windowPosition(page->getButtons()[60]).x, windowPosition(page->getButtons()[60]).y);
     EXPECT_TRUE(logContains(" option button selected 60 "));
-    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(theatre()->getSceneCount(), 2u);
 }
 
 struct WindowCase {
@@ -149,7 +149,7 @@ TEST_F(LargeCategoryTest, RowThatFitsIsShownWhole)
     for (Sprite* dot : dots->getDots())
         EXPECT_TRUE(isShown(dot));
     EXPECT_FLOAT_EQ(dots->getDots()[17]->getPosition().x, 17 * 32);
-    EXPECT_EQ(dots->getContentSize(), Size(576, 24));
+    EXPECT_EQ(dots->getSize(), Size(576, 24));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Loads service plug-ins by name: NAME.so is looked for in the search folders in order,
-// the host's folders first (setSearchPaths) and then "<writable folder>/plugins". A
+// the host's folders first (setSearchFolders) and then "<data folder>/plugins". A
 // name is loaded once; loading it again gives the same plug-in. Anything that keeps a
 // library from being used (no file, no entry symbol, another ABI version, another kind
 // than asked, a plug-in that refuses to open) gives null and one log line. A library is
@@ -28,11 +28,11 @@ class PluginManager {
 public:
     static PluginManager* shared();
     // Unloads every plug-in (the instance itself stays, with its search folders).
-    static void end();
+    static void shutdown();
 
-    // Folders searched before "<writable folder>/plugins", in order.
-    void setSearchPaths(const std::vector<std::string>& folders);
-    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // Folders searched before "<data folder>/plugins", in order.
+    void setSearchFolders(const std::vector<std::string>& folders);
+    const std::vector<std::string>& getSearchFolders() const { return m_searchFolders; }
     // The whole search list as it stands now.
     std::vector<std::string> searchFolders() const;
 
@@ -53,7 +53,7 @@ private:
     std::string findLibrary(const std::string& name) const;
     bool open(const std::string& name, PluginKind kind, const std::string& path, Loaded& loaded) const;
 
-    std::vector<std::string> m_searchPaths;
+    std::vector<std::string> m_searchFolders;
     std::map<std::string, Loaded> m_loaded;
 };
 

@@ -1,9 +1,9 @@
 #include "engine/HttpClient.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "net/HttpTransport.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ HttpClient* HttpClient::shared()
     return s_instance;
 }
 
-void HttpClient::destroyInstance()
+void HttpClient::shutdown()
 {
     delete s_instance;
     s_instance = nullptr;
@@ -65,7 +65,7 @@ HttpClient::HttpClient() : m_alive(std::make_shared<bool>(true))
     // Runs on the worker thread: only hands the result over to the main thread.
     m_transport = std::make_unique<HttpTransport>([alive](HttpResult result) {
         auto shared = std::make_shared<HttpResult>(std::move(result));
-        Director::shared()->getScheduler()->runOnMainThread([alive, shared]() {
+        Theatre::shared()->getTimerRunner()->runOnMainThread([alive, shared]() {
             if (alive.lock() && s_instance)
                 s_instance->deliver(*shared);
         });
@@ -81,12 +81,12 @@ HttpClient::~HttpClient()
     m_pending.clear();
 }
 
-void HttpClient::setTimeoutForConnect(int seconds)
+void HttpClient::setConnectTimeout(int seconds)
 {
     m_connectSeconds = seconds > 0 ? seconds : 1;
 }
 
-void HttpClient::setTimeoutForRead(int seconds)
+void HttpClient::setTotalTimeout(int seconds)
 {
     m_totalSeconds = seconds > 0 ? seconds : 1;
 }
@@ -99,7 +99,7 @@ void HttpClient::send(HttpRequest* request)
     HttpJob job;
     job.id = m_nextId++;
     job.url = request->getUrl();
-    job.post = request->getMethod() == HttpRequest::Type::POST;
+    job.post = request->getMethod() == HttpRequest::Method::POST;
     job.body = request->getBodyToSend();
     job.connectMillis = long(m_connectSeconds) * 1000;
     job.totalMillis = long(m_totalSeconds) * 1000;

@@ -78,7 +78,7 @@ SettingsStore::SettingsStore() = default;
 
 std::string SettingsStore::filePath() const
 {
-    return FileAccess::shared()->getWritablePath() + kFileName;
+    return FileAccess::shared()->getDataFolder() + kFileName;
 }
 
 void SettingsStore::load()
@@ -100,7 +100,7 @@ void SettingsStore::load()
 
 void SettingsStore::takeOverEarlierFile(const std::string& path)
 {
-    const std::string earlier = FileAccess::shared()->getWritablePath() + kEarlierFileName;
+    const std::string earlier = FileAccess::shared()->getDataFolder() + kEarlierFileName;
     if (!FileAccess::shared()->hasFile(earlier))
         return;
     if (FileAccess::shared()->hasFile(path)) {

@@ -82,23 +82,23 @@ PluginManager* PluginManager::shared()
     return manager;
 }
 
-void PluginManager::end()
+void PluginManager::shutdown()
 {
     shared()->unloadAllPlugins();
 }
 
-void PluginManager::setSearchPaths(const std::vector<std::string>& folders)
+void PluginManager::setSearchFolders(const std::vector<std::string>& folders)
 {
-    m_searchPaths.clear();
+    m_searchFolders.clear();
     for (const std::string& folder : folders)
         if (!folder.empty())
-            m_searchPaths.push_back(folder);
+            m_searchFolders.push_back(folder);
 }
 
 std::vector<std::string> PluginManager::searchFolders() const
 {
-    std::vector<std::string> folders = m_searchPaths;
-    folders.push_back(FileAccess::shared()->getWritablePath() + "plugins");
+    std::vector<std::string> folders = m_searchFolders;
+    folders.push_back(FileAccess::shared()->getDataFolder() + "plugins");
     return folders;
 }
 
@@ -191,7 +191,7 @@ bool PluginManager::open(const std::string& name, PluginKind kind, const std::st
     }
     loaded.host = std::make_unique<PluginHostBlock>();
     loaded.host->name = name;
-    loaded.host->dataFolder = FileAccess::shared()->getWritablePath();
+    loaded.host->dataFolder = FileAccess::shared()->getDataFolder();
     loaded.host->host.abi_version = ENGINE_PLUGIN_ABI_VERSION;
     loaded.host->host.plugin_name = loaded.host->name.c_str();
     loaded.host->host.data_folder = loaded.host->dataFolder.c_str();

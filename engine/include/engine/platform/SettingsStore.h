@@ -12,7 +12,7 @@ class SettingsStore {
 public:
     static SettingsStore* shared();
     // Drops the loaded values so the next access reads the file again (tests, and a
-    // changed writable path).
+    // changed data folder).
     static void reset();
 
     std::string getTextSetting(const std::string& key, const std::string& defaultValue = "");
