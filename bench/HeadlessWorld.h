@@ -71,6 +71,13 @@ public:
         m_runner->draw();
         backend().present();
     }
+    // One pass of the game's own loop: one step of 1/60 s, and a frame drawn and
+    // presented only when the tree changed, as the hosts do. True when it drew.
+    bool pass()
+    {
+        m_runner->setFixedSteps(true);
+        return m_runner->frame(0);
+    }
 
 private:
     std::unique_ptr<Runner> m_runner;

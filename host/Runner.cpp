@@ -15,7 +15,6 @@ namespace {
 
 const float kFixedStep = 1.0f / 60;
 const int kWindowRefreshFrames = 60;
-const int kFastFramesBeforeSleeping = 10;
 
 engine::Theatre* theatre()
 {
@@ -33,7 +32,6 @@ Runner::Runner(std::unique_ptr<engine::Backend> backend) : m_backend(std::move(b
 {
     if (!m_backend)
         return;
-    m_vsync = m_backend->presentWaitsForVsync();
     m_view = std::make_unique<engine::View>(engine::Size(float(m_backend->width()), float(m_backend->height())));
     theatre()->setView(m_view.get());
     theatre()->setImageLoader(m_backend->imageLoader());
@@ -181,18 +179,36 @@ void Runner::pace(bool presented)
 {
     if (m_backend->isHeadless())
         return;
-    if (presented && m_vsync && vsyncHolds())
-        return;
-    m_backend->waitForInput(m_clock.untilNextStep());
+    if (!m_pacer)
+        startPacing();
+    const FramePacer::Decision decision = m_pacer->afterPass(presented, m_lastElapsed);
+    if (decision.stopPresentWaiting)
+        stopPresentWaiting("presenting does not wait for the display");
+    if (decision.wait)
+        m_backend->waitForInput(m_clock.untilNextStep());
 }
 
-bool Runner::vsyncHolds()
+void Runner::startPacing()
 {
-    const bool fast = m_lastElapsed < m_clock.interval() / 2;
-    m_fastFrames = fast ? m_fastFrames + 1 : 0;
-    if (m_fastFrames < kFastFramesBeforeSleeping)
-        return true;
-    m_vsync = false;
-    engine::log("onestroke: presenting does not wait for the display; pacing by the frame interval");
-    return false;
+    const bool waits = m_backend->presentWaitsForVsync();
+    const int refresh = m_backend->displayRefreshRate();
+    m_pacer.emplace(waits, refresh);
+    if (m_pacer->pacedByPresent())
+        engine::log("onestroke: frames paced by the present, which waits for the display (%d Hz)", refresh);
+    else if (waits)
+        stopPresentWaiting("the display names no refresh rate");
+    else
+        engine::log("onestroke: the present does not wait for the display; frames paced by the frame interval");
+}
+
+// The present stops being the pace: its wait goes, so that only the wait for the next
+// step is left.
+void Runner::stopPresentWaiting(const char* why)
+{
+    if (m_backend->setPresentWaits(false)) {
+        engine::log("onestroke: %s; vsync off, frames paced by the frame interval", why);
+        return;
+    }
+    m_pacer->keepPresentPace();
+    engine::log("onestroke: %s, but vsync cannot be turned off; frames paced by the present", why);
 }

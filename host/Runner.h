@@ -20,13 +20,16 @@
 // A frame in which the tree did not change is neither drawn nor presented; a window is
 // still redrawn once a second, in case whatever covered it left a mark.
 //
-// Pace (a blocking loop's wait between frames, the desktop's): where presenting waits for
-// the display that is the pace; otherwise the loop waits until the next step is due or
-// input comes, whichever is first, so a touch is drawn at once rather than at the next
-// step. Some drivers claim to wait and return at once (offscreen surfaces, some
-// compositors): frames that keep coming at under half the interval end the belief.
+// Pace (a blocking loop's wait between frames, the desktop's), one way only (FramePacer):
+// where presenting waits for a display that names its refresh rate, the present is the
+// pace; otherwise the present's wait is turned off and the loop waits until the next step
+// is due or input comes, whichever is first, so a touch is drawn at once rather than at
+// the next step. The choice is made at the first pace(), so a host that never blocks (the
+// browser's) leaves the renderer as it is.
 #include <memory>
+#include <optional>
 
+#include "FramePacer.h"
 #include "engine/FixedStepClock.h"
 
 namespace engine {
@@ -78,13 +81,17 @@ public:
     double interval() const { return m_clock.interval(); }
     // The window was closed: the loop should end.
     bool quitRequested() const { return m_quit; }
+    // Whether the loop keeps its pace by the present's wait for the display (else, and
+    // before the first pace(), by waiting for the next step).
+    bool pacedByPresent() const { return m_pacer && m_pacer->pacedByPresent(); }
     // Whether any frame is on the surface yet.
     bool drawn() const { return m_drawn; }
 
 private:
     int stepsFor(double nowSeconds);
     bool needsFrame();
-    bool vsyncHolds();
+    void startPacing();
+    void stopPresentWaiting(const char* why);
     void enterBackground();
     void enterForeground();
 
@@ -100,6 +107,5 @@ private:
     bool m_drawn = false;
     bool m_inBackground = false;
     bool m_quit = false;
-    bool m_vsync = false;  // present() is believed to wait for the display
-    int m_fastFrames = 0;  // frames in a row that came too fast for that
+    std::optional<FramePacer> m_pacer;  // from the first pace()
 };

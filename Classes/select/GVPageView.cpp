@@ -55,6 +55,20 @@ void GVPageView::addPage(Node* page)
     m_scrollView->resizeContent(Size(m_pageSize.width * m_pageCount, m_pageSize.height));
 }
 
+void GVPageView::setPageCount(int count)
+{
+    m_pageCount = count > 0 ? count : 0;
+    m_scrollView->setSize(Size(m_pageSize.width * m_pageCount, m_pageSize.height));
+}
+
+void GVPageView::placePage(int index, Node* page)
+{
+    if (!page || index < 0 || index >= m_pageCount)
+        return;
+    page->setPosition(m_pageSize.width * index, 0);
+    m_scrollView->getContainer()->addChild(page, index);
+}
+
 void GVPageView::setSelectedPage(int page)
 {
     if (page < 0 || page >= m_pageCount)

@@ -25,6 +25,13 @@ public:
     virtual bool initWithPageSize(const engine::Size& pageSize);
 
     void addPage(engine::Node* page);
+    // A row of many pages whose nodes are made only as they come near the window: room
+    // for count pages without nodes, each placed later with placePage (and taken away
+    // again with removeFromParent) by the owner.
+    void setPageCount(int count);
+    // Puts the node of page index (0 .. page count - 1) in its place in the row; drawn
+    // in page order whatever order the nodes come in.
+    void placePage(int index, engine::Node* page);
     void setSelectedPage(int page);
     // The target is not retained; the callback runs only while both are set.
     void setTarget(engine::Node* target, GVPageViewCallback callback);

@@ -21,9 +21,10 @@ turned to landscape, the canvas stays 9:16 at the pixel ratio; with notch insets
 canvas stays inside them; Escape on the main menu ends the game and the page says so. A
 Chinese browser gets the Chinese menu; a browser without WebAssembly, or one refusing
 storage, gets the page's words for it. Screenshots of the menu, the game page mid-stroke
-and the pass overlay are checked for their colours at a few places. Where to touch comes
-from the game's scene dump, the stroke from the first classic level of the pack. Prints
-the start-to-menu times. Exit 0 when all holds; otherwise the first failure in words and
+and the pass overlay are checked for their colours at a few places. A pinch on the canvas
+while a stroke is drawn zooms and scrolls nothing; one beside it zooms the page. The code
+refers to no source map (none ships). Where to touch comes from the game's scene dump, the
+stroke from the first classic level of the pack. Prints the start-to-menu times. Exit 0 when all holds; otherwise the first failure in words and
 exit 1.
 """
 import argparse
@@ -362,6 +363,61 @@ def trace_level(game, page, dots, stroke, level_id, shots=True):
     return game.wait_scene("DralPassPage")
 
 
+# Where the page is zoomed or scrolled to: the visual viewport's scale and offset, and
+# the page's own scroll.
+VIEWPORT = "[visualViewport.scale, visualViewport.offsetLeft, visualViewport.offsetTop, scrollX, scrollY]"
+
+
+def finger(number, point):
+    return {"x": point[0], "y": point[1], "id": number, "radiusX": 4, "radiusY": 4, "force": 1}
+
+
+def two_fingers(page, starts, ends, steps=10):
+    """Two fingers down at starts (two points, CSS pixels), each moved in a straight line
+    to its point of ends, then both lifted."""
+    for s in range(steps + 1):
+        t = s / steps
+        points = [finger(i + 1, (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+                  for i, (a, b) in enumerate(zip(starts, ends))]
+        page.call("Input.dispatchTouchEvent", type="touchStart" if s == 0 else "touchMove", touchPoints=points)
+        time.sleep(0.02)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    time.sleep(0.5)
+
+
+def check_pinches(game, page, stroke):
+    """The page can be zoomed, but not from the canvas: a pinch there, one finger drawing a
+    stroke on classic level 1 and a second spreading away from it, zooms and scrolls
+    nothing, and the game page carries on; a pinch beside the canvas zooms the page."""
+    levels = classic_level_page(game)
+    _, first = level_button(levels, 1)
+    game.tap(first)
+    play = game.wait_scene("DralGamePage")
+    a, b = [game.to_css(centre(nodes(play, lambda n, d=d: n.get("name") == "dot:%d" % d)[0])) for d in stroke[:2]]
+    page.touch("touchStart", *a)
+    for s in range(1, 5):
+        page.touch("touchMove", a[0] + (b[0] - a[0]) * s / 8, a[1] + (b[1] - a[1]) * s / 8)
+        time.sleep(0.02)
+    held = (a[0] + (b[0] - a[0]) / 2, a[1] + (b[1] - a[1]) / 2)
+    left, top, w, h, _, _ = game.canvas()
+
+    def inside(x, y):
+        return min(max(x, left + 10), left + w - 10), min(max(y, top + 10), top + h - 10)
+
+    # The stroke's finger goes on being finger 1; finger 2 comes down in the middle.
+    middle = (left + w / 2, top + h / 2)
+    two_fingers(page, (held, middle), (inside(held[0] - w * 0.2, held[1] - h * 0.2),
+                                       inside(middle[0] + w * 0.3, middle[1] + h * 0.3)))
+    check(page.evaluate(VIEWPORT) == [1, 0, 0, 0, 0],
+          "a pinch on the canvas during a stroke zoomed or moved the page: %s" % page.evaluate(VIEWPORT))
+    check(has_class(game.dump(), "DralGamePage"), "after a pinch on the canvas the game page is gone")
+    check(top > 20, "the canvas leaves no room above it for a pinch beside it (top %.1f)" % top)
+    two_fingers(page, ((WIDTH / 2 - 10, top / 2), (WIDTH / 2 + 10, top / 2)),
+                ((WIDTH / 2 - 100, top / 2), (WIDTH / 2 + 100, top / 2)))
+    scale = page.evaluate("visualViewport.scale")
+    check(scale > 1.2, "a pinch beside the canvas did not zoom the page (scale %s): page zoom is off" % scale)
+
+
 def offline_version(page):
     """The cache names of the offline copy, once a service worker controls the page."""
     page.wait_for("navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated'",
@@ -374,7 +430,43 @@ def built_version(folder):
         return re.search(r'const VERSION = "([^"]+)"', f.read()).group(1)
 
 
+def wasm_custom_sections(path):
+    """The names of a WebAssembly module's custom sections."""
+    with open(path, "rb") as f:
+        data = f.read()
+
+    def leb(at):
+        value = shift = 0
+        while True:
+            byte = data[at]
+            at += 1
+            value |= (byte & 0x7F) << shift
+            shift += 7
+            if byte < 0x80:
+                return value, at
+
+    names, at = [], 8
+    while at < len(data):
+        section = data[at]
+        size, at = leb(at + 1)
+        if section == 0:
+            length, start = leb(at)
+            names.append(data[start:start + length].decode("utf-8", "replace"))
+        at += size
+    return names
+
+
+def check_no_source_maps(dist):
+    """A reference to a source map the build does not ship is a failed download in every
+    browser's developer tools and in an audit: none in the code or its module."""
+    with open(os.path.join(dist, "onestroke.js"), encoding="utf-8") as f:
+        check("sourceMappingURL" not in f.read(), "onestroke.js refers to a source map")
+    check("sourceMappingURL" not in wasm_custom_sections(os.path.join(dist, "onestroke.wasm")),
+          "onestroke.wasm refers to a source map")
+
+
 def run(args):
+    check_no_source_maps(args.dist)
     level_id, dots, lines = first_classic_level(args.pack)
     stroke = one_stroke(lines)
     check(stroke, "classic level %d has no single stroke" % level_id)
@@ -612,6 +704,11 @@ def run(args):
         page.wait_for("document.getElementById('cover').className === '' && "
                       "document.getElementById('status').textContent === 'The game has ended.'", timeout=10,
                       what="the ended page after Escape on the main menu")
+
+        close_tab(browser, page)
+        page, game = open_tab(browser, url, args.shots)
+        game.open()
+        check_pinches(game, page, stroke)
 
         print("browser_test: start to main menu: %.0f ms on first load, %.0f ms in a new tab, %.0f ms offline"
               % (first_ms, second_ms, offline_ms))

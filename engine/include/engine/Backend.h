@@ -82,9 +82,16 @@ public:
     void waitForInput(double seconds);
     // Shows the frame (window) or finishes it on the surface (headless).
     void present();
+    // How long the last present() took: its wait for the display, where it waits.
+    double lastPresentSeconds() const;
     // Whether present() waits for the display's refresh, so a loop needs no sleep of
     // its own to keep its pace; never when headless.
     bool presentWaitsForVsync() const;
+    // Turns that wait on or off (window only); false when the renderer cannot.
+    bool setPresentWaits(bool wait);
+    // The refresh rate of the window's display in Hz; 0 when it names none (a virtual
+    // framebuffer) and when headless.
+    int displayRefreshRate() const;
     // The last drawn frame as PNG; false and a log line when it cannot be written.
     bool saveFrame(const std::string& path);
     // Colour at (x, y) of the last drawn frame, top-left origin; alpha 0 outside.
