@@ -33,7 +33,7 @@ using gamelevels::Level;
 namespace {
 
 // Category 1 holds, in order: a triangle, a square, a single dot, a figure with a
-// line to a dot it lacks, and two nearly coinciding dots joined twice. Category 2
+// line to a dot it lacks, and two nearly coinciding dots with a line on to a third. Category 2
 // holds one two-dot level, so it has no next level. Category 4 holds the triangle
 // again with its line 2 -> 3 one-way.
 const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}, {4, "hard", 1}};
@@ -46,7 +46,7 @@ const std::vector<Level> kLevels = {
      {{1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 1}}},
     {103, 1, 3, {{1, 320, 320}}, {}},
     {104, 1, 4, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}, {2, 1, 9}}},
-    {105, 1, 5, {{1, 300, 300}, {2, 320, 300}}, {{3, 1, 2}, {4, 2, 1}}},
+    {105, 1, 5, {{1, 300, 300}, {2, 320, 300}, {3, 320, 600}}, {{3, 1, 2}, {4, 2, 3}}},
     {201, 2, 1, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}}},
     {401, 4, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3, true}, {3, 3, 1}}},
 };
@@ -379,7 +379,7 @@ TEST_F(GamePlayTest, LineToAMissingDotIsShownAsFarAsItCanBeAndNeverPasses)
     EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
 }
 
-TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
+TEST_F(GamePlayTest, OverlappingDots)
 {
     open(1, kOverlap);
     // Dots 20 pixels apart: their boxes overlap between them.
@@ -388,10 +388,10 @@ TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
     EXPECT_EQ(stroke(), (std::vector<int>{1}));
     tap(b.x + 25, b.y);
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(litLines(), (std::vector<int>{3})) << "the smaller line id is the one traced";
+    EXPECT_EQ(litLines(), (std::vector<int>{3}));
     tap((a.x + b.x) / 2, a.y);  // the smaller id wins again: dot 1 over line 3, already traced
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(overlay(), nullptr) << "the doubled line can never be traced";
+    EXPECT_EQ(overlay(), nullptr);
 }
 
 TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork)
@@ -710,13 +710,24 @@ TEST_P(RefusedFigureTest, CannotBePassedAndRecordsNothing)
     EXPECT_EQ(LevelManager::sharedManager()->m_categories.at(0)->progress, 1) << "nor in memory";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, RefusedFigureTest,
-                         ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"},
-                                           RefusedFigure{"Null", "NULL"}, RefusedFigure{"OverTheBound", tooManyDots()},
-                                           RefusedFigure{"LinesNotAList",
-                                                         "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
-                                                         "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
-                                           RefusedFigure{"NotAnObject", "'[1,2,3]'"}),
-                         [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Stored, RefusedFigureTest,
+    ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"}, RefusedFigure{"Null", "NULL"},
+                      RefusedFigure{"OverTheBound", tooManyDots()},
+                      RefusedFigure{"LinesNotAList",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
+                                    "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
+                      RefusedFigure{"NotAnObject", "'[1,2,3]'"},
+                      // Lines no stroke can trace: the figure reads, but
+                      // could never be passed.
+                      RefusedFigure{"LineToItsOwnDot",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":300},"
+                                    "{\"id\":1,\"x\":400,\"y\":300}],\"linemap\":["
+                                    "{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":1,\"d2\":1,\"id\":1}]}'"},
+                      RefusedFigure{"TwoLinesBetweenTheSameDots",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":300},"
+                                    "{\"id\":1,\"x\":400,\"y\":300}],\"linemap\":["
+                                    "{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":1,\"d2\":0,\"id\":1}]}'"}),
+    [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
 
 }  // namespace
