@@ -17,6 +17,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/TextureStore.h"
+#include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
@@ -392,6 +393,46 @@ TEST_F(GamePlayTest, OverlappingDots)
     tap((a.x + b.x) / 2, a.y);  // the smaller id wins again: dot 1 over line 3, already traced
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
     EXPECT_EQ(overlay(), nullptr);
+}
+
+// Where the host keeps the pass's note (the browser), the overlay shows only once the
+// host says the note is safe: the pass itself is written at once. A page left before
+// the answer shows nothing when it comes; a host that could keep the note nowhere still
+// gets the overlay (the page tells the player about the storage).
+TEST_F(GamePlayTest, ThePassShowsOnceTheHostHoldsItsNote)
+{
+    std::vector<engine::DataSync::NoteKept> answers;
+    engine::DataSync::setNoteHandler(
+        [&answers](const std::string&, engine::DataSync::NoteKept kept) { answers.push_back(std::move(kept)); });
+    for (const bool safe : {true, false}) {
+        SCOPED_TRACE(safe ? "kept" : "kept nowhere");
+        open(1, kTriangle);
+        trace({1, 2, 3, 1});
+        ASSERT_EQ(answers.size(), 1u);
+        advance(0.5f);
+        EXPECT_EQ(overlay(), nullptr) << "shown before the note is safe";
+        EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "1") << "the pass is written at once";
+        trace({1, 2, 3, 1});
+        EXPECT_EQ(answers.size(), 1u) << "a second stroke counts no second pass";
+        answers.front()(safe);
+        answers.clear();
+        step();
+        EXPECT_NE(overlay(), nullptr);
+        engine::Director::shared()->popScene();
+        advance(1.0f);
+    }
+
+    open(1, kTriangle);
+    trace({1, 2, 3, 1});
+    ASSERT_EQ(answers.size(), 1u);
+    engine::Director::shared()->popScene();  // back, before the answer
+    advance(1.0f);
+    EXPECT_EQ(page(), nullptr);
+    answers.front()(true);
+    answers.clear();
+    step();
+    EXPECT_EQ(overlay(), nullptr) << "the page had gone";
+    engine::DataSync::setNoteHandler(nullptr);
 }
 
 TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork)
