@@ -95,8 +95,6 @@ bool Host::setUp()
         backend = engine::Backend::createWindow(m_options.width, m_options.height, "一笔画 One Stroke");
     m_game = std::make_unique<GameRunner>(std::move(backend));
     m_game->runner().setFixedSteps(m_options.headless);
-    // The start's level data is read on a thread of its own while the menu comes up.
-    m_game->loadLevelsAlongsideTheMenu(true);
     if (!m_game->start())
         return false;
     if (m_options.design)

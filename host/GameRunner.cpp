@@ -1,6 +1,5 @@
 #include "GameRunner.h"
 
-#include "engine/AudioPlayer.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
@@ -12,11 +11,12 @@ GameRunner::GameRunner(std::unique_ptr<engine::Backend> backend) : m_runner(new 
 
 GameRunner::~GameRunner()
 {
+    // The runner closes the sound first (joining the thread that opens the audio device),
+    // then the backend.
     m_runner.reset();
     // The HTTP worker stops without waiting for the network; plug-ins close (and flush).
     engine::HttpClient::destroyInstance();
     engine::PluginManager::end();
-    engine::AudioPlayer::shared()->shutdown();
 }
 
 bool GameRunner::start()
@@ -24,7 +24,6 @@ bool GameRunner::start()
     if (!m_runner->ready())
         return false;
     m_app.reset(new DralApp(&m_runner->view()));
-    m_app->loadLevelsAlongsideTheMenu(m_levelsAlongside);
     m_runner->setApplication(m_app.get());
     if (!m_app->onStart())
         return false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/AudioPlayer.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/TextBox.h"
@@ -43,6 +44,9 @@ Runner::~Runner()
 {
     if (!m_backend)
         return;
+    // The sound before the backend: shutting it down joins the thread that opens the
+    // audio device, which works in SDL while the backend's end does too.
+    engine::AudioPlayer::shared()->shutdown();
     director()->reset();
     director()->setImageLoader(nullptr);
     director()->setTextRasterizer(nullptr);

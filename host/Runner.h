@@ -40,7 +40,8 @@ class Runner {
 public:
     // Binds backend to the director; a null backend leaves nothing bound (ready() false).
     explicit Runner(std::unique_ptr<engine::Backend> backend);
-    // Scenes and textures go while the backend that made them is still there.
+    // The sound closes first (its device opener joined), then scenes and textures go
+    // while the backend that made them is still there.
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <json/json.h>
 
-#include "data/LevelDataLoad.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -26,13 +25,6 @@ engine::InputEvent lifecycleEvent(engine::InputEventType type)
     return engine::InputEvent(type, 0, 0, 0);
 }
 
-// The start's level load (see start()), in a task of its own after the first frame's:
-// by then the browser has that frame to show.
-void loadLevels(void*)
-{
-    LevelDataLoad::wait();
-}
-
 }  // namespace
 
 WebHost* WebHost::instance()
@@ -49,9 +41,6 @@ bool WebHost::start(int width, int height)
     // IndexedDB folder at /data and loaded it before main.
     engine::FileAccess::shared()->describe(GameFiles::describe({"/Resources"}, "/data"));
     m_game = std::make_unique<GameRunner>(engine::Backend::createWindow(width, height, "一笔画 One Stroke"));
-    // The main menu shows nothing of the level data: the player's copy and the levels
-    // are read once its first frame is out, or before, when anything asks for them.
-    m_game->loadLevelsAlongsideTheMenu(true);
     if (!m_game->start())
         return false;
     const engine::Backend& backend = m_game->runner().backend();
@@ -70,7 +59,6 @@ void WebHost::frame(double nowMs)
     const bool presented = m_game->runner().frame(nowMs / 1000.0);
     if (presented && !m_firstFrameShown) {
         m_firstFrameShown = true;
-        emscripten_async_call(loadLevels, nullptr, 0);
         EM_ASM({
             if (Module.onestrokeFirstFrame)
                 Module.onestrokeFirstFrame();

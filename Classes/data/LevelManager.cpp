@@ -11,7 +11,6 @@
 #include "data/DralJson.h"
 #include "data/DralLevelText.h"
 #include "data/DralText.h"
-#include "data/LevelDataLoad.h"
 #include "rules/LevelFigure.h"
 #include "rules/LevelLimits.h"
 #include "data/LevelSchema.h"
@@ -63,7 +62,6 @@ int readProgress(int catid, const char* text)
 
 LevelManager* LevelManager::sharedManager()
 {
-    LevelDataLoad::wait();
     if (!s_shared)
         s_shared = new LevelManager();
     return s_shared;
@@ -71,7 +69,6 @@ LevelManager* LevelManager::sharedManager()
 
 void LevelManager::resetSharedForTesting()
 {
-    LevelDataLoad::wait();
     delete s_shared;  // the destructor is private: only this may end the manager
     s_shared = nullptr;
 }

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "data/DatabaseNote.h"
-#include "data/LevelDataLoad.h"
 #include "data/PlayerCopy.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
@@ -28,7 +27,6 @@ bool fileExists(const std::string& path)
 
 SqliteDB* SqliteDB::sharedDB()
 {
-    LevelDataLoad::wait();
     if (!s_shared)
         s_shared = new SqliteDB(kDatabaseName);
     return s_shared;
@@ -36,7 +34,6 @@ SqliteDB* SqliteDB::sharedDB()
 
 void SqliteDB::resetSharedForTesting()
 {
-    LevelDataLoad::wait();
     delete s_shared;
     s_shared = nullptr;
 }

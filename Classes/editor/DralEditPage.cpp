@@ -186,7 +186,7 @@ bool DralEditPage::init()
         [this](RefCounted* s) { save_toggled(s); }, k);
     placeInMenu(this, save, w - pageScaledSize(save, k).width / 2, y0);
 
-    m_curPosLabel = engine::TextLabel::create("111,222", "Arial", kPosFontSize);
+    m_curPosLabel = engine::TextLabel::create("111,222", "Arial", kPosFontSize * dralNarrowScale());
     if (m_curPosLabel) {
         m_curPosLabel->setColor(engine::Rgb(255, 255, 0));
         // Just under the title bar: inside it, the label would run into the category's name.
@@ -230,7 +230,8 @@ void DralEditPage::addCategoryToggle(float y0)
     if (categories.empty()) {
         return;
     }
-    engine::FontItem::setFontSize(kCategoryFontSize);
+    // The name fills the title bar at 640; on a narrower screen it shrinks with the bar.
+    engine::FontItem::setFontSize(kCategoryFontSize * dralNarrowScale());
     engine::log("clist size:%d", static_cast<int>(categories.size()));
     std::vector<engine::MenuItem*> items;
     items.reserve(categories.size());
@@ -267,6 +268,10 @@ void DralEditPage::addSeqEditBox(float y1)
     m_seqEditBox->setInputMode(engine::TextBoxInput::Numeric);
     m_seqEditBox->setFont(kBoxFont, kBoxFontSize);
     m_seqEditBox->setPlaceholderFont(kBoxFont, kBoxFontSize);
+    // At its own size on 640 and wider; on a narrower screen the whole box shrinks, or
+    // it would reach down over the drawing area.
+    const float narrow = dralNarrowScale();
+    m_seqEditBox->setScale(narrow);
     m_seqEditBox->setPlaceHolder(dralIsChinese() ? "关卡排序" : "order");
     m_seqEditBox->setFontColor(kRose);
     m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
@@ -279,7 +284,7 @@ void DralEditPage::addSeqEditBox(float y1)
         std::snprintf(text, sizeof text, "%d", m_level->seq);
         m_seqEditBox->setText(text);
     }
-    m_seqEditBox->setPosition(m_visibleSize.width - q.width, y1 - q.height);
+    m_seqEditBox->setPosition(m_visibleSize.width - q.width * narrow, y1 - q.height * narrow);
     addChild(m_seqEditBox);
 }
 
@@ -308,9 +313,12 @@ void DralEditPage::addArea(float ya, float ah)
 }
 
 // One tool: a toggle of two image items (item 0 its normal look, item 1 its pressed
-// look), placed edge to edge after the buttons before it in its row by their
-// unscaled widths. Returns the toggle (null when an image is missing) and measures
-// the item named for its row.
+// look), placed edge to edge after the buttons before it in its row by their widths
+// as drawn. (Spaced by their unscaled widths, the buttons drawn at the width scale
+// part on a narrow screen, the row of five running past a 320-pixel screen's right
+// edge, and overlap on a wide one, the first running past the left edge from 720
+// up.) Returns the toggle (null when an image is missing) and measures the item named
+// for its row, scaled.
 engine::ToggleItem* DralEditPage::addTool(const char* normal, const char* pressed,
                                           void (DralEditPage::*callback)(RefCounted*), float& x, float y,
                                           bool measureByPressed, Size* measured)
@@ -324,7 +332,7 @@ engine::ToggleItem* DralEditPage::addTool(const char* normal, const char* presse
     }
     off->setScale(k);
     on->setScale(k);
-    const Size size = (measureByPressed ? on : off)->getContentSize();
+    const Size size = (measureByPressed ? on : off)->getContentSize() * k;
     if (measured) {
         *measured = size;
     }
@@ -341,7 +349,7 @@ float DralEditPage::addToolRows(float ya)
 {
     const float k = dralWidthScale();
     engine::Sprite* probe = engine::Sprite::create("a/edit_page/ep_btn_add_dot_p.png");
-    const float h11 = probe ? probe->getContentSize().height : 80;
+    const float h11 = (probe ? probe->getContentSize().height : 80) * k;
     const float r1 = ya - h11 / 2;
     float x = 0;
     Size s14;
@@ -358,7 +366,7 @@ float DralEditPage::addToolRows(float ya)
     }
 
     engine::Sprite* probe2 = engine::Sprite::create("a/edit_page/ep_btn_add_line.png");
-    const float h15 = probe2 ? probe2->getContentSize().height : 80;
+    const float h15 = (probe2 ? probe2->getContentSize().height : 80) * k;
     const float r2 = r1 - s14.height / 2 - h15 / 2;
     x = 0;
     m_addLineToggle = addTool("a/edit_page/ep_btn_add_line.png", "a/edit_page/ep_btn_add_line_p.png",
@@ -372,7 +380,7 @@ float DralEditPage::addToolRows(float ya)
     engine::ImageItem* next = pageImageButton(
         "edit page", kSeqImage, kSeqPressedImage, [this](RefCounted* s) { next_toggled(s); }, k);
     placeInMenu(this, next, x + pageScaledSize(next, k).width / 2, r2);
-    return r2 - h15 * k / 2;
+    return r2 - h15 / 2;
 }
 
 // The live check sits alone under the tool rows, clear of every control.

@@ -7,9 +7,12 @@
 #include "engine/TextLabel.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
+#include "layout/DralLayout.h"
 
 namespace {
 const char* const kCellImage = "a/level_list/ll_cell_bg.png";
+constexpr float kLevelFontSize = 48;
+constexpr float kInfoFontSize = 24;
 }  // namespace
 
 DralLevelCell* DralLevelCell::create(const engine::Size& size)
@@ -29,17 +32,19 @@ bool DralLevelCell::init()
     if (m_bgSprite) {
         // The row spans the whole window; an image narrower than the window is
         // stretched across it rather than cut off where it ends.
-        const float iw = m_bgSprite->getContentSize().width;
-        m_bgSprite->setTextureRect(engine::Rect(0, 0, std::min(ww, iw), ch));
-        m_bgSprite->setScaleX(iw < ww && iw > 0 ? ww / iw : 1.0f);
+        // A row shrunk on a narrow screen shows the whole image, shrunk to its height.
+        const float iw = m_bgSprite->getContentSize().width, ih = m_bgSprite->getContentSize().height;
+        const bool shrunk = ch < ih;
+        m_bgSprite->setTextureRect(engine::Rect(0, 0, std::min(ww, iw), shrunk ? ih : ch));
+        m_bgSprite->setScale(iw < ww && iw > 0 ? ww / iw : 1.0f, shrunk ? ch / ih : 1.0f);
         m_bgSprite->setPosition(cw / 2, ch / 2);
         addChild(m_bgSprite);
     } else {
         engine::log("level cell: missing image %s", kCellImage);
     }
 
-    m_levelLabel = engine::TextLabel::create("A", "Arial", 48);
-    m_infoLabel = engine::TextLabel::create("A", "Arial", 24);
+    m_levelLabel = engine::TextLabel::create("A", "Arial", kLevelFontSize * dralNarrowScale());
+    m_infoLabel = engine::TextLabel::create("A", "Arial", kInfoFontSize * dralNarrowScale());
     if (!m_levelLabel || !m_infoLabel) {
         return false;
     }

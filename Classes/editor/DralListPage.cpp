@@ -14,6 +14,7 @@
 #include "engine/Transition.h"
 #include "engine/platform/Log.h"
 #include "services/DralLanguage.h"
+#include "layout/DralLayout.h"
 #include "layout/PageButtons.h"
 #include "services/DralMusic.h"
 
@@ -69,7 +70,7 @@ bool DralListPage::init()
 
     // One category needs no switch: the toggle is shown from two on.
     if (categories.size() >= 2) {
-        engine::FontItem::setFontSize(kCategoryFontSize);
+        engine::FontItem::setFontSize(kCategoryFontSize * dralNarrowScale());
         std::vector<engine::MenuItem*> items;
         items.reserve(categories.size());
         for (DralCategory* category : categories) {
@@ -96,7 +97,9 @@ bool DralListPage::init()
     }
 
     engine::Sprite* cellProbe = engine::Sprite::create(kCellImage);
-    m_cellHeight = cellProbe ? static_cast<int>(cellProbe->getContentSize().height) : 96;
+    // Rows keep their own height from 640 up; on a narrower screen they shrink with it,
+    // as their texts do (DralLevelCell).
+    m_cellHeight = static_cast<int>((cellProbe ? cellProbe->getContentSize().height : 96) * dralNarrowScale());
     m_tableSize = Size(w, h - th);
     m_tableView = engine::ListView::create(this, m_tableSize);
     m_tableView->setPosition(0, 0);

@@ -15,6 +15,7 @@
 #include "layout/DralLayout.h"
 #include "game/DralLineView.h"
 #include "layout/PageButtons.h"
+#include "services/DralLanguage.h"
 #include "services/QZTipLabel.h"
 
 namespace {
@@ -31,7 +32,8 @@ constexpr float kPosShadowOffset = 1.5f;
 constexpr float kStarTurnSeconds = 1.36f;
 
 // Editor only: tapping delete on a dot that still has lines is refused with this.
-const char* const kDotHasLinesTip = "请先删除所有与圆点关联的线";
+const char* const kDotHasLinesTipZh = "请先删除所有与圆点关联的线";
+const char* const kDotHasLinesTipEn = "Delete the lines at this dot first";
 
 }  // namespace
 
@@ -209,7 +211,7 @@ void DralDotView::del_dot_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log(" -- del dot toggled -- ");
     if (!m_lineViews.empty()) {
-        QZTipLabel::showText(kDotHasLinesTip, nullptr);
+        QZTipLabel::showText(dralIsChinese() ? kDotHasLinesTipZh : kDotHasLinesTipEn, nullptr);
         return;
     }
     if (m_deleteDelegate) {

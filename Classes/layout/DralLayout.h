@@ -5,13 +5,24 @@
 //
 // Width scale k: buttons, titles and font sizes grow with the screen.
 // Area scale: the drawing area, its dots, the pass panel and the level buttons
-// grow more slowly, so a wide screen does not blow the figure up.
+// grow more slowly, so a wide screen does not blow the figure up; on a screen
+// narrower than 640 they shrink with the width, as everything else does, so that
+// they fit (dralAreaScaleAt).
 #include "rules/DralGeometry.h"
 #include "engine/Director.h"
 
 inline float dralWidthScale()
 {
     return engine::Director::shared()->getVisibleSize().width / kDralDesignWidth;
+}
+
+// The width scale on a screen narrower than 640, 1 from 640 up: for what the layout
+// keeps at its own pixels on wider screens (the editor's fonts, boxes and tool
+// spacing), shrunk on a narrower one so that it still fits there.
+inline float dralNarrowScale()
+{
+    const float k = dralWidthScale();
+    return k < 1.0f ? k : 1.0f;
 }
 
 // The area scale at the visible width, read afresh on every call (the name is the

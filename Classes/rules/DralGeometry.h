@@ -27,11 +27,16 @@ constexpr float kDralAreaPictureLeft = (kDralDesignWidth - kDralAreaPictureSize)
 constexpr float kDralAreaMiddleX = kDralDesignWidth / 2;
 constexpr float kDralAreaMiddleY = kDralAreaPictureSize / 2;
 
-// The damped scale of the figure on a screen of the given visible width: 1 at 640,
-// 1.09 at 720.
+// The scale of the figure on a screen of the given visible width: 1 at 640, 1.09 at
+// 720. From 640 up it is damped, so a wide screen does not blow the figure up. Below
+// 640 the damped scale would be larger than the screen itself (the picture 431 pixels
+// wide on a 390-pixel screen, the right-hand dots cut off): there the figure shrinks
+// with the width, the 640 layout made smaller as a whole.
 constexpr float dralAreaScaleAt(float visibleWidth)
 {
-    return (visibleWidth / kDralDesignWidth - 1.0f) * 0.72f + 1.0f;
+    const float widthScale = visibleWidth / kDralDesignWidth;
+    const float damped = (widthScale - 1.0f) * 0.72f + 1.0f;
+    return damped < widthScale ? damped : widthScale;
 }
 
 // Where a level x lands in the drawing area's coordinates at that width.

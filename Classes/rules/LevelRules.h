@@ -40,7 +40,8 @@ struct RuleResult {
 // Sizes the pack is made for (DralGeometry.h). The drawing-area picture spans x 20..620,
 // y 0..600 at width 640; at wider screens the figure grows by the area scale and shifts
 // right, so a centre inside 64..576 x 40..560 keeps the whole hit box on the picture at
-// the widths the game is laid out for (640 and 720; the tests check both).
+// the widths the game is laid out for (640 and 720, and below 640, where the figure
+// only shrinks; the tests check 320, 390, 640 and 720).
 struct PlayArea {
     float pictureWidth = kDralAreaPictureSize;
     float pictureHeight = kDralAreaPictureSize;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/LevelDataLoad.h"
 #include "editor/DralListPage.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -202,15 +201,12 @@ void DralMenuPage::voice_toggled(RefCounted*)
 void DralMenuPage::menuCloseCallBack(RefCounted*)
 {
     Director::shared()->end();
-    LevelDataLoad::wait();  // the start's level load may still run; it ends first
     std::exit(0);
 }
 
 void DralMenuPage::onBackKey()
 {
-    // Leaves at once, as the platform's back key does on the first screen (once the
-    // start's level load, which may still run, has ended).
-    LevelDataLoad::wait();
+    // Leaves at once, as the platform's back key does on the first screen.
     std::exit(0);
 }
 

@@ -1,5 +1,7 @@
 #include "services/QZTipLabel.h"
 
+#include <algorithm>
+
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -14,6 +16,10 @@ const engine::Rgb kTipColor(255, 255, 0);
 const engine::Rgba kBackingColor(30, 10, 26, 200);
 constexpr float kBackingPadX = 24;
 constexpr float kBackingPadY = 10;
+// A tip wider than the window, backing included, first shrinks down to this size and
+// then wraps; this much of the window stays clear on either side.
+constexpr float kSmallestFontSize = 16;
+constexpr float kWindowMargin = 8;
 
 constexpr float kFadeSeconds = 0.6f;
 constexpr float kStaySeconds = 1.5f;
@@ -37,17 +43,18 @@ QZTipLabel* QZTipLabel::showText(const std::string& text, engine::Node* layer)
         return nullptr;
     }
     tip->setString(text);
+    engine::Director* director = engine::Director::shared();
+    const engine::Size win = director->getWindowSize();
+    tip->fitWidth(win.width - 2 * (kBackingPadX + kWindowMargin));
     tip->addBacking();
     if (layer) {
         layer->addChild(tip);
     } else {
-        engine::Director* director = engine::Director::shared();
         engine::Scene* scene = director->getRunningScene();
         if (!scene) {
             engine::log("tip label: no running scene for \"%s\"", text.c_str());
             return nullptr;
         }
-        engine::Size win = director->getWindowSize();
         tip->setPosition(win.width / 2, win.height / 2);
         scene->addChild(tip);
     }
@@ -60,6 +67,24 @@ QZTipLabel* QZTipLabel::showText(const std::string& text, engine::Node* layer)
         engine::Invoke::create([tip]() { tip->fadeOutFinished(); }),
     }));
     return tip;
+}
+
+// The size is the same on every screen while the text fits: a narrow window (a phone
+// of 320 or 390 pixels) would cut a long tip off at both edges. Such a tip shrinks to
+// the room (text does not shrink exactly with its size, whole pixels and hinting: a
+// few tries), and one still too wide at the smallest size wraps within it.
+void QZTipLabel::fitWidth(float room)
+{
+    if (room <= 0)
+        return;
+    for (int tries = 0; tries < 4 && getContentSize().width > room; ++tries) {
+        const float size = std::max(kSmallestFontSize, getFontSize() * room / getContentSize().width * 0.97f);
+        if (size >= getFontSize())
+            break;
+        setFontSize(size);
+    }
+    if (getContentSize().width > room)
+        setDimensions(engine::Size(room, 0));
 }
 
 // A rounded-off dark band behind the text, a little larger than it, fading with it.

@@ -2,7 +2,8 @@
 // A short notice in the middle of the screen: fades in, stays, fades out and
 // removes itself, 2.7 seconds in all. Fire and forget; every call makes a new
 // label, so two notices close together overlap. The text stands on a dark backing,
-// so it reads over whatever is below (level buttons, a figure).
+// so it reads over whatever is below (level buttons, a figure). A tip too wide for
+// the window shrinks, and wraps if it must, so that it stays whole on a narrow phone.
 #include <string>
 
 #include "engine/TextLabel.h"
@@ -22,5 +23,6 @@ public:
     void fadeOutFinished();
 
 private:
+    void fitWidth(float room);
     void addBacking();
 };

@@ -10,7 +10,6 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "data/LevelDataLoad.h"
 #include "data/LevelManager.h"
 #include "ads/QZAdManager.h"
 #include "ads/QZAdSetting.h"
@@ -52,26 +51,17 @@ void DralApp::configureAds()
 
 DralApp::DralApp(engine::View* view) : m_view(view) {}
 
-DralApp::~DralApp()
-{
-    LevelDataLoad::wait();  // a start that ends early still lets the load end first
-}
+DralApp::~DralApp() = default;
 
 bool DralApp::onStart()
 {
     loadAnalyticsPlugin();
     configureAds();
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
-    // The player's copy made ready and every level read; the main menu shows none of
-    // it, so where the host asks, this runs while the menu is made and drawn.
-    const auto loadLevels = [] {
-        SqliteDB::sharedDB();
-        LevelManager::sharedManager()->initial();
-    };
-    if (m_levelsAlongside)
-        LevelDataLoad::start(loadLevels);
-    else
-        loadLevels();
+    // The player's copy made ready and every level read (and printed) here, on this
+    // thread, before anything else: no page is made before the level data is in.
+    SqliteDB::sharedDB();
+    LevelManager::sharedManager()->initial();
     if (g_AnalyticsInstance)
         configureAnalytics();
     srand48(static_cast<long>(engine::currentTime()));

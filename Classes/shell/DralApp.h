@@ -15,10 +15,6 @@ public:
     explicit DralApp(engine::View* view = nullptr);
     ~DralApp() override;
 
-    // With `alongside`, the start reads the level data on a thread of its own while
-    // the main menu, which shows none of it, is made and drawn (LevelDataLoad); the
-    // desktop host asks for it. Without (the default), it is read before onStart ends.
-    void loadLevelsAlongsideTheMenu(bool alongside) { m_levelsAlongside = alongside; }
     bool onStart() override;
     void onBackground() override;
     void onForeground() override;
@@ -36,5 +32,4 @@ public:
 
 private:
     engine::View* m_view;  // the host's, not owned
-    bool m_levelsAlongside = false;
 };

@@ -38,19 +38,15 @@ void AudioPlayer::notify(const char* op, const std::string& argument)
         m_observer(op, argument);
 }
 
+// On the opener thread, once SDL's audio is initialised.
 bool AudioPlayer::openDeviceNow()
 {
     const MixerLibrary* mix = MixerLibrary::lib();  // logs why when it cannot be opened
     if (!mix)
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioPlayer: no audio (%s); the game goes on silently", SDL_GetError());
-        return false;
-    }
     mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AudioPlayer: cannot open the audio device (%s); the game goes on silently", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     mix->allocateChannels(16);
@@ -98,6 +94,16 @@ bool AudioPlayer::playWhenOpen(const std::string& full)
 bool AudioPlayer::ensureDevice()
 {
     if (m_state == kClosed) {
+        // SDL's audio is initialised here, on the main thread: the initialisation also
+        // starts SDL's event queue when nothing had, and adds to SDL's hints, which the
+        // main thread reads and writes with no lock. Only opening the device, the slow
+        // part, is left to the opener.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log("AudioPlayer: no audio (%s); the game goes on silently", SDL_GetError());
+            m_state = kFailed;
+            return false;
+        }
+        m_audioInitialised = true;
         m_state = kOpening;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
         // The browser build has no threads; opening its audio context is quick there.
@@ -266,8 +272,10 @@ void AudioPlayer::shutdown()
         if (m_music)
             mixer().freeMusic(static_cast<Mix_Music*>(m_music));
         mixer().closeAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (m_audioInitialised)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_audioInitialised = false;
     m_chunks.clear();
     m_files.clear();
     m_channels.clear();

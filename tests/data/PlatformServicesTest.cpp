@@ -195,10 +195,21 @@ TEST_F(SettingsStoreTest, AnEarlierReleasesFileIsTakenOverAndANewerOneWins)
     EXPECT_EQ(readFile(m_data + "settings.json"), stored);
     EXPECT_FALSE(fs::exists(earlier));
 
-    // Once the new file exists, an earlier one left beside it is not read.
-    writeFile(earlier, "{\"strings\":{\"HLQ_KEY_IS_MUSIC_ON\":\"on\"}}\n");
+    EXPECT_TRUE(logged("settings: " + earlier + " renamed to " + m_data + "settings.json"));
+
+    // Once the new file exists, an earlier one left beside it is not read, and the log
+    // says which one is; a save leaves the earlier one as it is.
+    const std::string older = "{\"strings\":{\"HLQ_KEY_IS_MUSIC_ON\":\"on\"}}\n";
+    writeFile(earlier, older);
+    m_log.clear();
     SettingsStore::reset();
     EXPECT_EQ(SettingsStore::shared()->getTextSetting("HLQ_KEY_IS_MUSIC_ON"), "off");
+    EXPECT_TRUE(logged("settings: both " + m_data + "settings.json and " + earlier + " are there: reading " + m_data +
+                       "settings.json; " + earlier + " (an earlier release's file) is left unread and untouched"));
+    SettingsStore::shared()->setNumberSetting("QZAD_NUMBER_KEY", 3);
+    ASSERT_TRUE(SettingsStore::shared()->flush());
+    EXPECT_EQ(readFile(earlier), older);
+    EXPECT_NE(readFile(m_data + "settings.json").find("\"QZAD_NUMBER_KEY\" : 3"), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)

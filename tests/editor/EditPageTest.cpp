@@ -513,8 +513,37 @@ TEST_F(EditPageEnglishTest, LaysOutByTheWidthScaleAndChecksInEnglish)
     EXPECT_FLOAT_EQ(seq.size.width, 80);
     EXPECT_EQ(page->getCheckLabel()->getString(), "dot 3 is on no line");
     const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
-    EXPECT_FLOAT_EQ(tool.x, 120);                // edge to edge by the unscaled 80
-    EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 40));  // hangs from the area
+    EXPECT_FLOAT_EQ(tool.x, 135);                // edge to edge as drawn, 80 x 1.125 = 90
+    EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 45));  // hangs from the area
+}
+
+// On a screen narrower than 640 the whole page is the 640 one made smaller: the figure
+// on its picture, the tools edge to edge, the sequence box above the area.
+class EditPageNarrowTest : public EditPageTest {
+protected:
+    GameConfig config() const override { return GameConfig().withSize(320, 569).withLang("en"); }
+};
+
+TEST_F(EditPageNarrowTest, ShrinksWithTheScreen)
+{
+    DralEditPage* page = open(1, 0);
+    // k = 0.5: title 48 high, area picture 300, gap trunc((521 - 300) / 4) = 55.
+    EXPECT_FLOAT_EQ(page->getAreaLayer()->getPosition().y, 166);
+    const Rect seq = windowBox(page->getSeqEditBox());
+    EXPECT_FLOAT_EQ(seq.origin.x, 260);  // 80 x 0.5 wide, centre at W - 40 = 280
+    EXPECT_FLOAT_EQ(seq.size.width, 40);
+    EXPECT_FLOAT_EQ(seq.origin.y, 48 + 40 - 20);  // its centre 80 x 0.5 under the title bar
+    const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
+    EXPECT_FLOAT_EQ(tool.x, 60);                // edge to edge as drawn, 80 x 0.5 = 40
+    EXPECT_FLOAT_EQ(tool.y, 569 - (166 - 20));  // hangs from the area
+    const Vec2 selectAll = windowPosition(page->getToolToggle(kDralEditModeSelectAll));
+    EXPECT_FLOAT_EQ(selectAll.x, 140);
+    EXPECT_FLOAT_EQ(selectAll.y, 569 - (166 - 60));
+    // Dot 0 at level (170, 200): area (85, 100), on the picture spanning x 10..310.
+    const Vec2 dot = windowPosition(page->getDotViews().at(0));
+    EXPECT_FLOAT_EQ(dot.x, 85);
+    EXPECT_FLOAT_EQ(dot.y, 569 - (166 + 100));
+    EXPECT_FLOAT_EQ(windowBox(page->getDotViews().at(0)).size.width, 37);
 }
 
 TEST_F(EditPageEnglishTest, SelectAllMovesLevelPositionsWithoutAJumpOnAWideScreen)
@@ -724,5 +753,137 @@ TEST_F(EditPageEnglishTest, TipsAndCategoryNamesInEnglish)
     EXPECT_EQ(lastTip(), "Line added");
     EXPECT_EQ(page->getCategoryToggle()->getSelectedItem()->dumpText(), "Normal") << "the level's category";
 }
+
+}  // namespace
+
+namespace {
+
+// Every text design mode shows, in the interface's language: each case does what
+// brings the text up and reads what the page then shows.
+class EditPageTextsTest : public EditPageTest, public ::testing::WithParamInterface<const char*> {
+public:
+    // What the cases of the table below use.
+    using EditPageTest::areaDown;
+    using EditPageTest::areaMove;
+    using EditPageTest::areaTap;
+    using EditPageTest::areaUp;
+    using EditPageTest::lastTip;
+    using EditPageTest::open;
+    using EditPageTest::openId;
+    using EditPageTest::tips;
+    using HeadlessGame::useDatabase;
+
+protected:
+    GameConfig config() const override { return GameConfig().withLang(GetParam()); }
+    bool chinese() const { return std::string(GetParam()) == "zh"; }
+};
+
+// The text the box shows while empty.
+std::string placeholderOf(TextBox* box)
+{
+    box->setText("");
+    for (Node* child : box->getChildren()) {
+        auto* label = dynamic_cast<TextLabel*>(child);
+        if (label && label->isVisible() && !label->getString().empty()) {
+            return label->getString();
+        }
+    }
+    return "<none>";
+}
+
+struct DesignText {
+    const char* what;
+    std::string (*show)(EditPageTextsTest& test);
+    const char* zh;
+    const char* en;
+};
+
+// clang-format off
+const DesignText kDesignTexts[] = {
+    {"a dot that still has lines is not deleted", [](EditPageTextsTest& t) {
+         DralEditPage* page = t.open(1, 0);
+         page->getToolToggle(kDralEditModeDelDot)->activate();
+         page->getDotViews().at(0)->del_dot_toggled(nullptr);
+         return t.lastTip();
+     }, "请先删除所有与圆点关联的线", "Delete the lines at this dot first"},
+    {"the select-all tool", [](EditPageTextsTest& t) {
+         t.open(1, 0)->getToolToggle(kDralEditModeSelectAll)->activate();
+         return t.lastTip();
+     }, "-- 呵呵 --", "-- drag the whole figure --"},
+    {"a line added", [](EditPageTextsTest& t) {
+         DralEditPage* page = t.open(2, 0);
+         page->getToolToggle(kDralEditModeAddLine)->activate();
+         t.areaDown(page, 100, 300);
+         t.areaMove(page, 300, 300);
+         t.areaUp(page, 300, 300);
+         return t.lastTip();
+     }, "加线成功", "Line added"},
+    {"a line that is there already", [](EditPageTextsTest& t) {
+         DralEditPage* page = t.open(1, 0);
+         page->getToolToggle(kDralEditModeAddLine)->activate();
+         t.areaDown(page, 170, 200);
+         t.areaMove(page, 470, 200);
+         t.areaUp(page, 470, 200);
+         return t.lastTip();
+     }, "这条线已经存在", "This line is there already"},
+    {"the one-way tool, three taps on a line", [](EditPageTextsTest& t) {
+         DralEditPage* page = t.open(1, 0);
+         page->getToolToggle(kDralEditModeOneWay)->activate();
+         for (int i = 0; i < 3; ++i)
+             t.areaTap(page, 320, 200);
+         std::string all;
+         for (const std::string& tip : t.tips())
+             all += (all.empty() ? "" : " / ") + tip;
+         return all;
+     }, "单向线 / 方向已掉转 / 双向线", "one-way line / direction turned / two-way line"},
+    {"next on the last level", [](EditPageTextsTest& t) {
+         t.open(1, 4)->next_toggled(nullptr);
+         return t.lastTip();
+     }, "没有下一关了", "There is no next level"},
+    {"a level that is not there", [](EditPageTextsTest& t) {
+         t.openId(999);
+         return t.lastTip();
+     }, "找不到这一关", "This level cannot be found"},
+    {"a figure that cannot be read: the tip and the check line", [](EditPageTextsTest& t) {
+         t.useDatabase(t.makeDatabase(oneLevelSql("NULL")));
+         DralEditPage* page = t.open(1, 0);
+         return t.lastTip() + " | " + page->getCheckLabel()->getString();
+     }, "这一关的图形读不出来\n只能查看 | 图形读不出来：只能查看",
+        "This level's figure cannot be read:\nread-only | figure could not be read: read-only"},
+    {"a save over the loader's bound", [](EditPageTextsTest& t) {
+         t.useDatabase(t.makeDatabase(oneLevelSql("'" + dotsJson(65) + "'")));
+         DralEditPage* page = t.open(1, 0);
+         page->getToolToggle(kDralEditModeAddDot)->activate();
+         t.areaTap(page, 590, 20);
+         page->save_toggled(nullptr);
+         return t.lastTip();
+     }, "-- 保存失败 --\n66 个点：最多 65 个", "-- not saved --\n66 dots: at most 65"},
+    {"a save", [](EditPageTextsTest& t) {
+         t.open(1, 0)->save_toggled(nullptr);
+         return t.lastTip();
+     }, "-- save ok --", "-- save ok --"},
+    {"the check line of a figure without lines", [](EditPageTextsTest& t) {
+         return t.open(2, 0)->getCheckLabel()->getString();
+     }, "还没有线", "no lines yet"},
+    {"the sequence box's placeholder", [](EditPageTextsTest& t) {
+         return placeholderOf(t.open(1, 0)->getSeqEditBox());
+     }, "关卡排序", "order"},
+    {"the level's category on the title bar", [](EditPageTextsTest& t) {
+         return t.open(2, 0)->getCategoryToggle()->getSelectedItem()->dumpText();
+     }, "普通", "Normal"},
+};
+// clang-format on
+
+TEST_P(EditPageTextsTest, EveryTextInTheInterfacesLanguage)
+{
+    for (const DesignText& text : kDesignTexts) {
+        SCOPED_TRACE(text.what);
+        useDatabase(makeDatabase(editorSql()));
+        clearSpies();
+        EXPECT_EQ(text.show(*this), chinese() ? text.zh : text.en);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditPageTextsTest, ::testing::Values("zh", "en"));
 
 }  // namespace

@@ -38,6 +38,15 @@ bool somethingPlays()
     return Mix_Playing(-1) >= 1;
 }
 
+// Polls until the opener is done: it sets the device open only once it has played every
+// sound queued meanwhile, and a sound asked for before that is queued too.
+bool openerDone(const engine::AudioPlayer* audio)
+{
+    for (int i = 0; i < 400 && audio->deviceOpening(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !audio->deviceOpening();
+}
+
 }  // namespace
 
 // The first play starts opening the device and returns; what was asked for meanwhile is
@@ -51,6 +60,7 @@ TEST_F(SdlServices, SoundsAskedForWhileTheDeviceOpensArePlayedOnceItIs)
     ASSERT_TRUE(deviceOpens());
     // Started by the opener; at three quarters of a second each, playing for a while.
     EXPECT_TRUE(somethingPlays());
+    ASSERT_TRUE(openerDone(audio));
     // The next play takes the opener's results over; its effect has a channel to pause.
     unsigned int later = audio->playEffect("a/music/d3.mp3");
     ASSERT_NE(later, 0u);

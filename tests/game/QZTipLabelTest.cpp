@@ -1,5 +1,5 @@
-// Tips: where they appear, how long they stay, how two overlap; and the spinner's
-// start and stop.
+// Tips: where they appear, how long they stay, how two overlap, how a long one fits a
+// narrow screen; and the spinner's start and stop.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -79,6 +79,42 @@ TEST_F(QZTipLabelTest, GivenLayerHoldsTheTipAtItsOrigin)
     EXPECT_EQ(tips()[0]->getPosition(), engine::Vec2(0, 0));
     advance(2.8f);
     EXPECT_TRUE(tips().empty()) << "an empty tip still goes";
+}
+
+// On a 320-pixel screen a tip keeps 8 pixels clear on either side of its backing (24
+// beside the text): 256 for the text. A short one keeps its size, a long one shrinks
+// to fit, and one too long at 16 wraps within the 256.
+class NarrowTipTest : public QZTipLabelTest {
+protected:
+    GameConfig config() const override { return GameConfig::engineOnly().withSize(320, 569); }
+};
+
+TEST_F(NarrowTipTest, ALongTipShrinksAndOneTooLongWraps)
+{
+    runScene(engine::Scene::create());
+    QZTipLabel* shortTip = QZTipLabel::showText("Line added", nullptr);
+    QZTipLabel* longTip = QZTipLabel::showText("Please pass the front levels first!", nullptr);
+    QZTipLabel* longerTip =
+        QZTipLabel::showText("A tip of many words that no screen of a phone holds on a single line of text", nullptr);
+    ASSERT_NE(shortTip, nullptr);
+    ASSERT_NE(longTip, nullptr);
+    ASSERT_NE(longerTip, nullptr);
+
+    EXPECT_EQ(shortTip->getFontSize(), 36);
+    EXPECT_LT(longTip->getFontSize(), 36);
+    EXPECT_GE(longTip->getFontSize(), 16);
+    EXPECT_LE(longTip->getContentSize().width, 256);
+    EXPECT_GT(longTip->getContentSize().width, 200) << "shrunk no more than it must";
+    EXPECT_EQ(longerTip->getFontSize(), 16);
+    EXPECT_EQ(longerTip->getContentSize().width, 256);
+    const float lineAt16 = shortTip->getContentSize().height * 16 / 36;
+    EXPECT_GT(longerTip->getContentSize().height, 1.5f * lineAt16) << "more than one line";
+    for (QZTipLabel* tip : {shortTip, longTip, longerTip}) {
+        EXPECT_EQ(tip->getPosition(), engine::Vec2(160, 284.5f));
+        const engine::Rect backing = windowBox(tip->getChildren().front());
+        EXPECT_GE(backing.getMinX(), 8) << tip->getString();
+        EXPECT_LE(backing.getMaxX(), 312) << tip->getString();
+    }
 }
 
 TEST_F(QZTipLabelTest, NoRunningSceneIsNoCrash)

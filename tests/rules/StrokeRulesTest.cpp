@@ -1,7 +1,7 @@
 // The shared measures and the one-stroke rules as the game page and the tools use
-// them: where a level point lands on the two usual screen widths, that the pack's
-// safe rectangle keeps every hit box on the area picture there, and the rules' undo
-// and reset.
+// them: where a level point lands on the two usual screen widths and on narrower
+// ones, that the pack's safe rectangle keeps every hit box on the area picture from
+// 320 to 720 wide, and the rules' undo and reset.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +20,25 @@ TEST(DralGeometryTest, LevelPointsLandWhereTheViewsPutThem)
     EXPECT_NEAR(dralAreaYAt(100, 720), 109.0f, 0.001f);
 }
 
+// Below 640 the damped scale would leave the figure wider than the screen; there it
+// follows the width, so the 640 layout shrinks as a whole and nothing shifts.
+TEST(DralGeometryTest, BelowTheDesignWidthTheFigureShrinksWithTheScreen)
+{
+    EXPECT_FLOAT_EQ(dralAreaScaleAt(320), 0.5f);
+    EXPECT_FLOAT_EQ(dralAreaScaleAt(390), 0.609375f);
+    EXPECT_FLOAT_EQ(dralAreaScaleAt(639), 0.9984375f);
+    EXPECT_FLOAT_EQ(dralAreaXAt(558, 320), 279.0f);
+    EXPECT_FLOAT_EQ(dralAreaXAt(558, 390), 340.03125f);
+    EXPECT_FLOAT_EQ(dralAreaYAt(538, 320), 269.0f);
+    // From 640 up the damped scale stands.
+    EXPECT_FLOAT_EQ(dralAreaScaleAt(1080), 1.495f);
+    EXPECT_FLOAT_EQ(dralAreaScaleAt(2160), 2.71f);
+}
+
 TEST(DralGeometryTest, TheSafeRectangleKeepsEveryHitBoxOnThePicture)
 {
     const PlayArea area;
-    for (float w : {640.0f, 720.0f}) {
+    for (float w : {320.0f, 390.0f, 640.0f, 720.0f}) {
         const float s = dralAreaScaleAt(w);
         const float half = area.dotSize * s / 2;
         const float left = w / 2 - area.pictureWidth * s / 2, right = w / 2 + area.pictureWidth * s / 2;

@@ -142,6 +142,23 @@ def console_texts(browser, page):
             for event in browser.take_events("Runtime.consoleAPICalled", page.session)]
 
 
+def check_start_order(texts, when):
+    """The start's log lines in the order of the start: the two plug-ins (none in this
+    build), the database, every level read and printed, and only then the main menu
+    (whose sound switch says what it found) and the page's size, which the host logs
+    once the start is over."""
+    lines = "\n".join(texts).split("\n")
+    shown = "; ".join(line for line in lines if line and not line.startswith("[level:"))
+    at = -1
+    for text in ("== start load analytics plugin ==", "AnalyticsUmeng not loaded", "== end load analytics plugin ==",
+                 "SocialWeibo not loaded", "************** PRINT ALL DATA **************",
+                 "************** END PRINT DATA **************", "is music on: ", "web: "):
+        found = next((i for i in range(at + 1, len(lines)) if text in lines[i]), -1)
+        check(found > at, "%s the start's log has %r missing or out of order: %s" % (when, text, shown))
+        at = found
+    check(not any("SDK version" in line for line in lines), "%s an analytics session without a plug-in" % when)
+
+
 def first_classic_level(pack):
     db = sqlite3.connect("file:%s?mode=ro" % pack, uri=True)
     try:
@@ -388,7 +405,9 @@ def run(args):
         # Every start prints every level; the page hands the printout to the console as
         # one message, not one a line.
         time.sleep(0.3)
-        printouts = [t for t in console_texts(browser, page) if "PRINT ALL DATA" in t]
+        texts = console_texts(browser, page)
+        check_start_order(texts, "on a fresh profile,")
+        printouts = [t for t in texts if "PRINT ALL DATA" in t]
         check(len(printouts) == 1 and "END PRINT DATA" in printouts[0],
               "the start's level printout came in %d console messages, not one" % len(printouts))
         check(printouts[0].count("[level:") == level_count(args.pack),
@@ -467,6 +486,8 @@ def run(args):
         close_tab(browser, page)
         page, game = open_tab(browser, url, args.shots)
         second_ms = game.open()
+        time.sleep(0.3)
+        check_start_order(console_texts(browser, page), "in a new tab on the stored copy,")
         check_level_two_open(game, "after the tab was closed right after the pass,")
         page.wait_for("Module.onestrokeSyncs > 0 && !Module.onestrokeSyncBusy && !%s" % NOTES, timeout=10,
                       what="the replayed pass written to IndexedDB and its note dropped")

@@ -43,6 +43,11 @@ public:
     // release: also frees the loaded music.
     void stopBackgroundMusic(bool release = false);
 
+    // True from the first play until the opener has opened the device (or failed) and
+    // played what was asked for meanwhile. A sound asked for until then is queued and
+    // played by the opener, without a channel its id could pause or stop.
+    bool deviceOpening() const { return m_state == kOpening; }
+
     // One observer at a time; an empty function removes it.
     void setObserver(Observer observer);
     // Frees every loaded sound and closes the device; the next call opens it again.
@@ -72,6 +77,7 @@ private:
     Observer m_observer;
     std::atomic<int> m_state{kClosed};  // written under m_openMutex
     std::thread m_opener;               // joined by the main thread once the state is known
+    bool m_audioInitialised = false;    // SDL's audio, initialised and quit on the main thread
     std::mutex m_openMutex;
     std::vector<std::string> m_pending;                         // full paths to play once open; under m_openMutex
     std::vector<std::pair<std::string, void*>> m_openerChunks;  // full path → Mix_Chunk* the opener decoded

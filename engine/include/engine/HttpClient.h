@@ -28,7 +28,8 @@ public:
     static HttpClient* shared();
     static void destroyInstance();
     // The address as it may be logged: credentials in it ("user:password@") become
-    // "***@".
+    // "***@", whatever the form of the address (with a scheme, scheme-relative "//...",
+    // or with neither).
     static std::string urlForLog(const std::string& url);
 
     void setTimeoutForConnect(int seconds);

@@ -3,10 +3,14 @@
 // the host's folders first (setSearchPaths) and then "<writable folder>/plugins". A
 // name is loaded once; loading it again gives the same plug-in. Anything that keeps a
 // library from being used (no file, no entry symbol, another ABI version, another kind
-// than asked, a plug-in that refuses to open) gives null and one log line. A library
-// that other users can write (the file, its folder, or the folder of the link to it)
-// is refused before it is opened, so none of its code runs. Every plug-in loaded is
-// logged with the path it came from.
+// than asked, a plug-in that refuses to open) gives null and one log line. A library is
+// opened only when the file and every folder from it up to "/" (and those of each link
+// on the way) are owned by the player or root and writable by no one else, a sticky
+// folder such as /tmp allowed above the plug-in's own folder (PluginFileCheck); any
+// other is refused with the file or folder and the rule in the log before it is opened,
+// so none of its code runs. Every plug-in loaded is logged with the path it came from.
+// Unloading closes a plug-in, but its code stays mapped until the process ends, for
+// its threads that outlive the close.
 // Main thread only. Builds without shared libraries say so when asked for a plug-in.
 #include <map>
 #include <memory>

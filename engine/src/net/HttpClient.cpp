@@ -26,10 +26,31 @@ void HttpClient::destroyInstance()
     s_instance = nullptr;
 }
 
+// Credentials sit in the address's authority, before its last '@'. The authority starts
+// after a scheme followed by a slash (when there is one) and the slashes after it, of
+// any number and of either kind, as lenient parsers take them: so "scheme://", the
+// scheme-relative "//" and an address with neither ("user:password@host", which curl
+// reads as http) are all covered. It ends at the path, query or fragment; a backslash
+// does not end it, so a password holding one is still hidden.
 std::string HttpClient::urlForLog(const std::string& url)
 {
-    const std::string::size_type scheme = url.find("://");
-    const std::string::size_type start = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto isSlash = [&url](std::string::size_type i) {
+        return i < url.size() && (url[i] == '/' || url[i] == '\\');
+    };
+    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    std::string::size_type start = 0;
+    while (start < url.size() && static_cast<unsigned char>(url[start]) <= ' ')
+        ++start;
+    if (start < url.size() && isAlpha(url[start])) {
+        std::string::size_type colon = start + 1;
+        while (colon < url.size() && (isAlpha(url[colon]) || (url[colon] >= '0' && url[colon] <= '9') ||
+                                      url[colon] == '+' || url[colon] == '-' || url[colon] == '.'))
+            ++colon;
+        if (colon < url.size() && url[colon] == ':' && isSlash(colon + 1))
+            start = colon + 1;
+    }
+    while (isSlash(start))
+        ++start;
     const std::string::size_type end = url.find_first_of("/?#", start);
     const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const std::string::size_type at = authority.rfind('@');

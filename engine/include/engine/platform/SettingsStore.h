@@ -1,8 +1,8 @@
 #pragma once
 // Player settings: strings and integers by key, kept in one file in the writable
 // folder ("settings.json"; the file of an earlier release is taken over at the first
-// load). Writes are atomic (temp file, fsync, rename). A truncated or garbled file
-// gives an empty store and a log line, never a crash.
+// load when it is the only one, and left unread, with a log line, beside ours). Writes are atomic (temp file, fsync,
+// rename). A truncated or garbled file gives an empty store and a log line, never a crash.
 #include <map>
 #include <string>
 
