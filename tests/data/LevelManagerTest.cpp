@@ -389,16 +389,24 @@ TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty)
     LevelManager::resetSharedForTesting();
 }
 
-// A figure of `dots` dots on a row and `lines` lines between the first two, as the
-// row callback gets it.
+// A figure of `dots` dots on a row and `lines` lines, each between two dots no line
+// before it joins while there are such pairs (0-1, 0-2, ..., 1-2, ...), as the row
+// callback gets it.
 std::string bigFigure(int dots, int lines)
 {
     std::string text = "{\"dotmap\":[";
     for (int i = 0; i < dots; ++i)
         text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"x\":" + std::to_string(i % 600) + ",\"y\":9}";
     text += "],\"linemap\":[";
-    for (int i = 0; i < lines; ++i)
-        text += (i ? ",{\"d1\":0,\"d2\":1,\"id\":" : "{\"d1\":0,\"d2\":1,\"id\":") + std::to_string(i) + "}";
+    int a = 0, b = 1;
+    for (int i = 0; i < lines; ++i) {
+        text += std::string(i ? "," : "") + "{\"d1\":" + std::to_string(a) + ",\"d2\":" + std::to_string(b) +
+                ",\"id\":" + std::to_string(i) + "}";
+        if (++b >= dots) {
+            a = a + 2 < dots ? a + 1 : 0;
+            b = a + 1;
+        }
+    }
     return text + "],\"max_dot_index\":" + std::to_string(dots) + ",\"max_line_index\":" + std::to_string(lines) + "}";
 }
 
