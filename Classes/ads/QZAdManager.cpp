@@ -106,7 +106,7 @@ QZAdManager::QZAdManager()
         if (slot == &m_adsAdmob)
             (*slot)->setDebugMode(true);
         else if (slot == &m_adsBunion)
-            engine::log("BUNION_ID:%s", info["PublisherID"].c_str());
+            engine::log("BUNION_ID:%s", engine::logExcerpt(info["PublisherID"]).c_str());
     }
     m_currentAds = nullptr;
 }

@@ -91,7 +91,7 @@ void QZAdSetting::getSettingFromServer()
     client->setConnectTimeout(30);
     engine::log("--- GET SETTING FROM SERVER ----");
     std::string url = (s_config ? s_config("AdSettingBaseUrl") : std::string()) + "/ad_setting_json";
-    engine::log("req_url:%s", engine::HttpClient::urlForLog(url).c_str());
+    engine::log("req_url:%s", engine::logExcerpt(engine::HttpClient::urlForLog(url)).c_str());
 
     engine::HttpRequest* request = engine::HttpRequest::create();
     request->setUrl(url);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "data/DralLevel.h"
@@ -594,16 +595,34 @@ void DralGamePage::levelPassed()
     }
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
-    // A host that copies the data folder out afterwards keeps this note at once, so a
-    // close in the moment after the pass loses nothing.
-    PassNote::keep(m_categoryId, m_level->level_id, answer);
-    // The stroke and the pass are stored together; see LevelManager::recordPass.
-    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
-    const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
+    auto pass = std::make_shared<PendingPass>();
+    pass->hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
+    // A host that copies the data folder out afterwards keeps this note first, where a
+    // close cannot lose it, and the player sees the pass only once it is there: at once
+    // on the desktop, whose writes are the files themselves; in the browser when its
+    // durable write answers, a few milliseconds on. The page is kept until then.
+    retain();
+    PassNote::keep(m_categoryId, m_level->level_id, answer, [this, pass](bool) {
+        pass->noteKept = true;
+        showPassWhenReady(*pass);
+        release();
+    });
+    // The stroke and the pass are stored together; see LevelManager::recordPass.
+    pass->saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
+    pass->recorded = true;
+    showPassWhenReady(*pass);
+}
+
+// A page left while the note was being kept (its scene popped) shows nothing.
+void DralGamePage::showPassWhenReady(const PendingPass& pass)
+{
+    if (!pass.noteKept || !pass.recorded || !isOnStage()) {
+        return;
+    }
     buzz(kPassBuzzMs);
-    DralPassPage::showWithDelegate(this, hasNext);
-    if (!saved) {
+    DralPassPage::showWithDelegate(this, pass.hasNext);
+    if (!pass.saved) {
         QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
     }
 }

@@ -105,7 +105,16 @@ private:
     void addLevelLabel();
     void followTouch(const std::vector<engine::Touch*>& touches);
     void showStep(StrokeRules::Step step);
+    // A pass being shown: the pass overlay comes once the host holds the pass's note
+    // where a close cannot lose it and the pass is written, in either order.
+    struct PendingPass {
+        bool noteKept = false;
+        bool recorded = false;
+        bool saved = true;
+        bool hasNext = false;
+    };
     void levelPassed();
+    void showPassWhenReady(const PendingPass& pass);
     bool isFigureWhole() const;
     void sayFigureNotWhole();
     // The first time a level with one-way lines opens, a tip says what the arrows mean.

@@ -234,13 +234,16 @@ TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
         EXPECT_EQ(SettingsStore::shared()->getNumberSetting("n", -1), -1);
         EXPECT_TRUE(loggedContaining("settings.json")) << "the log names the file";
     }
-    // The deep one is refused before the JSON library, which would throw where nothing
-    // catches (the browser build).
-    writeFile(m_data + "settings.json", std::string(5000, '['));
-    m_log.clear();
-    SettingsStore::reset();
-    EXPECT_EQ(SettingsStore::shared()->getTextSetting("k", "<none>"), "<none>");
-    EXPECT_TRUE(loggedContaining("nested deeper than 100 levels"));
+    // The deep ones are refused before the JSON library, which would throw where nothing
+    // catches (the browser build); a comment holding a quote does not hide the depth.
+    for (const std::string& deep : {std::string(5000, '['), "// \"\n" + std::string(10000, '[')}) {
+        SCOPED_TRACE(deep.substr(0, 8));
+        writeFile(m_data + "settings.json", deep);
+        m_log.clear();
+        SettingsStore::reset();
+        EXPECT_EQ(SettingsStore::shared()->getTextSetting("k", "<none>"), "<none>");
+        EXPECT_TRUE(loggedContaining("nested deeper than 100 levels"));
+    }
     // The store still works and replaces the broken file.
     SettingsStore::shared()->setTextSetting("k", "again");
     ASSERT_TRUE(SettingsStore::shared()->flush());

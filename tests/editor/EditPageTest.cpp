@@ -610,7 +610,12 @@ std::string dotsJson(int count)
 // category and the sequence box leave the file as it was.
 TEST_F(EditPageTest, ALevelThatDidNotLoadOpensReadOnlyAndIsNeverWritten)
 {
-    const char* const cases[] = {"'{\"dotmap\":[{\"id\":0'", "NULL", "'{\"dotmap\":5,\"linemap\":null}'"};
+    const char* const cases[] = {
+        "'{\"dotmap\":[{\"id\":0'", "NULL", "'{\"dotmap\":5,\"linemap\":null}'",
+        // Lines no stroke can trace: to its own dot, and a second line between two dots.
+        "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":200}],\"linemap\":[{\"d1\":0,\"d2\":0,\"id\":0}]}'",
+        "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":200},{\"id\":1,\"x\":400,\"y\":200}],"
+        "\"linemap\":[{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":0,\"d2\":1,\"id\":1}]}'"};
     std::vector<std::string> all(std::begin(cases), std::end(cases));
     all.push_back("'" + dotsJson(66) + "'");
     for (const std::string& data : all) {

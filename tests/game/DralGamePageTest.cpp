@@ -17,6 +17,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/TextureStore.h"
+#include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
@@ -33,7 +34,7 @@ using gamelevels::Level;
 namespace {
 
 // Category 1 holds, in order: a triangle, a square, a single dot, a figure with a
-// line to a dot it lacks, and two nearly coinciding dots joined twice. Category 2
+// line to a dot it lacks, and two nearly coinciding dots with a line on to a third. Category 2
 // holds one two-dot level, so it has no next level. Category 4 holds the triangle
 // again with its line 2 -> 3 one-way.
 const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}, {4, "hard", 1}};
@@ -46,7 +47,7 @@ const std::vector<Level> kLevels = {
      {{1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 1}}},
     {103, 1, 3, {{1, 320, 320}}, {}},
     {104, 1, 4, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}, {2, 1, 9}}},
-    {105, 1, 5, {{1, 300, 300}, {2, 320, 300}}, {{3, 1, 2}, {4, 2, 1}}},
+    {105, 1, 5, {{1, 300, 300}, {2, 320, 300}, {3, 320, 600}}, {{3, 1, 2}, {4, 2, 3}}},
     {201, 2, 1, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}}},
     {401, 4, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3, true}, {3, 3, 1}}},
 };
@@ -379,7 +380,7 @@ TEST_F(GamePlayTest, LineToAMissingDotIsShownAsFarAsItCanBeAndNeverPasses)
     EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
 }
 
-TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
+TEST_F(GamePlayTest, OverlappingDots)
 {
     open(1, kOverlap);
     // Dots 20 pixels apart: their boxes overlap between them.
@@ -388,10 +389,50 @@ TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
     EXPECT_EQ(stroke(), (std::vector<int>{1}));
     tap(b.x + 25, b.y);
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(litLines(), (std::vector<int>{3})) << "the smaller line id is the one traced";
+    EXPECT_EQ(litLines(), (std::vector<int>{3}));
     tap((a.x + b.x) / 2, a.y);  // the smaller id wins again: dot 1 over line 3, already traced
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(overlay(), nullptr) << "the doubled line can never be traced";
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+// Where the host keeps the pass's note (the browser), the overlay shows only once the
+// host says the note is safe: the pass itself is written at once. A page left before
+// the answer shows nothing when it comes; a host that could keep the note nowhere still
+// gets the overlay (the page tells the player about the storage).
+TEST_F(GamePlayTest, ThePassShowsOnceTheHostHoldsItsNote)
+{
+    std::vector<engine::DataSync::NoteKept> answers;
+    engine::DataSync::setNoteHandler(
+        [&answers](const std::string&, engine::DataSync::NoteKept kept) { answers.push_back(std::move(kept)); });
+    for (const bool safe : {true, false}) {
+        SCOPED_TRACE(safe ? "kept" : "kept nowhere");
+        open(1, kTriangle);
+        trace({1, 2, 3, 1});
+        ASSERT_EQ(answers.size(), 1u);
+        advance(0.5f);
+        EXPECT_EQ(overlay(), nullptr) << "shown before the note is safe";
+        EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "1") << "the pass is written at once";
+        trace({1, 2, 3, 1});
+        EXPECT_EQ(answers.size(), 1u) << "a second stroke counts no second pass";
+        answers.front()(safe);
+        answers.clear();
+        step();
+        EXPECT_NE(overlay(), nullptr);
+        engine::Theatre::shared()->popScene();
+        advance(1.0f);
+    }
+
+    open(1, kTriangle);
+    trace({1, 2, 3, 1});
+    ASSERT_EQ(answers.size(), 1u);
+    engine::Theatre::shared()->popScene();  // back, before the answer
+    advance(1.0f);
+    EXPECT_EQ(page(), nullptr);
+    answers.front()(true);
+    answers.clear();
+    step();
+    EXPECT_EQ(overlay(), nullptr) << "the page had gone";
+    engine::DataSync::setNoteHandler(nullptr);
 }
 
 TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork)
@@ -710,13 +751,24 @@ TEST_P(RefusedFigureTest, CannotBePassedAndRecordsNothing)
     EXPECT_EQ(LevelManager::sharedManager()->m_categories.at(0)->progress, 1) << "nor in memory";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, RefusedFigureTest,
-                         ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"},
-                                           RefusedFigure{"Null", "NULL"}, RefusedFigure{"OverTheBound", tooManyDots()},
-                                           RefusedFigure{"LinesNotAList",
-                                                         "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
-                                                         "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
-                                           RefusedFigure{"NotAnObject", "'[1,2,3]'"}),
-                         [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Stored, RefusedFigureTest,
+    ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"}, RefusedFigure{"Null", "NULL"},
+                      RefusedFigure{"OverTheBound", tooManyDots()},
+                      RefusedFigure{"LinesNotAList",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
+                                    "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
+                      RefusedFigure{"NotAnObject", "'[1,2,3]'"},
+                      // Lines no stroke can trace: the figure reads, but
+                      // could never be passed.
+                      RefusedFigure{"LineToItsOwnDot",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":300},"
+                                    "{\"id\":1,\"x\":400,\"y\":300}],\"linemap\":["
+                                    "{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":1,\"d2\":1,\"id\":1}]}'"},
+                      RefusedFigure{"TwoLinesBetweenTheSameDots",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":300},"
+                                    "{\"id\":1,\"x\":400,\"y\":300}],\"linemap\":["
+                                    "{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":1,\"d2\":0,\"id\":1}]}'"}),
+    [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
 
 }  // namespace
