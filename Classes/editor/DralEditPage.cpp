@@ -25,6 +25,8 @@
 #include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
 #include "services/QZTipLabel.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 using engine::RefCounted;
 using engine::Size;
@@ -170,9 +172,9 @@ bool DralEditPage::init()
         [this](RefCounted* s) { save_toggled(s); }, k);
     placeInMenu(this, save, w - pageScaledSize(save, k).width / 2, y0);
 
-    m_curPosLabel = engine::TextLabel::create("111,222", "Arial", kPosFontSize * dralNarrowScale());
+    m_curPosLabel = engine::TextLabel::create("111,222", kDralFont, kPosFontSize * dralNarrowScale());
     if (m_curPosLabel) {
-        m_curPosLabel->setColor(engine::Rgb(255, 255, 0));
+        m_curPosLabel->setColor(kDralTipYellow);
         // Just under the title bar: inside it, the label would run into the category's name.
         m_curPosLabel->setPosition(w / 2, y1 - m_curPosLabel->getSize().height);
         addChild(m_curPosLabel);
@@ -269,7 +271,7 @@ void DralEditPage::addArea(float ya, float ah)
 // The live check sits alone under the tool rows, clear of every control.
 void DralEditPage::addCheckLabel(float y)
 {
-    m_checkLabel = engine::TextLabel::create("", "Arial", kCheckFontSize * dralWidthScale());
+    m_checkLabel = engine::TextLabel::create("", kDralFont, kCheckFontSize * dralWidthScale());
     if (!m_checkLabel) {
         engine::log("edit page: the check line could not be made");
         return;
@@ -284,7 +286,7 @@ void DralEditPage::updateCheckLabel()
         return;
     }
     if (m_readOnly) {
-        m_checkLabel->setText(dralIsChinese() ? "图形读不出来：只能查看" : "figure could not be read: read-only");
+        m_checkLabel->setText(dralText(DralTextId::CheckUnreadable));
         m_checkLabel->setColor(kCheckFailColor);
         return;
     }
@@ -343,14 +345,12 @@ void DralEditPage::onEnterStageDone()
     engine::Layer::onEnterStageDone();
     if (!m_level && !m_missingShown) {
         m_missingShown = true;
-        QZTipLabel::showText(dralIsChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
+        QZTipLabel::showText(dralText(DralTextId::LevelNotFound), nullptr);
     }
     if (m_readOnly && !m_missingShown) {
         m_missingShown = true;
         // Two lines: one would run past the screen's edges.
-        QZTipLabel::showText(
-            dralIsChinese() ? "这一关的图形读不出来\n只能查看" : "This level's figure cannot be read:\nread-only",
-            nullptr);
+        QZTipLabel::showText(dralText(DralTextId::FigureUnreadable), nullptr);
     }
 }
 
@@ -437,7 +437,7 @@ void DralEditPage::del_line_toggled(RefCounted*)
 void DralEditPage::select_all_toggled(RefCounted*)
 {
     setTool(kDralEditModeSelectAll, " -- dral line -- ");
-    QZTipLabel::showText(dralIsChinese() ? "-- 呵呵 --" : "-- drag the whole figure --", nullptr);
+    QZTipLabel::showText(dralText(DralTextId::DragWholeFigure), nullptr);
 }
 
 void DralEditPage::showpos_toggled(RefCounted* sender)
@@ -490,7 +490,7 @@ bool DralEditPage::saveLevel()
         return false;
     }
     const bool zh = dralIsChinese();
-    const char* notSaved = zh ? "-- 保存失败 --" : "-- not saved --";
+    const char* notSaved = dralText(DralTextId::NotSaved, zh);
     const std::string over = DralLevelCheck::overLimit(*m_level, zh);
     if (!over.empty()) {
         engine::log("edit page: level %d not saved: %s", m_level->level_id,
@@ -554,7 +554,7 @@ void DralEditPage::next_toggled(RefCounted*)
             engine::FadeTransition::create(kFadeSeconds, scene(m_categoryId, m_levelIndex), engine::Rgb(0, 0, 0)));
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? "没有下一关了" : "There is no next level", nullptr);
+    QZTipLabel::showText(dralText(DralTextId::NoNextLevel), nullptr);
 }
 
 // ---- touches ----
@@ -614,13 +614,13 @@ void DralEditPage::turnLineAt(const Vec2& p)
     const bool zh = dralIsChinese();
     switch (way) {
         case FigureEditor::Way::OneWay:
-            QZTipLabel::showText(zh ? "单向线" : "one-way line", nullptr);
+            QZTipLabel::showText(dralText(DralTextId::OneWayLine, zh), nullptr);
             break;
         case FigureEditor::Way::Turned:
-            QZTipLabel::showText(zh ? "方向已掉转" : "direction turned", nullptr);
+            QZTipLabel::showText(dralText(DralTextId::DirectionTurned, zh), nullptr);
             break;
         case FigureEditor::Way::TwoWay:
-            QZTipLabel::showText(zh ? "双向线" : "two-way line", nullptr);
+            QZTipLabel::showText(dralText(DralTextId::TwoWayLine, zh), nullptr);
             break;
     }
     figureChanged();
@@ -659,13 +659,13 @@ void DralEditPage::handleAddLineMove(const Vec2& p)
 {
     const FigureEditor::ChainResult step = m_editor->chainTo(p);
     if (step.step == FigureEditor::ChainStep::Joined) {
-        QZTipLabel::showText(dralIsChinese() ? "这条线已经存在" : "This line is there already", nullptr);
+        QZTipLabel::showText(dralText(DralTextId::LineExists), nullptr);
         return;
     }
     if (step.step != FigureEditor::ChainStep::Added) {
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? "加线成功" : "Line added", nullptr);
+    QZTipLabel::showText(dralText(DralTextId::LineAdded), nullptr);
     auto a = m_dotViews.find(step.line->d1);
     auto b = m_dotViews.find(step.line->d2);
     if (a != m_dotViews.end() && b != m_dotViews.end()) {

@@ -13,6 +13,8 @@
 #include "engine/platform/Log.h"
 #include "layout/DralLayout.h"
 #include "services/DralLanguage.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -20,9 +22,8 @@ using engine::Vec2;
 namespace {
 
 const char* const kSeqImage = "a/edit_page/ep_btn_seq.png";
-const char* const kBoxFont = "fonts/Arial.ttf";
+const char* const kBoxFont = kDralFontFile;
 constexpr float kBoxFontSize = 36;
-const engine::Rgb kRose(216, 15, 162);
 constexpr int kSeqMaxDigits = 10;
 
 // atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
@@ -68,8 +69,8 @@ void DralSeqBox::build(engine::Node* page, float y1, DralLevel* level)
     // it would reach down over the drawing area.
     const float narrow = dralNarrowScale();
     m_seqEditBox->setScale(narrow);
-    m_seqEditBox->setPlaceholder(dralIsChinese() ? "关卡排序" : "order");
-    m_seqEditBox->setFontColor(kRose);
+    m_seqEditBox->setPlaceholder(dralText(DralTextId::SeqPlaceholder));
+    m_seqEditBox->setFontColor(kDralRose);
     m_seqEditBox->setReturnKeyKind(engine::ReturnKeyKind::Done);
     m_seqEditBox->setPivot(Vec2(0.5f, 0.5f));
     m_seqEditBox->setListener(this);

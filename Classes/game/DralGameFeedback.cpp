@@ -1,6 +1,5 @@
 #include "game/DralGameFeedback.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "services/DralLanguage.h"
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
+#include "layout/DralTexts.h"
 
 namespace {
 
@@ -40,18 +40,12 @@ constexpr float kShakeDistance = 8;
 // The tip's words for taking back `steps` steps, in the interface's language.
 std::string undoText(int steps)
 {
-    char text[64];
-    if (dralIsChinese()) {
-        std::snprintf(text, sizeof text, "撤销 %d 步", steps);
-    } else {
-        std::snprintf(text, sizeof text, steps == 1 ? "undo %d step" : "undo %d steps", steps);
-    }
-    return text;
+    return dralTextFormat(steps == 1 ? DralTextId::UndoOneStep : DralTextId::UndoSteps, dralIsChinese(), steps);
 }
 
 std::string deadEndText(int steps)
 {
-    return (dralIsChinese() ? "此路不通：" : "Dead end: ") + undoText(steps);
+    return dralText(DralTextId::DeadEnd) + undoText(steps);
 }
 
 }  // namespace

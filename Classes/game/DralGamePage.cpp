@@ -31,14 +31,13 @@
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
 #include "rules/StrokeHint.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 namespace {
 
 const char* const kAreaImage = "a/game_page/gp_edit_area.png";
-const char* const kTitleZh = "一笔画出下面的图形";
-const char* const kTitleEn = "Draw the shape below with one touch!";
-const char* const kLabelFont = "Arial";
-const engine::Rgb kLabelColor(175, 12, 132);
+const engine::Rgb kLabelColor = kDralDeepRose;
 constexpr float kTitleFontSize = 28;
 constexpr float kLevelFontSize = 24;
 
@@ -50,12 +49,6 @@ constexpr float kFadeSeconds = 0.18f;
 
 constexpr float kNextLevelFadeSeconds = 0.6f;
 
-const char* const kUndrawableZh = "图形不完整，无法过关";
-const char* const kUndrawableEn = "Figure incomplete: cannot pass";
-const char* const kNotSavedZh = "进度未能保存，稍后再试";
-const char* const kNotSavedEn = "Progress not saved, will retry";
-const char* const kOneWayTipZh = "带箭头的线只能顺着箭头画";
-const char* const kOneWayTipEn = "Lines with arrows: one way only";
 // Set once the player has been told about one-way lines, so the tip comes only with
 // the first level that has them.
 const char* const kOneWayTipKey = "DRAL_ONEWAY_TIP_SHOWN";
@@ -162,7 +155,7 @@ float DralGamePage::addButtons()
 void DralGamePage::addTitle(float y1)
 {
     m_titleLabel =
-        engine::TextLabel::create(dralIsChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
+        engine::TextLabel::create(dralText(DralTextId::GameTitle), kDralFont, dralWidthScale() * kTitleFontSize);
     if (!m_titleLabel) {
         engine::log("game page: title label could not be made");
         return;
@@ -249,14 +242,14 @@ void DralGamePage::tellAboutOneWayLines()
     if (!store->getTextSetting(kOneWayTipKey).empty()) {
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? kOneWayTipZh : kOneWayTipEn, nullptr);
+    QZTipLabel::showText(dralText(DralTextId::OneWayTip), nullptr);
     store->setTextSetting(kOneWayTipKey, "shown");
     store->flush();
 }
 
 void DralGamePage::sayFigureNotWhole()
 {
-    QZTipLabel::showText(dralIsChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
+    QZTipLabel::showText(dralText(DralTextId::FigureNotWhole), nullptr);
 }
 
 // The rules see the figure where the views stand and a dot as large as its view,
@@ -309,13 +302,8 @@ void DralGamePage::addLineView(DralLine* line)
 
 void DralGamePage::addLevelLabel()
 {
-    char text[64];
-    if (dralIsChinese()) {
-        std::snprintf(text, sizeof text, "第%d关", m_levelIndex + 1);
-    } else {
-        std::snprintf(text, sizeof text, "LEVEL %d", m_levelIndex + 1);
-    }
-    m_levelLabel = engine::TextLabel::create(text, kLabelFont, dralWidthScale() * kLevelFontSize);
+    const std::string text = dralTextFormat(DralTextId::LevelNumber, dralIsChinese(), m_levelIndex + 1);
+    m_levelLabel = engine::TextLabel::create(text, kDralFont, dralWidthScale() * kLevelFontSize);
     if (!m_levelLabel) {
         engine::log("game page: level label could not be made");
         return;
@@ -480,7 +468,7 @@ void DralGamePage::showPassWhenReady(const PendingPass& pass)
     m_feedback.showPass();
     DralPassPage::showWithDelegate(this, pass.hasNext);
     if (!pass.saved) {
-        QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
+        QZTipLabel::showText(dralText(DralTextId::PassNotSaved), nullptr);
     }
 }
 
