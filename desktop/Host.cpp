@@ -11,7 +11,7 @@
 
 #include "ResourceFolders.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/PluginManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileAccess.h"
@@ -36,9 +36,9 @@ void onQuitSignal(int signal)
 
 const std::time_t kHeadlessStartTime = 0;
 
-engine::Director* director()
+engine::Theatre* theatre()
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ bool Host::quitting()
         engine::log("onestroke: signal %d: quitting", int(s_quitSignal));
         m_quit = true;
     }
-    return m_quit || (m_game && m_game->runner().quitRequested()) || director()->hasEnded();
+    return m_quit || (m_game && m_game->runner().quitRequested()) || theatre()->hasEnded();
 }
 
 bool Host::setUp()
@@ -128,7 +128,7 @@ void Host::setUpServices()
             start = colon + 1;
         }
     }
-    engine::PluginManager::shared()->setSearchPaths(folders);
+    engine::PluginManager::shared()->setSearchFolders(folders);
     AppConfig::sharedConfig()->setOverrideFile(m_options.configFile);
 }
 

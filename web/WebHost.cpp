@@ -4,7 +4,7 @@
 #include <json/json.h>
 
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/FileAccess.h"
@@ -15,9 +15,9 @@
 
 namespace {
 
-engine::Director* director()
+engine::Theatre* theatre()
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 engine::InputEvent lifecycleEvent(engine::InputEventType type)
@@ -63,7 +63,7 @@ void WebHost::frame(double nowMs)
 {
     if (!started())
         return;
-    if (director()->hasEnded()) {
+    if (theatre()->hasEnded()) {
         reportEnd();
         return;
     }
@@ -75,7 +75,7 @@ void WebHost::frame(double nowMs)
                 Module.onestrokeFirstFrame();
         });
     }
-    if (director()->hasEnded())
+    if (theatre()->hasEnded())
         reportEnd();
 }
 
@@ -111,15 +111,15 @@ void WebHost::resize(int width, int height)
     engine::Backend& backend = m_game->runner().backend();
     backend.resize(width, height);
     // Pages read the view's size when they are made; the next one is laid out for this.
-    m_game->runner().view().setFrameSize(float(backend.width()), float(backend.height()));
+    m_game->runner().view().setSurfaceSize(float(backend.width()), float(backend.height()));
 }
 
 std::string WebHost::dump() const
 {
-    if (!started() || !director()->getRunningScene())
+    if (!started() || !theatre()->getCurrentScene())
         return "null";
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     return Json::writeString(
-        writer, SceneDump::nodeToJson(director()->getRunningScene(), float(m_game->runner().backend().height())));
+        writer, SceneDump::nodeToJson(theatre()->getCurrentScene(), float(m_game->runner().backend().height())));
 }

@@ -9,7 +9,7 @@
 // thread: the start reads the level data before it makes the main menu, as on the desktop.
 //
 // The page calls in for what SDL does not bring: the browser's back button, the tab
-// being hidden or shown, a new canvas size, and (for tests) the running scene's dump.
+// being hidden or shown, a new canvas size, and (for tests) the current scene's dump.
 #include <memory>
 #include <string>
 
@@ -30,7 +30,7 @@ public:
     void back();
     void setHidden(bool hidden);
     void resize(int width, int height);
-    // The running scene's node tree as JSON text (the desktop dump's format).
+    // The current scene's node tree as JSON text (the desktop dump's format).
     std::string dump() const;
 
 private:

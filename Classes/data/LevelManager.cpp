@@ -11,6 +11,7 @@
 #include "data/DralJson.h"
 #include "data/DralLevelText.h"
 #include "data/DralText.h"
+#include "rules/LevelFigure.h"
 #include "rules/LevelLimits.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
@@ -177,6 +178,28 @@ bool holdsRecords(const Json::Value& root, const char* key)
     return !member || member->isNull() || member->isArray();
 }
 
+// A line to its own dot has no length to trace along, and of two lines joining the same
+// two dots the game only ever takes the first: a figure with either could never be
+// passed, and nothing would say so. It is refused like one that does not read, so the
+// game page tells the player it cannot be passed and the editor opens it read-only.
+void refuseUntraceableFigure(DralLevel& level)
+{
+    if (level.figureRefused || level.linemap.empty())
+        return;
+    const LevelFigure figure = LevelFigure::fromLevel(level);
+    int repeated = -1;
+    const FigureLine* line = figure.untraceableLine(&repeated);
+    if (!line)
+        return;
+    if (repeated < 0)
+        engine::log("level %d: line %d joins dot %d to itself, no figure", level.level_id, line->id, line->d1);
+    else
+        engine::log("level %d: line %d joins dots %d and %d, as line %d does; no figure", level.level_id, line->id,
+                    line->d1, line->d2, repeated);
+    level.deleteFigure();
+    level.figureRefused = true;
+}
+
 }  // namespace
 
 int LevelManager::levelResponsed(void* context, int columns, char** values, char**)
@@ -212,6 +235,7 @@ int LevelManager::levelResponsed(void* context, int columns, char** values, char
         engine::log("level %d: no level JSON (NULL), no figure", level->level_id);
         level->figureRefused = true;
     }
+    refuseUntraceableFigure(*level);
     level->catid = dralAtoi(column(columns, values, 3));
     level->seq = dralAtoi(column(columns, values, 4));
     manager->addLevel(level);

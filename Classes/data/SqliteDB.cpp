@@ -45,7 +45,7 @@ SqliteDB::SqliteDB(const char* name)
         return;
     }
     engine::FileAccess* files = engine::FileAccess::shared();
-    m_path = files->getWritablePath() + name;
+    m_path = files->getDataFolder() + name;
     PlayerCopy::prepare(m_path, files->fullPathOf(name));
     open();
 }

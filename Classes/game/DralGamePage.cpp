@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/PassNote.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -20,7 +21,6 @@
 #include "engine/Transition.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "layout/DralLayout.h"
@@ -31,14 +31,13 @@
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
 #include "rules/StrokeHint.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 namespace {
 
 const char* const kAreaImage = "a/game_page/gp_edit_area.png";
-const char* const kTitleZh = "一笔画出下面的图形";
-const char* const kTitleEn = "Draw the shape below with one touch!";
-const char* const kLabelFont = "Arial";
-const engine::Rgb kLabelColor(175, 12, 132);
+const engine::Rgb kLabelColor = kDralDeepRose;
 constexpr float kTitleFontSize = 28;
 constexpr float kLevelFontSize = 24;
 
@@ -50,43 +49,16 @@ constexpr float kFadeSeconds = 0.18f;
 
 constexpr float kNextLevelFadeSeconds = 0.6f;
 
-const char* const kUndrawableZh = "图形不完整，无法过关";
-const char* const kUndrawableEn = "Figure incomplete: cannot pass";
-const char* const kNotSavedZh = "进度未能保存，稍后再试";
-const char* const kNotSavedEn = "Progress not saved, will retry";
-const char* const kOneWayTipZh = "带箭头的线只能顺着箭头画";
-const char* const kOneWayTipEn = "Lines with arrows: one way only";
 // Set once the player has been told about one-way lines, so the tip comes only with
 // the first level that has them.
 const char* const kOneWayTipKey = "DRAL_ONEWAY_TIP_SHOWN";
 
-// A tick of the device at each step of the stroke and a longer one at the pass, where it
-// can (a phone's browser); they follow the sound switch.
-constexpr int kStepBuzzMs = 12;
-constexpr int kPassBuzzMs = 70;
-
-void buzz(int milliseconds)
-{
-    if (DralMusic::sharedMusic()->m_isMusicOn)
-        engine::Vibration::pulse(milliseconds);
-}
-
 const char* const kHintImage = "a/game_page/gp_btn_hint.png";
 const char* const kHintPressedImage = "a/game_page/gp_btn_hint_p.png";
-// A hint shows for about two seconds: four pulses of half a second.
-constexpr float kPulseHalf = 0.25f;
-constexpr unsigned kPulses = 4;
-constexpr float kButtonPulseGrowth = 1.2f;  // the title bar's buttons stay on the screen
-constexpr int kHintActionTag = 2020;
-constexpr int kShakeActionTag = 2021;
-// The stroke's end shakes sideways when the stroke can no longer be finished.
-constexpr float kShakeStep = 0.05f;
-constexpr float kShakeDistance = 8;
-
 void fadeInAfter(engine::Node* node, float delay)
 {
     node->setOpacity(0);
-    node->runAction(engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(kFadeSeconds)}));
+    node->startAction(engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(kFadeSeconds)}));
 }
 
 }  // namespace
@@ -107,7 +79,10 @@ DralGamePage* DralGamePage::create(int categoryId, int index)
     return engine::adoptOrDelete(page, page->init());
 }
 
-DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId), m_levelIndex(index)
+DralGamePage::DralGamePage(int categoryId, int index)
+    : m_categoryId(categoryId),
+      m_levelIndex(index),
+      m_feedback(m_dotViews, m_lineViews, [this](const DralLineView* line) { return isLineAdded(line); })
 {
     DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(categoryId, index);
     if (level) {
@@ -116,26 +91,21 @@ DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId)
     }
 }
 
-DralGamePage::~DralGamePage()
-{
-    if (m_hintTip) {
-        m_hintTip->release();
-    }
-}
+DralGamePage::~DralGamePage() = default;
 
 bool DralGamePage::init()
 {
     if (!engine::Layer::init()) {
         return false;
     }
-    setTouchEnabled(true);
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
+    setTakesTouches(true);
+    m_visibleSize = engine::Theatre::shared()->getSurfaceSize();
     m_areaSize = engine::Size(m_visibleSize.width, m_visibleSize.width);
 
     const float bh = addButtons();
     const float y1 = m_visibleSize.height - bh;
     addTitle(y1);
-    const float th = m_titleLabel ? m_titleLabel->getContentSize().height : 0;
+    const float th = m_titleLabel ? m_titleLabel->getSize().height : 0;
     addArea(y1 - th / 2);
 
     engine::log("game page _ get level id:%d", m_levelId);
@@ -178,13 +148,14 @@ float DralGamePage::addButtons()
     placeInMenu(this, restart, w - r.width, y0);
     m_undoButton = undo;
     m_hintButton = hint;
+    m_feedback.setUndoButton(undo);
     return b.height;
 }
 
 void DralGamePage::addTitle(float y1)
 {
     m_titleLabel =
-        engine::TextLabel::create(dralIsChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
+        engine::TextLabel::create(dralText(DralTextId::GameTitle), kDralFont, dralWidthScale() * kTitleFontSize);
     if (!m_titleLabel) {
         engine::log("game page: title label could not be made");
         return;
@@ -204,7 +175,7 @@ void DralGamePage::addArea(float y2)
     float ah = w;  // without the picture the area is taken as square
     if (picture) {
         picture->setScale(AREA_SCALE());
-        ah = picture->getContentSize().height * AREA_SCALE();
+        ah = picture->getSize().height * AREA_SCALE();
         picture->setPosition(w / 2, ah / 2);
     } else {
         engine::log("game page: missing image %s, area drawn without it", kAreaImage);
@@ -271,14 +242,14 @@ void DralGamePage::tellAboutOneWayLines()
     if (!store->getTextSetting(kOneWayTipKey).empty()) {
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? kOneWayTipZh : kOneWayTipEn, nullptr);
+    QZTipLabel::showText(dralText(DralTextId::OneWayTip), nullptr);
     store->setTextSetting(kOneWayTipKey, "shown");
     store->flush();
 }
 
 void DralGamePage::sayFigureNotWhole()
 {
-    QZTipLabel::showText(dralIsChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
+    QZTipLabel::showText(dralText(DralTextId::FigureNotWhole), nullptr);
 }
 
 // The rules see the figure where the views stand and a dot as large as its view,
@@ -331,49 +302,44 @@ void DralGamePage::addLineView(DralLine* line)
 
 void DralGamePage::addLevelLabel()
 {
-    char text[64];
-    if (dralIsChinese()) {
-        std::snprintf(text, sizeof text, "第%d关", m_levelIndex + 1);
-    } else {
-        std::snprintf(text, sizeof text, "LEVEL %d", m_levelIndex + 1);
-    }
-    m_levelLabel = engine::TextLabel::create(text, kLabelFont, dralWidthScale() * kLevelFontSize);
+    const std::string text = dralTextFormat(DralTextId::LevelNumber, dralIsChinese(), m_levelIndex + 1);
+    m_levelLabel = engine::TextLabel::create(text, kDralFont, dralWidthScale() * kLevelFontSize);
     if (!m_levelLabel) {
         engine::log("game page: level label could not be made");
         return;
     }
     m_levelLabel->setColor(kLabelColor);
-    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getContentSize().height);
+    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getSize().height);
     addChild(m_levelLabel);
 }
 
-void DralGamePage::onEnter()
+void DralGamePage::onEnterStage()
 {
-    engine::Layer::onEnter();
+    engine::Layer::onEnterStage();
 }
 
-void DralGamePage::onEnterDone()
+void DralGamePage::onEnterStageDone()
 {
-    engine::Layer::onEnterDone();
+    engine::Layer::onEnterStageDone();
     if (!isFigureWhole())
         sayFigureNotWhole();
     else
         tellAboutOneWayLines();
 }
 
-void DralGamePage::onExit()
+void DralGamePage::onExitStage()
 {
-    engine::Layer::onExit();
+    engine::Layer::onExitStage();
 }
 
-void DralGamePage::onExitStart()
+void DralGamePage::onExitStageStart()
 {
-    engine::Layer::onExitStart();
+    engine::Layer::onExitStageStart();
 }
 
 void DralGamePage::registerTouchHandler()
 {
-    engine::Director::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
+    engine::Theatre::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
 }
 
 void DralGamePage::onTouchesDown(const std::vector<engine::Touch*>& touches)
@@ -405,21 +371,17 @@ void DralGamePage::showStep(StrokeRules::Step step)
         return;
     }
     if (step == StrokeRules::Step::WrongWay) {
-        DralMusic::sharedMusic()->playRefusedMusic();
+        m_feedback.refuseStep();
         return;
     }
-    DralMusic::sharedMusic()->playDotTouchedMusic();
-    buzz(kStepBuzzMs);
     DralDotView* dot = m_dotViews.at(m_rules.touchedDots().back());
-    dot->setDotState(kDralDotStateTouched);
+    DralLineView* line = nullptr;
     if (step == StrokeRules::Step::Extended) {
-        DralLineView* line = m_lineViews.at(m_rules.addedLines().back());
-        line->setLineState(kDralLineStateTouched);
+        line = m_lineViews.at(m_rules.addedLines().back());
         m_addedLines.push_back(line);
-        m_touchedDots.back()->stopRipple();
     }
+    m_feedback.showStep(dot, line, m_touchedDots.empty() ? nullptr : m_touchedDots.back());
     m_touchedDots.push_back(dot);
-    dot->startRipple();
     checkDeadEnd();
 }
 
@@ -437,111 +399,7 @@ void DralGamePage::checkDeadEnd()
     if (back <= 0) {
         return;  // no stroke on this figure can be finished: nothing to offer
     }
-    shakeStrokeEnd();
-    pulseUndo();
-    showHintTip(deadEndText(back));
-}
-
-std::string DralGamePage::undoText(int steps)
-{
-    char text[64];
-    if (dralIsChinese()) {
-        std::snprintf(text, sizeof text, "撤销 %d 步", steps);
-    } else {
-        std::snprintf(text, sizeof text, steps == 1 ? "undo %d step" : "undo %d steps", steps);
-    }
-    return text;
-}
-
-std::string DralGamePage::deadEndText(int steps)
-{
-    return (dralIsChinese() ? "此路不通：" : "Dead end: ") + undoText(steps);
-}
-
-void DralGamePage::shakeStrokeEnd()
-{
-    if (m_touchedDots.empty()) {
-        return;
-    }
-    DralDotView* end = m_touchedDots.back();
-    if (end->getActionByTag(kShakeActionTag)) {
-        return;  // shaking already; it ends where it began
-    }
-    const engine::Vec2 home = end->getPosition();
-    const float d = kShakeDistance * dralWidthScale();
-    engine::Action* shake = engine::Sequence::create({
-        engine::MoveTo::create(kShakeStep, home + engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home + engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home),
-    });
-    shake->setTag(kShakeActionTag);
-    end->runAction(shake);
-}
-
-// One hint tip at a time: a new one takes the place of the last.
-void DralGamePage::showHintTip(const std::string& text)
-{
-    if (m_hintTip) {
-        m_hintTip->removeFromParent();
-        m_hintTip->release();
-        m_hintTip = nullptr;
-    }
-    m_hintTip = QZTipLabel::showText(text, nullptr);
-    if (m_hintTip) {
-        m_hintTip->retain();
-    }
-}
-
-// A node grows and shrinks back a few times, then stands at its own scale again. A
-// node already pulsing goes on as it is.
-void DralGamePage::pulse(engine::Node* node, float growth)
-{
-    if (!node || node->getActionByTag(kHintActionTag)) {
-        return;
-    }
-    const float scale = node->getScale();
-    std::vector<engine::TimedAction*> beats;
-    for (unsigned i = 0; i < kPulses; ++i) {
-        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale * growth));
-        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale));
-    }
-    engine::Action* pulses = engine::Sequence::create(beats);
-    pulses->setTag(kHintActionTag);
-    node->runAction(pulses);
-}
-
-void DralGamePage::pulseUndo()
-{
-    pulse(m_undoButton, kButtonPulseGrowth);
-}
-
-// The line blinks rose while its far dot pulses; a line the finger traces meanwhile
-// stays lit.
-void DralGamePage::pulseLine(int lineId)
-{
-    auto it = m_lineViews.find(lineId);
-    if (it == m_lineViews.end()) {
-        return;
-    }
-    DralLineView* line = it->second;
-    if (line->getActionByTag(kHintActionTag)) {
-        return;
-    }
-    std::vector<engine::TimedAction*> blinks;
-    for (unsigned i = 0; i < kPulses; ++i) {
-        blinks.push_back(engine::Invoke::create([line] { line->setLineState(kDralLineStateTouched); }));
-        blinks.push_back(engine::Delay::create(kPulseHalf));
-        blinks.push_back(engine::Invoke::create([this, line] {
-            if (!isLineAdded(line))
-                line->setLineState(kDralLineStateNormal);
-        }));
-        blinks.push_back(engine::Delay::create(kPulseHalf));
-    }
-    engine::Action* blink = engine::Sequence::create(blinks);
-    blink->setTag(kHintActionTag);
-    line->runAction(blink);
+    m_feedback.showDeadEnd(m_touchedDots.empty() ? nullptr : m_touchedDots.back(), back);
 }
 
 void DralGamePage::hint_toggled(engine::RefCounted* /*sender*/)
@@ -552,20 +410,8 @@ void DralGamePage::hint_toggled(engine::RefCounted* /*sender*/)
         return;
     }
     const StrokeHint hint = StrokeHint::forStroke(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
-    switch (hint.kind) {
-        case StrokeHint::Kind::None:
-            return;
-        case StrokeHint::Kind::Start:
-            pulse(m_dotViews.at(hint.dot));
-            break;
-        case StrokeHint::Kind::NextLine:
-            pulseLine(hint.line);
-            pulse(m_dotViews.at(hint.dot));
-            break;
-        case StrokeHint::Kind::Undo:
-            pulseUndo();
-            showHintTip(undoText(hint.undoSteps));
-            break;
+    if (!m_feedback.showHint(hint)) {
+        return;
     }
     m_hintUsed = true;
 }
@@ -594,17 +440,35 @@ void DralGamePage::levelPassed()
     }
     hideCurLine();
     LevelManager* manager = LevelManager::sharedManager();
-    // A host that copies the data folder out afterwards keeps this note at once, so a
-    // close in the moment after the pass loses nothing.
-    PassNote::keep(m_categoryId, m_level->level_id, answer);
-    // The stroke and the pass are stored together; see LevelManager::recordPass.
-    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
-    const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
     m_passPageShown = true;
-    buzz(kPassBuzzMs);
-    DralPassPage::showWithDelegate(this, hasNext);
-    if (!saved) {
-        QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
+    auto pass = std::make_shared<PendingPass>();
+    pass->hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
+    // A host that copies the data folder out afterwards keeps this note first, where a
+    // close cannot lose it, and the player sees the pass only once it is there: at once
+    // on the desktop, whose writes are the files themselves; in the browser when its
+    // durable write answers, a few milliseconds on. The page is kept until then.
+    retain();
+    PassNote::keep(m_categoryId, m_level->level_id, answer, [this, pass](bool) {
+        pass->noteKept = true;
+        showPassWhenReady(*pass);
+        release();
+    });
+    // The stroke and the pass are stored together; see LevelManager::recordPass.
+    pass->saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
+    pass->recorded = true;
+    showPassWhenReady(*pass);
+}
+
+// A page left while the note was being kept (its scene popped) shows nothing.
+void DralGamePage::showPassWhenReady(const PendingPass& pass)
+{
+    if (!pass.noteKept || !pass.recorded || !isOnStage()) {
+        return;
+    }
+    m_feedback.showPass();
+    DralPassPage::showWithDelegate(this, pass.hasNext);
+    if (!pass.saved) {
+        QZTipLabel::showText(dralText(DralTextId::PassNotSaved), nullptr);
     }
 }
 
@@ -674,7 +538,7 @@ void DralGamePage::back_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 void DralGamePage::cancel_toggled(engine::RefCounted* /*sender*/)
@@ -711,7 +575,7 @@ void DralGamePage::mainPageButtonToggled()
 {
     engine::log(" main page button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 void DralGamePage::replayButtonToggled()
@@ -727,6 +591,6 @@ void DralGamePage::nextLevelButtonToggled()
     engine::log(" next level button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
     engine::Scene* next = scene(m_categoryId, m_levelIndex + 1);
-    engine::Director::shared()->replaceScene(
+    engine::Theatre::shared()->replaceScene(
         engine::FadeTransition::create(kNextLevelFadeSeconds, next, engine::Rgb(0, 0, 0)));
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -15,20 +15,18 @@
 #include "layout/DralLayout.h"
 #include "game/DralPassPageDelegate.h"
 #include "services/DralLanguage.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 namespace {
 
 const char* const kPanelImage = "a/pass_page/pass_page_bg.png";
-const char* const kTitleZh = "过关成功";
-const char* const kTitleEn = "Well done!";
-const char* const kTitleFont = "Arial";
+const char* const kTitleFont = kDralFont;
 constexpr float kTitleFontSize = 72;
-const engine::Rgb kTitleColor(216, 15, 162);
-const char* const kCompleteZh = "本类关卡全部完成！";
-const char* const kCompleteEn = "Category complete!";
+const engine::Rgb kTitleColor = kDralRose;
 constexpr float kCompleteFontSize = 28;
 constexpr float kCompleteDrop = 0.06f;  // of the panel's height, below the middle line
-const engine::Rgb kCompleteColor(175, 12, 132);
+const engine::Rgb kCompleteColor = kDralDeepRose;
 constexpr uint8_t kMaskOpacity = 98;
 constexpr float kMaskFadeSeconds = 0.4f;
 constexpr float kPopSeconds = 0.6f;
@@ -45,7 +43,7 @@ DralPassPage* DralPassPage::create(bool hasNextLevel)
 
 void DralPassPage::showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel)
 {
-    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    engine::Scene* scene = engine::Theatre::shared()->getCurrentScene();
     DralPassPage* page = scene ? create(hasNextLevel) : nullptr;
     if (!page) {
         engine::log("pass page: cannot be shown (no running scene or no page)");
@@ -61,14 +59,14 @@ bool DralPassPage::init()
         return false;
     }
     m_delegate = nullptr;
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size visible = engine::Theatre::shared()->getSurfaceSize();
     const float w = visible.width;
     const float h = visible.height;
     const float a = AREA_SCALE();
 
     m_maskLayer = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 0));
     addChild(m_maskLayer, 0);
-    m_maskLayer->runAction(engine::FadeTo::create(kMaskFadeSeconds, kMaskOpacity));
+    m_maskLayer->startAction(engine::FadeTo::create(kMaskFadeSeconds, kMaskOpacity));
 
     // Without the panel image the buttons are still spread over the screen's width.
     engine::Size panel(w, 0);
@@ -82,11 +80,11 @@ bool DralPassPage::init()
     }
 
     const bool chinese = dralIsChinese();
-    m_titleLabel = engine::TextLabel::create(chinese ? kTitleZh : kTitleEn, kTitleFont, kTitleFontSize);
+    m_titleLabel = engine::TextLabel::create(dralText(DralTextId::PassTitle, chinese), kTitleFont, kTitleFontSize);
     if (m_titleLabel) {
         m_titleLabel->setScale(a);
         m_titleLabel->setColor(kTitleColor);
-        const float th = m_titleLabel->getContentSize().height * a;
+        const float th = m_titleLabel->getSize().height * a;
         // Its lower edge on the screen's middle line.
         m_titleLabel->setPosition(w / 2, h / 2 + th / 2);
         addChild(m_titleLabel);
@@ -98,7 +96,7 @@ bool DralPassPage::init()
 
     if (m_bgSprite) {
         m_bgSprite->setScale(kPopFrom);
-        m_bgSprite->runAction(engine::SpringOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
+        m_bgSprite->startAction(engine::SpringOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
     }
     return true;
 }
@@ -108,19 +106,18 @@ bool DralPassPage::init()
 void DralPassPage::addCompleteLine(float y)
 {
     const float a = AREA_SCALE();
-    m_completeLabel =
-        engine::TextLabel::create(dralIsChinese() ? kCompleteZh : kCompleteEn, kTitleFont, kCompleteFontSize);
+    m_completeLabel = engine::TextLabel::create(dralText(DralTextId::CategoryComplete), kTitleFont, kCompleteFontSize);
     if (!m_completeLabel)
         return;
     m_completeLabel->setScale(a);
     m_completeLabel->setColor(kCompleteColor);
-    m_completeLabel->setPosition(engine::Director::shared()->getVisibleSize().width / 2, y);
+    m_completeLabel->setPosition(engine::Theatre::shared()->getSurfaceSize().width / 2, y);
     addChild(m_completeLabel);
 }
 
 void DralPassPage::addButtons(float panelWidth, float panelHeight)
 {
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size visible = engine::Theatre::shared()->getSurfaceSize();
     const float x0 = (visible.width - panelWidth) / 2;
     struct Button {
         const char* normal;
@@ -158,21 +155,21 @@ void DralPassPage::addButtons(float panelWidth, float panelHeight)
     addChild(m_menu);
 }
 
-void DralPassPage::onEnter()
+void DralPassPage::onEnterStage()
 {
-    engine::Layer::onEnter();
-    engine::Director::shared()->getTouchRouter()->addSingleTouchHandler(this, 0, true);
+    engine::Layer::onEnterStage();
+    engine::Theatre::shared()->getTouchRouter()->addSingleTouchHandler(this, 0, true);
 }
 
-void DralPassPage::onExit()
+void DralPassPage::onExitStage()
 {
-    engine::Director::shared()->getTouchRouter()->removeHandler(this);
-    engine::Layer::onExit();
+    engine::Theatre::shared()->getTouchRouter()->removeHandler(this);
+    engine::Layer::onExitStage();
 }
 
 bool DralPassPage::onTouchDown(engine::Touch* /*touch*/)
 {
-    // Claimed and swallowed: nothing under the overlay is touched.
+    // Claimed and kept: nothing under the overlay is touched.
     return true;
 }
 

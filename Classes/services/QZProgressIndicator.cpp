@@ -4,12 +4,13 @@
 #include "engine/TextLabel.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
+#include "layout/DralStyle.h"
 
 namespace {
 
 const char* const kSpinnerImage = "progress_indicator/progress_indicator.png";
 const char* const kCaptionText = "加载中";
-const char* const kCaptionFont = "Arial";
+const char* const kCaptionFont = kDralFont;
 constexpr float kCaptionFontSize = 24;
 const engine::Rgb kCaptionColor(131, 131, 131);
 constexpr float kTurnSeconds = 1.36f;
@@ -57,14 +58,14 @@ void QZProgressIndicator::startAnimating()
     }
     if (m_spinner) {
         m_spinner->setVisible(true);
-        m_spinner->runAction(engine::LoopForever::create(engine::RotateBy::create(kTurnSeconds, 360)));
+        m_spinner->startAction(engine::LoopForever::create(engine::RotateBy::create(kTurnSeconds, 360)));
     }
 }
 
 void QZProgressIndicator::stopAnimating()
 {
     if (m_spinner) {
-        m_spinner->stopAllActions();
+        m_spinner->stopActions();
         m_spinner->setVisible(false);
     }
     if (m_caption) {
@@ -75,6 +76,6 @@ void QZProgressIndicator::stopAnimating()
 void QZProgressIndicator::setText(const std::string& text)
 {
     if (m_caption) {
-        m_caption->setString(text);
+        m_caption->setText(text);
     }
 }

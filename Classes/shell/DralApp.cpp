@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include "engine/AudioPlayer.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/PluginArg.h"
 #include "engine/AnalyticsPluginApi.h"
 #include "engine/Scene.h"
@@ -34,9 +34,9 @@ void configureAnalytics()
     analytics->setDebugMode(true);
     engine::PluginArg key(s_strAppKey), zero(0), tag("ob_74pb");
     analytics->callMethod("startSessionWithParams", &key, &zero, &tag, nullptr);
-    analytics->setCaptureExceptionEnabled(true);
+    analytics->setExceptionCapture(true);
     analytics->setSessionContinueMillis(10000);
-    engine::log("SDK version : %s", analytics->getPluginVersion().c_str());
+    engine::log("SDK version : %s", analytics->getVersion().c_str());
     analytics->callMethod("updateOnlineConfig", nullptr);
 }
 
@@ -69,15 +69,15 @@ bool DralApp::onStart()
         configureAnalytics();
     srand48(static_cast<long>(engine::currentTime()));
 
-    engine::Director* director = engine::Director::shared();
+    engine::Theatre* theatre = engine::Theatre::shared();
     if (m_view)
-        director->setView(m_view);
-    director->setFrameInterval(1.0 / 60);
-    director->setClearColor(engine::Rgba(0, 0, 0, 0));
+        theatre->setView(m_view);
+    theatre->setFrameInterval(1.0 / 60);
+    theatre->setClearColor(engine::Rgba(0, 0, 0, 0));
 
     engine::Scene* scene = DralMenuPage::scene();
     if (scene)
-        director->runFirstScene(scene);
+        theatre->runFirstScene(scene);
     else
         engine::log("DralApp: the first scene could not be made");
     return true;
@@ -86,7 +86,7 @@ bool DralApp::onStart()
 bool DralApp::openDesign()
 {
     // The main menu is the page of the first scene, which the start made.
-    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    engine::Scene* scene = engine::Theatre::shared()->getCurrentScene();
     if (!scene)
         return false;
     for (engine::Node* child : scene->getChildren()) {
@@ -103,15 +103,15 @@ bool DralApp::openLevel(int catid, int index)
     engine::Scene* scene = DralGamePage::scene(catid, index);
     if (!scene)
         return false;
-    engine::Director::shared()->pushScene(scene);
+    engine::Theatre::shared()->pushScene(scene);
     return true;
 }
 
 void DralApp::onBackground()
 {
-    engine::Director::shared()->stopDrawing();
+    engine::Theatre::shared()->stopDrawing();
     if (isMusicOn())
-        engine::AudioPlayer::shared()->pauseBackgroundMusic();
+        engine::AudioPlayer::shared()->pauseMusic();
     engine::log("## stop session###");
     if (g_AnalyticsInstance)
         g_AnalyticsInstance->stopSession();
@@ -119,9 +119,9 @@ void DralApp::onBackground()
 
 void DralApp::onForeground()
 {
-    engine::Director::shared()->startDrawing();
+    engine::Theatre::shared()->startDrawing();
     if (isMusicOn())
-        engine::AudioPlayer::shared()->resumeBackgroundMusic();
+        engine::AudioPlayer::shared()->resumeMusic();
     if (g_AnalyticsInstance)
         g_AnalyticsInstance->startSession(s_strAppKey);
     engine::log("## g start session finished##");

@@ -10,8 +10,8 @@ class View;
 
 class DralApp : public engine::Application {
 public:
-    // view: the drawing surface the host made (attached to the director at start);
-    // null keeps whatever view the director already has.
+    // view: the drawing surface the host made (attached to the theatre at start);
+    // null keeps whatever view the theatre already has.
     explicit DralApp(engine::View* view = nullptr);
     ~DralApp() override;
 
@@ -22,7 +22,7 @@ public:
     void onQuit() override;
 
     // Design mode, through the main menu's design handler; false when the main menu is
-    // not the running scene (before the start's first step, or under another page).
+    // not the current scene (before the start's first step, or under another page).
     bool openDesign();
     // Pushes the game page of that level; false when there is no such level.
     bool openLevel(int catid, int index);

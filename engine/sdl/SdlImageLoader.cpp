@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/platform/Log.h"
 
@@ -51,6 +52,34 @@ void SdlImageLoader::decodeAhead(const std::vector<std::string>& fullPaths)
 #endif
 }
 
+namespace {
+
+// The decoding itself, on any thread; null with the reason in error. It stays a call of
+// its own (noinline) under decodeFile, which logs: Debian's SDL has neither symbols nor
+// frame pointers, so in ThreadSanitizer's reports the frame that called into SDL is lost
+// and the one above it is named. What SDL does here under its pixel-format lock, which
+// ThreadSanitizer cannot see, is then named decodeFile (tests/tsan.supp).
+__attribute__((noinline)) SDL_Surface* decodedRgba(const std::string& fullPath, std::string& error)
+{
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (!surface) {
+        error = std::string("cannot read image ") + fullPath + " (" + IMG_GetError() + ")";
+        return nullptr;
+    }
+    // Every texture has an alpha channel, whatever the file held. A picture with one comes
+    // from the decoder as 32-bit RGBA, which the renderers take as it is: only the others
+    // (RGB, grey, palette) are converted, so loading a picture copies its pixels once less.
+    if (surface->format->BytesPerPixel == 4 && surface->format->Amask != 0)
+        return surface;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba)
+        error = std::string("cannot convert image ") + fullPath + " (" + SDL_GetError() + ")";
+    return rgba;
+}
+
+}  // namespace
+
 void* SdlImageLoader::decodePixels(const std::string& fullPath)
 {
     std::future<void*> ahead;
@@ -67,20 +96,10 @@ void* SdlImageLoader::decodePixels(const std::string& fullPath)
 
 void* SdlImageLoader::decodeFile(const std::string& fullPath)
 {
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    if (!surface) {
-        log("SdlImageLoader: cannot read image %s (%s)", fullPath.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    // Every texture has an alpha channel, whatever the file held. A picture with one comes
-    // from the decoder as 32-bit RGBA, which the renderers take as it is: only the others
-    // (RGB, grey, palette) are converted, so loading a picture copies its pixels once less.
-    if (surface->format->BytesPerPixel == 4 && surface->format->Amask != 0)
-        return surface;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
+    std::string error;
+    SDL_Surface* rgba = decodedRgba(fullPath, error);
     if (!rgba)
-        log("SdlImageLoader: cannot convert image %s (%s)", fullPath.c_str(), SDL_GetError());
+        log("SdlImageLoader: %s", error.c_str());
     return rgba;
 }
 

@@ -272,19 +272,19 @@ TEST_P(PageFitTest, DesignModesEditPageAndLevelList)
     expectDotsOnThePicture(edit);
     expectAllDrawnInside();
     // The sequence box stands above the drawing area, not under it.
-    ASSERT_NE(edit->getSeqEditBox(), nullptr);
-    EXPECT_LT(windowBox(edit->getSeqEditBox()).getMidY(), areaPicture(edit).getMinY());
+    ASSERT_NE(edit->getSeqBox().getSeqEditBox(), nullptr);
+    EXPECT_LT(windowBox(edit->getSeqBox().getSeqEditBox()).getMidY(), areaPicture(edit).getMinY());
 
     runScene(DralListPage::scene());
     advance(0.1f);
     DralListPage* list = find<DralListPage>();
     ASSERT_NE(list, nullptr);
     std::vector<Node*> rows;
-    collectDrawn(list->getTableView(), {}, rows);
+    collectDrawn(list->getListView(), {}, rows);
     EXPECT_FALSE(rows.empty());
     for (Node* node : rows)
         expectInside(node, true);
-    expectAllDrawnInside({list->getTableView()});
+    expectAllDrawnInside({list->getListView()});
 }
 
 // Below 640 the page is the 640 one made smaller, by the width: worked out by hand

@@ -1,6 +1,6 @@
 #pragma once
-// Images by resource path. addImage resolves the path through
-// FileAccess::fullPathOf, loads each file once through the director's image
+// Images by resource path. loadTexture resolves the path through
+// FileAccess::fullPathOf, loads each file once through the theatre's image
 // loader and keeps the texture until it is removed. A file that cannot be found or
 // read gives null and one log line ("TextureStore: cannot load <path>"), once per path.
 #include <cstddef>
@@ -18,14 +18,13 @@ public:
     TextureStore() = default;
     ~TextureStore();
 
-    Texture* addImage(const std::string& path);
+    Texture* loadTexture(const std::string& path);
     // Has the image loader start decoding these files (resource paths) on other threads,
-    // for a frame to come; those already loaded or not found are left out. addImage and
-    // the first draw then take the pixels from there.
+    // for a frame to come; those already loaded or not found are left out. loadTexture
+    // and the first draw then take the pixels from there.
     void decodeAhead(const std::vector<std::string>& paths);
     // Cached texture for the path as asked, or null; never loads.
     Texture* findTexture(const std::string& path) const;
-    void removeTexture(Texture* texture);
     // Drops every texture and forgets which files were missing.
     void removeAllTextures();
     // Loads that happened (successful or not) since construction or the last reset.
