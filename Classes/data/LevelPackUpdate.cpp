@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "data/DralText.h"
-#include "data/LevelSchema.h"
 #include "data/SqlFile.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/FileAccess.h"
@@ -33,9 +32,6 @@ const char* const kAddLevelsSql =
     "insert into main.drallevel(level_id,catid,data,seq,passed) select level_id,catid,data,seq,0 from "
     "pack.drallevel where level_id not in (select level_id from main.drallevel);";
 
-const char* const kTakenDigestSql = "select digest from dralpack;";
-const char* const kNoteDigestSql = "delete from dralpack; insert into dralpack(digest) values('%q');";
-
 int readCount(void* context, int columns, char** values, char**)
 {
     if (columns > 0 && values[0])
@@ -43,22 +39,12 @@ int readCount(void* context, int columns, char** values, char**)
     return 0;
 }
 
-int readText(void* context, int columns, char** values, char**)
-{
-    if (columns > 0 && values[0])
-        *static_cast<std::string*>(context) = values[0];
-    return 0;
-}
-
-// The missing rows and the pack's digest, all or nothing.
-bool addRows(SqlFile& copy, const LevelPackUpdate::Added& missing, const std::string& digest)
+bool addRows(SqlFile& copy, const LevelPackUpdate::Added& missing)
 {
     if (!copy.begin())
         return false;
     const bool ok =
-        (missing.categories == 0 || copy.ok(kAddCategoriesSql)) && (missing.levels == 0 || copy.ok(kAddLevelsSql)) &&
-        (digest.empty() ||
-         (copy.ok(LevelSchema::kCreatePackTable) && copy.ok(SqliteDB::format(kNoteDigestSql, digest.c_str()))));
+        (missing.categories == 0 || copy.ok(kAddCategoriesSql)) && (missing.levels == 0 || copy.ok(kAddLevelsSql));
     if (!ok) {
         copy.rollback();
         return false;
@@ -105,8 +91,7 @@ uint64_t digest64(const char* bytes, size_t size)
 
 }  // namespace
 
-bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath, Added* added,
-                                 const std::string& digest)
+bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath, Added* added)
 {
     if (added)
         *added = Added();
@@ -122,8 +107,7 @@ bool LevelPackUpdate::addMissing(SqlFile& copy, const std::string& packagedPath,
     Added missing;
     const bool counted = copy.run(kMissingCategoriesSql, readCount, &missing.categories) == SQLITE_OK &&
                          copy.run(kMissingLevelsSql, readCount, &missing.levels) == SQLITE_OK;
-    const bool ok =
-        counted && ((missing.categories + missing.levels == 0 && digest.empty()) || addRows(copy, missing, digest));
+    const bool ok = counted && (missing.categories + missing.levels == 0 || addRows(copy, missing));
     copy.run(kDetachSql);  // a failure's message stays the one to report
     if (ok && added)
         *added = missing;
@@ -166,11 +150,23 @@ std::string LevelPackUpdate::digestOf(const std::string& path)
     return text;
 }
 
-std::string LevelPackUpdate::takenDigest(SqlFile& copy)
+std::string LevelPackUpdate::copyMark(const std::string& path)
 {
-    std::string digest;
-    // A copy without the table (made before it, or never merged) notes none.
-    if (copy.run(kTakenDigestSql, readText, &digest) != SQLITE_OK)
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return "";
-    return digest;
+    // SQLite's change counter: the header's bytes 24 to 27, raised by every write of it.
+    unsigned char counter[4] = {0, 0, 0, 0};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return "";
+    const bool read = std::fseek(file, 24, SEEK_SET) == 0 && std::fread(counter, 1, 4, file) == 4;
+    std::fclose(file);
+    if (!read)
+        return "";
+    char text[96];
+    std::snprintf(text, sizeof text, "%lld.%09ld-%lld-%02x%02x%02x%02x", static_cast<long long>(info.st_mtim.tv_sec),
+                  static_cast<long>(info.st_mtim.tv_nsec), static_cast<long long>(info.st_size), counter[0], counter[1],
+                  counter[2], counter[3]);
+    return text;
 }

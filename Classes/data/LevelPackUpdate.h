@@ -6,10 +6,12 @@
 // as they are. Levels made in design mode take ids a pack never uses, so they never
 // hide a pack's level.
 //
-// The copy notes the digest of the pack it took in (LevelSchema::kCreatePackTable), in
-// the same transaction: a start whose pack has the same digest knows there is nothing
-// to add and leaves both files alone. The digest is of the pack's bytes, so a pack
-// replaced or rewritten in place is taken for a new one whatever its size and times.
+// The start notes which pack the copy took in and how the copy was then (digestOf,
+// copyMark, in the player's settings, not in the copy): a start that finds both as
+// noted knows there is nothing to add and reads neither. The digest is of the pack's
+// bytes, so a pack replaced or rewritten in place is a new one whatever its size and
+// times; a copy written since (a pass, design mode, a repair, a copy put back by hand)
+// has another mark, and the pack is compared with it again.
 #include <string>
 
 class SqlFile;
@@ -21,11 +23,11 @@ public:
         int levels = 0;
     };
     // The pack is attached read-only. False (nothing added) when the pack cannot be
-    // read or the copy refused the rows. With a digest, the copy notes it with the rows.
-    static bool addMissing(SqlFile& copy, const std::string& packagedPath, Added* added = nullptr,
-                           const std::string& digest = "");
+    // read or the copy refused the rows.
+    static bool addMissing(SqlFile& copy, const std::string& packagedPath, Added* added = nullptr);
     // The digest of the file's bytes, "" when it cannot be read.
     static std::string digestOf(const std::string& path);
-    // The digest of the pack the copy last took in, "" when it notes none.
-    static std::string takenDigest(SqlFile& copy);
+    // What tells the copy as it is now from itself at another moment: its modification
+    // time, size and SQLite's change counter; "" when it cannot be read.
+    static std::string copyMark(const std::string& path);
 };

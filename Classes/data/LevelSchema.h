@@ -16,10 +16,6 @@ inline constexpr char kCreateLevelTable[] =
 // the player's copy when it opens it, and the repair carries its rows.
 inline constexpr char kCreateNoHintTable[] = "create table if not exists dralnohint(level_id integer primary key);";
 
-// The digest of the packaged pack whose rows the player's copy last took in (see
-// LevelPackUpdate). Not in the pack: the game adds it to the player's copy.
-inline constexpr char kCreatePackTable[] = "create table if not exists dralpack(digest text not null);";
-
 // Levels made in design mode take ids from here up; a pack's levels stay below, so a
 // newer pack's level is never mistaken for one the player made (leveltool verify
 // refuses a pack id in this range).

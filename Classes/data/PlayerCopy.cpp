@@ -17,6 +17,7 @@
 #include "data/SqlFile.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ const size_t kRepairSuffixLength = 6;
 // SQLite's journal beside a file it writes.
 const char kJournalSuffix[] = "-journal";
 const int kMostSetAside = 1000;
+// The settings key of the pack the copy last took in and of the copy then (see
+// LevelPackUpdate).
+const char* const kTakenPackKey = "level_pack_taken_in";
 
 bool fileExists(const std::string& path)
 {
@@ -310,20 +314,27 @@ void PlayerCopy::addNewPackagedLevels(const std::string& copyPath, const std::st
 {
     if (packagedPath.empty())
         return;
+    // The pack this copy took in at an earlier start, and the copy as it was left then:
+    // there is nothing to add, and neither file is read.
+    engine::SettingsStore* settings = engine::SettingsStore::shared();
+    const std::string digest = LevelPackUpdate::digestOf(packagedPath);
+    const std::string mark = LevelPackUpdate::copyMark(copyPath);
+    if (!digest.empty() && !mark.empty() && settings->getTextSetting(kTakenPackKey) == digest + " " + mark)
+        return;
     SqlFile copy(copyPath, SqlFile::Mode::ReadWrite);
     if (copy.isReadOnly()) {
         databaseNote("db file %s is read-only: new packaged levels are added at a later start\n", copyPath.c_str());
         return;
     }
-    // The pack this copy took in at an earlier start has nothing new for it.
-    const std::string digest = LevelPackUpdate::digestOf(packagedPath);
-    if (!digest.empty() && LevelPackUpdate::takenDigest(copy) == digest)
-        return;
     LevelPackUpdate::Added added;
-    if (!LevelPackUpdate::addMissing(copy, packagedPath, &added, digest)) {
+    if (!LevelPackUpdate::addMissing(copy, packagedPath, &added)) {
         databaseNote("new packaged levels could not be added: %s\n", copy.error().c_str());
         return;
     }
     if (added.categories + added.levels > 0)
         databaseNote("added from the packaged levels: %d categories, %d levels\n", added.categories, added.levels);
+    // The copy as the rows left it. Kept with the settings, written when they are.
+    const std::string after = LevelPackUpdate::copyMark(copyPath);
+    if (!digest.empty() && !after.empty())
+        settings->setTextSetting(kTakenPackKey, digest + " " + after);
 }

@@ -5,8 +5,9 @@
 //   - on first start (no copy yet) the packaged pack is copied, whole or not at all;
 //   - a copy the game cannot use is replaced by a fresh copy carrying what could still
 //     be read of it (PlayerCopyRepair), a copy of the broken one kept for the record;
-//   - a usable copy made earlier gains what a newer pack adds (LevelPackUpdate); a
-//     pack whose digest the copy noted when it last took one in is not read again.
+//   - a usable copy made earlier gains what a newer pack adds (LevelPackUpdate); when
+//     the pack and the copy are as the settings noted after the last such step,
+//     neither is read.
 // Messages go to standard output, like the database's own.
 #include <string>
 

@@ -249,30 +249,42 @@ TEST_F(NewerPackTest, ACopyThatRefusesOneNewRowGetsNoneOfThem)
         << "a refused pack is tried again at the next start";
 }
 
-// A pack the copy took in at an earlier start is not read again; a pack of other bytes
-// is, even one of the same size and modification time. A row of the pack taken out of
-// the copy shows which: only reading the pack brings it back.
-TEST_F(NewerPackTest, OnlyAPackOfOtherBytesIsReadAgain)
+// A pack the copy took in at an earlier start is not read again while the copy is as
+// that start left it; a copy written since, or a pack of other bytes (even one of the
+// same size and times), is compared again. The pack held by another writer shows
+// which: a start that reads it says that it could not.
+TEST_F(NewerPackTest, APackTakenInIsReadAgainOnlyWhenTheCopyOrThePackChanged)
 {
     openShared();
-    runSql(playerDb(), "delete from drallevel where level_id = 40;");
     const std::string copy = readFile(playerDb());
-    EXPECT_EQ(openShared().find("added from"), std::string::npos);
-    EXPECT_EQ(readFile(playerDb()), copy) << "the pack taken in before: the copy is left as it was";
-    EXPECT_EQ(queryValue("select count(*) from drallevel where level_id = 40"), "0");
+    const auto startWithPackHeld = [this] {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(packagedDb().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "begin exclusive;", nullptr, nullptr, nullptr), SQLITE_OK);
+        const std::string out = openShared();
+        sqlite3_exec(other, "rollback;", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return out.find("new packaged levels could not be added") != std::string::npos;
+    };
+    EXPECT_FALSE(startWithPackHeld()) << "the same pack and the same copy: the pack is not read";
+    EXPECT_EQ(readFile(playerDb()), copy);
 
+    // A pack's row taken out of the copy: the copy is another, and the row comes back.
+    runSql(playerDb(), "delete from drallevel where level_id = 40;");
+    EXPECT_NE(openShared().find("added from the packaged levels: 0 categories, 1 levels\n"), std::string::npos);
+    EXPECT_FALSE(startWithPackHeld());
+
+    // The pack changed in place, its size and times kept.
     struct stat before;
     ASSERT_EQ(::stat(packagedDb().c_str(), &before), 0);
     std::string pack = readFile(packagedDb());
     const size_t at = pack.find("\"x\":7,");
     ASSERT_NE(at, std::string::npos);
-    pack[at + 4] = '8';  // level 40's first dot, in place
+    pack[at + 4] = '8';  // level 40's first dot
     writeFile(packagedDb(), pack);
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, packagedDb().c_str(), times, 0), 0);
-
-    EXPECT_NE(openShared().find("added from the packaged levels: 0 categories, 1 levels\n"), std::string::npos);
-    EXPECT_NE(queryValue("select data from drallevel where level_id = 40").find("\"x\":8,"), std::string::npos);
+    EXPECT_TRUE(startWithPackHeld()) << "a pack of other bytes is read";
 }
 
 }  // namespace
