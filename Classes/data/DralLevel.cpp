@@ -36,9 +36,10 @@ template <typename Record>
 void putRecord(std::map<int, Record*>& map, const std::map<int, Record*>& before, Record* record,
                std::vector<Record*>& detached)
 {
-    auto it = map.find(record->id);
-    if (it == map.end()) {
-        map.emplace(record->id, record);
+    // One search: a level's records come in id order, so each new one goes in at the end.
+    auto it = map.lower_bound(record->id);
+    if (it == map.end() || it->first != record->id) {
+        map.emplace_hint(it, record->id, record);
         return;
     }
     if (it->second == record)

@@ -13,6 +13,9 @@ public:
 
     void skipSpace()
     {
+        // The game writes no white space: most calls find a character above the space.
+        if (m_p<m_end&& static_cast<unsigned char>(*m_p)> ' ')
+            return;
         while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
             ++m_p;
     }

@@ -53,30 +53,40 @@ uint32_t adler32(const uint8_t* data, size_t size)
 
 // --- deflate with the fixed codes -----------------------------------------------------
 
+// Bits into a buffer room for `most` bytes, four bytes at a time: a picture of many
+// short matches and literals (a game's frame) writes a symbol every byte or two.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out) {}
-    // value's low `count` bits, least significant first.
+    explicit BitWriter(size_t most) : m_bytes(new uint8_t[most + 8]), m_at(m_bytes.get()) {}
+    // value's low `count` bits (at most 16), least significant first.
     void put(uint32_t value, int count)
     {
         m_bits |= static_cast<uint64_t>(value) << m_count;
         m_count += count;
-        while (m_count >= 8) {
-            m_out.push_back(static_cast<uint8_t>(m_bits));
-            m_bits >>= 8;
-            m_count -= 8;
+        if (m_count >= 32) {
+            const uint32_t word = static_cast<uint32_t>(m_bits);
+            m_at[0] = static_cast<uint8_t>(word);
+            m_at[1] = static_cast<uint8_t>(word >> 8);
+            m_at[2] = static_cast<uint8_t>(word >> 16);
+            m_at[3] = static_cast<uint8_t>(word >> 24);
+            m_at += 4;
+            m_bits >>= 32;
+            m_count -= 32;
         }
     }
-    void flush()
+    // The last bits, to a whole byte, go after the rest at the end of out.
+    void finish(std::vector<uint8_t>& out)
     {
-        if (m_count > 0)
-            m_out.push_back(static_cast<uint8_t>(m_bits));
-        m_bits = 0;
-        m_count = 0;
+        for (; m_count > 0; m_count -= 8) {
+            *m_at++ = static_cast<uint8_t>(m_bits);
+            m_bits >>= 8;
+        }
+        out.insert(out.end(), m_bytes.get(), m_at);
     }
 
 private:
-    std::vector<uint8_t>& m_out;
+    std::unique_ptr<uint8_t[]> m_bytes;  // not cleared: every byte up to m_at is written
+    uint8_t* m_at;
     uint64_t m_bits = 0;
     int m_count = 0;
 };
@@ -100,13 +110,30 @@ uint32_t reversed(uint32_t code, int length)
     return out;
 }
 
-// The fixed code of every literal/length symbol and distance, bits already reversed.
+// The fixed code of every literal/length symbol and distance, bits already reversed,
+// and the length and distance codes of every match, looked up rather than searched.
 struct FixedCodes {
     uint16_t symbol[288];
     uint8_t symbolLength[288];
     uint8_t distance[30];
+    uint8_t lengthCode[259];    // by match length, 3 to 258
+    uint8_t distanceCode[512];  // by distance d: [d - 1] up to 256, then [256 + ((d - 1) >> 7)]
+    static int searched(const uint16_t* bases, int last, int value)
+    {
+        int code = last;
+        while (bases[code] > value)
+            --code;
+        return code;
+    }
     FixedCodes()
     {
+        for (int length = 3; length <= 258; ++length)
+            lengthCode[length] = static_cast<uint8_t>(searched(kLengthBase, 28, length));
+        for (int d = 1; d <= 256; ++d)
+            distanceCode[d - 1] = static_cast<uint8_t>(searched(kDistanceBase, 29, d));
+        // From 257 on each code spans whole multiples of 128 distances.
+        for (int i = 2; i < 256; ++i)
+            distanceCode[256 + i] = static_cast<uint8_t>(searched(kDistanceBase, 29, (i << 7) + 1));
         for (int s = 0; s < 288; ++s) {
             int code, length;
             if (s < 144) {
@@ -136,23 +163,18 @@ const FixedCodes& fixedCodes()
     return codes;
 }
 
-void putSymbol(BitWriter& bits, int symbol)
+void putSymbol(BitWriter& bits, const FixedCodes& codes, int symbol)
 {
-    const FixedCodes& codes = fixedCodes();
     bits.put(codes.symbol[symbol], codes.symbolLength[symbol]);
 }
 
-void putMatch(BitWriter& bits, int length, int distance)
+void putMatch(BitWriter& bits, const FixedCodes& codes, int length, int distance)
 {
-    int l = 28;
-    while (kLengthBase[l] > length)
-        --l;
-    putSymbol(bits, 257 + l);
+    const int l = codes.lengthCode[length];
+    putSymbol(bits, codes, 257 + l);
     bits.put(static_cast<uint32_t>(length - kLengthBase[l]), kLengthExtra[l]);
-    int d = 29;
-    while (kDistanceBase[d] > distance)
-        --d;
-    bits.put(fixedCodes().distance[d], 5);
+    const int d = codes.distanceCode[distance <= 256 ? distance - 1 : 256 + ((distance - 1) >> 7)];
+    bits.put(codes.distance[d], 5);
     bits.put(static_cast<uint32_t>(distance - kDistanceBase[d]), kDistanceExtra[d]);
 }
 
@@ -162,7 +184,9 @@ void deflateFixed(const uint8_t* data, size_t size, std::vector<uint8_t>& out)
     constexpr int kHashBits = 15;
     constexpr size_t kWindow = 32768, kMaxMatch = 258, kMinMatch = 3;
     std::vector<int64_t> head(size_t(1) << kHashBits, -1);
-    BitWriter bits(out);
+    const FixedCodes& codes = fixedCodes();
+    // At most 9 bits a byte (a literal of the longest code), and the block's own bits.
+    BitWriter bits(size / 8 * 9 + 16);
     bits.put(1, 1);  // the last block
     bits.put(1, 2);  // fixed codes
     size_t i = 0;
@@ -187,15 +211,15 @@ void deflateFixed(const uint8_t* data, size_t size, std::vector<uint8_t>& out)
             }
         }
         if (best == 0) {
-            putSymbol(bits, data[i]);
+            putSymbol(bits, codes, data[i]);
             ++i;
             continue;
         }
-        putMatch(bits, static_cast<int>(best), static_cast<int>(distance));
+        putMatch(bits, codes, static_cast<int>(best), static_cast<int>(distance));
         i += best;
     }
-    putSymbol(bits, 256);
-    bits.flush();
+    putSymbol(bits, codes, 256);
+    bits.finish(out);
 }
 
 // --- the file -------------------------------------------------------------------------
