@@ -333,8 +333,13 @@ void PlayerCopy::addNewPackagedLevels(const std::string& copyPath, const std::st
     }
     if (added.categories + added.levels > 0)
         databaseNote("added from the packaged levels: %d categories, %d levels\n", added.categories, added.levels);
-    // The copy as the rows left it. Kept with the settings, written when they are.
+    // The copy as the rows left it, kept with the settings. Where they have a file it is
+    // written now (a game that is never quit, a browser tab that is closed, would not
+    // keep it); the note alone makes no file in the data folder.
     const std::string after = LevelPackUpdate::copyMark(copyPath);
-    if (!digest.empty() && !after.empty())
+    if (!digest.empty() && !after.empty()) {
         settings->setTextSetting(kTakenPackKey, digest + " " + after);
+        if (fileExists(settings->filePath()))
+            settings->flush();
+    }
 }
