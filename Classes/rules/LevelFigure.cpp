@@ -1,8 +1,8 @@
 #include "rules/LevelFigure.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "data/DralLevel.h"
 
@@ -28,21 +28,35 @@ bool LevelFigure::hasOneWayLines() const
 
 const FigureLine* LevelFigure::untraceableLine(int* repeated) const
 {
-    std::map<std::pair<int, int>, int> seen;  // unordered dot pair -> the first line's id
-    for (const FigureLine& l : lines) {
+    // The first line, in order, that joins a dot to itself or joins two dots an earlier
+    // line joins. Sorted pairs rather than a map: every level is checked at the start.
+    size_t first = lines.size();
+    std::vector<std::pair<std::pair<int, int>, size_t>> pairs;  // unordered dot pair, line's place
+    pairs.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const FigureLine& l = lines[i];
         if (l.d1 == l.d2) {
-            if (repeated)
-                *repeated = -1;
-            return &l;
+            first = i;
+            break;  // no line after it comes first
         }
-        const auto [at, added] = seen.emplace(std::make_pair(std::min(l.d1, l.d2), std::max(l.d1, l.d2)), l.id);
-        if (!added) {
-            if (repeated)
-                *repeated = at->second;
-            return &l;
+        pairs.push_back({{std::min(l.d1, l.d2), std::max(l.d1, l.d2)}, i});
+    }
+    std::sort(pairs.begin(), pairs.end());
+    size_t earlier = lines.size();  // the line the first repeat repeats
+    for (size_t k = 1; k < pairs.size(); ++k) {
+        // Within a pair's run the places ascend: the second is the run's first repeat.
+        if (pairs[k].first == pairs[k - 1].first && (k < 2 || pairs[k - 2].first != pairs[k].first) &&
+            pairs[k].second < first) {
+            first = pairs[k].second;
+            earlier = pairs[k - 1].second;
         }
     }
-    return nullptr;
+    if (first == lines.size())
+        return nullptr;
+    // Not a line to itself: then the run above found it, and its earlier line.
+    if (repeated)
+        *repeated = lines[first].d1 == lines[first].d2 ? -1 : lines[earlier].id;
+    return &lines[first];
 }
 
 LevelFigure LevelFigure::fromLevel(const DralLevel& level)
