@@ -115,14 +115,14 @@ onestroke_closure_compiler() {
 }
 
 # The browser build into build-web/ (dist/ is what a web server hosts), on the libraries
-# tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
+# tools/web/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
 # the subset fonts come from build/Resources).
 onestroke_build_web() {
   local dir=build-web prefix strict closure
   onestroke_install_packages "${ONESTROKE_WEB_PACKAGES[@]}" || return 1
   # Emscripten's JavaScript tools find Debian's node modules (acorn) here.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-  prefix=$(tools/webdeps.sh) || return 1
+  prefix=$(tools/web/webdeps.sh) || return 1
   closure=$(onestroke_closure_compiler) || return 1
   strict=$(onestroke_strict)
   mkdir -p "$dir"

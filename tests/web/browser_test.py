@@ -628,7 +628,7 @@ def run(args):
             html = f.read()
         with open(os.path.join(served, "index.html"), "w", encoding="utf-8") as f:
             f.write(html.replace("</body>", "<!-- the second build -->\n</body>"))
-        subprocess.run([sys.executable, os.path.join(args.source, "tools", "offline_files.py"),
+        subprocess.run([sys.executable, os.path.join(args.source, "tools", "web", "offline_files.py"),
                         os.path.join(args.source, "web", "sw.js"), served], check=True, stdout=subprocess.DEVNULL)
         second_version = built_version(served)
         check(second_version != first_version, "a changed file kept the version %s" % first_version)
@@ -867,7 +867,7 @@ def main():
     # The browser itself rather than Debian's wrapper script, which only adds desktop flags.
     parser.add_argument("--chromium", default="/usr/lib/chromium/chromium")
     parser.add_argument("--shots", default=None)
-    # The source tree: its tools/offline_files.py makes the second build.
+    # The source tree: its tools/web/offline_files.py makes the second build.
     parser.add_argument("--source", default=os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                           "..", "..")))
     args = parser.parse_args()

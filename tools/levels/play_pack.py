@@ -7,7 +7,7 @@ scene dump, and the run must end with the level marked passed and the stroke sto
 as its answer. This checks the pack against the game page, not against our model of
 it. Slow (about a second a level); not part of the test suite.
 
-usage: tools/play_pack.py BUILD_DIR [WIDTHxHEIGHT ...]   (default 640x1136 720x1280)
+usage: tools/levels/play_pack.py BUILD_DIR [WIDTHxHEIGHT ...]   (default 640x1136 720x1280)
 """
 import json
 import math

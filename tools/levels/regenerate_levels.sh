@@ -4,9 +4,9 @@
 # from one state of the committed files, then the generator runs again on what it
 # wrote, until nothing changes: it prefers figures the pack already ships, so the first
 # round can still move a figure that the next keeps.
-# Usage: tools/regenerate_levels.sh [BUILD_DIR]   (default build)
+# Usage: tools/levels/regenerate_levels.sh [BUILD_DIR]   (default build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 tool="${1:-build}/bin/leveltool"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
