@@ -140,9 +140,8 @@ CategoryFigures playCategory(HeadlessWorld& world, int catid, std::mt19937& rng)
         d->pushScene(DralGamePage::scene(catid, index));
         d->step(kFrame);
         auto* page = dynamic_cast<DralGamePage*>(d->getCurrentScene()->getChildren().front());
-        const std::vector<int> stroke = page && page->getLevel()
-                                            ? EulerSolver::solve(LevelFigure::fromLevel(*page->getLevel()))
-                                            : std::vector<int>{};
+        const std::vector<int> stroke =
+            page && page->getLevel() ? EulerSolver::solve(page->getLevel()->figure()) : std::vector<int>{};
         if (stroke.empty()) {
             std::printf("  %d:%d has no stroke to follow\n", catid, index);
             d->popScene();
