@@ -15,7 +15,7 @@ bool SideWork::besideTheCaller()
     return false;
 }
 
-void SideWork::run(std::function<void()> work)
+void SideWork::run(const std::function<void()>& work)
 {
     work();
 }

@@ -21,11 +21,11 @@ bool SideWork::besideTheCaller()
     return true;
 }
 
-void SideWork::run(std::function<void()> work)
+void SideWork::run(const std::function<void()>& work)
 {
     wait();
     m_worker = std::make_unique<Worker>();
-    m_worker->thread = std::thread(std::move(work));
+    m_worker->thread = std::thread(work);
 }
 
 bool SideWork::running() const

@@ -24,7 +24,7 @@ public:
     static bool besideTheCaller();
 
     // Starts `work`; work started before and not waited for is waited for first.
-    void run(std::function<void()> work);
+    void run(const std::function<void()>& work);
     // Whether work was started and not waited for yet; always false in place.
     bool running() const;
     // Returns once the work started last has ended; at once when there is none.
