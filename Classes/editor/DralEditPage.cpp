@@ -1,19 +1,18 @@
 #include "editor/DralEditPage.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
+#include "editor/DralEditToolBar.h"
 #include "editor/DralLevelCheck.h"
+#include "editor/DralSeqBox.h"
 #include "editor/FigureEditor.h"
 #include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -26,6 +25,8 @@
 #include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
 #include "services/QZTipLabel.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 using engine::RefCounted;
 using engine::Size;
@@ -35,32 +36,12 @@ namespace {
 
 const char* const kTitleImage = "a/level_list/ll_title_bg.png";
 const char* const kAreaImage = "a/game_page/gp_edit_area.png";
-const char* const kSeqImage = "a/edit_page/ep_btn_seq.png";
-const char* const kSeqPressedImage = "a/edit_page/ep_btn_seq_p.png";
-const char* const kBoxFont = "fonts/Arial.ttf";
-constexpr float kBoxFontSize = 36;
 constexpr float kCategoryFontSize = 60;
 constexpr float kPosFontSize = 24;
 constexpr float kCheckFontSize = 24;
-const engine::Rgb kRose(216, 15, 162);
 const engine::Rgb kCheckPassColor(255, 210, 79);
 const engine::Rgb kCheckFailColor(255, 134, 207);
 constexpr float kFadeSeconds = 0.6f;
-constexpr int kSeqMaxDigits = 10;
-
-// atoi's reading of a number: blanks, a sign, digits; 0 without digits. Out of range
-// clamps instead of wrapping.
-int leadingInteger(const std::string& text)
-{
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
 
 // Dot and line views alike carry a delete button that their tool shows.
 template <typename Views>
@@ -128,12 +109,17 @@ bool findPlace(int levelId, int& categoryId, int& index)
 
 // A page made from an id looks up where its level stands, so that next goes on
 // from there.
-DralEditPage::DralEditPage(int levelId) : m_levelId(levelId)
+DralEditPage::DralEditPage(int levelId)
+    : m_levelId(levelId), m_seqBox([this](const char* what) { return refuseReadOnly(what); })
 {
     findPlace(levelId, m_categoryId, m_levelIndex);
 }
 
-DralEditPage::DralEditPage(int categoryId, int index) : m_levelId(-1), m_categoryId(categoryId), m_levelIndex(index)
+DralEditPage::DralEditPage(int categoryId, int index)
+    : m_levelId(-1),
+      m_seqBox([this](const char* what) { return refuseReadOnly(what); }),
+      m_categoryId(categoryId),
+      m_levelIndex(index)
 {
     if (DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(categoryId, index)) {
         m_levelId = level->level_id;
@@ -186,17 +172,27 @@ bool DralEditPage::init()
         [this](RefCounted* s) { save_toggled(s); }, k);
     placeInMenu(this, save, w - pageScaledSize(save, k).width / 2, y0);
 
-    m_curPosLabel = engine::TextLabel::create("111,222", "Arial", kPosFontSize * dralNarrowScale());
+    m_curPosLabel = engine::TextLabel::create("111,222", kDralFont, kPosFontSize * dralNarrowScale());
     if (m_curPosLabel) {
-        m_curPosLabel->setColor(engine::Rgb(255, 255, 0));
+        m_curPosLabel->setColor(kDralTipYellow);
         // Just under the title bar: inside it, the label would run into the category's name.
         m_curPosLabel->setPosition(w / 2, y1 - m_curPosLabel->getSize().height);
         addChild(m_curPosLabel);
         updateCurPosLabel();
     }
-    addSeqEditBox(y1);
+    m_seqBox.build(this, y1, m_level);
     addArea(ya, ah);
-    const float rowsBottom = addToolRows(ya);
+    DralEditToolBar::Callbacks tools;
+    tools.addDot = [this](RefCounted* s) { add_dot_toggled(s); };
+    tools.delDot = [this](RefCounted* s) { del_dot_toggled(s); };
+    tools.moveDot = [this](RefCounted* s) { move_dot_toggled(s); };
+    tools.showPos = [this](RefCounted* s) { showpos_toggled(s); };
+    tools.addLine = [this](RefCounted* s) { add_line_toggled(s); };
+    tools.delLine = [this](RefCounted* s) { del_line_toggled(s); };
+    tools.oneWay = [this](RefCounted* s) { one_way_toggled(s); };
+    tools.selectAll = [this](RefCounted* s) { select_all_toggled(s); };
+    tools.next = [this](RefCounted* s) { next_toggled(s); };
+    const float rowsBottom = m_toolBar.build(this, ya, tools);
     addCheckLabel(rowsBottom / 2);
 
     m_mode = kDralEditModeMoveDot;
@@ -248,46 +244,6 @@ void DralEditPage::addCategoryToggle(float y0)
     placeInMenu(this, m_categoryToggle, m_visibleSize.width / 2, y0);
 }
 
-void DralEditPage::addSeqEditBox(float y1)
-{
-    engine::Sprite* probe = engine::Sprite::create(kSeqImage);
-    if (!probe) {
-        engine::log("edit page: missing image %s, no sequence box", kSeqImage);
-        return;
-    }
-    const Size q = probe->getSize();
-    engine::NineSliceSprite* background = engine::NineSliceSprite::create(
-        kSeqImage, engine::Rect(0, 0, q.width, q.height), engine::Rect(28, 24, q.width - 56, q.height - 48));
-    if (background) {
-        background->setColor(engine::Rgb(60, 60, 60));
-    }
-    m_seqEditBox = engine::TextBox::create(q, background);
-    if (!m_seqEditBox) {
-        return;
-    }
-    m_seqEditBox->setInputMode(engine::TextBoxInput::Numeric);
-    m_seqEditBox->setFont(kBoxFont, kBoxFontSize);
-    m_seqEditBox->setPlaceholderFont(kBoxFont, kBoxFontSize);
-    // At its own size on 640 and wider; on a narrower screen the whole box shrinks, or
-    // it would reach down over the drawing area.
-    const float narrow = dralNarrowScale();
-    m_seqEditBox->setScale(narrow);
-    m_seqEditBox->setPlaceholder(dralIsChinese() ? "关卡排序" : "order");
-    m_seqEditBox->setFontColor(kRose);
-    m_seqEditBox->setReturnKeyKind(engine::ReturnKeyKind::Done);
-    m_seqEditBox->setPivot(Vec2(0.5f, 0.5f));
-    m_seqEditBox->setListener(this);
-    // Ten digits hold every sequence number and stay legible in the box.
-    m_seqEditBox->setMaxLength(kSeqMaxDigits);
-    if (m_level) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", m_level->seq);
-        m_seqEditBox->setText(text);
-    }
-    m_seqEditBox->setPosition(m_visibleSize.width - q.width * narrow, y1 - q.height * narrow);
-    addChild(m_seqEditBox);
-}
-
 void DralEditPage::addArea(float ya, float ah)
 {
     const float w = m_visibleSize.width;
@@ -312,81 +268,10 @@ void DralEditPage::addArea(float ya, float ah)
     m_areaLayer->addChild(m_dotLayer);
 }
 
-// One tool: a toggle of two image items (item 0 its normal look, item 1 its pressed
-// look), placed edge to edge after the buttons before it in its row by their widths
-// as drawn. (Spaced by their unscaled widths, the buttons drawn at the width scale
-// part on a narrow screen, the row of five running past a 320-pixel screen's right
-// edge, and overlap on a wide one, the first running past the left edge from 720
-// up.) Returns the toggle (null when an image is missing) and measures the item named
-// for its row, scaled.
-engine::ToggleItem* DralEditPage::addTool(const char* normal, const char* pressed,
-                                          void (DralEditPage::*callback)(RefCounted*), float& x, float y,
-                                          bool measureByPressed, Size* measured)
-{
-    const float k = dralWidthScale();
-    engine::ImageItem* off = engine::ImageItem::create(normal, normal);
-    engine::ImageItem* on = engine::ImageItem::create(pressed, pressed);
-    if (!off || !on) {
-        engine::log("edit page: missing image %s, tool left out", off ? pressed : normal);
-        return nullptr;
-    }
-    off->setScale(k);
-    on->setScale(k);
-    const Size size = (measureByPressed ? on : off)->getSize() * k;
-    if (measured) {
-        *measured = size;
-    }
-    engine::ToggleItem* toggle =
-        engine::ToggleItem::create([this, callback](RefCounted* s) { (this->*callback)(s); }, {off, on});
-    placeInMenu(this, toggle, x + size.width / 2, y);
-    x += size.width;
-    return toggle;
-}
-
-// Row 1 hangs from the area picture's bottom edge, row 2 from row 1's; returns the
-// bottom edge of row 2.
-float DralEditPage::addToolRows(float ya)
-{
-    const float k = dralWidthScale();
-    engine::Sprite* probe = engine::Sprite::create("a/edit_page/ep_btn_add_dot_p.png");
-    const float h11 = (probe ? probe->getSize().height : 80) * k;
-    const float r1 = ya - h11 / 2;
-    float x = 0;
-    Size s14;
-    m_addDotToggle = addTool("a/edit_page/ep_btn_add_dot.png", "a/edit_page/ep_btn_add_dot_p.png",
-                             &DralEditPage::add_dot_toggled, x, r1, true, nullptr);
-    m_delDotToggle = addTool("a/edit_page/ep_btn_del_dot.png", "a/edit_page/ep_btn_del_dot_p.png",
-                             &DralEditPage::del_dot_toggled, x, r1, true, nullptr);
-    m_moveDotToggle = addTool("a/edit_page/ep_btn_move_dot.png", "a/edit_page/ep_btn_move_dot_p.png",
-                              &DralEditPage::move_dot_toggled, x, r1, true, nullptr);
-    m_showPosToggle = addTool("a/edit_page/ep_btn_showpos.png", "a/edit_page/ep_btn_showpos_p.png",
-                              &DralEditPage::showpos_toggled, x, r1, true, &s14);
-    if (s14.height == 0) {
-        s14.height = h11;
-    }
-
-    engine::Sprite* probe2 = engine::Sprite::create("a/edit_page/ep_btn_add_line.png");
-    const float h15 = (probe2 ? probe2->getSize().height : 80) * k;
-    const float r2 = r1 - s14.height / 2 - h15 / 2;
-    x = 0;
-    m_addLineToggle = addTool("a/edit_page/ep_btn_add_line.png", "a/edit_page/ep_btn_add_line_p.png",
-                              &DralEditPage::add_line_toggled, x, r2, false, nullptr);
-    m_delLineToggle = addTool("a/edit_page/ep_btn_del_line.png", "a/edit_page/ep_btn_del_line_p.png",
-                              &DralEditPage::del_line_toggled, x, r2, false, nullptr);
-    m_oneWayToggle = addTool("a/edit_page/ep_btn_one_way.png", "a/edit_page/ep_btn_one_way_p.png",
-                             &DralEditPage::one_way_toggled, x, r2, false, nullptr);
-    m_selectAllToggle = addTool("a/edit_page/ep_btn_select_all.png", "a/edit_page/ep_btn_select_all_p.png",
-                                &DralEditPage::select_all_toggled, x, r2, false, nullptr);
-    engine::ImageItem* next = pageImageButton(
-        "edit page", kSeqImage, kSeqPressedImage, [this](RefCounted* s) { next_toggled(s); }, k);
-    placeInMenu(this, next, x + pageScaledSize(next, k).width / 2, r2);
-    return r2 - h15 / 2;
-}
-
 // The live check sits alone under the tool rows, clear of every control.
 void DralEditPage::addCheckLabel(float y)
 {
-    m_checkLabel = engine::TextLabel::create("", "Arial", kCheckFontSize * dralWidthScale());
+    m_checkLabel = engine::TextLabel::create("", kDralFont, kCheckFontSize * dralWidthScale());
     if (!m_checkLabel) {
         engine::log("edit page: the check line could not be made");
         return;
@@ -401,7 +286,7 @@ void DralEditPage::updateCheckLabel()
         return;
     }
     if (m_readOnly) {
-        m_checkLabel->setText(dralIsChinese() ? "图形读不出来：只能查看" : "figure could not be read: read-only");
+        m_checkLabel->setText(dralText(DralTextId::CheckUnreadable));
         m_checkLabel->setColor(kCheckFailColor);
         return;
     }
@@ -460,53 +345,22 @@ void DralEditPage::onEnterStageDone()
     engine::Layer::onEnterStageDone();
     if (!m_level && !m_missingShown) {
         m_missingShown = true;
-        QZTipLabel::showText(dralIsChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
+        QZTipLabel::showText(dralText(DralTextId::LevelNotFound), nullptr);
     }
     if (m_readOnly && !m_missingShown) {
         m_missingShown = true;
         // Two lines: one would run past the screen's edges.
-        QZTipLabel::showText(
-            dralIsChinese() ? "这一关的图形读不出来\n只能查看" : "This level's figure cannot be read:\nread-only",
-            nullptr);
+        QZTipLabel::showText(dralText(DralTextId::FigureUnreadable), nullptr);
     }
 }
 
 // ---- tool state ----
 
-engine::ToggleItem* DralEditPage::getToolToggle(DralEditMode mode) const
-{
-    switch (mode) {
-        case kDralEditModeAddDot:
-            return m_addDotToggle;
-        case kDralEditModeDelDot:
-            return m_delDotToggle;
-        case kDralEditModeMoveDot:
-            return m_moveDotToggle;
-        case kDralEditModeAddLine:
-            return m_addLineToggle;
-        case kDralEditModeDelLine:
-            return m_delLineToggle;
-        case kDralEditModeSelectAll:
-            return m_selectAllToggle;
-        case kDralEditModeOneWay:
-            return m_oneWayToggle;
-    }
-    return nullptr;
-}
-
 void DralEditPage::updateAllToggle()
 {
-    for (engine::ToggleItem* t : {m_addDotToggle, m_delDotToggle, m_moveDotToggle, m_addLineToggle, m_delLineToggle,
-                                  m_selectAllToggle, m_oneWayToggle}) {
-        if (t) {
-            t->setSelectedIndex(0);
-        }
-    }
+    m_toolBar.select(m_mode);
     showAllDelLineMenu(false);
     showAllDelDotMenu(false);
-    if (engine::ToggleItem* t = getToolToggle(m_mode)) {
-        t->setSelectedIndex(1);
-    }
 }
 
 void DralEditPage::showAllDelDotMenu(bool show)
@@ -583,7 +437,7 @@ void DralEditPage::del_line_toggled(RefCounted*)
 void DralEditPage::select_all_toggled(RefCounted*)
 {
     setTool(kDralEditModeSelectAll, " -- dral line -- ");
-    QZTipLabel::showText(dralIsChinese() ? "-- 呵呵 --" : "-- drag the whole figure --", nullptr);
+    QZTipLabel::showText(dralText(DralTextId::DragWholeFigure), nullptr);
 }
 
 void DralEditPage::showpos_toggled(RefCounted* sender)
@@ -636,7 +490,7 @@ bool DralEditPage::saveLevel()
         return false;
     }
     const bool zh = dralIsChinese();
-    const char* notSaved = zh ? "-- 保存失败 --" : "-- not saved --";
+    const char* notSaved = dralText(DralTextId::NotSaved, zh);
     const std::string over = DralLevelCheck::overLimit(*m_level, zh);
     if (!over.empty()) {
         engine::log("edit page: level %d not saved: %s", m_level->level_id,
@@ -700,36 +554,8 @@ void DralEditPage::next_toggled(RefCounted*)
             engine::FadeTransition::create(kFadeSeconds, scene(m_categoryId, m_levelIndex), engine::Rgb(0, 0, 0)));
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? "没有下一关了" : "There is no next level", nullptr);
+    QZTipLabel::showText(dralText(DralTextId::NoNextLevel), nullptr);
 }
-
-// ---- the sequence box ----
-
-void DralEditPage::onEditingBegan(engine::TextBox*) {}
-
-void DralEditPage::onEditingEnded(engine::TextBox* box)
-{
-    engine::log("did editing");
-    const std::string text = box ? box->getText() : "";
-    engine::log("text box:%s", text.c_str());
-    if (!m_level) {
-        return;
-    }
-    const int value = leadingInteger(text);
-    if (value == 0 || value == m_level->seq) {
-        engine::log("--not update seq --");
-        return;
-    }
-    if (refuseReadOnly("a sequence change")) {
-        return;
-    }
-    engine::log("--do update seq --");
-    LevelManager::sharedManager()->updateLevelSeq(m_level->level_id, value);
-}
-
-void DralEditPage::onTextChanged(engine::TextBox*, const std::string&) {}
-
-void DralEditPage::onReturnKey(engine::TextBox*) {}
 
 // ---- touches ----
 
@@ -788,13 +614,13 @@ void DralEditPage::turnLineAt(const Vec2& p)
     const bool zh = dralIsChinese();
     switch (way) {
         case FigureEditor::Way::OneWay:
-            QZTipLabel::showText(zh ? "单向线" : "one-way line", nullptr);
+            QZTipLabel::showText(dralText(DralTextId::OneWayLine, zh), nullptr);
             break;
         case FigureEditor::Way::Turned:
-            QZTipLabel::showText(zh ? "方向已掉转" : "direction turned", nullptr);
+            QZTipLabel::showText(dralText(DralTextId::DirectionTurned, zh), nullptr);
             break;
         case FigureEditor::Way::TwoWay:
-            QZTipLabel::showText(zh ? "双向线" : "two-way line", nullptr);
+            QZTipLabel::showText(dralText(DralTextId::TwoWayLine, zh), nullptr);
             break;
     }
     figureChanged();
@@ -833,13 +659,13 @@ void DralEditPage::handleAddLineMove(const Vec2& p)
 {
     const FigureEditor::ChainResult step = m_editor->chainTo(p);
     if (step.step == FigureEditor::ChainStep::Joined) {
-        QZTipLabel::showText(dralIsChinese() ? "这条线已经存在" : "This line is there already", nullptr);
+        QZTipLabel::showText(dralText(DralTextId::LineExists), nullptr);
         return;
     }
     if (step.step != FigureEditor::ChainStep::Added) {
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? "加线成功" : "Line added", nullptr);
+    QZTipLabel::showText(dralText(DralTextId::LineAdded), nullptr);
     auto a = m_dotViews.find(step.line->d1);
     auto b = m_dotViews.find(step.line->d2);
     if (a != m_dotViews.end() && b != m_dotViews.end()) {

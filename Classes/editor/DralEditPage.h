@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "editor/DralEditMode.h"
-#include "engine/TextBox.h"
+#include "editor/DralEditToolBar.h"
+#include "editor/DralSeqBox.h"
 #include "engine/Layer.h"
 #include "game/DralFigureDeleteDelegate.h"
 
@@ -36,7 +37,7 @@ class DralDotView;
 class DralLineView;
 class FigureEditor;
 
-class DralEditPage : public engine::Layer, public engine::TextBoxListener, public DralFigureDeleteDelegate {
+class DralEditPage : public engine::Layer, public DralFigureDeleteDelegate {
 public:
     static engine::Scene* scene(int levelId);
     static DralEditPage* create(int levelId);
@@ -51,11 +52,6 @@ public:
     void onTouchesUp(const std::vector<engine::Touch*>& touches) override;
     void onTouchesCancel(const std::vector<engine::Touch*>& touches) override;
     void registerTouchHandler() override;
-
-    void onEditingBegan(engine::TextBox* box) override;
-    void onEditingEnded(engine::TextBox* box) override;
-    void onTextChanged(engine::TextBox* box, const std::string& text) override;
-    void onReturnKey(engine::TextBox* box) override;
 
     void back_toggled(engine::RefCounted* sender);
     void save_toggled(engine::RefCounted* sender);
@@ -94,10 +90,9 @@ public:
     DralEditMode getMode() const { return m_mode; }
     const std::map<int, DralDotView*>& getDotViews() const { return m_dotViews; }
     const std::map<int, DralLineView*>& getLineViews() const { return m_lineViews; }
-    engine::ToggleItem* getToolToggle(DralEditMode mode) const;
-    engine::ToggleItem* getShowPosToggle() const { return m_showPosToggle; }
+    const DralEditToolBar& getToolBar() const { return m_toolBar; }
     engine::ToggleItem* getCategoryToggle() const { return m_categoryToggle; }
-    engine::TextBox* getSeqEditBox() const { return m_seqEditBox; }
+    const DralSeqBox& getSeqBox() const { return m_seqBox; }
     engine::TextLabel* getCurPosLabel() const { return m_curPosLabel; }
     engine::TextLabel* getCheckLabel() const { return m_checkLabel; }
     engine::ColorLayer* getAreaLayer() const { return m_areaLayer; }
@@ -110,12 +105,7 @@ private:
 
     void addTitleBar(float y0);
     void addCategoryToggle(float y0);
-    void addSeqEditBox(float y1);
     void addArea(float ya, float ah);
-    float addToolRows(float ya);
-    engine::ToggleItem* addTool(const char* normal, const char* pressed,
-                                void (DralEditPage::*callback)(engine::RefCounted*), float& x, float y,
-                                bool measureByPressed, engine::Size* measured);
     void addCheckLabel(float y);
     void buildFigure();
     void addLineView(DralLine* line);
@@ -133,13 +123,7 @@ private:
     int m_levelId = 0;
     std::map<int, DralDotView*> m_dotViews;    // by dot id
     std::map<int, DralLineView*> m_lineViews;  // by line id
-    engine::ToggleItem* m_addDotToggle = nullptr;
-    engine::ToggleItem* m_delDotToggle = nullptr;
-    engine::ToggleItem* m_moveDotToggle = nullptr;
-    engine::ToggleItem* m_addLineToggle = nullptr;
-    engine::ToggleItem* m_delLineToggle = nullptr;
-    engine::ToggleItem* m_selectAllToggle = nullptr;
-    engine::ToggleItem* m_oneWayToggle = nullptr;
+    DralEditToolBar m_toolBar;                 // the two rows of tools
     engine::Size m_visibleSize;
     engine::Vec2 m_touchLocation;  // where the touch began; in select-all, the last move
     engine::Vec2 m_curPos;         // last touch point in the area's coordinates
@@ -150,13 +134,12 @@ private:
     engine::Layer* m_lineLayer = nullptr;
     engine::Layer* m_dotLayer = nullptr;
     engine::Size m_areaSize;
-    engine::TextBox* m_seqEditBox = nullptr;
+    DralSeqBox m_seqBox;                     // the sequence number; writes it when an edit ends
     DralLevel* m_level = nullptr;            // not owned; null when the level cannot be found
     std::unique_ptr<FigureEditor> m_editor;  // edits m_level; null without one
     int m_categoryId = 0;
     int m_levelIndex = -1;  // -1: no category position
 
-    engine::ToggleItem* m_showPosToggle = nullptr;
     engine::ToggleItem* m_categoryToggle = nullptr;
     engine::TextLabel* m_checkLabel = nullptr;  // the live check; null if it could not be made
     bool m_readOnly = false;                    // the stored figure could not be read: nothing is written

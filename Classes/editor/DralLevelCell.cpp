@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
 #include "layout/DralLayout.h"
+#include "layout/DralStyle.h"
 
 namespace {
 const char* const kCellImage = "a/level_list/ll_cell_bg.png";
@@ -43,8 +44,8 @@ bool DralLevelCell::init()
         engine::log("level cell: missing image %s", kCellImage);
     }
 
-    m_levelLabel = engine::TextLabel::create("A", "Arial", kLevelFontSize * dralNarrowScale());
-    m_infoLabel = engine::TextLabel::create("A", "Arial", kInfoFontSize * dralNarrowScale());
+    m_levelLabel = engine::TextLabel::create("A", kDralFont, kLevelFontSize * dralNarrowScale());
+    m_infoLabel = engine::TextLabel::create("A", kDralFont, kInfoFontSize * dralNarrowScale());
     if (!m_levelLabel || !m_infoLabel) {
         return false;
     }
@@ -53,7 +54,7 @@ bool DralLevelCell::init()
     m_levelLabel->setPivot(engine::Vec2(0, 0));
     m_levelLabel->setHorizontalAlignment(engine::HorizontalAlign::Left);
     m_levelLabel->setVerticalAlignment(engine::VerticalAlign::Center);
-    m_levelLabel->setColor(engine::Rgb(216, 15, 162));
+    m_levelLabel->setColor(kDralRose);
     addChild(m_levelLabel);
 
     m_infoLabel->setPosition(ww / 2, (ch - lh) / 2);

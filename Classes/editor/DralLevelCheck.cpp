@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "data/DralLevel.h"
+#include "layout/DralTexts.h"
 #include "rules/EulerSolver.h"
 #include "rules/LevelFigure.h"
 #include "rules/LevelLimits.h"
@@ -17,22 +17,15 @@ namespace {
 // Sample spacing of the replayed drag, as leveltool's check uses.
 constexpr float kDragStep = 4;
 
-std::string format(const char* pattern, int a, int b = 0)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
 std::string connectedText(const RuleResult& r, bool zh)
 {
     if (r.count >= 2) {
-        return format(zh ? "%d 个部分没有连在一起" : "%d parts not joined", r.count);
+        return dralTextFormat(DralTextId::PartsNotJoined, zh, r.count);
     }
     if (r.first >= 0) {
-        return format(zh ? "点 %d 不在任何线上" : "dot %d is on no line", r.first);
+        return dralTextFormat(DralTextId::DotOnNoLine, zh, r.first);
     }
-    return zh ? "还没有线" : "no lines yet";
+    return dralText(DralTextId::NoLinesYet, zh);
 }
 
 const FigureDot* dotOf(const LevelFigure& f, int id)
@@ -49,9 +42,9 @@ std::string spacingText(const LevelFigure& f, const RuleResult& r, bool zh)
     const FigureDot* b = dotOf(f, r.second);
     const bool seenOverlapping = a && b && std::hypot(a->x - b->x, a->y - b->y) < 2 * kDralVisibleDotRadius;
     if (seenOverlapping) {
-        return format(zh ? "点 %d 和点 %d 重叠" : "dots %d and %d overlap", r.first, r.second);
+        return dralTextFormat(DralTextId::DotsOverlap, zh, r.first, r.second);
     }
-    return format(zh ? "点 %d 和点 %d 靠得太近" : "dots %d and %d are too close together", r.first, r.second);
+    return dralTextFormat(DralTextId::DotsTooClose, zh, r.first, r.second);
 }
 
 // A line that crosses a dot's visible disc passes over it; one that only grazes its hit
@@ -73,9 +66,9 @@ std::string clearanceText(const LevelFigure& f, const RuleResult& r, bool zh)
         seenOver = std::hypot(a->x + t * dx - c->x, a->y + t * dy - c->y) < kDralVisibleDotRadius;
     }
     if (seenOver) {
-        return format(zh ? "线 %d 从点 %d 上经过" : "line %d passes over dot %d", r.first, r.second);
+        return dralTextFormat(DralTextId::LineOverDot, zh, r.first, r.second);
     }
-    return format(zh ? "线 %d 离点 %d 太近" : "line %d passes too close to dot %d", r.first, r.second);
+    return dralTextFormat(DralTextId::LineNearDot, zh, r.first, r.second);
 }
 
 // A dot drawn wholly inside the picture is not off it, only too near its edge for a finger.
@@ -87,26 +80,26 @@ std::string insideText(const LevelFigure& f, const RuleResult& r, bool zh)
                             d->x + rad <= kDralAreaPictureLeft + kDralAreaPictureSize && d->y - rad >= 0 &&
                             d->y + rad <= kDralAreaPictureSize;
     if (seenInside) {
-        return format(zh ? "点 %d 离画板边缘太近" : "dot %d is too close to the edge of the area", r.first);
+        return dralTextFormat(DralTextId::DotNearEdge, zh, r.first);
     }
-    return format(zh ? "点 %d 超出了画板" : "dot %d is off the drawing area", r.first);
+    return dralTextFormat(DralTextId::DotOffArea, zh, r.first);
 }
 
 std::string failureText(const LevelFigure& f, const RuleResult& r, bool zh)
 {
     switch (r.rule) {
         case LevelRule::LineEnds:
-            return format(zh ? "线 %d 连着不存在的点" : "line %d names a missing dot", r.first);
+            return dralTextFormat(DralTextId::LineMissingDot, zh, r.first);
         case LevelRule::NoLoop:
-            return format(zh ? "线 %d 的两端是同一个点" : "line %d joins a dot to itself", r.first);
+            return dralTextFormat(DralTextId::LineToItself, zh, r.first);
         case LevelRule::UniqueLine:
-            return format(zh ? "点 %d 和点 %d 之间有两条线" : "dots %d and %d are joined twice", r.first, r.second);
+            return dralTextFormat(DralTextId::DotsJoinedTwice, zh, r.first, r.second);
         case LevelRule::Connected:
             return connectedText(r, zh);
         case LevelRule::OddDegree:
-            return format(zh ? "%d 个点连着奇数条线" : "%d dots with an odd number of lines", r.count);
+            return dralTextFormat(DralTextId::OddDots, zh, r.count);
         case LevelRule::Directions:
-            return zh ? "单向线的方向让图形无法一笔画出" : "the one-way lines allow no stroke";
+            return dralText(DralTextId::OneWayNoStroke, zh);
         case LevelRule::Spacing:
             return spacingText(f, r, zh);
         case LevelRule::Clearance:
@@ -114,9 +107,9 @@ std::string failureText(const LevelFigure& f, const RuleResult& r, bool zh)
         case LevelRule::Inside:
             return insideText(f, r, zh);
         case LevelRule::Centred:
-            return zh ? "图形没有放在画板中间" : "the figure is off the middle of the area";
+            return dralText(DralTextId::FigureOffMiddle, zh);
         case LevelRule::Margin:
-            return zh ? "边上的点离画板边缘太近" : "a dot is too close to the edge of the area";
+            return dralText(DralTextId::EdgeDotNearEdge, zh);
         case LevelRule::Count:
             break;
     }
@@ -130,10 +123,10 @@ std::string DralLevelCheck::overLimit(const DralLevel& level, bool zh)
     const int dots = int(level.dotmap.size());
     const int lines = int(level.linemap.size());
     if (dots > kDralMaxLevelDots) {
-        return format(zh ? "%d 个点：最多 %d 个" : "%d dots: at most %d", dots, kDralMaxLevelDots);
+        return dralTextFormat(DralTextId::TooManyDots, zh, dots, kDralMaxLevelDots);
     }
     if (lines > kDralMaxLevelLines) {
-        return format(zh ? "%d 条线：最多 %d 条" : "%d lines: at most %d", lines, kDralMaxLevelLines);
+        return dralTextFormat(DralTextId::TooManyLines, zh, lines, kDralMaxLevelLines);
     }
     return "";
 }
@@ -152,7 +145,7 @@ DralLevelCheck::Verdict DralLevelCheck::check(const DralLevel& level, bool zh)
     }
     const std::vector<int> stroke = EulerSolver::solve(figure);
     if (stroke.empty() || !StrokeReplay::drag(figure, stroke, PlayArea().dotSize, kDragStep, nullptr)) {
-        return {false, zh ? "手指画不出这条一笔路线" : "a finger cannot follow the one stroke"};
+        return {false, dralText(DralTextId::FingerCannotFollow, zh)};
     }
-    return {true, zh ? "可以一笔画出" : "can be traced in one stroke"};
+    return {true, dralText(DralTextId::Traceable, zh)};
 }

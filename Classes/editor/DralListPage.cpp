@@ -17,6 +17,8 @@
 #include "layout/DralLayout.h"
 #include "layout/PageButtons.h"
 #include "services/DralMusic.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 using engine::RefCounted;
 using engine::Size;
@@ -200,5 +202,5 @@ void DralListPage::add_toggled(RefCounted*)
         return;  // logged by the manager; nothing to open
     }
     engine::Theatre::shared()->pushScene(
-        engine::FadeTransition::create(kFadeSeconds, DralEditPage::scene(id), engine::Rgb(216, 15, 162)));
+        engine::FadeTransition::create(kFadeSeconds, DralEditPage::scene(id), kDralRose));
 }

@@ -17,6 +17,8 @@
 #include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
 #include "services/QZTipLabel.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 namespace {
 
@@ -24,16 +26,12 @@ const char* const kDotGrayImage = "a/game_page/gp_dot_gray.png";
 const char* const kDotRoseImage = "a/game_page/gp_dot_roseo.png";
 const char* const kDotStarImage = "a/game_page/gp_dot_star.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
-const char* const kPosFont = "Arial";
+const char* const kPosFont = kDralFont;
 constexpr float kPosFontSize = 18;
-const engine::Rgb kPosColor(255, 255, 0);
+const engine::Rgb kPosColor = kDralTipYellow;
 const engine::Rgb kPosShadowColor(40, 8, 34);
 constexpr float kPosShadowOffset = 1.5f;
 constexpr float kStarTurnSeconds = 1.36f;
-
-// Editor only: tapping delete on a dot that still has lines is refused with this.
-const char* const kDotHasLinesTipZh = "请先删除所有与圆点关联的线";
-const char* const kDotHasLinesTipEn = "Delete the lines at this dot first";
 
 }  // namespace
 
@@ -211,7 +209,7 @@ void DralDotView::del_dot_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log(" -- del dot toggled -- ");
     if (!m_lineViews.empty()) {
-        QZTipLabel::showText(dralIsChinese() ? kDotHasLinesTipZh : kDotHasLinesTipEn, nullptr);
+        QZTipLabel::showText(dralText(DralTextId::DotHasLines), nullptr);
         return;
     }
     if (m_deleteDelegate) {

@@ -21,7 +21,6 @@
 #include "engine/Transition.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "layout/DralLayout.h"
@@ -32,14 +31,13 @@
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
 #include "rules/StrokeHint.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 namespace {
 
 const char* const kAreaImage = "a/game_page/gp_edit_area.png";
-const char* const kTitleZh = "一笔画出下面的图形";
-const char* const kTitleEn = "Draw the shape below with one touch!";
-const char* const kLabelFont = "Arial";
-const engine::Rgb kLabelColor(175, 12, 132);
+const engine::Rgb kLabelColor = kDralDeepRose;
 constexpr float kTitleFontSize = 28;
 constexpr float kLevelFontSize = 24;
 
@@ -51,39 +49,12 @@ constexpr float kFadeSeconds = 0.18f;
 
 constexpr float kNextLevelFadeSeconds = 0.6f;
 
-const char* const kUndrawableZh = "图形不完整，无法过关";
-const char* const kUndrawableEn = "Figure incomplete: cannot pass";
-const char* const kNotSavedZh = "进度未能保存，稍后再试";
-const char* const kNotSavedEn = "Progress not saved, will retry";
-const char* const kOneWayTipZh = "带箭头的线只能顺着箭头画";
-const char* const kOneWayTipEn = "Lines with arrows: one way only";
 // Set once the player has been told about one-way lines, so the tip comes only with
 // the first level that has them.
 const char* const kOneWayTipKey = "DRAL_ONEWAY_TIP_SHOWN";
 
-// A tick of the device at each step of the stroke and a longer one at the pass, where it
-// can (a phone's browser); they follow the sound switch.
-constexpr int kStepBuzzMs = 12;
-constexpr int kPassBuzzMs = 70;
-
-void buzz(int milliseconds)
-{
-    if (DralMusic::sharedMusic()->m_isMusicOn)
-        engine::Vibration::pulse(milliseconds);
-}
-
 const char* const kHintImage = "a/game_page/gp_btn_hint.png";
 const char* const kHintPressedImage = "a/game_page/gp_btn_hint_p.png";
-// A hint shows for about two seconds: four pulses of half a second.
-constexpr float kPulseHalf = 0.25f;
-constexpr unsigned kPulses = 4;
-constexpr float kButtonPulseGrowth = 1.2f;  // the title bar's buttons stay on the screen
-constexpr int kHintActionTag = 2020;
-constexpr int kShakeActionTag = 2021;
-// The stroke's end shakes sideways when the stroke can no longer be finished.
-constexpr float kShakeStep = 0.05f;
-constexpr float kShakeDistance = 8;
-
 void fadeInAfter(engine::Node* node, float delay)
 {
     node->setOpacity(0);
@@ -108,7 +79,10 @@ DralGamePage* DralGamePage::create(int categoryId, int index)
     return engine::adoptOrDelete(page, page->init());
 }
 
-DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId), m_levelIndex(index)
+DralGamePage::DralGamePage(int categoryId, int index)
+    : m_categoryId(categoryId),
+      m_levelIndex(index),
+      m_feedback(m_dotViews, m_lineViews, [this](const DralLineView* line) { return isLineAdded(line); })
 {
     DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(categoryId, index);
     if (level) {
@@ -117,12 +91,7 @@ DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId)
     }
 }
 
-DralGamePage::~DralGamePage()
-{
-    if (m_hintTip) {
-        m_hintTip->release();
-    }
-}
+DralGamePage::~DralGamePage() = default;
 
 bool DralGamePage::init()
 {
@@ -179,13 +148,14 @@ float DralGamePage::addButtons()
     placeInMenu(this, restart, w - r.width, y0);
     m_undoButton = undo;
     m_hintButton = hint;
+    m_feedback.setUndoButton(undo);
     return b.height;
 }
 
 void DralGamePage::addTitle(float y1)
 {
     m_titleLabel =
-        engine::TextLabel::create(dralIsChinese() ? kTitleZh : kTitleEn, kLabelFont, dralWidthScale() * kTitleFontSize);
+        engine::TextLabel::create(dralText(DralTextId::GameTitle), kDralFont, dralWidthScale() * kTitleFontSize);
     if (!m_titleLabel) {
         engine::log("game page: title label could not be made");
         return;
@@ -272,14 +242,14 @@ void DralGamePage::tellAboutOneWayLines()
     if (!store->getTextSetting(kOneWayTipKey).empty()) {
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? kOneWayTipZh : kOneWayTipEn, nullptr);
+    QZTipLabel::showText(dralText(DralTextId::OneWayTip), nullptr);
     store->setTextSetting(kOneWayTipKey, "shown");
     store->flush();
 }
 
 void DralGamePage::sayFigureNotWhole()
 {
-    QZTipLabel::showText(dralIsChinese() ? kUndrawableZh : kUndrawableEn, nullptr);
+    QZTipLabel::showText(dralText(DralTextId::FigureNotWhole), nullptr);
 }
 
 // The rules see the figure where the views stand and a dot as large as its view,
@@ -332,13 +302,8 @@ void DralGamePage::addLineView(DralLine* line)
 
 void DralGamePage::addLevelLabel()
 {
-    char text[64];
-    if (dralIsChinese()) {
-        std::snprintf(text, sizeof text, "第%d关", m_levelIndex + 1);
-    } else {
-        std::snprintf(text, sizeof text, "LEVEL %d", m_levelIndex + 1);
-    }
-    m_levelLabel = engine::TextLabel::create(text, kLabelFont, dralWidthScale() * kLevelFontSize);
+    const std::string text = dralTextFormat(DralTextId::LevelNumber, dralIsChinese(), m_levelIndex + 1);
+    m_levelLabel = engine::TextLabel::create(text, kDralFont, dralWidthScale() * kLevelFontSize);
     if (!m_levelLabel) {
         engine::log("game page: level label could not be made");
         return;
@@ -406,21 +371,17 @@ void DralGamePage::showStep(StrokeRules::Step step)
         return;
     }
     if (step == StrokeRules::Step::WrongWay) {
-        DralMusic::sharedMusic()->playRefusedMusic();
+        m_feedback.refuseStep();
         return;
     }
-    DralMusic::sharedMusic()->playDotTouchedMusic();
-    buzz(kStepBuzzMs);
     DralDotView* dot = m_dotViews.at(m_rules.touchedDots().back());
-    dot->setDotState(kDralDotStateTouched);
+    DralLineView* line = nullptr;
     if (step == StrokeRules::Step::Extended) {
-        DralLineView* line = m_lineViews.at(m_rules.addedLines().back());
-        line->setLineState(kDralLineStateTouched);
+        line = m_lineViews.at(m_rules.addedLines().back());
         m_addedLines.push_back(line);
-        m_touchedDots.back()->stopRipple();
     }
+    m_feedback.showStep(dot, line, m_touchedDots.empty() ? nullptr : m_touchedDots.back());
     m_touchedDots.push_back(dot);
-    dot->startRipple();
     checkDeadEnd();
 }
 
@@ -438,111 +399,7 @@ void DralGamePage::checkDeadEnd()
     if (back <= 0) {
         return;  // no stroke on this figure can be finished: nothing to offer
     }
-    shakeStrokeEnd();
-    pulseUndo();
-    showHintTip(deadEndText(back));
-}
-
-std::string DralGamePage::undoText(int steps)
-{
-    char text[64];
-    if (dralIsChinese()) {
-        std::snprintf(text, sizeof text, "撤销 %d 步", steps);
-    } else {
-        std::snprintf(text, sizeof text, steps == 1 ? "undo %d step" : "undo %d steps", steps);
-    }
-    return text;
-}
-
-std::string DralGamePage::deadEndText(int steps)
-{
-    return (dralIsChinese() ? "此路不通：" : "Dead end: ") + undoText(steps);
-}
-
-void DralGamePage::shakeStrokeEnd()
-{
-    if (m_touchedDots.empty()) {
-        return;
-    }
-    DralDotView* end = m_touchedDots.back();
-    if (end->findAction(kShakeActionTag)) {
-        return;  // shaking already; it ends where it began
-    }
-    const engine::Vec2 home = end->getPosition();
-    const float d = kShakeDistance * dralWidthScale();
-    engine::Action* shake = engine::Sequence::create({
-        engine::MoveTo::create(kShakeStep, home + engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home + engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home - engine::Vec2(d, 0)),
-        engine::MoveTo::create(kShakeStep, home),
-    });
-    shake->setTag(kShakeActionTag);
-    end->startAction(shake);
-}
-
-// One hint tip at a time: a new one takes the place of the last.
-void DralGamePage::showHintTip(const std::string& text)
-{
-    if (m_hintTip) {
-        m_hintTip->removeFromParent();
-        m_hintTip->release();
-        m_hintTip = nullptr;
-    }
-    m_hintTip = QZTipLabel::showText(text, nullptr);
-    if (m_hintTip) {
-        m_hintTip->retain();
-    }
-}
-
-// A node grows and shrinks back a few times, then stands at its own scale again. A
-// node already pulsing goes on as it is.
-void DralGamePage::pulse(engine::Node* node, float growth)
-{
-    if (!node || node->findAction(kHintActionTag)) {
-        return;
-    }
-    const float scale = node->getScale();
-    std::vector<engine::TimedAction*> beats;
-    for (unsigned i = 0; i < kPulses; ++i) {
-        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale * growth));
-        beats.push_back(engine::ScaleTo::create(kPulseHalf, scale));
-    }
-    engine::Action* pulses = engine::Sequence::create(beats);
-    pulses->setTag(kHintActionTag);
-    node->startAction(pulses);
-}
-
-void DralGamePage::pulseUndo()
-{
-    pulse(m_undoButton, kButtonPulseGrowth);
-}
-
-// The line blinks rose while its far dot pulses; a line the finger traces meanwhile
-// stays lit.
-void DralGamePage::pulseLine(int lineId)
-{
-    auto it = m_lineViews.find(lineId);
-    if (it == m_lineViews.end()) {
-        return;
-    }
-    DralLineView* line = it->second;
-    if (line->findAction(kHintActionTag)) {
-        return;
-    }
-    std::vector<engine::TimedAction*> blinks;
-    for (unsigned i = 0; i < kPulses; ++i) {
-        blinks.push_back(engine::Invoke::create([line] { line->setLineState(kDralLineStateTouched); }));
-        blinks.push_back(engine::Delay::create(kPulseHalf));
-        blinks.push_back(engine::Invoke::create([this, line] {
-            if (!isLineAdded(line))
-                line->setLineState(kDralLineStateNormal);
-        }));
-        blinks.push_back(engine::Delay::create(kPulseHalf));
-    }
-    engine::Action* blink = engine::Sequence::create(blinks);
-    blink->setTag(kHintActionTag);
-    line->startAction(blink);
+    m_feedback.showDeadEnd(m_touchedDots.empty() ? nullptr : m_touchedDots.back(), back);
 }
 
 void DralGamePage::hint_toggled(engine::RefCounted* /*sender*/)
@@ -553,20 +410,8 @@ void DralGamePage::hint_toggled(engine::RefCounted* /*sender*/)
         return;
     }
     const StrokeHint hint = StrokeHint::forStroke(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
-    switch (hint.kind) {
-        case StrokeHint::Kind::None:
-            return;
-        case StrokeHint::Kind::Start:
-            pulse(m_dotViews.at(hint.dot));
-            break;
-        case StrokeHint::Kind::NextLine:
-            pulseLine(hint.line);
-            pulse(m_dotViews.at(hint.dot));
-            break;
-        case StrokeHint::Kind::Undo:
-            pulseUndo();
-            showHintTip(undoText(hint.undoSteps));
-            break;
+    if (!m_feedback.showHint(hint)) {
+        return;
     }
     m_hintUsed = true;
 }
@@ -620,10 +465,10 @@ void DralGamePage::showPassWhenReady(const PendingPass& pass)
     if (!pass.noteKept || !pass.recorded || !isOnStage()) {
         return;
     }
-    buzz(kPassBuzzMs);
+    m_feedback.showPass();
     DralPassPage::showWithDelegate(this, pass.hasNext);
     if (!pass.saved) {
-        QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
+        QZTipLabel::showText(dralText(DralTextId::PassNotSaved), nullptr);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "rules/StrokeRules.h"
 #include "engine/Layer.h"
+#include "game/DralGameFeedback.h"
 #include "game/DralPassPageDelegate.h"
 
 namespace engine {
@@ -29,7 +30,6 @@ struct DralLine;
 class DralCurLineView;
 class DralDotView;
 class DralLineView;
-class QZTipLabel;
 
 class DralGamePage : public engine::Layer, public DralPassPageDelegate {
 public:
@@ -61,10 +61,6 @@ public:
     // button and how many steps to take back.
     void hint_toggled(engine::RefCounted* sender);
 
-    // The tip's words for taking back `steps` steps, in the interface's language.
-    static std::string undoText(int steps);
-    static std::string deadEndText(int steps);
-
     // The rules (StrokeRules, played on the figure as the views show it), in the
     // drawing area's coordinates.
     DralDotView* touchedDot(const engine::Vec2& p) const;
@@ -91,8 +87,6 @@ public:
     bool isHintUsed() const { return m_hintUsed; }
 
 private:
-    static constexpr float kPulseGrowth = 1.4f;
-
     DralGamePage(int categoryId, int index);
 
     float addButtons();
@@ -121,11 +115,6 @@ private:
     void tellAboutOneWayLines();
     void hideCurLine();
     void checkDeadEnd();
-    void shakeStrokeEnd();
-    void pulse(engine::Node* node, float growth = kPulseGrowth);
-    void showHintTip(const std::string& text);
-    void pulseUndo();
-    void pulseLine(int lineId);
 
     int m_categoryId = 0;
     int m_levelIndex = 0;
@@ -150,5 +139,5 @@ private:
     engine::MenuItem* m_undoButton = nullptr;  // likewise
     bool m_hintUsed = false;                   // a hint was shown on this page
     bool m_deadEndSaid = false;                // the stroke cannot be finished, and the player was told
-    QZTipLabel* m_hintTip = nullptr;           // retained: the last hint or dead-end tip, maybe faded and gone
+    DralGameFeedback m_feedback;               // the sounds, lights, shakes, pulses and tips the stroke brings
 };

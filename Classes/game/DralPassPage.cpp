@@ -15,20 +15,18 @@
 #include "layout/DralLayout.h"
 #include "game/DralPassPageDelegate.h"
 #include "services/DralLanguage.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 namespace {
 
 const char* const kPanelImage = "a/pass_page/pass_page_bg.png";
-const char* const kTitleZh = "过关成功";
-const char* const kTitleEn = "Well done!";
-const char* const kTitleFont = "Arial";
+const char* const kTitleFont = kDralFont;
 constexpr float kTitleFontSize = 72;
-const engine::Rgb kTitleColor(216, 15, 162);
-const char* const kCompleteZh = "本类关卡全部完成！";
-const char* const kCompleteEn = "Category complete!";
+const engine::Rgb kTitleColor = kDralRose;
 constexpr float kCompleteFontSize = 28;
 constexpr float kCompleteDrop = 0.06f;  // of the panel's height, below the middle line
-const engine::Rgb kCompleteColor(175, 12, 132);
+const engine::Rgb kCompleteColor = kDralDeepRose;
 constexpr uint8_t kMaskOpacity = 98;
 constexpr float kMaskFadeSeconds = 0.4f;
 constexpr float kPopSeconds = 0.6f;
@@ -82,7 +80,7 @@ bool DralPassPage::init()
     }
 
     const bool chinese = dralIsChinese();
-    m_titleLabel = engine::TextLabel::create(chinese ? kTitleZh : kTitleEn, kTitleFont, kTitleFontSize);
+    m_titleLabel = engine::TextLabel::create(dralText(DralTextId::PassTitle, chinese), kTitleFont, kTitleFontSize);
     if (m_titleLabel) {
         m_titleLabel->setScale(a);
         m_titleLabel->setColor(kTitleColor);
@@ -108,8 +106,7 @@ bool DralPassPage::init()
 void DralPassPage::addCompleteLine(float y)
 {
     const float a = AREA_SCALE();
-    m_completeLabel =
-        engine::TextLabel::create(dralIsChinese() ? kCompleteZh : kCompleteEn, kTitleFont, kCompleteFontSize);
+    m_completeLabel = engine::TextLabel::create(dralText(DralTextId::CategoryComplete), kTitleFont, kCompleteFontSize);
     if (!m_completeLabel)
         return;
     m_completeLabel->setScale(a);

@@ -5,6 +5,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
 #include "layout/DralLayout.h"
+#include "layout/DralStyle.h"
 
 using namespace engine;
 
@@ -12,8 +13,8 @@ namespace {
 
 const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
 const char* const kLockedImage = "a/level_page/level_btn_locked.png";
-const char* const kNumberFont = "fonts/Piximisa.ttf";
-const Rgb kNumberColor(216, 15, 162);
+const char* const kNumberFont = kDralNumberFontFile;
+const Rgb kNumberColor = kDralRose;
 const Rgb kNumberPressedColor(255, 255, 255);
 constexpr float kNumberFontSize = 70;
 // The number keeps to the middle of the tile: at most this share of its width, so the

@@ -21,6 +21,8 @@
 #include "services/DralLanguage.h"
 #include "services/DralMusic.h"
 #include "services/QZTipLabel.h"
+#include "layout/DralStyle.h"
+#include "layout/DralTexts.h"
 
 using namespace engine;
 
@@ -29,7 +31,7 @@ namespace {
 constexpr int kButtonsPerPage = 20;
 constexpr int kColumns = 4;
 constexpr int kRows = 5;
-const Rgb kTitleColor(216, 15, 162);
+const Rgb kTitleColor = kDralRose;
 const char* const kLockedImage = "a/level_page/level_btn_locked.png";
 const char* const kLockedPressedImage = "a/level_page/level_btn_locked_p.png";
 const char* const kUnlockedImage = "a/level_page/level_btn_unlocked.png";
@@ -200,18 +202,18 @@ void DralLevelPage::addBackMenu(float& backHeight)
 void DralLevelPage::addTitle(float backHeight)
 {
     const float k = dralWidthScale();
-    std::string name = dralIsChinese() ? "关卡" : "LEVELS";
+    std::string name = dralText(DralTextId::LevelsTitle);
     for (DralCategory* category : LevelManager::sharedManager()->m_categories) {
         if (category && category->catid == m_catid)
             name = dralCategoryName(m_catid, category->catname);
     }
-    auto* title = TextLabel::create(name, "Arial", k * 60);
+    auto* title = TextLabel::create(name, kDralFont, k * 60);
     title->setColor(kTitleColor);
     title->setPosition(m_visibleSize.width / 2, m_visibleSize.height - backHeight / 2);
     addChild(title);
     m_title = title;
 
-    m_counter = TextLabel::create("0 / 0", "Arial", k * kCounterFontSize);
+    m_counter = TextLabel::create("0 / 0", kDralFont, k * kCounterFontSize);
     if (!m_counter)
         return;
     m_counter->setColor(kCounterColor);
@@ -342,7 +344,7 @@ void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
         }
         return;
     }
-    QZTipLabel::showText(dralIsChinese() ? "请先完成前面的关卡" : "Please pass the front levels first!", nullptr);
+    QZTipLabel::showText(dralText(DralTextId::PassEarlierFirst), nullptr);
 }
 
 void DralLevelPage::back_toggled(RefCounted*)

@@ -4,12 +4,13 @@
 #include "engine/TextLabel.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
+#include "layout/DralStyle.h"
 
 namespace {
 
 const char* const kSpinnerImage = "progress_indicator/progress_indicator.png";
 const char* const kCaptionText = "加载中";
-const char* const kCaptionFont = "Arial";
+const char* const kCaptionFont = kDralFont;
 constexpr float kCaptionFontSize = 24;
 const engine::Rgb kCaptionColor(131, 131, 131);
 constexpr float kTurnSeconds = 1.36f;

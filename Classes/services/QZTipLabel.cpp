@@ -7,12 +7,13 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/platform/Log.h"
+#include "layout/DralStyle.h"
 
 namespace {
 
 const char* const kTipFont = "Helvetica";
 constexpr float kTipFontSize = 36;
-const engine::Rgb kTipColor(255, 255, 0);
+const engine::Rgb kTipColor = kDralTipYellow;
 const engine::Rgba kBackingColor(30, 10, 26, 200);
 constexpr float kBackingPadX = 24;
 constexpr float kBackingPadY = 10;

@@ -117,10 +117,10 @@ TEST_F(EditPageTest, OpensOnMoveDotWithNothingShown)
     ASSERT_NE(page->getLevel(), nullptr);
     EXPECT_EQ(page->getLevelId(), 11);
     EXPECT_EQ(page->getMode(), kDralEditModeMoveDot);
-    EXPECT_EQ(page->getToolToggle(kDralEditModeMoveDot)->getSelectedIndex(), 1u);
+    EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeMoveDot)->getSelectedIndex(), 1u);
     for (DralEditMode m : {kDralEditModeAddDot, kDralEditModeDelDot, kDralEditModeAddLine, kDralEditModeDelLine,
                            kDralEditModeSelectAll}) {
-        EXPECT_EQ(page->getToolToggle(m)->getSelectedIndex(), 0u) << m;
+        EXPECT_EQ(page->getToolBar().getToolToggle(m)->getSelectedIndex(), 0u) << m;
     }
     EXPECT_EQ(page->getDotViews().size(), 4u);
     EXPECT_EQ(page->getLineViews().size(), 3u);
@@ -129,7 +129,7 @@ TEST_F(EditPageTest, OpensOnMoveDotWithNothingShown)
         EXPECT_FALSE(dot->isPosShown());
     }
     EXPECT_EQ(page->getCurPosLabel()->getText(), "id:11 [0,0]");
-    EXPECT_EQ(page->getSeqEditBox()->getText(), "1");
+    EXPECT_EQ(page->getSeqBox().getSeqEditBox()->getText(), "1");
     EXPECT_EQ(page->getCategoryToggle()->getSelectedIndex(), 0u);
     EXPECT_TRUE(logContains("start create edit page view:11"));
     EXPECT_TRUE(logContains("level id:11 catid:1"));
@@ -142,47 +142,47 @@ TEST_F(EditPageTest, OpensOnMoveDotWithNothingShown)
 TEST_F(EditPageTest, ToolButtonsShowOneToolAndTheDeleteButtonsOfIt)
 {
     DralEditPage* page = open(1, 0);
-    page->getToolToggle(kDralEditModeDelDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelDot)->activate();
     EXPECT_EQ(page->getMode(), kDralEditModeDelDot);
     for (auto& [id, dot] : page->getDotViews()) {
         EXPECT_TRUE(dot->isDelMenuShown()) << id;
     }
-    page->getToolToggle(kDralEditModeDelLine)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelLine)->activate();
     for (auto& [id, dot] : page->getDotViews()) {
         EXPECT_FALSE(dot->isDelMenuShown()) << id;
     }
     for (auto& [id, line] : page->getLineViews()) {
         EXPECT_TRUE(line->isDelMenuShown()) << id;
     }
-    EXPECT_EQ(page->getToolToggle(kDralEditModeDelDot)->getSelectedIndex(), 0u);
+    EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeDelDot)->getSelectedIndex(), 0u);
 
     // Tapping the active tool again leaves it active and pressed.
-    page->getToolToggle(kDralEditModeDelLine)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelLine)->activate();
     EXPECT_EQ(page->getMode(), kDralEditModeDelLine);
-    EXPECT_EQ(page->getToolToggle(kDralEditModeDelLine)->getSelectedIndex(), 1u);
+    EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeDelLine)->getSelectedIndex(), 1u);
 
-    page->getToolToggle(kDralEditModeMoveDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeMoveDot)->activate();
     for (auto& [id, line] : page->getLineViews()) {
         EXPECT_FALSE(line->isDelMenuShown()) << id;
     }
-    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeSelectAll)->activate();
     EXPECT_TRUE(logContains(" -- dral line -- "));
     EXPECT_EQ(lastTip(), "-- 呵呵 --");
 
     // The positions switch is its own: on, then a new dot starts hidden.
-    page->getShowPosToggle()->activate();
+    page->getToolBar().getShowPosToggle()->activate();
     EXPECT_TRUE(page->getDotViews().at(0)->isPosShown());
-    page->getToolToggle(kDralEditModeAddDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     areaTap(page, 100, 100);
     EXPECT_FALSE(page->getDotViews().at(4)->isPosShown());
-    page->getShowPosToggle()->activate();
+    page->getToolBar().getShowPosToggle()->activate();
     EXPECT_FALSE(page->getDotViews().at(0)->isPosShown());
 }
 
 TEST_F(EditPageTest, AddDotSnapsToTheGridAndStaysInsideTheSquareFromAbove)
 {
     DralEditPage* page = open(2, 0);
-    page->getToolToggle(kDralEditModeAddDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     DralLevel* level = page->getLevel();
     const int before = level->max_dot_index;
     areaTap(page, 123.7f, 58.2f);
@@ -204,7 +204,7 @@ TEST_F(EditPageTest, AddDotSnapsToTheGridAndStaysInsideTheSquareFromAbove)
 TEST_F(EditPageTest, AddLineFollowsTheChainAndRefusesADoubledPair)
 {
     DralEditPage* page = open(2, 0);  // dots 1, 2, 3 in a row at y 300
-    page->getToolToggle(kDralEditModeAddLine)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddLine)->activate();
     DralLevel* level = page->getLevel();
 
     // Starts on empty area: the first dot reached starts the chain.
@@ -261,7 +261,7 @@ TEST_F(EditPageTest, ATouchOnOverlappingDotsTakesTheLowerId)
 TEST_F(EditPageTest, SelectAllMovesByWholeUnitsThenFloorSnapsAndWrites)
 {
     DralEditPage* page = open(1, 0);
-    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeSelectAll)->activate();
     // Window y grows downwards: a finger move of (10.6, -3.2) in the area is +3.2 there.
     touchDown(400, 500);
     touchMove(410.6f, 503.2f);
@@ -279,17 +279,17 @@ TEST_F(EditPageTest, DeleteButtonsRemoveLinesThenDotsAndSaveStoresIt)
 {
     DralEditPage* page = open(1, 0);
     DralLevel* level = page->getLevel();
-    page->getToolToggle(kDralEditModeDelDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelDot)->activate();
     page->getDotViews().at(0)->del_dot_toggled(nullptr);  // still on two lines
     EXPECT_EQ(lastTip(), "请先删除所有与圆点关联的线");
     EXPECT_EQ(level->dotmap.size(), 4u);
 
-    page->getToolToggle(kDralEditModeDelLine)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelLine)->activate();
     page->getLineViews().at(0)->del_line_toggled(nullptr);
     page->getLineViews().at(2)->del_line_toggled(nullptr);
     EXPECT_EQ(level->linemap.size(), 1u);
     EXPECT_EQ(page->getLineViews().size(), 1u);
-    page->getToolToggle(kDralEditModeDelDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelDot)->activate();
     page->getDotViews().at(0)->del_dot_toggled(nullptr);
     EXPECT_EQ(level->dotmap.count(0), 0u);
     EXPECT_EQ(page->getDotViews().count(0), 0u);
@@ -301,7 +301,7 @@ TEST_F(EditPageTest, DeleteButtonsRemoveLinesThenDotsAndSaveStoresIt)
 
     // The manager reloaded; the page goes on with its record and writes the same row.
     EXPECT_NE(LevelManager::sharedManager()->getLevelWithID(11), level);
-    page->getToolToggle(kDralEditModeAddDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     areaTap(page, 420, 420);
     page->save_toggled(nullptr);
     EXPECT_NE(stored(11).find("{\"id\":4,\"x\":420,\"y\":420}"), std::string::npos) << stored(11);
@@ -312,12 +312,12 @@ TEST_F(EditPageTest, TheOneWayToolTurnsATappedLineAndSaveAndExportKeepIt)
 {
     DralEditPage* page = open(1, 0);
     // Beside the line tools: after delete line, before select all and next.
-    EXPECT_FLOAT_EQ(windowPosition(page->getToolToggle(kDralEditModeOneWay)).x, 200);
-    EXPECT_FLOAT_EQ(windowPosition(page->getToolToggle(kDralEditModeSelectAll)).x, 280);
-    page->getToolToggle(kDralEditModeOneWay)->activate();
+    EXPECT_FLOAT_EQ(windowPosition(page->getToolBar().getToolToggle(kDralEditModeOneWay)).x, 200);
+    EXPECT_FLOAT_EQ(windowPosition(page->getToolBar().getToolToggle(kDralEditModeSelectAll)).x, 280);
+    page->getToolBar().getToolToggle(kDralEditModeOneWay)->activate();
     EXPECT_EQ(page->getMode(), kDralEditModeOneWay);
-    EXPECT_EQ(page->getToolToggle(kDralEditModeOneWay)->getSelectedIndex(), 1u);
-    EXPECT_EQ(page->getToolToggle(kDralEditModeMoveDot)->getSelectedIndex(), 0u);
+    EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeOneWay)->getSelectedIndex(), 1u);
+    EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeMoveDot)->getSelectedIndex(), 0u);
 
     DralLine* base = page->getLevel()->linemap.at(0);  // 0-1 along the bottom
     areaTap(page, 320, 200);
@@ -370,7 +370,7 @@ TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
         useDatabase(makeDatabase(editorSql()));
         clearSpies();
         DralEditPage* page = open(1, 0);
-        TextBox* box = page->getSeqEditBox();
+        TextBox* box = page->getSeqBox().getSeqEditBox();
         box->setText(c.text);
         box->beginEditing();
         box->endEditing();
@@ -384,7 +384,7 @@ TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
 TEST_F(EditPageTest, TypingIntoTheBoxKeepsDigitsAndReturnEndsEditing)
 {
     DralEditPage* page = open(1, 1);  // seq 2
-    TextBox* box = page->getSeqEditBox();
+    TextBox* box = page->getSeqBox().getSeqEditBox();
     tapNode(box);
     ASSERT_TRUE(box->isEditing());
     box->deleteLastCharacter();
@@ -449,13 +449,13 @@ TEST_F(EditPageTest, AMissingLevelShowsTheEmptyAreaAndIgnoresEverything)
     EXPECT_EQ(page->getLevel(), nullptr);
     EXPECT_TRUE(logContains("edit page: no level with id 999; nothing to edit"));
     EXPECT_EQ(lastTip(), "找不到这一关");
-    page->getToolToggle(kDralEditModeAddDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     areaTap(page, 100, 100);
     page->save_toggled(nullptr);
     page->next_toggled(nullptr);
-    page->getSeqEditBox()->setText("5");
-    page->getSeqEditBox()->beginEditing();
-    page->getSeqEditBox()->endEditing();
+    page->getSeqBox().getSeqEditBox()->setText("5");
+    page->getSeqBox().getSeqEditBox()->beginEditing();
+    page->getSeqBox().getSeqEditBox()->endEditing();
     EXPECT_TRUE(page->getDotViews().empty());
     EXPECT_EQ(gamelevels::queryValue(databasePath(), "select count(*) from drallevel where seq = 5"), "1");
     EXPECT_EQ(theatre()->getSceneCount(), 2u);
@@ -478,12 +478,12 @@ TEST_F(EditPageTest, TheCheckLineFollowsEveryChange)
 {
     DralEditPage* page = open(1, 0);  // a triangle and a dot on no line
     EXPECT_EQ(page->getCheckLabel()->getText(), "点 3 不在任何线上");
-    page->getToolToggle(kDralEditModeAddLine)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddLine)->activate();
     areaDown(page, 320, 400);
     areaMove(page, 320, 300);
     areaUp(page, 320, 300);
     EXPECT_EQ(page->getCheckLabel()->getText(), "可以一笔画出");
-    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeSelectAll)->activate();
     areaDown(page, 320, 300);
     areaMove(page, 350, 300);
     areaUp(page, 350, 300);
@@ -491,7 +491,7 @@ TEST_F(EditPageTest, TheCheckLineFollowsEveryChange)
     areaDown(page, 350, 300);
     areaMove(page, 320, 300);
     areaUp(page, 320, 300);
-    page->getToolToggle(kDralEditModeDelLine)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelLine)->activate();
     page->getLineViews().at(0)->del_line_toggled(nullptr);
     page->getLineViews().at(2)->del_line_toggled(nullptr);
     EXPECT_EQ(page->getCheckLabel()->getText(), "点 0 不在任何线上");
@@ -508,11 +508,11 @@ TEST_F(EditPageEnglishTest, LaysOutByTheWidthScaleAndChecksInEnglish)
     // k = 1.125: title 108 high, area picture 675, gap trunc((1172 - 675) / 4) = 124.
     EXPECT_FLOAT_EQ(page->getAreaLayer()->getPosition().y, 373);
     EXPECT_EQ(page->getAreaLayer()->getSize(), Size(720, 720));
-    const Rect seq = windowBox(page->getSeqEditBox());
+    const Rect seq = windowBox(page->getSeqBox().getSeqEditBox());
     EXPECT_FLOAT_EQ(seq.origin.x, 600);  // centre at W - qw = 640
     EXPECT_FLOAT_EQ(seq.size.width, 80);
     EXPECT_EQ(page->getCheckLabel()->getText(), "dot 3 is on no line");
-    const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
+    const Vec2 tool = windowPosition(page->getToolBar().getToolToggle(kDralEditModeDelDot));
     EXPECT_FLOAT_EQ(tool.x, 135);                // edge to edge as drawn, 80 x 1.125 = 90
     EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 45));  // hangs from the area
 }
@@ -529,14 +529,14 @@ TEST_F(EditPageNarrowTest, ShrinksWithTheScreen)
     DralEditPage* page = open(1, 0);
     // k = 0.5: title 48 high, area picture 300, gap trunc((521 - 300) / 4) = 55.
     EXPECT_FLOAT_EQ(page->getAreaLayer()->getPosition().y, 166);
-    const Rect seq = windowBox(page->getSeqEditBox());
+    const Rect seq = windowBox(page->getSeqBox().getSeqEditBox());
     EXPECT_FLOAT_EQ(seq.origin.x, 260);  // 80 x 0.5 wide, centre at W - 40 = 280
     EXPECT_FLOAT_EQ(seq.size.width, 40);
     EXPECT_FLOAT_EQ(seq.origin.y, 48 + 40 - 20);  // its centre 80 x 0.5 under the title bar
-    const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
+    const Vec2 tool = windowPosition(page->getToolBar().getToolToggle(kDralEditModeDelDot));
     EXPECT_FLOAT_EQ(tool.x, 60);                // edge to edge as drawn, 80 x 0.5 = 40
     EXPECT_FLOAT_EQ(tool.y, 569 - (166 - 20));  // hangs from the area
-    const Vec2 selectAll = windowPosition(page->getToolToggle(kDralEditModeSelectAll));
+    const Vec2 selectAll = windowPosition(page->getToolBar().getToolToggle(kDralEditModeSelectAll));
     EXPECT_FLOAT_EQ(selectAll.x, 140);
     EXPECT_FLOAT_EQ(selectAll.y, 569 - (166 - 60));
     // Dot 0 at level (170, 200): area (85, 100), on the picture spanning x 10..310.
@@ -549,7 +549,7 @@ TEST_F(EditPageNarrowTest, ShrinksWithTheScreen)
 TEST_F(EditPageEnglishTest, SelectAllMovesLevelPositionsWithoutAJumpOnAWideScreen)
 {
     DralEditPage* page = open(1, 0);
-    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeSelectAll)->activate();
     touchDown(400, 600);
     touchMove(410.6f, 603.2f);
     // The level positions move by the whole-unit delta; the views' screen places are
@@ -566,7 +566,7 @@ TEST_F(EditPageEnglishTest, SelectAllMovesLevelPositionsWithoutAJumpOnAWideScree
 TEST_F(EditPageEnglishTest, AddAndMoveStoreLevelPositionsOnAWideScreen)
 {
     DralEditPage* page = open(2, 0);
-    page->getToolToggle(kDralEditModeAddDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     touchDown(620, 300);
     touchUp(620, 300);
     const int added = page->getLevel()->max_dot_index - 1;
@@ -575,7 +575,7 @@ TEST_F(EditPageEnglishTest, AddAndMoveStoreLevelPositionsOnAWideScreen)
     EXPECT_NEAR(seen.x, 620, 11);
     EXPECT_NEAR(seen.y, 300, 11);
 
-    page->getToolToggle(kDralEditModeMoveDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeMoveDot)->activate();
     const float k = dralAreaScaleAt(720);
     const float shift = dralAreaXAt(0, 720);
     areaDown(page, 100 * k + shift, 300 * k);  // dot 1 at (100, 300)
@@ -631,16 +631,16 @@ TEST_F(EditPageTest, ALevelThatDidNotLoadOpensReadOnlyAndIsNeverWritten)
         EXPECT_EQ(page->getCheckLabel()->getText(), "图形读不出来：只能查看");
 
         page->save_toggled(nullptr);
-        page->getToolToggle(kDralEditModeSelectAll)->activate();
+        page->getToolBar().getToolToggle(kDralEditModeSelectAll)->activate();
         touchDown(300, 500);
         touchMove(320, 520);
         touchUp(320, 520);
-        page->getToolToggle(kDralEditModeAddDot)->activate();
+        page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
         areaTap(page, 300, 300);
         page->getCategoryToggle()->activate();
-        page->getSeqEditBox()->setText("7");
-        page->getSeqEditBox()->beginEditing();
-        page->getSeqEditBox()->endEditing();
+        page->getSeqBox().getSeqEditBox()->setText("7");
+        page->getSeqBox().getSeqEditBox()->beginEditing();
+        page->getSeqBox().getSeqEditBox()->endEditing();
         EXPECT_TRUE(page->getDotViews().empty());
         EXPECT_EQ(page->getLevel()->catid, 1);
         EXPECT_NE(lastTip(), "-- save ok --");
@@ -659,19 +659,19 @@ TEST_F(EditPageTest, AFigureOverTheLoadersBoundIsNotSaved)
     const std::string before = stored(11);
     DralEditPage* page = open(1, 0);
     ASSERT_FALSE(page->isReadOnly());
-    page->getToolToggle(kDralEditModeAddDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     areaTap(page, 590, 20);
     EXPECT_EQ(page->getCheckLabel()->getText(), "66 个点：最多 65 个");
     page->save_toggled(nullptr);
     EXPECT_EQ(lastTip(), "-- 保存失败 --\n66 个点：最多 65 个");
     EXPECT_TRUE(logContains("edit page: level 11 not saved: 66 dots: at most 65"));
     // The end of a move writes too; it is held to the same bound.
-    page->getToolToggle(kDralEditModeMoveDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeMoveDot)->activate();
     areaDown(page, 40, 40);
     areaUp(page, 50, 50);
     EXPECT_EQ(stored(11), before);
 
-    page->getToolToggle(kDralEditModeDelDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeDelDot)->activate();
     page->getDotViews().rbegin()->second->del_dot_toggled(nullptr);
     page->save_toggled(nullptr);
     EXPECT_EQ(lastTip(), "-- save ok --");
@@ -684,9 +684,9 @@ TEST_F(EditPageTest, NextAfterASequenceChangeGoesToTheLevelThatNowFollows)
 {
     DralEditPage* page = open(1, 1);
     ASSERT_EQ(page->getLevelId(), 12);
-    page->getSeqEditBox()->setText("-1");
-    page->getSeqEditBox()->beginEditing();
-    page->getSeqEditBox()->endEditing();
+    page->getSeqBox().getSeqEditBox()->setText("-1");
+    page->getSeqBox().getSeqEditBox()->beginEditing();
+    page->getSeqBox().getSeqEditBox()->endEditing();
     ASSERT_EQ(LevelManager::sharedManager()->getLevelWithIndex(1, 0)->level_id, 12);
     page->next_toggled(nullptr);
     advance(1.0f);
@@ -700,7 +700,7 @@ TEST_F(EditPageTest, NextAfterASequenceChangeGoesToTheLevelThatNowFollows)
 TEST_F(EditPageTest, BackWithoutSavingLeavesTheGamePlayingWhatIsSaved)
 {
     DralEditPage* page = open(1, 0);
-    page->getToolToggle(kDralEditModeAddDot)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     areaTap(page, 420, 420);
     page->back_toggled(nullptr);
     advance(0.1f);
@@ -710,9 +710,9 @@ TEST_F(EditPageTest, BackWithoutSavingLeavesTheGamePlayingWhatIsSaved)
     // A sequence change reloads the manager under the page; a move written after it
     // still reaches the game.
     page = open(1, 0);
-    page->getSeqEditBox()->setText("9");
-    page->getSeqEditBox()->beginEditing();
-    page->getSeqEditBox()->endEditing();
+    page->getSeqBox().getSeqEditBox()->setText("9");
+    page->getSeqBox().getSeqEditBox()->beginEditing();
+    page->getSeqBox().getSeqEditBox()->endEditing();
     areaDown(page, 320, 300);  // dot 3
     areaUp(page, 300, 100);
     page->back_toggled(nullptr);
@@ -725,7 +725,7 @@ TEST_F(EditPageTest, BackWithoutSavingLeavesTheGamePlayingWhatIsSaved)
 TEST_F(EditPageTest, TheSequenceBoxTakesAtMostTenDigits)
 {
     DralEditPage* page = open(1, 1);
-    TextBox* box = page->getSeqEditBox();
+    TextBox* box = page->getSeqBox().getSeqEditBox();
     tapNode(box);
     box->deleteLastCharacter();
     box->typeText("123456789012345");
@@ -743,9 +743,9 @@ namespace {
 TEST_F(EditPageEnglishTest, TipsAndCategoryNamesInEnglish)
 {
     DralEditPage* page = open(2, 0);  // dots 1, 2, 3 in a row at y 300
-    page->getToolToggle(kDralEditModeSelectAll)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeSelectAll)->activate();
     EXPECT_EQ(lastTip(), "-- drag the whole figure --");
-    page->getToolToggle(kDralEditModeAddLine)->activate();
+    page->getToolBar().getToolToggle(kDralEditModeAddLine)->activate();
     areaDown(page, 100, 300);
     areaMove(page, 200, 300);
     areaMove(page, 300, 300);
@@ -802,17 +802,17 @@ struct DesignText {
 const DesignText kDesignTexts[] = {
     {"a dot that still has lines is not deleted", [](EditPageTextsTest& t) {
          DralEditPage* page = t.open(1, 0);
-         page->getToolToggle(kDralEditModeDelDot)->activate();
+         page->getToolBar().getToolToggle(kDralEditModeDelDot)->activate();
          page->getDotViews().at(0)->del_dot_toggled(nullptr);
          return t.lastTip();
      }, "请先删除所有与圆点关联的线", "Delete the lines at this dot first"},
     {"the select-all tool", [](EditPageTextsTest& t) {
-         t.open(1, 0)->getToolToggle(kDralEditModeSelectAll)->activate();
+         t.open(1, 0)->getToolBar().getToolToggle(kDralEditModeSelectAll)->activate();
          return t.lastTip();
      }, "-- 呵呵 --", "-- drag the whole figure --"},
     {"a line added", [](EditPageTextsTest& t) {
          DralEditPage* page = t.open(2, 0);
-         page->getToolToggle(kDralEditModeAddLine)->activate();
+         page->getToolBar().getToolToggle(kDralEditModeAddLine)->activate();
          t.areaDown(page, 100, 300);
          t.areaMove(page, 300, 300);
          t.areaUp(page, 300, 300);
@@ -820,7 +820,7 @@ const DesignText kDesignTexts[] = {
      }, "加线成功", "Line added"},
     {"a line that is there already", [](EditPageTextsTest& t) {
          DralEditPage* page = t.open(1, 0);
-         page->getToolToggle(kDralEditModeAddLine)->activate();
+         page->getToolBar().getToolToggle(kDralEditModeAddLine)->activate();
          t.areaDown(page, 170, 200);
          t.areaMove(page, 470, 200);
          t.areaUp(page, 470, 200);
@@ -828,7 +828,7 @@ const DesignText kDesignTexts[] = {
      }, "这条线已经存在", "This line is there already"},
     {"the one-way tool, three taps on a line", [](EditPageTextsTest& t) {
          DralEditPage* page = t.open(1, 0);
-         page->getToolToggle(kDralEditModeOneWay)->activate();
+         page->getToolBar().getToolToggle(kDralEditModeOneWay)->activate();
          for (int i = 0; i < 3; ++i)
              t.areaTap(page, 320, 200);
          std::string all;
@@ -853,7 +853,7 @@ const DesignText kDesignTexts[] = {
     {"a save over the loader's bound", [](EditPageTextsTest& t) {
          t.useDatabase(t.makeDatabase(oneLevelSql("'" + dotsJson(65) + "'")));
          DralEditPage* page = t.open(1, 0);
-         page->getToolToggle(kDralEditModeAddDot)->activate();
+         page->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
          t.areaTap(page, 590, 20);
          page->save_toggled(nullptr);
          return t.lastTip();
@@ -866,7 +866,7 @@ const DesignText kDesignTexts[] = {
          return t.open(2, 0)->getCheckLabel()->getText();
      }, "还没有线", "no lines yet"},
     {"the sequence box's placeholder", [](EditPageTextsTest& t) {
-         return placeholderOf(t.open(1, 0)->getSeqEditBox());
+         return placeholderOf(t.open(1, 0)->getSeqBox().getSeqEditBox());
      }, "关卡排序", "order"},
     {"the level's category on the title bar", [](EditPageTextsTest& t) {
          return t.open(2, 0)->getCategoryToggle()->getSelectedItem()->dumpText();

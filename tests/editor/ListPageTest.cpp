@@ -126,9 +126,9 @@ TEST_F(ListPageTest, RowsKeepTheirTextsAfterAnEditUntilTheToggle)
     advance(1.0f);
     DralEditPage* edit = find<DralEditPage>();
     ASSERT_NE(edit, nullptr);
-    edit->getSeqEditBox()->setText("9");
-    edit->getSeqEditBox()->beginEditing();
-    edit->getSeqEditBox()->endEditing();
+    edit->getSeqBox().getSeqEditBox()->setText("9");
+    edit->getSeqBox().getSeqEditBox()->beginEditing();
+    edit->getSeqBox().getSeqEditBox()->endEditing();
     edit->back_toggled(nullptr);
     advance(0.2f);
     EXPECT_EQ(rowText(page, 0), "level1 level_id:21 seq:1") << "not refilled on return";
@@ -159,13 +159,13 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     EXPECT_EQ(edit->getCheckLabel()->getText(), "还没有线");
 
     // Three dots and a closed triangle, then save.
-    edit->getToolToggle(kDralEditModeAddDot)->activate();
+    edit->getToolBar().getToolToggle(kDralEditModeAddDot)->activate();
     const float ya = edit->getAreaLayer()->getPosition().y;
     auto win = [&](float x, float y) { return Vec2(x, float(height()) - ya - y); };
     for (Vec2 p : {Vec2(220, 200), Vec2(420, 200), Vec2(320, 400)}) {
         tap(win(p.x, p.y).x, win(p.x, p.y).y);
     }
-    edit->getToolToggle(kDralEditModeAddLine)->activate();
+    edit->getToolBar().getToolToggle(kDralEditModeAddLine)->activate();
     drag(win(220, 200).x, win(220, 200).y, win(420, 200).x, win(420, 200).y, 10);
     drag(win(420, 200).x, win(420, 200).y, win(320, 400).x, win(320, 400).y, 10);
     drag(win(320, 400).x, win(320, 400).y, win(220, 200).x, win(220, 200).y, 10);

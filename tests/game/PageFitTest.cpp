@@ -272,8 +272,8 @@ TEST_P(PageFitTest, DesignModesEditPageAndLevelList)
     expectDotsOnThePicture(edit);
     expectAllDrawnInside();
     // The sequence box stands above the drawing area, not under it.
-    ASSERT_NE(edit->getSeqEditBox(), nullptr);
-    EXPECT_LT(windowBox(edit->getSeqEditBox()).getMidY(), areaPicture(edit).getMinY());
+    ASSERT_NE(edit->getSeqBox().getSeqEditBox(), nullptr);
+    EXPECT_LT(windowBox(edit->getSeqBox().getSeqEditBox()).getMidY(), areaPicture(edit).getMinY());
 
     runScene(DralListPage::scene());
     advance(0.1f);

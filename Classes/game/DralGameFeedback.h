@@ -1,0 +1,58 @@
+#pragma once
+// What the game page shows and plays in answer to the stroke, apart from the stroke
+// itself: the sound, tick and lighting of each step, the shake and the undo button's
+// pulse at a dead end, the pulses and tips of a hint, the tick of a pass. It decides
+// nothing: the page asks the rules and tells it what to show.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "rules/StrokeHint.h"
+
+namespace engine {
+class MenuItem;
+class Node;
+}  // namespace engine
+class DralDotView;
+class DralLineView;
+class QZTipLabel;
+
+class DralGameFeedback {
+public:
+    // `isTraced` says whether a line is part of the stroke, so a blinking line the
+    // finger traces meanwhile stays lit. The maps are the page's and outlive this.
+    DralGameFeedback(const std::map<int, DralDotView*>& dotViews, const std::map<int, DralLineView*>& lineViews,
+                     std::function<bool(const DralLineView*)> isTraced);
+    ~DralGameFeedback();
+    DralGameFeedback(const DralGameFeedback&) = delete;
+    DralGameFeedback& operator=(const DralGameFeedback&) = delete;
+
+    // The title bar's undo button, which a dead end and an undo hint pulse; may be null.
+    void setUndoButton(engine::MenuItem* undo) { m_undoButton = undo; }
+
+    // A step the rules refused for its way (a one-way line walked against its arrow).
+    void refuseStep();
+    // The stroke reached `dot`, over `line` from `previousEnd` when it grew (both null
+    // when the dot starts the stroke).
+    void showStep(DralDotView* dot, DralLineView* line, DralDotView* previousEnd);
+    // No finish is left: the stroke's end shakes, undo pulses, a tip says how far back.
+    void showDeadEnd(DralDotView* end, int stepsBack);
+    // Shows a hint; false when there is none to show.
+    bool showHint(const StrokeHint& hint);
+    void showPass();
+
+private:
+    static constexpr float kPulseGrowth = 1.4f;
+
+    void shake(DralDotView* end);
+    void pulse(engine::Node* node, float growth = kPulseGrowth);
+    void pulseUndo();
+    void pulseLine(int lineId);
+    void showHintTip(const std::string& text);
+
+    const std::map<int, DralDotView*>& m_dotViews;
+    const std::map<int, DralLineView*>& m_lineViews;
+    std::function<bool(const DralLineView*)> m_isTraced;
+    engine::MenuItem* m_undoButton = nullptr;  // the page's child; null if its image is missing
+    QZTipLabel* m_hintTip = nullptr;           // retained: the last hint or dead-end tip, maybe faded and gone
+};
