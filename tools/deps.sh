@@ -177,13 +177,14 @@ onestroke_format_check() {
 }
 
 # The same static checks over what only the browser build compiles: web/ and the files
-# that stand in for plug-ins and HTTP there, with the browser build's compile commands
+# that stand in for plug-ins and HTTP there or take the place of a desktop form
+# (SideWorkInline.cpp, MixerLibraryLinked.cpp), with the browser build's compile commands
 # (after onestroke_build_web). clang-tidy is told what em++ knows: the target and
 # Emscripten's system headers.
 onestroke_tidy_web() {
   local sysroot
   sysroot="$(em-config CACHE)/sysroot"
-  if ! sed -n -E "s#^ *\"file\": \"($PWD/(web/[^\"]*|engine/src/[a-z]+/[A-Za-z]+Unavailable\.cpp))\"\$#\1#p" \
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(web/[^\"]*|engine/(src/[a-z]+|sdl)/[A-Za-z]+(Unavailable|Inline|Linked)\.cpp))\"\$#\1#p" \
       build-web/compile_commands.json | sort -u |
       xargs clang-tidy -p build-web --quiet --extra-arg=-Wno-error --extra-arg=--target=wasm32-unknown-emscripten \
         --extra-arg=--sysroot="$sysroot" --extra-arg=-isystem"$sysroot/include/compat" \

@@ -25,7 +25,7 @@
 #include "data/TablePageKeys.h"
 #include "rules/EulerSolver.h"
 #include "rules/LevelFigure.h"
-#include "rules/LevelLimits.h"
+#include "data/LevelJsonLimits.h"
 
 namespace {
 
@@ -441,7 +441,7 @@ bool PlayerCopyRepair::answerPasses(const std::string& levelText, const std::str
     if (DralLevelText::read(levelText.data(), levelText.data() + levelText.size(), quick)) {
         level.updateLevelData(quick);
         figureRead = true;
-    } else if (DralJson::parse(levelText, root) && LevelLimits::accepts(root) && root.isObject()) {
+    } else if (DralJson::parse(levelText, root) && LevelJsonLimits::accepts(root) && root.isObject()) {
         // Dots or lines that are there but no list: the game refuses that figure.
         const Json::Value* dots = DralJson::member(root, "dotmap");
         const Json::Value* lines = DralJson::member(root, "linemap");
@@ -455,7 +455,7 @@ bool PlayerCopyRepair::answerPasses(const std::string& levelText, const std::str
         level.updateLevelAnswer(answer);
         answerRead = level.answer.size() == answer.size();  // every element a dot
     }
-    const bool passes = answerRead && EulerSolver::isSolution(LevelFigure::fromLevel(level), level.answer);
+    const bool passes = answerRead && EulerSolver::isSolution(level.figure(), level.answer);
     level.deleteFigure();
     return passes;
 }

@@ -17,7 +17,7 @@
 #include "data/SqliteDB.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 // A level JSON text of the form the game writes, for rows in test databases.
 inline std::string levelRow(int levelId, int catid, int seq, const std::string& data, const char* passed = "NULL")

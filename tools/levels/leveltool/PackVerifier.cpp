@@ -81,7 +81,7 @@ bool PackVerifier::figureFromJson(const std::string& json, LevelFigure& figure, 
     DralLevel level;
     level.updateLevelData(root);
     const int levelId = figure.levelId;
-    figure = LevelFigure::fromLevel(level);
+    figure = level.figure();
     figure.levelId = levelId;
     for (const auto& [id, dot] : level.dotmap)
         delete dot;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DataTestFolder.h"
+#include "PlatformFolder.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
@@ -74,7 +74,7 @@ TEST(LogTest, LinesReachEverySinkUntilRemoved)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "to stderr 1\n");
 }
 
-class FileAccessTest : public DataTestFolder {};
+class FileAccessTest : public PlatformFolder {};
 
 TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchFoldersInOrder)
 {
@@ -148,12 +148,12 @@ TEST_F(FileAccessTest, AnUndescribedApplicationGetsTheEnginesDefaults)
     EXPECT_EQ(files->getDataFolder(), m_root + "/xdg/app/") << "no variable of any game is read";
 }
 
-class SettingsStoreTest : public DataTestFolder {
+class SettingsStoreTest : public PlatformFolder {
 protected:
     void TearDown() override
     {
         SettingsStore::reset();
-        DataTestFolder::TearDown();
+        PlatformFolder::TearDown();
     }
 };
 

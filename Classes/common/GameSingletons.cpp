@@ -1,4 +1,4 @@
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "services/LocalizedString.h"
+#include "common/LocalizedString.h"
 
 #include <cstring>
 
 #include "engine/platform/FileAccess.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
-#include "services/DralLanguage.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ LocalizedString::LocalizedString() : m_document(true, tinyxml2::PRESERVE_WHITESP
 
 std::string LocalizedString::languageSuffix()
 {
-    return dralIsChinese() ? "cn" : "en";
+    return engine::getDeviceLanguage() == engine::Language::Chinese ? "cn" : "en";
 }
 
 void LocalizedString::saveAttrToPair(const char* name, const char* value, StringPair* pair)

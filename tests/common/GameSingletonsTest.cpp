@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "DataTestFolder.h"
+#include "data/DataTestFolder.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 namespace {
 

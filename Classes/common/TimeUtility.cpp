@@ -1,10 +1,10 @@
-#include "services/TimeUtility.h"
+#include "common/TimeUtility.h"
 
 #include <cstdio>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <time.h>
 
-#include "DataTestFolder.h"
+#include "data/DataTestFolder.h"
 #include "engine/platform/Language.h"
-#include "services/LocalizedString.h"
-#include "services/TimeUtility.h"
+#include "common/LocalizedString.h"
+#include "common/TimeUtility.h"
 
 namespace {
 
