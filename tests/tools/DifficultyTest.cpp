@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DifficultyCurve.h"
-#include "DifficultyMeasure.h"
+#include "generate/DifficultyMeasure.h"
 #include "rules/FigureLikeness.h"
 #include "rules/LevelRules.h"
 

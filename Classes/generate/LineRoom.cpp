@@ -1,4 +1,4 @@
-#include "LineRoom.h"
+#include "generate/LineRoom.h"
 
 #include <algorithm>
 #include <cmath>

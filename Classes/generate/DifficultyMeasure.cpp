@@ -1,11 +1,11 @@
-#include "DifficultyMeasure.h"
+#include "generate/DifficultyMeasure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
-#include "Rng.h"
+#include "generate/Rng.h"
 #include "rules/EulerSolver.h"
 #include "rules/MixedTrail.h"
 
