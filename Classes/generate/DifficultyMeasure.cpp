@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -32,18 +33,19 @@ bool finishes(MixedTrail& trail, int line, int to)
     return ok;
 }
 
-}  // namespace
-
-Difficulty DifficultyMeasure::measure(const LevelFigure& figure, int walks, uint64_t seed)
+// Follows the strokes and hands every choice that needed luck to `luck(open, good)`:
+// `open` lines a player could take, `good` of them still finishing. False when the
+// figure has no stroke to follow; `stuck` counts strokes a blind finger strands.
+// `goOn(walksDone)` after each stroke may end the walk early.
+template <class Luck, class GoOn>
+bool walkStrokes(const LevelFigure& figure, int walks, uint64_t seed, Luck luck, GoOn goOn, int& stuck)
 {
-    Difficulty out;
+    stuck = 0;
     if (figure.lines.empty() || walks <= 0 || EulerSolver::solve(figure).empty())
-        return out;
+        return false;
     MixedTrail g(figure);
     const std::vector<int> starts = startsOf(g);
     Rng rng(seed);
-    double bits = 0;
-    int stuck = 0;
     std::vector<MixedTrail::Arc> open, good;
     for (int w = 0; w < walks; ++w) {
         for (int line = 0; line < g.lineCount(); ++line)
@@ -64,7 +66,7 @@ Difficulty DifficultyMeasure::measure(const LevelFigure& figure, int walks, uint
                     good.push_back(a);
             }
             if (good.size() < open.size()) {
-                bits += std::log2(double(open.size()) / double(good.size()));
+                luck(open.size(), good.size());
                 // A finger choosing blindly would have taken a stranding line this often.
                 if (blind && rng.below(int(open.size())) >= int(good.size())) {
                     blind = false;
@@ -75,9 +77,80 @@ Difficulty DifficultyMeasure::measure(const LevelFigure& figure, int walks, uint
             g.setTraced(pick.line, true);
             at = pick.other;
         }
+        if (!goOn(w + 1))
+            break;
     }
+    return true;
+}
+
+}  // namespace
+
+Difficulty DifficultyMeasure::measure(const LevelFigure& figure, int walks, uint64_t seed)
+{
+    Difficulty out;
+    double bits = 0;
+    int stuck = 0;
+    const auto luck = [&bits](size_t open, size_t good) { bits += std::log2(double(open) / double(good)); };
+    if (!walkStrokes(
+            figure, walks, seed, luck, [](int) { return true; }, stuck))
+        return out;
     out.traps = bits / walks;
     out.deadEndShare = double(stuck) / walks;
     out.score = out.traps + figure.lines.size() / 10.0;
     return out;
+}
+
+int64_t DifficultyMeasure::log2Fixed(uint32_t n)
+{
+    if (n < 2)
+        return 0;
+    int whole = 0;
+    while ((n >> (whole + 1)) != 0)
+        ++whole;
+    // x = n / 2^whole in [1, 2), with 62 bits after the point; each squaring gives one
+    // more bit of the fraction: when x*x reaches 2 the bit is 1 and x*x is halved.
+    constexpr int kPoint = 62;
+    unsigned __int128 x = (static_cast<unsigned __int128>(n) << kPoint) >> whole;
+    const unsigned __int128 two = static_cast<unsigned __int128>(2) << kPoint;
+    int64_t fraction = 0;
+    for (int bit = 0; bit < kLogBits; ++bit) {
+        x = (x * x) >> kPoint;
+        fraction <<= 1;
+        if (x >= two) {
+            x >>= 1;
+            fraction |= 1;
+        }
+    }
+    return (int64_t(whole) << kLogBits) | fraction;
+}
+
+int64_t DifficultyMeasure::exactScore(const LevelFigure& figure, int walks, uint64_t seed)
+{
+    return exactScoreWithin(figure, INT64_MIN, INT64_MAX, walks, seed);
+}
+
+int64_t DifficultyMeasure::exactScoreWithin(const LevelFigure& figure, int64_t low, int64_t high, int walks,
+                                            uint64_t seed)
+{
+    int64_t bits = 0;  // in units of 2^-kLogBits
+    int stuck = 0;
+    const auto luck = [&bits](size_t open, size_t good) {
+        bits += log2Fixed(uint32_t(open)) - log2Fixed(uint32_t(good));
+    };
+    const int64_t perLines = int64_t(figure.lines.size()) * 100000;  // a tenth a line, in millionths
+    // Millionths of the mean of `sum` bits over `count` strokes.
+    const auto mean = [](int64_t sum, int count) {
+        return int64_t((static_cast<__int128>(sum) * 1000000) / (static_cast<__int128>(count) << kLogBits));
+    };
+    const auto goOn = [&](int done) {
+        // Bits only add up, so the strokes so far already bound the mean from below.
+        if (high != INT64_MAX && perLines + mean(bits, walks) >= high)
+            return false;
+        // A figure whose first strokes needed far less luck than the band asks will not
+        // reach it (the estimate is kept well wide of the band).
+        return !(low != INT64_MIN && done == walks / 4 && perLines + 2 * mean(bits, done) < low);
+    };
+    if (!walkStrokes(figure, walks, seed, luck, goOn, stuck))
+        return 0;
+    return perLines + mean(bits, walks);
 }
