@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/platform/Clock.h"
+#include "services/GameSingletons.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ DailyDate DailyDate::today()
 
 void DailyDate::fixToday(const DailyDate& date)
 {
+    // Tests drop a fixed date with the game's singletons, so none leaks into the next.
+    GameSingletons::add(&DailyDate::clearFixedToday);
     s_fixed = true;
     s_fixedDate = date;
 }

@@ -86,8 +86,9 @@ void PlayerCopy::replaceBroken(const std::string& copyPath, const std::string& p
         PlayerCopyRepair::carryOver(copy, earned, &carried) ? "" : " (refused by the new copy: " + copy.error() + ")";
     databaseNote(
         "carried over from the broken copy: progress of %d categories, %d passed levels, %d answers, "
-        "%d levels the pack lacks, %d passed without a hint%s\n",
-        carried.categories, carried.passed, carried.answers, carried.levels, carried.noHint, refused.c_str());
+        "%d levels the pack lacks, %d passed without a hint, %d days of the puzzle of the day%s\n",
+        carried.categories, carried.passed, carried.answers, carried.levels, carried.noHint, carried.days,
+        refused.c_str());
 }
 
 void PlayerCopy::addNewPackagedLevels(const std::string& copyPath, const std::string& packagedPath)

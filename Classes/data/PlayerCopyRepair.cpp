@@ -37,6 +37,11 @@ const char* const kAddLevelSql =
 const char* const kLevelPassedSql = "update drallevel set passed = 1 where level_id = %d;";
 const char* const kSaveAnswerSql = "update drallevel set answer = '%q' where level_id = %d;";
 const char* const kNoHintSql = "insert or ignore into dralnohint(level_id) values(%d);";
+const char* const kDaySql = "insert or ignore into draldaily(day, nohint, ontime) values(%d, 0, 0);";
+const char* const kRaiseDaySql =
+    "update draldaily set nohint = max(coalesce(cast(nohint as integer), 0), %d), ontime = "
+    "max(coalesce(cast(ontime as integer), 0), %d) where day = %d;";
+const char* const kDayAnswerSql = "update draldaily set answer = '%q' where day = %d and answer is null;";
 // A passed level opens the one after it: progress is at least its index (its place in
 // the category's seq order, as the game lists it) + 2.
 const char* const kProgressOfPassesSql =
@@ -175,6 +180,23 @@ int noHintRow(void* context, int columns, char** values, char**)
     return 0;
 }
 
+int dayRow(void* context, int columns, char** values, char**)
+{
+    auto* reading = static_cast<Reading*>(context);
+    if (columns < 4 || !values[0])
+        return 0;
+    PlayerCopyRepair::Day day;
+    day.day = dralAtoi(values[0]);
+    day.noHint = values[1] && dralAtoi(values[1]) == 1;
+    day.onTime = values[2] && dralAtoi(values[2]) == 1;
+    day.hasAnswer = values[3] != nullptr;
+    day.answer = values[3] ? values[3] : "";
+    reading->earned->days.push_back(day);
+    reading->next = static_cast<long long>(day.day) + 1;
+    ++reading->rows;
+    return 0;
+}
+
 bool run(SqlFile& file, const std::string& sql, int* changed = nullptr)
 {
     if (!file.ok(sql))
@@ -232,6 +254,21 @@ bool carryNoHint(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCo
         return false;
     for (int id : earned.noHint) {
         if (!run(copy, SqliteDB::format(kNoHintSql, id), &carried.noHint))
+            return false;
+    }
+    return true;
+}
+
+bool carryDays(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCopyRepair::Carried& carried)
+{
+    if (earned.days.empty())
+        return true;
+    if (!run(copy, LevelSchema::kCreateDailyTable))
+        return false;
+    for (const PlayerCopyRepair::Day& d : earned.days) {
+        if (!run(copy, SqliteDB::format(kDaySql, d.day), &carried.days) ||
+            !run(copy, SqliteDB::format(kRaiseDaySql, d.noHint ? 1 : 0, d.onTime ? 1 : 0, d.day)) ||
+            (d.hasAnswer && !run(copy, SqliteDB::format(kDayAnswerSql, d.answer.c_str(), d.day))))
             return false;
     }
     return true;
@@ -329,6 +366,12 @@ PlayerCopyRepair::Earned PlayerCopyRepair::readEarned(const std::string& path)
         reading.earned = &earned;
         readPastDamage(file, noHint, "dralnohint", "level_id", noHintRow, reading);
     }
+    const std::string days = selectList(file, "draldaily", {"day", "nohint", "ontime", "answer"});
+    if (!days.empty()) {
+        Reading reading;
+        reading.earned = &earned;
+        readPastDamage(file, days, "draldaily", "day", dayRow, reading);
+    }
     return earned;
 }
 
@@ -337,13 +380,13 @@ bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* c
     Carried counts;
     if (carried)
         *carried = counts;
-    if (earned.categories.empty() && earned.levels.empty() && earned.noHint.empty())
+    if (earned.categories.empty() && earned.levels.empty() && earned.noHint.empty() && earned.days.empty())
         return true;
     if (!copy.begin())
         return false;
     const std::map<int, int> before = progressByCategory(copy);
     if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) || !carryNoHint(copy, earned, counts) ||
-        !run(copy, kProgressOfPassesSql)) {
+        !carryDays(copy, earned, counts) || !run(copy, kProgressOfPassesSql)) {
         copy.rollback();
         return false;
     }

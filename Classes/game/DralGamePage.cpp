@@ -26,6 +26,7 @@
 #include "layout/DralLayout.h"
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
+#include "game/DralPlayedLevel.h"
 #include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
 #include "services/DralMusic.h"
@@ -107,6 +108,29 @@ DralGamePage* DralGamePage::create(int categoryId, int index)
     return engine::adoptOrDelete(page, page->init());
 }
 
+engine::Scene* DralGamePage::scene(DralPlayedLevel* played)
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (DralGamePage* page = create(played))
+        scene->addChild(page);
+    return scene;
+}
+
+DralGamePage* DralGamePage::create(DralPlayedLevel* played)
+{
+    DralGamePage* page = new DralGamePage(played);
+    return engine::adoptOrDelete(page, page->init());
+}
+
+DralGamePage::DralGamePage(DralPlayedLevel* played) : m_played(played)
+{
+    if (m_played) {
+        m_played->retain();
+        m_hasLevelId = m_played->level() != nullptr;
+        m_levelId = m_hasLevelId ? m_played->level()->level_id : 0;
+    }
+}
+
 DralGamePage::DralGamePage(int categoryId, int index) : m_categoryId(categoryId), m_levelIndex(index)
 {
     DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(categoryId, index);
@@ -120,6 +144,9 @@ DralGamePage::~DralGamePage()
 {
     if (m_hintTip) {
         m_hintTip->release();
+    }
+    if (m_played) {
+        m_played->release();
     }
 }
 
@@ -139,7 +166,10 @@ bool DralGamePage::init()
     addArea(y1 - th / 2);
 
     engine::log("game page _ get level id:%d", m_levelId);
-    m_level = m_hasLevelId ? LevelManager::sharedManager()->getLevelWithID(m_levelId) : nullptr;
+    if (m_played)
+        m_level = m_played->level();
+    else
+        m_level = m_hasLevelId ? LevelManager::sharedManager()->getLevelWithID(m_levelId) : nullptr;
     if (!m_level) {
         engine::log("DRAL GAME PAGE GET LEVEL DATA FAILED!!!");
         return true;
@@ -332,7 +362,9 @@ void DralGamePage::addLineView(DralLine* line)
 void DralGamePage::addLevelLabel()
 {
     char text[64];
-    if (dralIsChinese()) {
+    if (m_played) {
+        std::snprintf(text, sizeof text, "%s", m_played->label().c_str());
+    } else if (dralIsChinese()) {
         std::snprintf(text, sizeof text, "第%d关", m_levelIndex + 1);
     } else {
         std::snprintf(text, sizeof text, "LEVEL %d", m_levelIndex + 1);
@@ -593,6 +625,16 @@ void DralGamePage::levelPassed()
         answer.push_back(dot->getDotID());
     }
     hideCurLine();
+    if (m_played) {
+        const bool stored = m_played->recordPass(answer, !m_hintUsed);
+        m_passPageShown = true;
+        buzz(kPassBuzzMs);
+        DralPassPage::showWithDelegate(this, false, m_played->passLine());
+        if (!stored) {
+            QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
+        }
+        return;
+    }
     LevelManager* manager = LevelManager::sharedManager();
     // A host that copies the data folder out afterwards keeps this note at once, so a
     // close in the moment after the pass loses nothing.
@@ -726,6 +768,9 @@ void DralGamePage::nextLevelButtonToggled()
 {
     engine::log(" next level button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
+    if (m_played) {
+        return;  // a level of no category has no next level
+    }
     engine::Scene* next = scene(m_categoryId, m_levelIndex + 1);
     engine::Director::shared()->replaceScene(
         engine::FadeTransition::create(kNextLevelFadeSeconds, next, engine::Rgb(0, 0, 0)));

@@ -30,11 +30,15 @@ class DralCurLineView;
 class DralDotView;
 class DralLineView;
 class QZTipLabel;
+class DralPlayedLevel;
 
 class DralGamePage : public engine::Layer, public DralPassPageDelegate {
 public:
     static engine::Scene* scene(int categoryId, int index);
     static DralGamePage* create(int categoryId, int index);
+    // A level of no category (the puzzle of the day), which the page retains.
+    static engine::Scene* scene(DralPlayedLevel* played);
+    static DralGamePage* create(DralPlayedLevel* played);
     virtual ~DralGamePage();
 
     bool init() override;
@@ -94,6 +98,7 @@ private:
     static constexpr float kPulseGrowth = 1.4f;
 
     DralGamePage(int categoryId, int index);
+    explicit DralGamePage(DralPlayedLevel* played);
 
     float addButtons();
     void addTitle(float y1);
@@ -122,7 +127,8 @@ private:
     int m_levelIndex = 0;
     bool m_hasLevelId = false;  // a level exists at (category, index)
     int m_levelId = 0;
-    DralLevel* m_level = nullptr;  // not owned; null without a level
+    DralLevel* m_level = nullptr;         // not owned; null without a level
+    DralPlayedLevel* m_played = nullptr;  // retained; null for a level of a category
     engine::Size m_visibleSize;
     engine::Size m_areaSize;
     std::map<int, DralDotView*> m_dotViews;    // by dot id; views the level could not show are absent
