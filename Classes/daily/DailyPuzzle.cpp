@@ -263,10 +263,9 @@ int shippedRow(void* context, int columns, char** values, char**)
     return 0;
 }
 
-std::vector<LevelFigure> readShipped()
+std::vector<LevelFigure> readShipped(const std::string& path)
 {
     std::vector<LevelFigure> figures;
-    const std::string path = engine::FileAccess::shared()->fullPathOf(kPackName);
     SqlFile pack(path, SqlFile::Mode::ReadOnly);
     if (!pack.isOpen() || pack.run(kShippedSql, shippedRow, &figures) != 0)
         engine::log("daily puzzle: the packaged levels cannot be read (%s); no day is checked against them",
@@ -278,10 +277,15 @@ std::vector<LevelFigure> readShipped()
 
 const std::vector<LevelFigure>& DailyPuzzle::shippedFigures()
 {
-    // Read again while it gives nothing (a run whose packaged files are not yet known).
+    // Read once for the packaged pack the files name (read again while it gives nothing:
+    // a run whose packaged files are not yet known).
+    static std::string s_path;
     static std::vector<LevelFigure> s_figures;
-    if (s_figures.empty())
-        s_figures = readShipped();
+    const std::string path = engine::FileAccess::shared()->fullPathOf(kPackName);
+    if (s_figures.empty() || path != s_path) {
+        s_path = path;
+        s_figures = readShipped(path);
+    }
     return s_figures;
 }
 

@@ -35,6 +35,7 @@ constexpr float kTitleFontSize = 48;
 constexpr float kStreakFontSize = 30;
 constexpr float kWeekdayFontSize = 26;
 constexpr float kArrowFontSize = 56;
+constexpr float kLegendFontSize = 24;
 constexpr float kTileSide = 136;  // the level tile's picture
 constexpr float kFadeSeconds = 0.6f;
 // A finger that moves this far sideways (of the cell's side) and more than it moves up
@@ -81,7 +82,49 @@ bool DralCalendarPage::init()
     addTopRow();
     addWeekdays();
     fillGrid();
+    addLegend();
     return true;
+}
+
+// Under the six weeks: what the marks mean, and that other months are a swipe away.
+void DralCalendarPage::addLegend()
+{
+    const float k = dralWidthScale();
+    const float W = m_visibleSize.width;
+    const bool zh = dralIsChinese();
+    const float y = m_gridTop - 6 * m_cell - 0.03f * m_visibleSize.height;
+    struct Entry {
+        const char* mark;  // a badge of the level tiles, or null for a dimmed tile
+        const char* text;
+    } entries[] = {
+        {"a/level_page/level_mark_passed.png", zh ? "已完成" : "passed"},
+        {"a/level_page/level_mark_nohint.png", zh ? "未用提示" : "no hint"},
+        {nullptr, zh ? "错过" : "missed"},
+    };
+    const float side = 30 * k;
+    for (int i = 0; i < 3; ++i) {
+        const float x = W * (float(i) + 0.5f) / 3;
+        Sprite* mark = Sprite::create(entries[i].mark ? entries[i].mark : "a/level_page/level_btn_unlocked.png");
+        TextLabel* label = TextLabel::create(entries[i].text, kFont, kLegendFontSize * k);
+        if (!mark || !label)
+            continue;
+        mark->setScale(side / mark->getContentSize().width);
+        if (!entries[i].mark)
+            mark->setColor(kMissedTint);
+        label->setColor(kStreakColor);
+        const float width = side + 8 * k + label->getContentSize().width;
+        mark->setPosition(x - width / 2 + side / 2, y);
+        label->setPosition(x - width / 2 + side + 8 * k + label->getContentSize().width / 2, y);
+        addChild(mark);
+        addChild(label);
+    }
+    TextLabel* swipe =
+        TextLabel::create(zh ? "左右滑动，查看其他月份" : "Swipe for other months", kFont, kLegendFontSize * k);
+    if (swipe) {
+        swipe->setColor(kWeekdayColor);
+        swipe->setPosition(W / 2, y - 0.05f * m_visibleSize.height);
+        addChild(swipe);
+    }
 }
 
 // Back on the left; the month's name between its arrows; the streak under it.

@@ -47,6 +47,7 @@ private:
     void addTopRow();
     void addWeekdays();
     void fillGrid();
+    void addLegend();
     void playDay(const DailyDate& day);
     void updateArrows();
 
