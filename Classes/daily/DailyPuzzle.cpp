@@ -196,7 +196,7 @@ DailyPuzzle::Made DailyPuzzle::make(const DailyDate& date)
         LevelFigure figure;
         if (!figureOfSeed(mix(day + uint64_t(s)), plan, harder, figure))
             continue;
-        const int64_t score = DifficultyMeasure::exactScoreWithin(figure, plan.low, plan.high);
+        const int64_t score = DifficultyMeasure::exactScoreWithin(figure, plan.low, plan.high, kWalks);
         const int64_t distance = distanceToBand(score, plan);
         if (bestDistance < 0 || distance < bestDistance) {
             bestDistance = distance;

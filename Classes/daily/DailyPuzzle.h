@@ -33,6 +33,10 @@ public:
     static int64_t bandHigh(int weekday);
     // Seeds a day may try before it takes the nearest figure it found.
     static constexpr int kMostSeeds = 200;
+    // Strokes the difficulty measure follows for a day's figure: fewer than the pack's
+    // measure (which orders 150 levels to two decimals), enough to place a figure in a
+    // band one and a half points wide, and the day's figure is on screen sooner.
+    static constexpr int kWalks = 64;
 
     // The figure as text, one dot or line a line, in id order: equal texts, equal figures.
     static std::string canonicalText(const LevelFigure& figure);

@@ -146,9 +146,14 @@ int64_t DifficultyMeasure::exactScoreWithin(const LevelFigure& figure, int64_t l
         // Bits only add up, so the strokes so far already bound the mean from below.
         if (high != INT64_MAX && perLines + mean(bits, walks) >= high)
             return false;
+        if (low == INT64_MIN || (done != walks / 8 && done != walks / 4 && done != walks / 2))
+            return true;
         // A figure whose first strokes needed far less luck than the band asks will not
-        // reach it (the estimate is kept well wide of the band).
-        return !(low != INT64_MIN && done == walks / 4 && perLines + 2 * mean(bits, done) < low);
+        // reach it: after an eighth of the strokes even three times their mean stays
+        // below it, after a quarter twice, after a half one and a half times.
+        const int64_t sofar = mean(bits, done);
+        const int64_t widened = done == walks / 8 ? 3 * sofar : done == walks / 4 ? 2 * sofar : sofar * 3 / 2;
+        return perLines + widened >= low;
     };
     if (!walkStrokes(figure, walks, seed, luck, goOn, stuck))
         return 0;

@@ -35,8 +35,9 @@ public:
     static int64_t exactScore(const LevelFigure& figure, int walks = kWalks, uint64_t seed = 0x5eed);
     // For a search that keeps only figures within a band [low, high): the same number,
     // but the strokes may stop early, and then give a number outside the band, once the
-    // bits so far reach `high` (they only add up) or when after a quarter of the strokes
-    // even twice their mean stays below `low` (such a figure counts as too easy).
+    // bits so far reach `high` (they only add up) or when their mean so far, widened,
+    // stays below `low` (three times it after an eighth of the strokes, twice after a
+    // quarter, one and a half times after half: such a figure counts as too easy).
     static int64_t exactScoreWithin(const LevelFigure& figure, int64_t low, int64_t high, int walks = kWalks,
                                     uint64_t seed = 0x5eed);
     // log2(n) in units of 2^-kLogBits, rounded down, by integer arithmetic alone; 0 for n < 2.

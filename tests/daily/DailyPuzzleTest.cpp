@@ -32,6 +32,12 @@ protected:
     }
 };
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 DailyDate date(const std::string& text)
 {
     DailyDate d;
@@ -77,7 +83,7 @@ TEST_F(DailyPuzzleTest, TheCanonicalTextNamesEveryDotAndLineInIdOrder)
 TEST_F(DailyPuzzleTest, EveryDayOfTwoYearsIsAPlayablePuzzleInItsWeekdaysBand)
 {
     ASSERT_EQ(DailyPuzzle::shippedFigures().size(), 450u) << "the packaged pack was not read";
-    std::vector<double> byWeekday[7];
+    std::vector<double> byWeekday[7], byWeekdayByThePacksMeasure[7];
     const DailyDate first = date("2025-01-01");
     for (int i = 0; i < 730; ++i) {
         const DailyDate day = first.plusDays(i);
@@ -92,17 +98,23 @@ TEST_F(DailyPuzzleTest, EveryDayOfTwoYearsIsAPlayablePuzzleInItsWeekdaysBand)
         ASSERT_LE(int(f.dots.size()), kDralMaxLevelDots);
         ASSERT_GE(LineRoom::least(f), LineRoom::kLeast);
         ASSERT_FALSE(DailyPuzzle::copiesAShippedLevel(f));
-        const double score = DifficultyMeasure::measure(f).score;
+        // The measure as the day takes it lies in the weekday's band.
+        const double score = DifficultyMeasure::measure(f, DailyPuzzle::kWalks).score;
         const int w = day.weekday();
         ASSERT_GE(score, double(DailyPuzzle::bandLow(w)) / 1e6 - 1e-5);
         ASSERT_LT(score, double(DailyPuzzle::bandHigh(w)) / 1e6 + 1e-5);
         byWeekday[w].push_back(score);
+        // The pack's own measure, with its more strokes, says much the same.
+        byWeekdayByThePacksMeasure[w].push_back(DifficultyMeasure::measure(f).score);
     }
     // Gentle on Monday, harder every day, hardest on Sunday: each weekday's easiest day is
     // harder than the weekday before's hardest; from normal's start (2) to well into hard.
+    // By the pack's measure each weekday's middle day is harder than the one's before.
     for (int w = 1; w < 7; ++w) {
         EXPECT_GT(*std::min_element(byWeekday[w].begin(), byWeekday[w].end()),
                   *std::max_element(byWeekday[w - 1].begin(), byWeekday[w - 1].end()))
+            << "weekday " << w;
+        EXPECT_GT(median(byWeekdayByThePacksMeasure[w]), median(byWeekdayByThePacksMeasure[w - 1]) + 1)
             << "weekday " << w;
     }
     EXPECT_EQ(DailyPuzzle::bandLow(0), 2000000);
