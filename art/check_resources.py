@@ -66,7 +66,7 @@ for _tool in ("add_dot", "add_line", "del_dot", "del_line", "move_dot", "one_way
 
 # Full-bleed bars: opaque edge to edge, so they need no alpha channel.
 OPAQUE = {"a/level_list/ll_cell_bg.png", "a/level_list/ll_title_bg.png"}
-NINE_SLICE_CAP = 9          # the line views' cap insets on every side
+NINE_SLICE_CAP = 9          # the line views' centre rectangle on every side
 SEQ_BOX_CAPS = (28, 24)     # the editor's sequence box uses ep_btn_seq.png as a nine-slice
 PARTICLE_FILE = "a/particle/rain_12.plist"
 PARTICLE_BATCH_CAPACITY = 500

@@ -77,7 +77,7 @@ inline void loadPack(const std::string& dir)
 {
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
-    engine::FileAccess::shared()->setWritablePath(dir);
+    engine::FileAccess::shared()->setDataFolder(dir);
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();
 }

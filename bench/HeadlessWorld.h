@@ -2,7 +2,7 @@
 // The world a page benchmark runs in: the build's packaged files (found from the build,
 // not from the folder the benchmark is started in; not ready() without them), a
 // throwaway data folder, the Chinese texts, SDL's software renderer on an offscreen
-// surface bound to the director by the hosts' runner, and a clean tear-down (scenes,
+// surface bound to the theatre by the hosts' runner, and a clean tear-down (scenes,
 // level data, backend, folder) when it goes out of scope.
 #include <stdlib.h>
 
@@ -14,7 +14,7 @@
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/View.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Language.h"
@@ -45,7 +45,7 @@ public:
         }
         engine::SettingsStore::reset();
         engine::setLanguageOverride("zh");
-        // The hosts' runner binds the offscreen surface to the director.
+        // The hosts' runner binds the offscreen surface to the theatre.
         m_runner = std::make_unique<Runner>(engine::Backend::createHeadless(width, height));
     }
     ~HeadlessWorld()
@@ -70,6 +70,13 @@ public:
     {
         m_runner->draw();
         backend().present();
+    }
+    // One pass of the game's own loop: one step of 1/60 s, and a frame drawn and
+    // presented only when the tree changed, as the hosts do. True when it drew.
+    bool pass()
+    {
+        m_runner->setFixedSteps(true);
+        return m_runner->frame(0);
     }
 
 private:

@@ -1,6 +1,6 @@
-// Cost of a big figure's life on the action manager: N nodes under one layer, each
+// Cost of a big figure's life on the action runner: N nodes under one layer, each
 // fading in after a delay as the game page's dots and lines do, one step of the
-// director, then the layer freed with every node (each node's destructor removes its
+// theatre, then the layer freed with every node (each node's destructor removes its
 // actions). The time per node should stay flat as N grows; the ratio of the largest
 // to the smallest N per node is printed last (1 is linear, N2/N1 would be quadratic).
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@
 #include "engine/ActionRunner.h"
 #include "engine/Actions.h"
 #include "engine/ReleasePool.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/platform/Log.h"
@@ -30,10 +30,10 @@ void buildRunAndFree(long count)
         engine::Node* node = engine::Node::create();
         node->setOpacity(0);
         layer->addChild(node);
-        node->runAction(
+        node->startAction(
             engine::Sequence::create({engine::Delay::create(0.001f * float(i % 600)), engine::FadeIn::create(0.18f)}));
     }
-    engine::Director::shared()->getActionRunner()->update(1.0f / 60);
+    engine::Theatre::shared()->getActionRunner()->step(1.0f / 60);
     layer->release();
     engine::ReleasePool::shared()->drain();
 }

@@ -18,7 +18,7 @@
 #include "daily/DailyDate.h"
 #include "daily/DailyPuzzle.h"
 #include "daily/DralDailyBadge.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "select/DralMenuPage.h"
@@ -81,24 +81,24 @@ int main(int argc, char** argv)
     }
 
     // The tap on the menu's button to the day's page on screen.
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     d->runFirstScene(DralMenuPage::scene());
     d->step(0);
     world.drawFrame();
     std::vector<double> taps;
     for (int i = 0; i < days; ++i) {
         DailyDate::fixToday(first.plusDays(i));
-        DralDailyBadge* badge = badgeOf(d->getRunningScene());
+        DralDailyBadge* badge = badgeOf(d->getCurrentScene());
         if (!badge || !badge->getButton()) {
             std::fprintf(stderr, "bench_daily: no daily button on the main menu\n");
             return 1;
         }
-        const engine::Vec2 p = badge->getButton()->toWorldSpace(engine::Vec2(
-            badge->getButton()->getContentSize().width / 2, badge->getButton()->getContentSize().height / 2));
+        const engine::Vec2 p = badge->getButton()->toWorld(
+            engine::Vec2(badge->getButton()->getSize().width / 2, badge->getButton()->getSize().height / 2));
         const float x = p.x, y = float(kHeight) - p.y;
         const auto start = bench::Clock::now();
-        world.view().handleTouchBegan(0, x, y);
-        world.view().handleTouchEnded(0, x, y);
+        world.view().handleTouchDown(0, x, y);
+        world.view().handleTouchUp(0, x, y);
         d->step(1.0f / 60);
         world.drawFrame();
         taps.push_back(bench::msSince(start));

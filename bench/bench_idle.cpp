@@ -1,7 +1,7 @@
 // What a page standing still costs a second: the processor time of 60 host frames
-// (one director step of 1/60 s each, then draw and present) headless at 720x1280,
+// (one theatre step of 1/60 s each, then draw and present) headless at 720x1280,
 // once drawing every frame as the loop did before and once drawing only when the
-// director says the tree changed, as the host does now. For the game page of the
+// theatre says the tree changed, as the host does now. For the game page of the
 // first classic level at rest (nothing touched, its fade-in over) and for the main
 // menu, whose rain changes every frame. Medians of several seconds each.
 //
@@ -21,7 +21,7 @@
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/FileAccess.h"
@@ -70,7 +70,7 @@ struct Mode {
 // One second (60 frames) in the given mode.
 void runSecond(engine::Backend& backend, Mode& mode)
 {
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     const double start = cpuMs();
     for (int f = 0; f < 60; ++f) {
         d->step(kFrame);
@@ -95,7 +95,7 @@ double median(std::vector<double> values)
 
 void settle(engine::Backend& backend, float seconds)
 {
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     for (int i = 0; i < int(seconds * 60); ++i) {
         d->step(kFrame);
         d->drawScene(backend.renderer());
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();
 
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     std::printf("processor time of one second (60 frames) at %dx%d, medians of %d seconds\n", kWidth, kHeight,
                 seconds());
     d->runFirstScene(DralMenuPage::scene());

@@ -19,7 +19,7 @@
 #include "BenchPack.h"
 #include "HeadlessWorld.h"
 #include "editor/DralListPage.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/ListView.h"
 #include "engine/TouchRouter.h"
@@ -52,7 +52,7 @@ struct Figures {
 
 void round(HeadlessWorld& world, std::vector<double> out[5])
 {
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     const size_t before = bench::heapInUse();
     auto start = bench::Clock::now();
     d->pushScene(DralListPage::scene());
@@ -69,18 +69,18 @@ void round(HeadlessWorld& world, std::vector<double> out[5])
     }
 
     engine::TouchRouter* touches = d->getTouchRouter();
-    touches->handleTouchBegan(0, 360, 1200);
+    touches->handleTouchDown(0, 360, 1200);
     for (int i = 1; i <= kScrollFrames; ++i) {
         auto frameStart = bench::Clock::now();
-        touches->handleTouchMoved(0, 360, 1200 - 10.0f * i);
+        touches->handleTouchMove(0, 360, 1200 - 10.0f * i);
         d->step(kFrame);
         world.drawFrame();
         out[3].push_back(bench::msSince(frameStart));
     }
-    touches->handleTouchEnded(0, 360, 1200 - 10.0f * kScrollFrames);
-    auto* page = dynamic_cast<DralListPage*>(d->getRunningScene()->getChildren().front());
-    engine::ListView* table = page ? page->getTableView() : nullptr;
-    out[4].push_back(table ? double(table->shownCellCount() + table->queuedCellCount()) : 0);
+    touches->handleTouchUp(0, 360, 1200 - 10.0f * kScrollFrames);
+    auto* page = dynamic_cast<DralListPage*>(d->getCurrentScene()->getChildren().front());
+    engine::ListView* table = page ? page->getListView() : nullptr;
+    out[4].push_back(table ? double(table->shownCellCount() + table->spareCellCount()) : 0);
 
     d->popScene();
     d->step(0);
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     if (!world.ready()) {
         return 1;
     }
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     d->runFirstScene(engine::Scene::create());
     d->step(0);
 

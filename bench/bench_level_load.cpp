@@ -4,7 +4,9 @@
 // 100,000 levels; the ratio load / bare is printed at the end (goal: at most 1.2).
 // Also the step before the database opens at every start (PlayerCopy::prepare on a
 // sound copy the pack adds nothing to: every row read, SQLite's quick check, the
-// merge's count), beside the load.
+// merge's count), beside the load, and the repair of a copy with a zeroed page in its
+// middle (a copy of it kept, the pack copied beside it, every row that still reads
+// carried over, synced and renamed into place).
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -43,7 +46,7 @@ int generatedLevels()
 }
 
 std::string g_root;                             // temporary folder of this run
-std::map<std::string, std::string> g_dataDirs;  // pack name → writable folder holding its copy
+std::map<std::string, std::string> g_dataDirs;  // pack name → data folder holding its copy
 
 bool exec(sqlite3* db, const std::string& sql)
 {
@@ -107,7 +110,7 @@ bool makeGeneratedPack(const std::string& path)
     return ok;
 }
 
-// A writable folder holding a copy of the pack, so the loads never copy anything.
+// A data folder holding a copy of the pack, so the loads never copy anything.
 std::string prepareDataDir(const std::string& name, const std::string& pack)
 {
     const std::string dir = g_root + "/" + name + "/";
@@ -121,7 +124,7 @@ void useDataDir(const std::string& dir)
 {
     LevelManager::resetSharedForTesting();
     SqliteDB::resetSharedForTesting();
-    engine::FileAccess::shared()->setWritablePath(dir);
+    engine::FileAccess::shared()->setDataFolder(dir);
     SqliteDB::sharedDB();
 }
 
@@ -160,6 +163,38 @@ void BM_PrepareCopy(benchmark::State& state, const std::string& pack)
     std::fflush(stdout);
     for (auto _ : state)
         PlayerCopy::prepare(copy, packaged);
+}
+
+void BM_RepairCopy(benchmark::State& state, const std::string& pack)
+{
+    auto it = g_dataDirs.find(pack);
+    if (it == g_dataDirs.end() || it->second.empty()) {
+        state.SkipWithError(("no " + pack + " pack (build leveltool's pack first)").c_str());
+        return;
+    }
+    const std::string sound = it->second + "dral_0_2.db";
+    const std::string packaged = g_root + "/" + pack + ".pack.db";
+    const std::string dir = g_root + "/" + pack + "-repair/";
+    const std::string copy = dir + "dral_0_2.db";
+    std::error_code error;
+    fs::copy_file(sound, packaged, fs::copy_options::overwrite_existing, error);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir, error);
+        fs::create_directories(dir, error);
+        fs::copy_file(sound, copy, fs::copy_options::overwrite_existing, error);
+        {
+            std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekg(0, std::ios::end);
+            const long long pages = static_cast<long long>(file.tellg()) / 4096;
+            const std::string zeros(4096, '\0');
+            file.seekp((pages / 2) * 4096);
+            file.write(zeros.data(), std::streamsize(zeros.size()));
+        }
+        std::fflush(stdout);
+        state.ResumeTiming();
+        PlayerCopy::prepare(copy, packaged);
+    }
 }
 
 // The same queries, and a JSON parse of every level text, with nothing kept.
@@ -272,6 +307,14 @@ int main(int argc, char** argv)
         measure(benchmark::RegisterBenchmark(("PrepareCopy/" + name).c_str(),
                                              [name](benchmark::State& s) { BM_PrepareCopy(s, name); }),
                 name);
+        // One repair a run: each prints what it carried.
+        benchmark::RegisterBenchmark(("RepairCopy/" + name).c_str(),
+                                     [name](benchmark::State& s) { BM_RepairCopy(s, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(bench::smokeRun()     ? 1
+                          : name == "generated" ? 5
+                                                : 9);
     }
     // Runs of the load and of the bare work alternate, so a busy spell hits both alike.
     std::vector<char*> args = bench::libraryArguments(argc, argv);
@@ -295,6 +338,10 @@ int main(int argc, char** argv)
         if (prepare > 0)
             std::printf("%s pack (medians): preparing the player's copy before it opens %.3f ms (%.2f of the load)\n",
                         pack, prepare, prepare / load);
+        const double repair = reporter.median("RepairCopy/" + name);
+        if (repair > 0)
+            std::printf("%s pack (medians): repairing a copy with a zeroed page %.3f ms (%.2f of the load)\n", pack,
+                        repair, repair / load);
     }
     benchmark::Shutdown();
     LevelManager::resetSharedForTesting();

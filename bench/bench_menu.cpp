@@ -13,7 +13,7 @@
 
 #include "BenchSmoke.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Particles.h"
 #include "engine/Scene.h"
 #include "engine/platform/FileAccess.h"
@@ -30,7 +30,7 @@ const int kWidth = 720, kHeight = 1280;
 const float kFrame = 1.0f / 60;
 
 struct World {
-    // The hosts' runner binds the offscreen surface to the director.
+    // The hosts' runner binds the offscreen surface to the theatre.
     Runner runner{engine::Backend::createHeadless(kWidth, kHeight)};
     engine::Backend* backend = &runner.backend();
 };
@@ -51,7 +51,7 @@ World& world()
     engine::setLanguageOverride("zh");
 
     w = new World();
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     d->setFrameInterval(kFrame);
     d->runFirstScene(DralMenuPage::scene());
     for (int i = 0; i < 5 * 60; ++i)
@@ -61,16 +61,16 @@ World& world()
 
 void drawFrame(World& w)
 {
-    engine::Director::shared()->drawScene(w.backend->renderer());
+    engine::Theatre::shared()->drawScene(w.backend->renderer());
     w.backend->present();
 }
 
 int particlesDrawn()
 {
-    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    engine::Scene* scene = engine::Theatre::shared()->getCurrentScene();
     for (engine::Node* child : scene->getChildren()) {
         if (auto* page = dynamic_cast<DralMenuPage*>(child)) {
-            return page->getParticleBatch() ? page->getParticleBatch()->getLastDrawnCount() : 0;
+            return page->getParticleLayer() ? page->getParticleLayer()->getLastDrawnCount() : 0;
         }
     }
     return 0;
@@ -79,7 +79,7 @@ int particlesDrawn()
 void BM_MenuFrame(benchmark::State& state)
 {
     World& w = world();
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     for (auto _ : state) {
         d->step(kFrame);
         drawFrame(w);
@@ -92,7 +92,7 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 void BM_MenuStepOnly(benchmark::State& state)
 {
     world();
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     for (auto _ : state)
         d->step(kFrame);
 }
@@ -112,9 +112,9 @@ void BM_MenuDrawWithoutRain(benchmark::State& state)
 {
     World& w = world();
     engine::ParticleLayer* rain = nullptr;
-    for (engine::Node* child : engine::Director::shared()->getRunningScene()->getChildren()) {
+    for (engine::Node* child : engine::Theatre::shared()->getCurrentScene()->getChildren()) {
         if (auto* page = dynamic_cast<DralMenuPage*>(child))
-            rain = page->getParticleBatch();
+            rain = page->getParticleLayer();
     }
     if (rain)
         rain->setVisible(false);

@@ -14,7 +14,7 @@
 #include "BenchSmoke.h"
 #include "MedianReporter.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -30,7 +30,7 @@ namespace {
 const int kWidth = 720, kHeight = 1280;
 
 struct World {
-    // The hosts' runner binds the offscreen surface to the director.
+    // The hosts' runner binds the offscreen surface to the theatre.
     Runner runner{engine::Backend::createHeadless(kWidth, kHeight)};
     engine::Backend* backend = &runner.backend();
     struct Run {
@@ -75,7 +75,7 @@ World& world()
     engine::setLogToStderr(false);
     engine::FileAccess::shared()->describe(GameFiles::describe({ONESTROKE_RESOURCE_DIR}));
     w = new World();
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
 
     engine::Scene* scene = engine::Scene::create();
     engine::ColorLayer* layer = engine::ColorLayer::create(engine::Rgba(250, 246, 248, 255));
@@ -100,7 +100,7 @@ World& world()
         engine::Sprite* p = engine::Sprite::create("a/game_page/gp_ripple.png");
         if (!p)
             continue;
-        p->setScale(8.0f / std::max(1.0f, p->getContentSize().width));  // 8 pixels across
+        p->setScale(8.0f / std::max(1.0f, p->getSize().width));  // 8 pixels across
         p->setOpacity(static_cast<uint8_t>(80 + i % 150));
         p->setPosition(float((i * 97) % kWidth), float((i * 131) % kHeight));
         layer->addChild(p);
@@ -115,7 +115,7 @@ World& world()
 void BM_FrameThroughTree(benchmark::State& state)
 {
     World& w = world();
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     SDL_Renderer* sdl = static_cast<SDL_Renderer*>(w.backend->nativeRenderer());
     for (auto _ : state) {
         d->drawScene(w.backend->renderer());

@@ -24,7 +24,7 @@
 #include "rules/LevelFigure.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "game/DralDotView.h"
@@ -81,7 +81,7 @@ private:
 
 engine::Vec2 windowPosition(const engine::Node* node)
 {
-    const engine::Vec2 world = node->getParent()->toWorldSpace(node->getPosition());
+    const engine::Vec2 world = node->getParent()->toWorld(node->getPosition());
     return engine::Vec2(world.x, float(kHeight) - world.y);
 }
 
@@ -101,7 +101,7 @@ bool drag(HeadlessWorld& world, DralGamePage* page, const std::vector<int>& stro
         return Point{p.x + o.x, p.y + o.y};
     };
     Point f = finger(dots[0]);
-    world.view().handleTouchBegan(0, f.x, f.y);
+    world.view().handleTouchDown(0, f.x, f.y);
     for (size_t i = 1; i < dots.size(); ++i) {
         const Point a = dots[i - 1], b = dots[i];
         const float len = std::hypot(b.x - a.x, b.y - a.y);
@@ -110,7 +110,7 @@ bool drag(HeadlessWorld& world, DralGamePage* page, const std::vector<int>& stro
             const float t = float(k) / float(n);
             s += len / float(n);
             f = finger({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-            world.view().handleTouchMoved(0, f.x, f.y);
+            world.view().handleTouchMove(0, f.x, f.y);
         }
     }
     const bool finished = page->isGameFinished();
@@ -119,7 +119,7 @@ bool drag(HeadlessWorld& world, DralGamePage* page, const std::vector<int>& stro
         taken.push_back(d->getDotID());
     }
     page->resetGameView();  // before the lift, so that no pass is recorded
-    world.view().handleTouchEnded(0, f.x, f.y);
+    world.view().handleTouchUp(0, f.x, f.y);
     return finished;
 }
 
@@ -136,14 +136,14 @@ struct CategoryFigures {
 CategoryFigures playCategory(HeadlessWorld& world, int catid, std::mt19937& rng)
 {
     CategoryFigures c;
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     const int tries = bench::smokeRun() ? 2 : kTries;
     for (int index = 0;
          LevelManager::sharedManager()->getLevelWithIndex(catid, index) && (!bench::smokeRun() || index < kSmokeLevels);
          ++index) {
         d->pushScene(DralGamePage::scene(catid, index));
         d->step(kFrame);
-        auto* page = dynamic_cast<DralGamePage*>(d->getRunningScene()->getChildren().front());
+        auto* page = dynamic_cast<DralGamePage*>(d->getCurrentScene()->getChildren().front());
         const std::vector<int> stroke = page && page->getLevel()
                                             ? EulerSolver::solve(LevelFigure::fromLevel(*page->getLevel()))
                                             : std::vector<int>{};
@@ -197,7 +197,7 @@ int main(int argc, char** argv)
     }
     SqliteDB::sharedDB();
     LevelManager::sharedManager()->initial();
-    engine::Director::shared()->runFirstScene(engine::Scene::create());
+    engine::Theatre::shared()->runFirstScene(engine::Scene::create());
 
     std::mt19937 rng(20);
     std::printf("wobbly finger, +-%.0f CSS px, %d tries a level, %dx%d at %.0f px a CSS px\n", kWobbleCss,

@@ -12,7 +12,7 @@
 #include "ResourceFolders.h"
 #include "daily/DailyDate.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/PluginManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileAccess.h"
@@ -37,9 +37,9 @@ void onQuitSignal(int signal)
 
 const std::time_t kHeadlessStartTime = 0;
 
-engine::Director* director()
+engine::Theatre* theatre()
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ bool Host::quitting()
         engine::log("onestroke: signal %d: quitting", int(s_quitSignal));
         m_quit = true;
     }
-    return m_quit || (m_game && m_game->runner().quitRequested()) || director()->hasEnded();
+    return m_quit || (m_game && m_game->runner().quitRequested()) || theatre()->hasEnded();
 }
 
 bool Host::setUp()
@@ -97,8 +97,6 @@ bool Host::setUp()
         backend = engine::Backend::createWindow(m_options.width, m_options.height, "一笔画 One Stroke");
     m_game = std::make_unique<GameRunner>(std::move(backend));
     m_game->runner().setFixedSteps(m_options.headless);
-    // The start's level data is read on a thread of its own while the menu comes up.
-    m_game->loadLevelsAlongsideTheMenu(true);
     if (!m_game->start())
         return false;
     if (m_options.design)
@@ -152,7 +150,7 @@ void Host::setUpServices()
             start = colon + 1;
         }
     }
-    engine::PluginManager::shared()->setSearchPaths(folders);
+    engine::PluginManager::shared()->setSearchFolders(folders);
     AppConfig::sharedConfig()->setOverrideFile(m_options.configFile);
 }
 

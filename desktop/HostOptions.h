@@ -6,7 +6,7 @@
 struct HostOptions {
     int width = 0, height = 0;  // 0: pick a window that fits the display (headless: 720x1280)
     std::string lang;           // "zh", "en" or "" (system locale)
-    std::string dataDir;        // "" : the default writable folder
+    std::string dataDir;        // "" : the default data folder
     bool headless = false;
     std::string scriptFile;  // "" : no script
     std::string screenshotDir = ".";

@@ -1,8 +1,7 @@
 #include "GameRunner.h"
 
-#include "engine/AudioPlayer.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/HttpClient.h"
 #include "engine/PluginManager.h"
 #include "engine/platform/Log.h"
@@ -12,11 +11,12 @@ GameRunner::GameRunner(std::unique_ptr<engine::Backend> backend) : m_runner(new 
 
 GameRunner::~GameRunner()
 {
+    // The runner closes the sound first (joining the thread that opens the audio device),
+    // then the backend.
     m_runner.reset();
     // The HTTP worker stops without waiting for the network; plug-ins close (and flush).
-    engine::HttpClient::destroyInstance();
-    engine::PluginManager::end();
-    engine::AudioPlayer::shared()->shutdown();
+    engine::HttpClient::shutdown();
+    engine::PluginManager::shutdown();
 }
 
 bool GameRunner::start()
@@ -24,11 +24,10 @@ bool GameRunner::start()
     if (!m_runner->ready())
         return false;
     m_app.reset(new DralApp(&m_runner->view()));
-    m_app->loadLevelsAlongsideTheMenu(m_levelsAlongside);
     m_runner->setApplication(m_app.get());
     if (!m_app->onStart())
         return false;
-    engine::Director::shared()->step(0);
+    engine::Theatre::shared()->step(0);
     return true;
 }
 
@@ -36,14 +35,14 @@ void GameRunner::openDesign()
 {
     if (m_app && !m_app->openDesign())
         engine::log("onestroke: --design: the first scene is not the main menu");
-    engine::Director::shared()->step(0);  // the change on stage before the first frame
+    engine::Theatre::shared()->step(0);  // the change on stage before the first frame
 }
 
 void GameRunner::openLevel(int catid, int index)
 {
     if (m_app && !m_app->openLevel(catid, index))
         engine::log("onestroke: --level %d:%d: no such level", catid, index);
-    engine::Director::shared()->step(0);
+    engine::Theatre::shared()->step(0);
 }
 
 void GameRunner::finish()

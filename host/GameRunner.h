@@ -33,9 +33,6 @@ public:
     // first input meet the first scene. False (with log lines) when there is no backend
     // or the start failed.
     bool start();
-    // Before start(): the level data is read alongside the main menu's making and
-    // first frames (see DralApp::loadLevelsAlongsideTheMenu).
-    void loadLevelsAlongsideTheMenu(bool alongside) { m_levelsAlongside = alongside; }
     // Design mode, through the main menu's design handler.
     void openDesign();
     // The game page of that level over whatever runs; a log line when there is none.
@@ -46,5 +43,4 @@ public:
 private:
     std::unique_ptr<Runner> m_runner;
     std::unique_ptr<DralApp> m_app;
-    bool m_levelsAlongside = false;
 };

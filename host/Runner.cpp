@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/AudioPlayer.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextBox.h"
 #include "engine/KeyRouter.h"
 #include "engine/View.h"
@@ -14,11 +15,10 @@ namespace {
 
 const float kFixedStep = 1.0f / 60;
 const int kWindowRefreshFrames = 60;
-const int kFastFramesBeforeSleeping = 10;
 
-engine::Director* director()
+engine::Theatre* theatre()
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 engine::TextBox* focusedBox()
@@ -32,21 +32,23 @@ Runner::Runner(std::unique_ptr<engine::Backend> backend) : m_backend(std::move(b
 {
     if (!m_backend)
         return;
-    m_vsync = m_backend->presentWaitsForVsync();
     m_view = std::make_unique<engine::View>(engine::Size(float(m_backend->width()), float(m_backend->height())));
-    director()->setView(m_view.get());
-    director()->setImageLoader(m_backend->imageLoader());
-    director()->setTextRasterizer(m_backend->textRasterizer());
+    theatre()->setView(m_view.get());
+    theatre()->setImageLoader(m_backend->imageLoader());
+    theatre()->setTextRasterizer(m_backend->textRasterizer());
 }
 
 Runner::~Runner()
 {
     if (!m_backend)
         return;
-    director()->reset();
-    director()->setImageLoader(nullptr);
-    director()->setTextRasterizer(nullptr);
-    director()->setView(nullptr);
+    // The sound before the backend: shutting it down joins the thread that opens the
+    // audio device, which works in SDL while the backend's end does too.
+    engine::AudioPlayer::shared()->shutdown();
+    theatre()->reset();
+    theatre()->setImageLoader(nullptr);
+    theatre()->setTextRasterizer(nullptr);
+    theatre()->setView(nullptr);
 }
 
 void Runner::dispatch(const engine::InputEvent& event)
@@ -55,19 +57,19 @@ void Runner::dispatch(const engine::InputEvent& event)
     if (m_view->handleTouchEvent(event))
         return;
     switch (event.type) {
-        case InputEventType::TouchBegan:
-        case InputEventType::TouchMoved:
-        case InputEventType::TouchEnded:
-        case InputEventType::TouchCancelled:
+        case InputEventType::TouchDown:
+        case InputEventType::TouchMove:
+        case InputEventType::TouchUp:
+        case InputEventType::TouchCancel:
             break;  // the view took them above
         case InputEventType::KeyBack:
             if (focusedBox())
                 focusedBox()->endEditing();
-            else if (!director()->hasEnded())
-                director()->getKeyRouter()->dispatchKey(engine::Key::Back);
+            else if (!theatre()->hasEnded())
+                theatre()->getKeyRouter()->dispatchKey(engine::Key::Back);
             break;
         case InputEventType::KeyMenu:
-            director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
+            theatre()->getKeyRouter()->dispatchKey(engine::Key::Menu);
             break;
         case InputEventType::TextInput:
             if (focusedBox())
@@ -75,11 +77,11 @@ void Runner::dispatch(const engine::InputEvent& event)
             break;
         case InputEventType::KeyReturn:
             if (focusedBox())
-                focusedBox()->returnKey();
+                focusedBox()->pressReturn();
             break;
         case InputEventType::KeyBackspace:
             if (focusedBox())
-                focusedBox()->deleteBackward();
+                focusedBox()->deleteLastCharacter();
             break;
         case InputEventType::Background:
             enterBackground();
@@ -130,7 +132,7 @@ int Runner::stepsFor(double nowSeconds)
 {
     if (m_fixedSteps)
         return 1;
-    m_clock.setInterval(director()->getFrameInterval());
+    m_clock.setInterval(theatre()->getFrameInterval());
     m_lastElapsed = m_lastFrameAt < 0 ? m_clock.interval() : nowSeconds - m_lastFrameAt;
     m_lastFrameAt = nowSeconds;
     return m_clock.advance(m_lastElapsed);
@@ -139,14 +141,14 @@ int Runner::stepsFor(double nowSeconds)
 bool Runner::needsFrame()
 {
     ++m_framesSinceDraw;
-    if (!m_drawn || director()->isDirty())
+    if (!m_drawn || theatre()->isDirty())
         return true;
     return !m_backend->isHeadless() && m_framesSinceDraw >= kWindowRefreshFrames;
 }
 
 void Runner::draw()
 {
-    director()->drawScene(m_backend->renderer());
+    theatre()->drawScene(m_backend->renderer());
     m_drawn = true;
     m_framesSinceDraw = 0;
 }
@@ -154,7 +156,7 @@ void Runner::draw()
 bool Runner::frame(double nowSeconds)
 {
     dispatchPending();
-    if (!director()->isDrawing() || director()->hasEnded()) {
+    if (!theatre()->isDrawing() || theatre()->hasEnded()) {
         // Time spent stopped (in the background) is not caught up on return.
         resetClock();
         ++m_ticks;
@@ -162,11 +164,11 @@ bool Runner::frame(double nowSeconds)
     }
     const int steps = stepsFor(nowSeconds);
     const float dt = m_fixedSteps ? kFixedStep : float(m_clock.interval());
-    for (int i = 0; i < steps && !director()->hasEnded(); ++i) {
-        director()->step(dt);
+    for (int i = 0; i < steps && !theatre()->hasEnded(); ++i) {
+        theatre()->step(dt);
         ++m_ticks;
     }
-    if (director()->hasEnded() || !needsFrame())
+    if (theatre()->hasEnded() || !needsFrame())
         return false;
     draw();
     m_backend->present();
@@ -177,18 +179,36 @@ void Runner::pace(bool presented)
 {
     if (m_backend->isHeadless())
         return;
-    if (presented && m_vsync && vsyncHolds())
-        return;
-    m_backend->waitForInput(m_clock.untilNextStep());
+    if (!m_pacer)
+        startPacing();
+    const FramePacer::Decision decision = m_pacer->afterPass(presented, m_lastElapsed);
+    if (decision.stopPresentWaiting)
+        stopPresentWaiting("presenting does not wait for the display");
+    if (decision.wait)
+        m_backend->waitForInput(m_clock.untilNextStep());
 }
 
-bool Runner::vsyncHolds()
+void Runner::startPacing()
 {
-    const bool fast = m_lastElapsed < m_clock.interval() / 2;
-    m_fastFrames = fast ? m_fastFrames + 1 : 0;
-    if (m_fastFrames < kFastFramesBeforeSleeping)
-        return true;
-    m_vsync = false;
-    engine::log("onestroke: presenting does not wait for the display; pacing by the frame interval");
-    return false;
+    const bool waits = m_backend->presentWaitsForVsync();
+    const int refresh = m_backend->displayRefreshRate();
+    m_pacer.emplace(waits, refresh);
+    if (m_pacer->pacedByPresent())
+        engine::log("onestroke: frames paced by the present, which waits for the display (%d Hz)", refresh);
+    else if (waits)
+        stopPresentWaiting("the display names no refresh rate");
+    else
+        engine::log("onestroke: the present does not wait for the display; frames paced by the frame interval");
+}
+
+// The present stops being the pace: its wait goes, so that only the wait for the next
+// step is left.
+void Runner::stopPresentWaiting(const char* why)
+{
+    if (m_backend->setPresentWaits(false)) {
+        engine::log("onestroke: %s; vsync off, frames paced by the frame interval", why);
+        return;
+    }
+    m_pacer->keepPresentPace();
+    engine::log("onestroke: %s, but vsync cannot be turned off; frames paced by the present", why);
 }

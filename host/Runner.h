@@ -1,8 +1,8 @@
 #pragma once
 // The runner every host drives the game through: the desktop window, headless runs, the
 // browser, the tests' fixtures and the benchmarks. It binds one backend (its surface,
-// renderer, image loader and text rasterizer) to the director behind one view, hands the
-// backend's input events to the game, and turns real time into fixed director steps.
+// renderer, image loader and text rasterizer) to the theatre behind one view, hands the
+// backend's input events to the game, and turns real time into fixed theatre steps.
 // What is left to a host is where the backend comes from, who reads the clock, and how
 // the loop waits between frames.
 //
@@ -12,7 +12,7 @@
 // once: a second background before the foreground changes nothing); a window closed asks
 // the host to quit.
 //
-// Time: in a live loop the real seconds between frames become steps of the director's
+// Time: in a live loop the real seconds between frames become steps of the theatre's
 // frame interval (engine/FixedStepClock.h: at most five at once, a longer stall is
 // dropped). With fixed steps (headless, tests) every frame is one step of 1/60 s and no
 // clock is read, so the same input gives the same frames.
@@ -20,13 +20,16 @@
 // A frame in which the tree did not change is neither drawn nor presented; a window is
 // still redrawn once a second, in case whatever covered it left a mark.
 //
-// Pace (a blocking loop's wait between frames, the desktop's): where presenting waits for
-// the display that is the pace; otherwise the loop waits until the next step is due or
-// input comes, whichever is first, so a touch is drawn at once rather than at the next
-// step. Some drivers claim to wait and return at once (offscreen surfaces, some
-// compositors): frames that keep coming at under half the interval end the belief.
+// Pace (a blocking loop's wait between frames, the desktop's), one way only (FramePacer):
+// where presenting waits for a display that names its refresh rate, the present is the
+// pace; otherwise the present's wait is turned off and the loop waits until the next step
+// is due or input comes, whichever is first, so a touch is drawn at once rather than at
+// the next step. The choice is made at the first pace(), so a host that never blocks (the
+// browser's) leaves the renderer as it is.
 #include <memory>
+#include <optional>
 
+#include "FramePacer.h"
 #include "engine/FixedStepClock.h"
 
 namespace engine {
@@ -38,9 +41,10 @@ struct InputEvent;
 
 class Runner {
 public:
-    // Binds backend to the director; a null backend leaves nothing bound (ready() false).
+    // Binds backend to the theatre; a null backend leaves nothing bound (ready() false).
     explicit Runner(std::unique_ptr<engine::Backend> backend);
-    // Scenes and textures go while the backend that made them is still there.
+    // The sound closes first (its device opener joined), then scenes and textures go
+    // while the backend that made them is still there.
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
@@ -63,7 +67,7 @@ public:
     // pending input, the steps the elapsed time asks for, and a frame drawn and presented
     // when the tree changed. True when a frame was presented.
     bool frame(double nowSeconds);
-    // Draws the running scene into the backend (not presented).
+    // Draws the current scene into the backend (not presented).
     void draw();
     // Forgets the time since the last frame, as after a pause.
     void resetClock();
@@ -73,20 +77,21 @@ public:
     // Game time taken so far, in steps; a pass while drawing is stopped counts one step,
     // so a loop that waits an interval a pass keeps time in the background too.
     long long ticks() const { return m_ticks; }
-    // Real seconds between the last two frames (one interval after a reset).
-    double lastElapsed() const { return m_lastElapsed; }
     double untilNextStep() const { return m_clock.untilNextStep(); }
     double interval() const { return m_clock.interval(); }
-    // The window was closed (or a host asked): the loop should end.
+    // The window was closed: the loop should end.
     bool quitRequested() const { return m_quit; }
-    void requestQuit() { m_quit = true; }
+    // Whether the loop keeps its pace by the present's wait for the display (else, and
+    // before the first pace(), by waiting for the next step).
+    bool pacedByPresent() const { return m_pacer && m_pacer->pacedByPresent(); }
     // Whether any frame is on the surface yet.
     bool drawn() const { return m_drawn; }
 
 private:
     int stepsFor(double nowSeconds);
     bool needsFrame();
-    bool vsyncHolds();
+    void startPacing();
+    void stopPresentWaiting(const char* why);
     void enterBackground();
     void enterForeground();
 
@@ -102,6 +107,5 @@ private:
     bool m_drawn = false;
     bool m_inBackground = false;
     bool m_quit = false;
-    bool m_vsync = false;  // present() is believed to wait for the display
-    int m_fastFrames = 0;  // frames in a row that came too fast for that
+    std::optional<FramePacer> m_pacer;  // from the first pace()
 };

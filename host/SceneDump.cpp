@@ -17,13 +17,13 @@ double tidy(float value)
 
 }  // namespace
 
-engine::Rect SceneDump::windowBox(const engine::Node* node, float windowHeight)
+engine::Rect SceneDump::windowBox(const engine::Node* node, float surfaceHeight)
 {
     engine::Rect world = node->getWorldBoundingBox();
-    return engine::Rect(world.getMinX(), windowHeight - world.getMaxY(), world.size.width, world.size.height);
+    return engine::Rect(world.getMinX(), surfaceHeight - world.getMaxY(), world.size.width, world.size.height);
 }
 
-Json::Value SceneDump::nodeToJson(const engine::Node* node, float windowHeight)
+Json::Value SceneDump::nodeToJson(const engine::Node* node, float surfaceHeight)
 {
     Json::Value out(Json::objectValue);
     out["class"] = node->className();
@@ -33,21 +33,21 @@ Json::Value SceneDump::nodeToJson(const engine::Node* node, float windowHeight)
     out["text"] = node->dumpText();
     out["visible"] = node->isVisible();
     out["opacity"] = static_cast<int>(node->getOpacity());
-    engine::Rect box = windowBox(node, windowHeight);
+    engine::Rect box = windowBox(node, surfaceHeight);
     Json::Value boxValue(Json::arrayValue);
     for (float v : {box.origin.x, box.origin.y, box.size.width, box.size.height})
         boxValue.append(tidy(v));
     out["box"] = boxValue;
     Json::Value children(Json::arrayValue);
     for (const engine::Node* child : node->getChildren())
-        children.append(nodeToJson(child, windowHeight));
+        children.append(nodeToJson(child, surfaceHeight));
     out["children"] = children;
     return out;
 }
 
-bool SceneDump::write(const engine::Node* root, float windowHeight, const std::string& path)
+bool SceneDump::write(const engine::Node* root, float surfaceHeight, const std::string& path)
 {
-    Json::Value tree = root ? nodeToJson(root, windowHeight) : Json::Value(Json::objectValue);
+    Json::Value tree = root ? nodeToJson(root, surfaceHeight) : Json::Value(Json::objectValue);
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
     builder["emitUTF8"] = true;

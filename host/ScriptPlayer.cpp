@@ -8,15 +8,15 @@
 #include "ads/QZAdManager.h"
 #include "ads/QZAdSetting.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "shell/MySocialManager.h"
 
 namespace {
 
-engine::Director* director()
+engine::Theatre* theatre()
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ bool ScriptPlayer::shot(const std::string& name)
 {
     Runner& runner = m_game.runner();
     // While drawing runs the shot shows the current state; while stopped, the last frame.
-    if ((director()->isDrawing() && !director()->hasEnded()) || !runner.drawn())
+    if ((theatre()->isDrawing() && !theatre()->hasEnded()) || !runner.drawn())
         runner.draw();
     return runner.backend().saveFrame(m_outputDir + "/" + name + ".png");
 }
@@ -64,8 +64,8 @@ bool ScriptPlayer::shot(const std::string& name)
 bool ScriptPlayer::play(const ScriptCommand& c)
 {
     using engine::InputEventType;
-    const InputEventType began = InputEventType::TouchBegan, moved = InputEventType::TouchMoved,
-                         ended = InputEventType::TouchEnded;
+    const InputEventType began = InputEventType::TouchDown, moved = InputEventType::TouchMove,
+                         ended = InputEventType::TouchUp;
     Runner& runner = m_game.runner();
     switch (c.kind) {
         case ScriptCommand::Wait:
@@ -115,7 +115,7 @@ bool ScriptPlayer::play(const ScriptCommand& c)
         case ScriptCommand::Shot:
             return shot(c.name);
         case ScriptCommand::Dump:
-            return SceneDump::write(director()->getRunningScene(), float(runner.backend().height()),
+            return SceneDump::write(theatre()->getCurrentScene(), float(runner.backend().height()),
                                     m_outputDir + "/" + c.name + ".json");
         default:
             return playService(c);

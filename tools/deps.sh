@@ -9,7 +9,7 @@ ONESTROKE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-fonttools
   desktop-file-utils appstream dpkg-dev file  # the install tests: validators; dpkg-shlibdeps and file for cpack
-  xvfb  # xvfb-run: the benchmarks' start in a real window
+  xvfb xauth  # xvfb-run (xauth is only its recommendation): the benchmarks' start in a real window
 )
 # Only for the static checks (./test tidy, and the checked run with CI=true): clang-tidy,
 # and clang-format for the house style.
@@ -21,6 +21,9 @@ ONESTROKE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # sources; pngquant and zopflipng for its pictures), and the browser its test drives.
 ONESTROKE_WEB_PACKAGES=(emscripten dpkg-dev tcl python3 pngquant zopfli)
 ONESTROKE_WEB_TEST_PACKAGES=(chromium)
+# npm, for the Closure compiler below, only where no npm is on PATH: a Node.js of another
+# origin brings its own, which Debian's package would conflict with.
+ONESTROKE_CLOSURE_PACKAGES=(npm)
 
 # With no arguments, the build's packages; otherwise the packages named.
 onestroke_missing_packages() {
@@ -42,7 +45,7 @@ onestroke_install_packages() {
     if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
       echo "missing packages and no sudo: $missing" >&2; return 1; fi
   fi
-  echo "installing:" $missing
+  echo "installing:" $missing >&2  # stdout is for what a function prints as its result
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
   # shellcheck disable=SC2086
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
@@ -100,7 +103,7 @@ onestroke_closure_compiler() {
     echo "$bin"
     return 0
   fi
-  command -v npm >/dev/null 2>&1 || onestroke_install_packages npm || return 1
+  command -v npm >/dev/null 2>&1 || onestroke_install_packages "${ONESTROKE_CLOSURE_PACKAGES[@]}" || return 1
   # Into a folder of its own first, so a broken download never looks like an installed one.
   rm -rf "$dir.partial" && mkdir -p "$dir.partial" || return 1
   if ! npm install --prefix "$dir.partial" --no-audit --no-fund --no-save --loglevel=error \

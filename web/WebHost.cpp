@@ -3,9 +3,8 @@
 #include <emscripten.h>
 #include <json/json.h>
 
-#include "data/LevelDataLoad.h"
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/platform/FileAccess.h"
@@ -16,21 +15,14 @@
 
 namespace {
 
-engine::Director* director()
+engine::Theatre* theatre()
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 engine::InputEvent lifecycleEvent(engine::InputEventType type)
 {
     return engine::InputEvent(type, 0, 0, 0);
-}
-
-// The start's level load (see start()), in a task of its own after the first frame's:
-// by then the browser has that frame to show.
-void loadLevels(void*)
-{
-    LevelDataLoad::wait();
 }
 
 }  // namespace
@@ -49,9 +41,6 @@ bool WebHost::start(int width, int height)
     // IndexedDB folder at /data and loaded it before main.
     engine::FileAccess::shared()->describe(GameFiles::describe({"/Resources"}, "/data"));
     m_game = std::make_unique<GameRunner>(engine::Backend::createWindow(width, height, "一笔画 One Stroke"));
-    // The main menu shows nothing of the level data: the player's copy and the levels
-    // are read once its first frame is out, or before, when anything asks for them.
-    m_game->loadLevelsAlongsideTheMenu(true);
     if (!m_game->start())
         return false;
     const engine::Backend& backend = m_game->runner().backend();
@@ -63,20 +52,19 @@ void WebHost::frame(double nowMs)
 {
     if (!m_game || !m_game->runner().ready())
         return;
-    if (director()->hasEnded()) {
+    if (theatre()->hasEnded()) {
         reportEnd();
         return;
     }
     const bool presented = m_game->runner().frame(nowMs / 1000.0);
     if (presented && !m_firstFrameShown) {
         m_firstFrameShown = true;
-        emscripten_async_call(loadLevels, nullptr, 0);
         EM_ASM({
             if (Module.onestrokeFirstFrame)
                 Module.onestrokeFirstFrame();
         });
     }
-    if (director()->hasEnded())
+    if (theatre()->hasEnded())
         reportEnd();
 }
 
@@ -112,15 +100,15 @@ void WebHost::resize(int width, int height)
     engine::Backend& backend = m_game->runner().backend();
     backend.resize(width, height);
     // Pages read the view's size when they are made; the next one is laid out for this.
-    m_game->runner().view().setFrameSize(float(backend.width()), float(backend.height()));
+    m_game->runner().view().setSurfaceSize(float(backend.width()), float(backend.height()));
 }
 
 std::string WebHost::dump() const
 {
-    if (!m_game || !m_game->runner().ready() || !director()->getRunningScene())
+    if (!m_game || !m_game->runner().ready() || !theatre()->getCurrentScene())
         return "null";
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     return Json::writeString(
-        writer, SceneDump::nodeToJson(director()->getRunningScene(), float(m_game->runner().backend().height())));
+        writer, SceneDump::nodeToJson(theatre()->getCurrentScene(), float(m_game->runner().backend().height())));
 }

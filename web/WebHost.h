@@ -5,11 +5,10 @@
 // the backend at that size, starts the game and hands the browser one frame function
 // (emscripten_set_main_loop). Each animation frame the runner turns the real time since
 // the last one into the same fixed steps as the desktop. There is no blocking loop and no
-// thread: the level data, which the main menu does not show, is read in a task of its own
-// once the menu's first frame is out (see LevelDataLoad).
+// thread: the start reads the level data before it makes the main menu, as on the desktop.
 //
 // The page calls in for what SDL does not bring: the browser's back button, the tab
-// being hidden or shown, a new canvas size, and (for tests) the running scene's dump.
+// being hidden or shown, a new canvas size, and (for tests) the current scene's dump.
 #include <memory>
 #include <string>
 
@@ -27,7 +26,7 @@ public:
     void back();
     void setHidden(bool hidden);
     void resize(int width, int height);
-    // The running scene's node tree as JSON text (the desktop dump's format).
+    // The current scene's node tree as JSON text (the desktop dump's format).
     std::string dump() const;
 
 private:

@@ -2,7 +2,9 @@
 // the functions the page calls into (see web/index.html).
 #include <emscripten.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "WebHost.h"
 #include "daily/DailyDate.h"
@@ -18,6 +20,14 @@ namespace {
 void frame()
 {
     WebHost::instance()->frame(emscripten_get_now());
+}
+
+// The notes handed to the page, by number, each waiting for the page's word that it is
+// kept (onestroke_note_kept).
+std::map<int, engine::DataSync::NoteKept>& notesBeingKept()
+{
+    static std::map<int, engine::DataSync::NoteKept> notes;
+    return notes;
 }
 
 }  // namespace
@@ -63,6 +73,18 @@ EMSCRIPTEN_KEEPALIVE const char* onestroke_daily_figure(const char* date)
     return hash.c_str();
 }
 
+// The page's word on a note handed to it (see keepNote in index.html): kept is 1 when
+// the browser holds it durably, 0 when no store took it.
+EMSCRIPTEN_KEEPALIVE void onestroke_note_kept(int number, int kept)
+{
+    auto found = notesBeingKept().find(number);
+    if (found == notesBeingKept().end())
+        return;
+    const engine::DataSync::NoteKept answer = std::move(found->second);
+    notesBeingKept().erase(found);
+    answer(kept != 0);
+}
+
 // The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* onestroke_dump()
 {
@@ -105,15 +127,21 @@ int main()
                 Module.onestrokeSync();
         });
     });
-    // A pass is also noted at once in the page's synchronous storage, for the moment
-    // before its IndexedDB copy is written; see index.html.
-    engine::DataSync::setNoteHandler([](const std::string& note) {
+    // A pass is noted at once, before the folder's copy, where the browser makes it
+    // durable before it answers; the game shows the pass when the page says it is kept
+    // (see keepNote in index.html).
+    engine::DataSync::setNoteHandler([](const std::string& note, engine::DataSync::NoteKept kept) {
+        static int lastNumber = 0;
+        const int number = ++lastNumber;
+        notesBeingKept()[number] = std::move(kept);
         EM_ASM(
             {
                 if (Module.onestrokeKeepNote)
-                    Module.onestrokeKeepNote(UTF8ToString($0));
+                    Module.onestrokeKeepNote(UTF8ToString($0), $1);
+                else
+                    Module._onestroke_note_kept($1, 0);
             },
-            note.c_str());
+            note.c_str(), number);
     });
     engine::Vibration::setHandler([](int milliseconds) {
         EM_ASM(

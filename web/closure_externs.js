@@ -39,14 +39,19 @@ onestrokePage.onestrokeCanvasSize = function () {};
 onestrokePage.onestrokeEnded = function () {};
 onestrokePage.onestrokeFailed = function (text) {};
 onestrokePage.onestrokeFirstFrame = function () {};
-onestrokePage.onestrokeKeepNote = function (note) {};
+onestrokePage.onestrokeKeepNote = function (note, number) {};
 onestrokePage.onestrokeLog = function (text) {};
 onestrokePage.onestrokeReplayNotes = function () {};
 onestrokePage.onestrokeSync = function () {};
 onestrokePage.onestrokeHoldSyncs;
 onestrokePage.onestrokeSyncBusy;
 onestrokePage.onestrokeSyncs;
+onestrokePage.onestrokeStorageWarnings;
 onestrokePage.onestrokeWaitingForTab;
+
+// The game's exported function the page's note keeper answers through (WebMain.cpp); the
+// game's own EM_ASM calls it too, so its name must stay as exported.
+onestrokePage._onestroke_note_kept = function (number, kept) {};
 
 // The start-up benchmark's floor program (floor/): its page's one member, and the mark of
 // its first frame the benchmark reads.

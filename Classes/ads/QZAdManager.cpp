@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/PluginManager.h"
 #include "engine/AdsPluginApi.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "services/GameSingletons.h"
@@ -102,18 +102,18 @@ QZAdManager::QZAdManager()
         if (!*slot)
             continue;
         engine::PluginInfo info = developerInfo(name);
-        (*slot)->configDeveloperInfo(info);
+        (*slot)->setDeveloperInfo(info);
         if (slot == &m_adsAdmob)
             (*slot)->setDebugMode(true);
         else if (slot == &m_adsBunion)
-            engine::log("BUNION_ID:%s", info["PublisherID"].c_str());
+            engine::log("BUNION_ID:%s", engine::logExcerpt(info["PublisherID"]).c_str());
     }
     m_currentAds = nullptr;
 }
 
 QZAdManager::~QZAdManager()
 {
-    engine::Director::shared()->getScheduler()->unschedule(kRefreshKey, this);
+    engine::Theatre::shared()->getTimerRunner()->stopTimer(kRefreshKey, this);
     for (const char* name : ads_list)
         engine::PluginManager::shared()->unloadPlugin(name);
 }
@@ -149,7 +149,7 @@ void QZAdManager::stopShowAds()
     m_isShowing = false;
     if (m_currentAds)
         m_currentAds->hideAds(0);
-    engine::Director::shared()->getScheduler()->unschedule(kRefreshKey, this);
+    engine::Theatre::shared()->getTimerRunner()->stopTimer(kRefreshKey, this);
 }
 
 void QZAdManager::setShowAd(bool is_show)

@@ -25,7 +25,7 @@ public:
     void startShowAds();
     void stopShowAds();
     void setShowAd(bool is_show);
-    // A scheduler callback in form; nothing schedules it.
+    // A timer callback in form; no timer runs it.
     void refresh_ad_platform(float dt);
     void switchToCurrentADPlatform();
 

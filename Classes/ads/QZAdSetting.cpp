@@ -80,7 +80,7 @@ void QZAdSetting::setConfigLookup(QZAdConfigLookup lookup)
 QZAdSetting::~QZAdSetting()
 {
     // Also drops a response still on its way, whose callback points here.
-    engine::HttpClient::destroyInstance();
+    engine::HttpClient::shutdown();
 }
 
 void QZAdSetting::getSettingFromServer()
@@ -88,19 +88,18 @@ void QZAdSetting::getSettingFromServer()
     TimeUtility::sharedUtility()->startTiming(0);
     TimeUtility::sharedUtility()->startTiming(1);
     engine::HttpClient* client = engine::HttpClient::shared();
-    client->setTimeoutForConnect(30);
+    client->setConnectTimeout(30);
     engine::log("--- GET SETTING FROM SERVER ----");
     std::string url = (s_config ? s_config("AdSettingBaseUrl") : std::string()) + "/ad_setting_json";
-    engine::log("req_url:%s", engine::HttpClient::urlForLog(url).c_str());
+    engine::log("req_url:%s", engine::logExcerpt(engine::HttpClient::urlForLog(url)).c_str());
 
-    engine::HttpRequest* request = new engine::HttpRequest();
+    engine::HttpRequest* request = engine::HttpRequest::create();
     request->setUrl(url);
-    request->setMethod(engine::HttpRequest::Type::GET);
+    request->setMethod(engine::HttpRequest::Method::GET);
     request->setTag("request_game_setting_file");
     request->setDoneCallback(
         [this](engine::HttpClient* c, engine::HttpResponse* r) { onSettingFileRequestCompleted(c, r); });
     client->send(request);
-    request->release();
 }
 
 void QZAdSetting::onSettingFileRequestCompleted(engine::HttpClient*, engine::HttpResponse* response)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "daily/DailyNote.h"
 #include "daily/DailyPuzzle.h"
@@ -62,12 +63,19 @@ std::string DailyLevel::label() const
     return text;
 }
 
+bool DailyLevel::passesOnTime() const
+{
+    return m_openedOnItsDay || m_day == DailyDate::today();
+}
+
+void DailyLevel::keepNote(const std::vector<int>& answer, bool withoutHint, engine::DataSync::NoteKept kept)
+{
+    DailyNote::keep(m_day, withoutHint, passesOnTime(), answer, std::move(kept));
+}
+
 bool DailyLevel::recordPass(const std::vector<int>& answer, bool withoutHint)
 {
-    const bool onTime = m_openedOnItsDay || m_day == DailyDate::today();
-    // A host that copies the data folder out afterwards keeps this note at once, so a
-    // close in the moment after the pass loses nothing.
-    DailyNote::keep(m_day, withoutHint, onTime, answer);
+    const bool onTime = passesOnTime();
     m_passed = true;
     m_passedOnTime = onTime;
     return DailyRecord::sharedRecord()->recordPass(m_day, withoutHint, onTime, answer);

@@ -25,6 +25,7 @@ public:
 
     DralLevel* level() override { return &m_level; }
     std::string label() const override;
+    void keepNote(const std::vector<int>& answer, bool withoutHint, engine::DataSync::NoteKept kept) override;
     bool recordPass(const std::vector<int>& answer, bool withoutHint) override;
     std::string passLine() const override;
 
@@ -37,5 +38,6 @@ private:
     bool m_openedOnItsDay = false;
     bool m_passed = false;
     bool m_passedOnTime = false;
+    bool passesOnTime() const;
     DralLevel m_level;  // its dots and lines are its own, freed with it
 };

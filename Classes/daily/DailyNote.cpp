@@ -1,6 +1,7 @@
 #include "daily/DailyNote.h"
 
 #include <cstring>
+#include <utility>
 
 #include "daily/DailyRecord.h"
 #include "engine/platform/DataSync.h"
@@ -58,9 +59,10 @@ std::string DailyNote::text(const DailyDate& day, bool withoutHint, bool onTime,
     return out;
 }
 
-void DailyNote::keep(const DailyDate& day, bool withoutHint, bool onTime, const std::vector<int>& answer)
+void DailyNote::keep(const DailyDate& day, bool withoutHint, bool onTime, const std::vector<int>& answer,
+                     engine::DataSync::NoteKept kept)
 {
-    engine::DataSync::note(text(day, withoutHint, onTime, answer));
+    engine::DataSync::note(text(day, withoutHint, onTime, answer), std::move(kept));
 }
 
 bool DailyNote::isDailyNote(const std::string& note)

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "daily/DailyDate.h"
+#include "engine/platform/DataSync.h"
 
 class DailyNote {
 public:
     static std::string text(const DailyDate& day, bool withoutHint, bool onTime, const std::vector<int>& answer);
-    // Hands the note of this pass to the host, before the pass is written.
-    static void keep(const DailyDate& day, bool withoutHint, bool onTime, const std::vector<int>& answer);
+    // Hands the note of this pass to the host, before the pass is written; `kept` is
+    // called once the host holds it safe (engine::DataSync::note), perhaps later.
+    static void keep(const DailyDate& day, bool withoutHint, bool onTime, const std::vector<int>& answer,
+                     engine::DataSync::NoteKept kept = nullptr);
     static bool isDailyNote(const std::string& note);
     // Records the pass a note describes; false (with a log line) for text that is no note
     // of a day's pass.

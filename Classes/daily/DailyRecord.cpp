@@ -1,15 +1,12 @@
 #include "daily/DailyRecord.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "data/DralLevel.h"
 #include "data/DralText.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/SettingsStore.h"
 #include "services/GameSingletons.h"
 
 namespace {
@@ -22,8 +19,6 @@ const char* const kRaiseDaySql =
     "update draldaily set nohint = max(coalesce(cast(nohint as integer), 0), %d), ontime = "
     "max(coalesce(cast(ontime as integer), 0), %d) where day = %d;";
 const char* const kAnswerSql = "update draldaily set answer = '%q' where day = %d;";
-// "LASTDAY RUN": the last day passed on its day and the run of such days ending there.
-const char* const kStreakKey = "DRAL_DAILY_STREAK";
 
 void resetShared()
 {
@@ -66,7 +61,6 @@ void DailyRecord::load()
         m.onTime = m.onTime || mark.onTime;
     }
     m_marks.swap(stored);
-    keepStreak();
 }
 
 int DailyRecord::dayRow(void* context, int columns, char** values, char**)
@@ -112,7 +106,6 @@ bool DailyRecord::recordPass(const DailyDate& day, bool withoutHint, bool onTime
         m_unsaved.erase(same);
     }
     m_unsaved.push_back(pass);
-    keepStreak();
     const bool saved = storeUnsaved();
     if (!saved)
         engine::log("daily puzzle: the pass of %s not saved: %d pass(es) kept, written again later", day.text().c_str(),
@@ -177,27 +170,5 @@ int DailyRecord::streak(const DailyDate& today)
     load();
     int lastKey = 0, run = 0;
     lastRun(lastKey, run);
-    return streakFrom(lastKey, run, today);
-}
-
-void DailyRecord::keepStreak()
-{
-    int lastKey = 0, run = 0;
-    lastRun(lastKey, run);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d %d", lastKey, run);
-    engine::SettingsStore* store = engine::SettingsStore::shared();
-    if (store->getTextSetting(kStreakKey) == text)
-        return;
-    store->setTextSetting(kStreakKey, text);
-    store->flush();
-}
-
-int DailyRecord::cachedStreak(const DailyDate& today)
-{
-    const std::string text = engine::SettingsStore::shared()->getTextSetting(kStreakKey);
-    int lastKey = 0, run = 0;
-    if (std::sscanf(text.c_str(), "%d %d", &lastKey, &run) != 2)
-        return 0;
     return streakFrom(lastKey, run, today);
 }

@@ -39,10 +39,6 @@ public:
     void forget();
     bool isLoaded() const { return m_loaded; }
 
-    // The streak as the main menu shows it before the level data is read: kept in the
-    // settings whenever the record is read or a pass recorded.
-    static int cachedStreak(const DailyDate& today);
-
 private:
     struct Unsaved {
         int day;
@@ -52,7 +48,6 @@ private:
     };
     void load();
     bool storeUnsaved();
-    void keepStreak();
     static int dayRow(void* context, int columns, char** values, char** names);
     // The last day passed on its day, and the run of such days that ends with it.
     void lastRun(int& lastKey, int& run) const;

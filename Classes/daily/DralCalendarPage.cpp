@@ -7,7 +7,7 @@
 #include "daily/DailyLevel.h"
 #include "daily/DailyRecord.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
@@ -74,8 +74,8 @@ bool DralCalendarPage::init()
 {
     if (!Layer::init())
         return false;
-    setTouchEnabled(true);
-    m_visibleSize = Director::shared()->getVisibleSize();
+    setTakesTouches(true);
+    m_visibleSize = Theatre::shared()->getSurfaceSize();
     const DailyDate today = DailyDate::today();
     m_year = today.year;
     m_month = today.month;
@@ -108,13 +108,13 @@ void DralCalendarPage::addLegend()
         TextLabel* label = TextLabel::create(entries[i].text, kFont, kLegendFontSize * k);
         if (!mark || !label)
             continue;
-        mark->setScale(side / mark->getContentSize().width);
+        mark->setScale(side / mark->getSize().width);
         if (!entries[i].mark)
             mark->setColor(kMissedTint);
         label->setColor(kStreakColor);
-        const float width = side + 8 * k + label->getContentSize().width;
+        const float width = side + 8 * k + label->getSize().width;
         mark->setPosition(x - width / 2 + side / 2, y);
-        label->setPosition(x - width / 2 + side + 8 * k + label->getContentSize().width / 2, y);
+        label->setPosition(x - width / 2 + side + 8 * k + label->getSize().width / 2, y);
         addChild(mark);
         addChild(label);
     }
@@ -143,10 +143,10 @@ void DralCalendarPage::addTopRow()
     float y = H - rowHeight - 0.02f * H;
     if (m_title) {
         m_title->setColor(kTitleColor);
-        y -= m_title->getContentSize().height / 2;
+        y -= m_title->getSize().height / 2;
         m_title->setPosition(W / 2, y);
         addChild(m_title);
-        y -= m_title->getContentSize().height / 2;
+        y -= m_title->getSize().height / 2;
     }
     // The arrows stand at the grid's outer columns, level with the name.
     const float titleY = m_title ? m_title->getPosition().y : y;
@@ -169,10 +169,10 @@ void DralCalendarPage::addTopRow()
     m_streak = TextLabel::create(" ", kFont, kStreakFontSize * k);
     if (m_streak) {
         m_streak->setColor(kStreakColor);
-        y -= 0.01f * H + m_streak->getContentSize().height / 2;
+        y -= 0.01f * H + m_streak->getSize().height / 2;
         m_streak->setPosition(W / 2, y);
         addChild(m_streak);
-        y -= m_streak->getContentSize().height / 2;
+        y -= m_streak->getSize().height / 2;
     }
     m_gridTop = y - 0.03f * H;
 }
@@ -189,7 +189,7 @@ void DralCalendarPage::addWeekdays()
         if (!label)
             continue;
         label->setColor(kWeekdayColor);
-        height = label->getContentSize().height;
+        height = label->getSize().height;
         label->setPosition(left + (float(i) + 0.5f) * m_cell, m_gridTop - height / 2);
         addChild(label);
     }
@@ -207,9 +207,9 @@ void DralCalendarPage::fillGrid()
     DailyRecord* record = DailyRecord::sharedRecord();
     m_days = DailyCalendar::month(m_year, m_month, today, *record);
     if (m_title)
-        m_title->setString(monthName(m_year, m_month));
+        m_title->setText(monthName(m_year, m_month));
     if (m_streak)
-        m_streak->setString(DailyLevel::streakText(record->streak(today)));
+        m_streak->setText(DailyLevel::streakText(record->streak(today)));
 
     const float left = (m_visibleSize.width - 7 * m_cell) / 2;
     // The tile fills most of its cell; the level tile is drawn at the area scale.
@@ -267,9 +267,9 @@ DralLevelButton* DralCalendarPage::dayButton(int day) const
     return day >= 1 && size_t(day) <= m_buttons.size() ? m_buttons[size_t(day - 1)] : nullptr;
 }
 
-void DralCalendarPage::onEnter()
+void DralCalendarPage::onEnterStage()
 {
-    Layer::onEnter();
+    Layer::onEnterStage();
     // Back from a day's puzzle: its mark, and the streak, as they are now.
     if (m_grid)
         fillGrid();
@@ -280,7 +280,7 @@ void DralCalendarPage::playDay(const DailyDate& day)
     DralMusic::sharedMusic()->playPressButtonMusic();
     Scene* scene = DailyLevel::scene(day);
     if (scene)
-        Director::shared()->pushScene(FadeTransition::create(kFadeSeconds, scene, Rgb(0, 0, 0)));
+        Theatre::shared()->pushScene(FadeTransition::create(kFadeSeconds, scene, Rgb(0, 0, 0)));
 }
 
 void DralCalendarPage::onTouchesDown(const std::vector<Touch*>& touches)
@@ -314,7 +314,7 @@ void DralCalendarPage::onTouchesCancel(const std::vector<Touch*>&)
 void DralCalendarPage::back_toggled(RefCounted*)
 {
     DralMusic::sharedMusic()->playPressButtonMusic();
-    Director::shared()->popScene();
+    Theatre::shared()->popScene();
 }
 
 void DralCalendarPage::earlier_toggled(RefCounted*)

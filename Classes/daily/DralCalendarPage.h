@@ -22,7 +22,7 @@ public:
     static engine::Scene* scene();
     static DralCalendarPage* create();
     bool init() override;
-    void onEnter() override;
+    void onEnterStage() override;
 
     void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
     void onTouchesUp(const std::vector<engine::Touch*>& touches) override;

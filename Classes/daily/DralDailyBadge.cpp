@@ -5,7 +5,7 @@
 #include "daily/DailyLevel.h"
 #include "daily/DailyRecord.h"
 #include "daily/DralCalendarPage.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
@@ -40,7 +40,7 @@ std::string buttonImage(bool pressed)
 void pushFaded(Scene* scene)
 {
     if (scene)
-        Director::shared()->pushScene(FadeTransition::create(kFadeSeconds, scene, Rgb(0, 0, 0)));
+        Theatre::shared()->pushScene(FadeTransition::create(kFadeSeconds, scene, Rgb(0, 0, 0)));
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ bool DralDailyBadge::init()
     if (!Layer::init())
         return false;
     const float k = dralWidthScale();
-    const Size visible = Director::shared()->getVisibleSize();
+    const Size visible = Theatre::shared()->getSurfaceSize();
     m_button = pageImageButton(
         "main menu", buttonImage(false).c_str(), buttonImage(true).c_str(), [this](RefCounted* s) { daily_toggled(s); },
         k);
@@ -84,9 +84,9 @@ bool DralDailyBadge::init()
     return true;
 }
 
-void DralDailyBadge::onEnter()
+void DralDailyBadge::onEnterStage()
 {
-    Layer::onEnter();
+    Layer::onEnterStage();
     refresh();  // back from the day's puzzle or the calendar: the streak as it is now
 }
 
@@ -95,15 +95,12 @@ void DralDailyBadge::refresh()
     if (!m_streak)
         return;
     const DailyDate today = DailyDate::today();
-    DailyRecord* record = DailyRecord::sharedRecord();
-    // Reading the copy here would make the menu wait for the start's level load.
-    const int streak = record->isLoaded() ? record->streak(today) : DailyRecord::cachedStreak(today);
-    m_streak->setString(DailyLevel::streakText(streak));
+    m_streak->setText(DailyLevel::streakText(DailyRecord::sharedRecord()->streak(today)));
     // A long count shrinks to stay on its pill.
     const float room = kPillWidth * 0.88f * dralWidthScale();
     m_streak->setScale(1);
-    if (m_streak->getContentSize().width > room)
-        m_streak->setScale(room / m_streak->getContentSize().width);
+    if (m_streak->getSize().width > room)
+        m_streak->setScale(room / m_streak->getSize().width);
 }
 
 void DralDailyBadge::daily_toggled(RefCounted*)

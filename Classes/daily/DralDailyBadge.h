@@ -2,9 +2,7 @@
 // The main menu's way into the puzzle of the day: a gold button in the menu's candy
 // style ("每日一题" / "Daily") with the streak written on its pill ("连续 3 天" /
 // "3 days"), which opens today's puzzle, and a round calendar button in the lower-right
-// corner, across from the sound switch, which opens the calendar. The menu's first
-// frames read no level data: until the player's copy has been read, the streak comes
-// from the settings, where every pass and every reading of the copy leave it.
+// corner, across from the sound switch, which opens the calendar.
 #include "engine/Layer.h"
 
 namespace engine {
@@ -17,7 +15,7 @@ public:
     // The button centred at (x, y) of the page, scaled by the page's width scale.
     static DralDailyBadge* create(float x, float y);
     bool init() override;
-    void onEnter() override;
+    void onEnterStage() override;
 
     void daily_toggled(engine::RefCounted* sender);
     void calendar_toggled(engine::RefCounted* sender);

@@ -31,9 +31,9 @@ struct DralLevel {
     std::vector<DralDot*> detachedDots;
     std::vector<DralLine*> detachedLines;
     // Set by the loader when the stored figure was refused (no text, a text that does
-    // not parse, over the size bound, dots or lines of a kind that holds none): the
-    // maps are empty although the row is not, so the level can be neither passed nor
-    // written over.
+    // not parse, over the size bound, dots or lines of a kind that holds none, a line no
+    // stroke can trace): the maps are empty although the row is not, so the level can be
+    // neither passed nor written over.
     bool figureRefused = false;
 
     DralLevel() = default;

@@ -11,7 +11,7 @@
 #include "data/DralJson.h"
 #include "data/DralLevelText.h"
 #include "data/DralText.h"
-#include "data/LevelDataLoad.h"
+#include "rules/LevelFigure.h"
 #include "rules/LevelLimits.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
@@ -62,7 +62,6 @@ int readProgress(int catid, const char* text)
 
 LevelManager* LevelManager::sharedManager()
 {
-    LevelDataLoad::wait();
     if (!s_shared)
         s_shared = new LevelManager();
     return s_shared;
@@ -70,7 +69,6 @@ LevelManager* LevelManager::sharedManager()
 
 void LevelManager::resetSharedForTesting()
 {
-    LevelDataLoad::wait();
     delete s_shared;  // the destructor is private: only this may end the manager
     s_shared = nullptr;
 }
@@ -180,6 +178,28 @@ bool holdsRecords(const Json::Value& root, const char* key)
     return !member || member->isNull() || member->isArray();
 }
 
+// A line to its own dot has no length to trace along, and of two lines joining the same
+// two dots the game only ever takes the first: a figure with either could never be
+// passed, and nothing would say so. It is refused like one that does not read, so the
+// game page tells the player it cannot be passed and the editor opens it read-only.
+void refuseUntraceableFigure(DralLevel& level)
+{
+    if (level.figureRefused || level.linemap.empty())
+        return;
+    const LevelFigure figure = LevelFigure::fromLevel(level);
+    int repeated = -1;
+    const FigureLine* line = figure.untraceableLine(&repeated);
+    if (!line)
+        return;
+    if (repeated < 0)
+        engine::log("level %d: line %d joins dot %d to itself, no figure", level.level_id, line->id, line->d1);
+    else
+        engine::log("level %d: line %d joins dots %d and %d, as line %d does; no figure", level.level_id, line->id,
+                    line->d1, line->d2, repeated);
+    level.deleteFigure();
+    level.figureRefused = true;
+}
+
 }  // namespace
 
 int LevelManager::levelResponsed(void* context, int columns, char** values, char**)
@@ -215,6 +235,7 @@ int LevelManager::levelResponsed(void* context, int columns, char** values, char
         engine::log("level %d: no level JSON (NULL), no figure", level->level_id);
         level->figureRefused = true;
     }
+    refuseUntraceableFigure(*level);
     level->catid = dralAtoi(column(columns, values, 3));
     level->seq = dralAtoi(column(columns, values, 4));
     manager->addLevel(level);

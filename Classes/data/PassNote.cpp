@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "data/LevelManager.h"
 #include "engine/platform/DataSync.h"
@@ -68,9 +69,9 @@ std::string PassNote::text(int catid, int levelId, const std::vector<int>& answe
     return out;
 }
 
-void PassNote::keep(int catid, int levelId, const std::vector<int>& answer)
+void PassNote::keep(int catid, int levelId, const std::vector<int>& answer, engine::DataSync::NoteKept kept)
 {
-    engine::DataSync::note(text(catid, levelId, answer));
+    engine::DataSync::note(text(catid, levelId, answer), std::move(kept));
 }
 
 bool PassNote::replay(const std::string& note)

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/DataSync.h"
+
 class PassNote {
 public:
     static std::string text(int catid, int levelId, const std::vector<int>& answer);
-    // Hands the note of this pass to the host, before the pass is written.
-    static void keep(int catid, int levelId, const std::vector<int>& answer);
+    // Hands the note of this pass to the host, before the pass is written; `kept` is
+    // called once the host holds it safe (engine::DataSync::note), perhaps later.
+    static void keep(int catid, int levelId, const std::vector<int>& answer, engine::DataSync::NoteKept kept = nullptr);
     // Records the pass a note describes; false (with a log line) for text that is no pass
     // note or names a level the player's copy does not hold.
     static bool replay(const std::string& note);

@@ -1,19 +1,31 @@
 #include "data/PlayerCopyRepair.h"
 
+#include <json/value.h>
 #include <sqlite3.h>
-#include <stdio.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
 
+#include "data/DatabaseNote.h"
+#include "data/DralJson.h"
+#include "data/DralLevel.h"
+#include "data/DralLevelText.h"
 #include "data/DralText.h"
 #include "data/LevelSchema.h"
 #include "data/SqlFile.h"
 #include "data/SqliteDB.h"
+#include "data/TablePageKeys.h"
+#include "rules/EulerSolver.h"
+#include "rules/LevelFigure.h"
+#include "rules/LevelLimits.h"
 
 namespace {
 
@@ -50,9 +62,6 @@ const char* const kProgressOfPassesSql =
     "p.level_id)))) from drallevel p where p.catid = dralcat.catid and p.passed = 1)) where exists (select 1 "
     "from drallevel p where p.catid = dralcat.catid and p.passed = 1);";
 
-// Reading a damaged table gives up after this many seeks past damaged pages.
-const int kMostSeeks = 256;
-
 bool exists(const std::string& path)
 {
     struct stat info;
@@ -85,116 +94,147 @@ int columnName(void* context, int columns, char** values, char**)
     return 0;
 }
 
-// The columns of a table as a select list: those the copy lacks read as NULL.
-std::string selectList(SqlFile& file, const char* table, std::initializer_list<const char*> wanted)
+// The columns of a table the repair reads, the key first; those the copy lacks are read
+// as NULL and marked absent. No table, or no key column: nothing to read.
+struct Columns {
+    std::vector<std::string> select;  // a column name, or NULL
+    std::vector<bool> present;
+    bool readable() const { return !present.empty() && present[0]; }
+};
+
+Columns columnsOf(SqlFile& file, const char* table, std::initializer_list<const char*> wanted)
 {
     std::set<std::string> present;
     file.run(std::string("pragma table_info(") + table + ");", columnName, &present);
-    std::string list;
+    Columns columns;
     for (const char* name : wanted) {
-        if (!list.empty())
-            list += ", ";
-        list += present.count(name) ? name : "NULL";
+        columns.present.push_back(present.count(name) > 0);
+        columns.select.emplace_back(present.count(name) ? name : "NULL");
     }
-    return present.count(*wanted.begin()) ? list : "";
+    return columns;
 }
 
-// Rows in key order, from the key `next` on; each row callback moves `next` past its row.
-struct Reading {
-    long long next = INT_MIN;
-    int rows = 0;
-    PlayerCopyRepair::Earned* earned = nullptr;
+// One row as read: each column's text, NULL, or not read (on a damaged page).
+enum class Cell { Unread, Null, Value };
+struct TableRow {
+    long long rowid = 0;
+    std::vector<Cell> cells;
+    std::vector<std::string> values;
+    bool has(size_t column) const { return cells[column] == Cell::Value; }
+    bool read(size_t column) const { return cells[column] != Cell::Unread; }
+    const char* text(size_t column) const { return has(column) ? values[column].c_str() : nullptr; }
 };
 
-// Reads "select LIST from TABLE where KEY >= n order by KEY" again and again: when a
-// damaged page stops it, it seeks ever further past the last row read until a seek
-// lands behind the damage, so the rows after a damaged page are read too.
-void readPastDamage(SqlFile& file, const std::string& list, const char* table, const char* key,
-                    SqlFile::RowCallback row, Reading& reading)
+struct TableScan {
+    size_t columns = 0;
+    std::vector<TableRow>* rows = nullptr;
+    int got = 0;
+};
+
+// A row of "select rowid, COLUMNS ...".
+int scanRow(void* context, int columns, char** values, char**)
 {
-    const std::string select = "select " + list + " from " + table + " where " + key + " >= ";
-    const std::string order = std::string(" order by ") + key + ";";
-    long long step = 1;
-    for (int seeks = 0; seeks < kMostSeeks && reading.next <= INT_MAX; ++seeks) {
-        const int before = reading.rows;
-        std::string sql = select;
-        sql += std::to_string(reading.next);
-        sql += order;
-        const int rc = file.run(sql, row, &reading);
-        if (rc == SQLITE_OK || !isDamage(rc))
-            return;
-        if (reading.rows > before) {
-            step = 1;
-        } else {
-            reading.next += step;
-            step *= 2;
-        }
+    auto* scan = static_cast<TableScan*>(context);
+    if (columns != int(scan->columns) + 1 || !values[0])
+        return 0;
+    TableRow row;
+    row.rowid = std::strtoll(values[0], nullptr, 10);
+    for (int i = 1; i < columns; ++i) {
+        row.cells.push_back(values[i] ? Cell::Value : Cell::Null);
+        row.values.emplace_back(values[i] ? values[i] : "");
     }
-}
-
-int categoryRow(void* context, int columns, char** values, char**)
-{
-    auto* reading = static_cast<Reading*>(context);
-    if (columns < 3 || !values[0])
-        return 0;
-    PlayerCopyRepair::Category category;
-    category.catid = dralAtoi(values[0]);
-    category.name = values[1] ? values[1] : "";
-    category.hasProgress = values[2] != nullptr;
-    category.progress = dralAtoi(values[2]);
-    reading->earned->categories.push_back(category);
-    reading->next = static_cast<long long>(category.catid) + 1;
-    ++reading->rows;
+    scan->rows->push_back(std::move(row));
+    ++scan->got;
     return 0;
 }
 
-int levelRow(void* context, int columns, char** values, char**)
+struct CellRead {
+    bool got = false;
+    bool null = false;
+    std::string text;
+};
+
+int cellRow(void* context, int columns, char** values, char**)
 {
-    auto* reading = static_cast<Reading*>(context);
-    if (columns < 6 || !values[0])
-        return 0;
-    PlayerCopyRepair::Level level;
-    level.level_id = dralAtoi(values[0]);
-    level.complete = values[1] && values[2] && values[3];
-    level.catid = dralAtoi(values[1]);
-    level.seq = dralAtoi(values[2]);
-    level.data = values[3] ? values[3] : "";
-    level.passed = values[4] && dralAtoi(values[4]) == 1;
-    level.hasAnswer = values[5] != nullptr;
-    level.answer = values[5] ? values[5] : "";
-    reading->earned->levels.push_back(level);
-    reading->next = static_cast<long long>(level.level_id) + 1;
-    ++reading->rows;
+    auto* cell = static_cast<CellRead*>(context);
+    if (columns > 0 && !cell->got) {
+        cell->got = true;
+        cell->null = values[0] == nullptr;
+        cell->text = values[0] ? values[0] : "";
+    }
     return 0;
 }
 
-int noHintRow(void* context, int columns, char** values, char**)
+// A row whose whole reading fails (a damaged overflow page of one of its values) may
+// still give the others, each read by the row's key on its own.
+void readByColumns(SqlFile& file, const std::string& table, const Columns& columns, long long rowid,
+                   std::vector<TableRow>& rows)
 {
-    auto* reading = static_cast<Reading*>(context);
-    if (columns < 1 || !values[0])
-        return 0;
-    const int id = dralAtoi(values[0]);
-    reading->earned->noHint.push_back(id);
-    reading->next = static_cast<long long>(id) + 1;
-    ++reading->rows;
-    return 0;
+    const std::string where = " from " + table + " where rowid = " + std::to_string(rowid) + ";";
+    int found = 0;
+    if (file.run("select rowid" + where, countRow, &found) != SQLITE_OK || found == 0)
+        return;
+    TableRow row;
+    row.rowid = rowid;
+    bool any = false;
+    for (const std::string& column : columns.select) {
+        CellRead cell;
+        std::string sql = "select ";
+        sql += column;
+        sql += where;
+        const bool read = file.run(sql, cellRow, &cell) == SQLITE_OK && cell.got;
+        row.cells.push_back(!read ? Cell::Unread : cell.null ? Cell::Null : Cell::Value);
+        row.values.push_back(cell.text);
+        any = any || read;
+    }
+    if (any)
+        rows.push_back(std::move(row));
 }
 
-int dayRow(void* context, int columns, char** values, char**)
+// Every row of a table that SQLite can still read by its key, in key order. The table
+// is scanned by rowid (the key of the game's tables); where a damaged page stops the
+// scan, it starts again at the next key the file's pages show past the last row read,
+// so every readable stretch of the table is reached, however far apart its keys lie.
+std::vector<TableRow> readTable(SqlFile& file, const std::string& table, const Columns& columns,
+                                const std::vector<long long>& keys)
 {
-    auto* reading = static_cast<Reading*>(context);
-    if (columns < 4 || !values[0])
-        return 0;
-    PlayerCopyRepair::Day day;
-    day.day = dralAtoi(values[0]);
-    day.noHint = values[1] && dralAtoi(values[1]) == 1;
-    day.onTime = values[2] && dralAtoi(values[2]) == 1;
-    day.hasAnswer = values[3] != nullptr;
-    day.answer = values[3] ? values[3] : "";
-    reading->earned->days.push_back(day);
-    reading->next = static_cast<long long>(day.day) + 1;
-    ++reading->rows;
-    return 0;
+    std::vector<TableRow> rows;
+    std::string head = "select rowid";
+    for (const std::string& column : columns.select)
+        head += ", " + column;
+    head += " from " + table;
+    bool bounded = false;
+    long long from = 0;
+    // Each round moves past at least one key of the pages, so this bound is never met.
+    for (size_t round = 0; round <= keys.size() + 1; ++round) {
+        TableScan scan;
+        scan.columns = columns.select.size();
+        scan.rows = &rows;
+        std::string sql = head;
+        if (bounded)
+            sql += " where rowid >= " + std::to_string(from);
+        sql += " order by rowid;";
+        const int rc = file.run(sql, scanRow, &scan);
+        if (rc == SQLITE_OK || !isDamage(rc))
+            break;
+        auto next = keys.begin();
+        if (scan.got > 0) {
+            next = std::upper_bound(keys.begin(), keys.end(), rows.back().rowid);
+        } else if (bounded) {
+            readByColumns(file, table, columns, from, rows);
+            next = std::upper_bound(keys.begin(), keys.end(), from);
+        }
+        if (next == keys.end())
+            break;
+        from = *next;
+        bounded = true;
+    }
+    return rows;
+}
+
+bool inIntRange(long long value)
+{
+    return value >= INT_MIN && value <= INT_MAX;
 }
 
 bool run(SqlFile& file, const std::string& sql, int* changed = nullptr)
@@ -232,14 +272,48 @@ std::map<int, int> progressByCategory(SqlFile& copy)
     return progress;
 }
 
+std::string storedData(SqlFile& copy, int levelId)
+{
+    std::string data;
+    copy.run("select data from drallevel where level_id = " + std::to_string(levelId) + ";", firstText, &data);
+    return data;
+}
+
+// A pass the broken copy no longer shows by its flag (the column lost, or its value on
+// a damaged page) still shows by its answer, which the game stores only with a pass:
+// one that is a whole stroke of the figure it was traced on counts. That is the figure
+// the broken copy holds (the player may have changed it in design mode); only where
+// that does not read, the one in the fresh copy.
+bool passedByAnswer(SqlFile& copy, const PlayerCopyRepair::Level& l)
+{
+    if (l.passedRead || l.passed || !l.hasAnswer)
+        return false;
+    return PlayerCopyRepair::answerPasses(l.hasData ? l.data : storedData(copy, l.level_id), l.answer);
+}
+
+int levelIdRow(void* context, int columns, char** values, char**)
+{
+    if (columns > 0 && values[0])
+        static_cast<std::set<int>*>(context)->insert(dralAtoi(values[0]));
+    return 0;
+}
+
 bool carryLevels(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCopyRepair::Carried& carried)
 {
+    // Only the rows the fresh copy lacks are written: a statement for each of a large
+    // pack's levels, every figure's text in it, would be most of the repair's time.
+    std::set<int> inCopy;
+    if (copy.run("select level_id from drallevel;", levelIdRow, &inCopy) != SQLITE_OK)
+        return false;
     for (const PlayerCopyRepair::Level& l : earned.levels) {
-        if (l.complete &&
+        if (l.complete && !inCopy.count(l.level_id) &&
             !run(copy, SqliteDB::format(kAddLevelSql, l.level_id, l.catid, l.data.c_str(), l.seq), &carried.levels))
             return false;
-        if (l.passed && !run(copy, SqliteDB::format(kLevelPassedSql, l.level_id), &carried.passed))
+        const bool byAnswer = passedByAnswer(copy, l);
+        const int passedBefore = carried.passed;
+        if ((l.passed || byAnswer) && !run(copy, SqliteDB::format(kLevelPassedSql, l.level_id), &carried.passed))
             return false;
+        carried.passedByAnswer += byAnswer && carried.passed > passedBefore;
         if (l.hasAnswer && !run(copy, SqliteDB::format(kSaveAnswerSql, l.answer.c_str(), l.level_id), &carried.answers))
             return false;
     }
@@ -328,51 +402,105 @@ PlayerCopyRepair::Condition PlayerCopyRepair::examine(const std::string& path, s
     return condition;
 }
 
-std::string PlayerCopyRepair::setAside(const std::string& path)
-{
-    std::string aside;
-    for (int n = 1; n < 1000 && aside.empty(); ++n) {
-        const std::string candidate = path + ".broken-" + std::to_string(n);
-        if (!exists(candidate))
-            aside = candidate;
-    }
-    if (aside.empty() || ::rename(path.c_str(), aside.c_str()) != 0)
-        return "";
-    return aside;
-}
-
 PlayerCopyRepair::Earned PlayerCopyRepair::readEarned(const std::string& path)
 {
     Earned earned;
     SqlFile file(path, SqlFile::Mode::ReadOnly);
     if (!file.isOpen())
         return earned;
+    const std::vector<long long> keys = TablePageKeys::read(path);
     // Each table on its own: a copy that lost one table may still hold the other.
-    const std::string categories = selectList(file, "dralcat", {"catid", "catname", "progress"});
-    if (!categories.empty()) {
-        Reading reading;
-        reading.earned = &earned;
-        readPastDamage(file, categories, "dralcat", "catid", categoryRow, reading);
+    const Columns categories = columnsOf(file, "dralcat", {"catid", "catname", "progress"});
+    if (categories.readable()) {
+        for (const TableRow& row : readTable(file, "dralcat", categories, keys)) {
+            if (!row.has(0) || !inIntRange(std::strtoll(row.text(0), nullptr, 10)))
+                continue;
+            Category category;
+            category.catid = dralAtoi(row.text(0));
+            category.name = row.has(1) ? row.values[1] : "";
+            category.hasProgress = row.has(2);
+            category.progress = dralAtoi(row.text(2));
+            earned.categories.push_back(category);
+        }
     }
-    const std::string levels = selectList(file, "drallevel", {"level_id", "catid", "seq", "data", "passed", "answer"});
-    if (!levels.empty()) {
-        Reading reading;
-        reading.earned = &earned;
-        readPastDamage(file, levels, "drallevel", "level_id", levelRow, reading);
+    const Columns levels = columnsOf(file, "drallevel", {"level_id", "catid", "seq", "data", "passed", "answer"});
+    if (levels.readable()) {
+        for (const TableRow& row : readTable(file, "drallevel", levels, keys)) {
+            if (!row.has(0) || !inIntRange(std::strtoll(row.text(0), nullptr, 10)))
+                continue;
+            Level level;
+            level.level_id = dralAtoi(row.text(0));
+            level.complete = row.has(1) && row.has(2) && row.has(3);
+            level.catid = dralAtoi(row.text(1));
+            level.seq = dralAtoi(row.text(2));
+            level.hasData = row.has(3);
+            level.data = row.values[3];
+            level.passedRead = levels.present[4] && row.read(4);
+            level.passed = row.has(4) && dralAtoi(row.text(4)) == 1;
+            level.hasAnswer = row.has(5);
+            level.answer = row.values[5];
+            earned.levels.push_back(level);
+        }
     }
-    const std::string noHint = selectList(file, "dralnohint", {"level_id"});
-    if (!noHint.empty()) {
-        Reading reading;
-        reading.earned = &earned;
-        readPastDamage(file, noHint, "dralnohint", "level_id", noHintRow, reading);
+    const Columns noHint = columnsOf(file, "dralnohint", {"level_id"});
+    if (noHint.readable()) {
+        for (const TableRow& row : readTable(file, "dralnohint", noHint, keys)) {
+            if (row.has(0) && inIntRange(std::strtoll(row.text(0), nullptr, 10)))
+                earned.noHint.push_back(dralAtoi(row.text(0)));
+        }
     }
-    const std::string days = selectList(file, "draldaily", {"day", "nohint", "ontime", "answer"});
-    if (!days.empty()) {
-        Reading reading;
-        reading.earned = &earned;
-        readPastDamage(file, days, "draldaily", "day", dayRow, reading);
+    const Columns days = columnsOf(file, "draldaily", {"day", "nohint", "ontime", "answer"});
+    if (days.readable()) {
+        for (const TableRow& row : readTable(file, "draldaily", days, keys)) {
+            if (!row.has(0) || !inIntRange(std::strtoll(row.text(0), nullptr, 10)))
+                continue;
+            Day day;
+            day.day = dralAtoi(row.text(0));
+            day.noHint = row.has(1) && dralAtoi(row.text(1)) == 1;
+            day.onTime = row.has(2) && dralAtoi(row.text(2)) == 1;
+            day.hasAnswer = row.has(3);
+            day.answer = row.values[3];
+            earned.days.push_back(day);
+        }
     }
     return earned;
+}
+
+bool PlayerCopyRepair::answerPasses(const std::string& levelText, const std::string& answerText)
+{
+    DralLevel level;
+    bool figureRead = false;
+    DralLevelText::Figure quick;
+    Json::Value root;
+    if (DralLevelText::read(levelText.data(), levelText.data() + levelText.size(), quick)) {
+        level.updateLevelData(quick);
+        figureRead = true;
+    } else if (DralJson::parse(levelText, root) && LevelLimits::accepts(root) && root.isObject()) {
+        // Dots or lines that are there but no list: the game refuses that figure.
+        const Json::Value* dots = DralJson::member(root, "dotmap");
+        const Json::Value* lines = DralJson::member(root, "linemap");
+        figureRead = (!dots || dots->isNull() || dots->isArray()) && (!lines || lines->isNull() || lines->isArray());
+        if (figureRead)
+            level.updateLevelData(root);
+    }
+    Json::Value answer;
+    bool answerRead = figureRead && DralJson::parse(answerText, answer) && answer.isArray();
+    if (answerRead) {
+        level.updateLevelAnswer(answer);
+        answerRead = level.answer.size() == answer.size();  // every element a dot
+    }
+    const bool passes = answerRead && EulerSolver::isSolution(LevelFigure::fromLevel(level), level.answer);
+    level.deleteFigure();
+    return passes;
+}
+
+void PlayerCopyRepair::testKillPoint(const char* step)
+{
+    const char* at = std::getenv("ONESTROKE_TEST_KILL_IN_REPAIR");
+    if (at && std::strcmp(at, step) == 0) {
+        databaseNote("test hook: killed at the repair's step '%s'\n", step);
+        std::raise(SIGKILL);
+    }
 }
 
 bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* carried)
@@ -390,6 +518,7 @@ bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* c
         copy.rollback();
         return false;
     }
+    testKillPoint("carry");  // every row written, the transaction still open
     for (const auto& category : progressByCategory(copy)) {
         const auto old = before.find(category.first);
         counts.categories += old == before.end() || old->second < category.second;

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "data/DatabaseNote.h"
-#include "data/LevelDataLoad.h"
 #include "data/PlayerCopy.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
@@ -28,7 +27,6 @@ bool fileExists(const std::string& path)
 
 SqliteDB* SqliteDB::sharedDB()
 {
-    LevelDataLoad::wait();
     if (!s_shared)
         s_shared = new SqliteDB(kDatabaseName);
     return s_shared;
@@ -36,7 +34,6 @@ SqliteDB* SqliteDB::sharedDB()
 
 void SqliteDB::resetSharedForTesting()
 {
-    LevelDataLoad::wait();
     delete s_shared;
     s_shared = nullptr;
 }
@@ -48,7 +45,7 @@ SqliteDB::SqliteDB(const char* name)
         return;
     }
     engine::FileAccess* files = engine::FileAccess::shared();
-    m_path = files->getWritablePath() + name;
+    m_path = files->getDataFolder() + name;
     PlayerCopy::prepare(m_path, files->fullPathOf(name));
     open();
 }

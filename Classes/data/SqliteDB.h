@@ -1,6 +1,6 @@
 #pragma once
 // The one open handle on the level database. On first use the player's copy in the
-// writable folder is made ready (PlayerCopy: copied from the package on first start,
+// data folder is made ready (PlayerCopy: copied from the package on first start,
 // repaired or brought up to a newer pack) and opened; from then on statements run as
 // SQL text, with or without a row callback. Messages go to standard output.
 #include <string>
@@ -15,10 +15,10 @@ public:
 
     static SqliteDB* sharedDB();
     // Tests only: closes the shared database, if any, so the next sharedDB() opens
-    // the file in the writable folder that is current then.
+    // the file in the data folder that is current then.
     static void resetSharedForTesting();
 
-    // Prepares and opens the named file in the writable folder; a null name opens
+    // Prepares and opens the named file in the data folder; a null name opens
     // nothing.
     explicit SqliteDB(const char* name);
     virtual ~SqliteDB();

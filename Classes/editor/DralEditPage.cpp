@@ -9,7 +9,7 @@
 #include "data/LevelManager.h"
 #include "editor/DralLevelCheck.h"
 #include "editor/FigureEditor.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -147,8 +147,8 @@ bool DralEditPage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
-    setTouchEnabled(true);
+    m_visibleSize = engine::Theatre::shared()->getSurfaceSize();
+    setTakesTouches(true);
 
     engine::log("start create edit page view:%d", m_levelId);
     m_level = LevelManager::sharedManager()->getLevelWithID(m_levelId);
@@ -168,10 +168,10 @@ bool DralEditPage::init()
     const float k = dralWidthScale();
     const float w = m_visibleSize.width, h = m_visibleSize.height;
     engine::Sprite* probe = engine::Sprite::create(kTitleImage);
-    const float th = probe ? probe->getContentSize().height * k : 96 * k;
+    const float th = probe ? probe->getSize().height * k : 96 * k;
     const float y0 = h - th / 2, y1 = h - th;
     engine::Sprite* area = engine::Sprite::create(kAreaImage);
-    const float ah = area ? area->getContentSize().height * k : w;
+    const float ah = area ? area->getSize().height * k : w;
     const float g = std::trunc((y1 - ah) / 4);
     const float ya = y1 - ah - g;
 
@@ -190,7 +190,7 @@ bool DralEditPage::init()
     if (m_curPosLabel) {
         m_curPosLabel->setColor(engine::Rgb(255, 255, 0));
         // Just under the title bar: inside it, the label would run into the category's name.
-        m_curPosLabel->setPosition(w / 2, y1 - m_curPosLabel->getContentSize().height);
+        m_curPosLabel->setPosition(w / 2, y1 - m_curPosLabel->getSize().height);
         addChild(m_curPosLabel);
         updateCurPosLabel();
     }
@@ -241,7 +241,7 @@ void DralEditPage::addCategoryToggle(float y0)
         }
         items.push_back(engine::FontItem::create(dralCategoryName(categories[i]->catid, categories[i]->catname)));
     }
-    m_categoryToggle = engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);
+    m_categoryToggle = engine::ToggleItem::create([this](RefCounted* s) { category_toggled(s); }, items);
     if (m_level) {
         m_categoryToggle->setSelectedIndex(static_cast<unsigned int>(getCategoryToggleIndex(m_level->catid)));
     }
@@ -255,7 +255,7 @@ void DralEditPage::addSeqEditBox(float y1)
         engine::log("edit page: missing image %s, no sequence box", kSeqImage);
         return;
     }
-    const Size q = probe->getContentSize();
+    const Size q = probe->getSize();
     engine::NineSliceSprite* background = engine::NineSliceSprite::create(
         kSeqImage, engine::Rect(0, 0, q.width, q.height), engine::Rect(28, 24, q.width - 56, q.height - 48));
     if (background) {
@@ -272,10 +272,10 @@ void DralEditPage::addSeqEditBox(float y1)
     // it would reach down over the drawing area.
     const float narrow = dralNarrowScale();
     m_seqEditBox->setScale(narrow);
-    m_seqEditBox->setPlaceHolder(dralIsChinese() ? "关卡排序" : "order");
+    m_seqEditBox->setPlaceholder(dralIsChinese() ? "关卡排序" : "order");
     m_seqEditBox->setFontColor(kRose);
-    m_seqEditBox->setReturnType(engine::ReturnKeyKind::Done);
-    m_seqEditBox->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_seqEditBox->setReturnKeyKind(engine::ReturnKeyKind::Done);
+    m_seqEditBox->setPivot(Vec2(0.5f, 0.5f));
     m_seqEditBox->setListener(this);
     // Ten digits hold every sequence number and stay legible in the box.
     m_seqEditBox->setMaxLength(kSeqMaxDigits);
@@ -332,12 +332,12 @@ engine::ToggleItem* DralEditPage::addTool(const char* normal, const char* presse
     }
     off->setScale(k);
     on->setScale(k);
-    const Size size = (measureByPressed ? on : off)->getContentSize() * k;
+    const Size size = (measureByPressed ? on : off)->getSize() * k;
     if (measured) {
         *measured = size;
     }
     engine::ToggleItem* toggle =
-        engine::ToggleItem::createWithCallback([this, callback](RefCounted* s) { (this->*callback)(s); }, {off, on});
+        engine::ToggleItem::create([this, callback](RefCounted* s) { (this->*callback)(s); }, {off, on});
     placeInMenu(this, toggle, x + size.width / 2, y);
     x += size.width;
     return toggle;
@@ -349,7 +349,7 @@ float DralEditPage::addToolRows(float ya)
 {
     const float k = dralWidthScale();
     engine::Sprite* probe = engine::Sprite::create("a/edit_page/ep_btn_add_dot_p.png");
-    const float h11 = (probe ? probe->getContentSize().height : 80) * k;
+    const float h11 = (probe ? probe->getSize().height : 80) * k;
     const float r1 = ya - h11 / 2;
     float x = 0;
     Size s14;
@@ -366,7 +366,7 @@ float DralEditPage::addToolRows(float ya)
     }
 
     engine::Sprite* probe2 = engine::Sprite::create("a/edit_page/ep_btn_add_line.png");
-    const float h15 = (probe2 ? probe2->getContentSize().height : 80) * k;
+    const float h15 = (probe2 ? probe2->getSize().height : 80) * k;
     const float r2 = r1 - s14.height / 2 - h15 / 2;
     x = 0;
     m_addLineToggle = addTool("a/edit_page/ep_btn_add_line.png", "a/edit_page/ep_btn_add_line_p.png",
@@ -401,12 +401,12 @@ void DralEditPage::updateCheckLabel()
         return;
     }
     if (m_readOnly) {
-        m_checkLabel->setString(dralIsChinese() ? "图形读不出来：只能查看" : "figure could not be read: read-only");
+        m_checkLabel->setText(dralIsChinese() ? "图形读不出来：只能查看" : "figure could not be read: read-only");
         m_checkLabel->setColor(kCheckFailColor);
         return;
     }
     const DralLevelCheck::Verdict verdict = DralLevelCheck::check(*m_level, dralIsChinese());
-    m_checkLabel->setString(verdict.text);
+    m_checkLabel->setText(verdict.text);
     m_checkLabel->setColor(verdict.traceable ? kCheckPassColor : kCheckFailColor);
 }
 
@@ -455,9 +455,9 @@ void DralEditPage::addLineView(DralLine* line)
 
 // The notice of a missing level waits until the page's own scene runs, so that it
 // shows over the empty page and not over the one being left.
-void DralEditPage::onEnterDone()
+void DralEditPage::onEnterStageDone()
 {
-    engine::Layer::onEnterDone();
+    engine::Layer::onEnterStageDone();
     if (!m_level && !m_missingShown) {
         m_missingShown = true;
         QZTipLabel::showText(dralIsChinese() ? "找不到这一关" : "This level cannot be found", nullptr);
@@ -538,7 +538,7 @@ void DralEditPage::updateCurPosLabel()
     char text[64];
     std::snprintf(text, sizeof text, "id:%d [%d,%d]", m_level ? m_level->level_id : m_levelId,
                   static_cast<int>(m_curPos.x), static_cast<int>(m_curPos.y));
-    m_curPosLabel->setString(text);
+    m_curPosLabel->setText(text);
 }
 
 void DralEditPage::setTool(DralEditMode mode, const char* logLine)
@@ -601,7 +601,7 @@ void DralEditPage::back_toggled(RefCounted*)
 {
     engine::log(" == back toggled == ");
     dropUnsavedEdits();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 // The game plays what the file holds: an edit left unsaved, or a record the manager
@@ -696,7 +696,7 @@ void DralEditPage::next_toggled(RefCounted*)
     findPlace(m_level->level_id, m_categoryId, m_levelIndex);
     if (LevelManager::sharedManager()->hasNextLevel(m_categoryId, m_levelIndex)) {
         ++m_levelIndex;
-        engine::Director::shared()->replaceScene(
+        engine::Theatre::shared()->replaceScene(
             engine::FadeTransition::create(kFadeSeconds, scene(m_categoryId, m_levelIndex), engine::Rgb(0, 0, 0)));
         return;
     }
@@ -735,7 +735,7 @@ void DralEditPage::onReturnKey(engine::TextBox*) {}
 
 void DralEditPage::registerTouchHandler()
 {
-    engine::Director::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
+    engine::Theatre::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
 }
 
 void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)

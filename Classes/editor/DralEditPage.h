@@ -45,7 +45,7 @@ public:
     ~DralEditPage() override;  // out of line: the figure editor is only declared here
 
     bool init() override;
-    void onEnterDone() override;
+    void onEnterStageDone() override;
     void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMove(const std::vector<engine::Touch*>& touches) override;
     void onTouchesUp(const std::vector<engine::Touch*>& touches) override;

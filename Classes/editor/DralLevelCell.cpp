@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Log.h"
@@ -26,14 +26,14 @@ bool DralLevelCell::init()
     if (!engine::ListCell::init()) {
         return false;
     }
-    const float ww = engine::Director::shared()->getWindowSize().width;
+    const float ww = engine::Theatre::shared()->getSurfaceSize().width;
     const float cw = m_cellSize.width, ch = m_cellSize.height;
     m_bgSprite = engine::Sprite::create(kCellImage);
     if (m_bgSprite) {
         // The row spans the whole window; an image narrower than the window is
         // stretched across it rather than cut off where it ends.
         // A row shrunk on a narrow screen shows the whole image, shrunk to its height.
-        const float iw = m_bgSprite->getContentSize().width, ih = m_bgSprite->getContentSize().height;
+        const float iw = m_bgSprite->getSize().width, ih = m_bgSprite->getSize().height;
         const bool shrunk = ch < ih;
         m_bgSprite->setTextureRect(engine::Rect(0, 0, std::min(ww, iw), shrunk ? ih : ch));
         m_bgSprite->setScale(iw < ww && iw > 0 ? ww / iw : 1.0f, shrunk ? ch / ih : 1.0f);
@@ -48,19 +48,19 @@ bool DralLevelCell::init()
     if (!m_levelLabel || !m_infoLabel) {
         return false;
     }
-    const float lh = m_levelLabel->getContentSize().height;
+    const float lh = m_levelLabel->getSize().height;
     m_levelLabel->setPosition(std::trunc(ch / 2), (ch - lh) / 2);
-    m_levelLabel->setAnchorPoint(engine::Vec2(0, 0));
+    m_levelLabel->setPivot(engine::Vec2(0, 0));
     m_levelLabel->setHorizontalAlignment(engine::HorizontalAlign::Left);
     m_levelLabel->setVerticalAlignment(engine::VerticalAlign::Center);
     m_levelLabel->setColor(engine::Rgb(216, 15, 162));
     addChild(m_levelLabel);
 
     m_infoLabel->setPosition(ww / 2, (ch - lh) / 2);
-    m_infoLabel->setAnchorPoint(engine::Vec2(0, 0));
+    m_infoLabel->setPivot(engine::Vec2(0, 0));
     m_infoLabel->setHorizontalAlignment(engine::HorizontalAlign::Left);
     m_infoLabel->setVerticalAlignment(engine::VerticalAlign::Center);
     addChild(m_infoLabel);
-    m_infoLabel->setString("");
+    m_infoLabel->setText("");
     return true;
 }

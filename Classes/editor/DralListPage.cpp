@@ -5,7 +5,7 @@
 #include "data/LevelManager.h"
 #include "editor/DralEditPage.h"
 #include "editor/DralLevelCell.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -50,7 +50,7 @@ bool DralListPage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
+    m_visibleSize = engine::Theatre::shared()->getSurfaceSize();
     const std::vector<DralCategory*>& categories = LevelManager::sharedManager()->m_categories;
     // The list opens on the second category; with fewer there is only the first.
     mCategory = categories.size() >= 2 ? 1 : 0;
@@ -58,7 +58,7 @@ bool DralListPage::init()
     const float k = m_visibleSize.width / 640.0f;
     const float w = m_visibleSize.width, h = m_visibleSize.height;
     engine::Sprite* title = engine::Sprite::create(kTitleImage);
-    const float th = title ? title->getContentSize().height * k : 96 * k;
+    const float th = title ? title->getSize().height * k : 96 * k;
     const float y0 = h - th / 2;
     if (title) {
         title->setScale(k);
@@ -76,8 +76,7 @@ bool DralListPage::init()
         for (DralCategory* category : categories) {
             items.push_back(engine::FontItem::create(dralCategoryName(category->catid, category->catname)));
         }
-        m_categoryToggle =
-            engine::ToggleItem::createWithCallback([this](RefCounted* s) { category_toggled(s); }, items);
+        m_categoryToggle = engine::ToggleItem::create([this](RefCounted* s) { category_toggled(s); }, items);
         m_categoryToggle->setSelectedIndex(static_cast<unsigned int>(mCategory));
         placeInMenu(this, m_categoryToggle, w / 2, y0);
     }
@@ -87,26 +86,26 @@ bool DralListPage::init()
                                   [this](RefCounted* s) { back_toggled(s); });
     if (back) {
         back->setScale(k);
-        placeInMenu(this, back, back->getContentSize().width * k / 2, y0);
+        placeInMenu(this, back, back->getSize().width * k / 2, y0);
     }
     engine::ImageItem* add = engine::ImageItem::create("a/level_list/ll_btn_add.png", "a/level_list/ll_btn_add.png",
                                                        [this](RefCounted* s) { add_toggled(s); });
     if (add) {
         add->setScale(k);
-        placeInMenu(this, add, w - add->getContentSize().width * k / 2, y0);
+        placeInMenu(this, add, w - add->getSize().width * k / 2, y0);
     }
 
     engine::Sprite* cellProbe = engine::Sprite::create(kCellImage);
     // Rows keep their own height from 640 up; on a narrower screen they shrink with it,
     // as their texts do (DralLevelCell).
-    m_cellHeight = static_cast<int>((cellProbe ? cellProbe->getContentSize().height : 96) * dralNarrowScale());
+    m_cellHeight = static_cast<int>((cellProbe ? cellProbe->getSize().height : 96) * dralNarrowScale());
     m_tableSize = Size(w, h - th);
     m_tableView = engine::ListView::create(this, m_tableSize);
     m_tableView->setPosition(0, 0);
     m_tableView->setDirection(engine::ScrollView::Direction::Vertical);
     m_tableView->setListener(this);
     m_tableView->setDataSource(this);
-    m_tableView->setVerticalFillOrder(engine::ListFillOrder::TopDown);
+    m_tableView->setFillOrder(engine::ListFillOrder::TopDown);
     addChild(m_tableView);
     return true;
 }
@@ -137,7 +136,7 @@ Size DralListPage::cellSizeForList(engine::ListView*)
 
 engine::ListCell* DralListPage::cellForRow(engine::ListView* table, unsigned int idx)
 {
-    auto* cell = dynamic_cast<DralLevelCell*>(table->dequeueCell());
+    auto* cell = dynamic_cast<DralLevelCell*>(table->takeSpareCell());
     if (!cell) {
         cell = DralLevelCell::create(Size(m_tableSize.width, static_cast<float>(m_cellHeight)));
     }
@@ -156,21 +155,21 @@ engine::ListCell* DralListPage::cellForRow(engine::ListView* table, unsigned int
     }
     char text[64];
     std::snprintf(text, sizeof text, "level%d", static_cast<int>(idx) + 1);
-    cell->getLevelLabel()->setString(text);
+    cell->getLevelLabel()->setText(text);
     std::snprintf(text, sizeof text, "level_id:%d seq:%d", level->level_id, level->seq);
-    cell->getInfoLabel()->setString(text);
+    cell->getInfoLabel()->setText(text);
     return cell;
 }
 
 void DralListPage::onCellTouched(engine::ListView*, engine::ListCell* cell)
 {
-    engine::log("cell %d touched", cell->getIdx());
+    engine::log("cell %d touched", cell->getRow());
     DralCategory* category = shownCategory();
     if (!category) {
         return;
     }
-    engine::Director::shared()->pushScene(engine::FadeTransition::create(
-        kFadeSeconds, DralEditPage::scene(category->catid, cell->getIdx()), engine::Rgb(0, 0, 0)));
+    engine::Theatre::shared()->pushScene(engine::FadeTransition::create(
+        kFadeSeconds, DralEditPage::scene(category->catid, cell->getRow()), engine::Rgb(0, 0, 0)));
 }
 
 void DralListPage::category_toggled(RefCounted*)
@@ -181,14 +180,14 @@ void DralListPage::category_toggled(RefCounted*)
     if (mCategory >= count) {
         mCategory = 0;
     }
-    m_tableView->reloadData();
+    m_tableView->reload();
 }
 
 void DralListPage::back_toggled(RefCounted*)
 {
     engine::log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 void DralListPage::add_toggled(RefCounted*)
@@ -200,6 +199,6 @@ void DralListPage::add_toggled(RefCounted*)
     if (id < 0) {
         return;  // logged by the manager; nothing to open
     }
-    engine::Director::shared()->pushScene(
+    engine::Theatre::shared()->pushScene(
         engine::FadeTransition::create(kFadeSeconds, DralEditPage::scene(id), engine::Rgb(216, 15, 162)));
 }

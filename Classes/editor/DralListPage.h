@@ -33,7 +33,7 @@ public:
     void category_toggled(engine::RefCounted* sender);
 
     // For tests and screenshots.
-    engine::ListView* getTableView() const { return m_tableView; }
+    engine::ListView* getListView() const { return m_tableView; }
     engine::ToggleItem* getCategoryToggle() const { return m_categoryToggle; }
     int getCategoryPosition() const { return mCategory; }
 

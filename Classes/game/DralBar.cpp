@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
 
@@ -12,11 +12,11 @@ constexpr float kBarCap = 9;
 
 bool dralImageSize(const std::string& path, engine::Size& out)
 {
-    engine::Texture* texture = engine::Director::shared()->getTextureStore()->addImage(path);
+    engine::Texture* texture = engine::Theatre::shared()->getTextureStore()->loadTexture(path);
     if (!texture) {
         return false;
     }
-    out = texture->getContentSize();
+    out = texture->getSize();
     return true;
 }
 
@@ -25,7 +25,7 @@ engine::Rect dralBarRect(const engine::Size& image)
     return engine::Rect(0, 0, image.width, image.height);
 }
 
-engine::Rect dralBarCapInsets(const engine::Size& image)
+engine::Rect dralBarCentreRect(const engine::Size& image)
 {
     return engine::Rect(kBarCap, kBarCap, image.width - 2 * kBarCap, image.height - 2 * kBarCap);
 }

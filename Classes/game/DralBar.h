@@ -10,7 +10,7 @@ bool dralImageSize(const std::string& path, engine::Size& out);
 
 // Whole image as texture rectangle, 9-pixel caps on every side.
 engine::Rect dralBarRect(const engine::Size& image);
-engine::Rect dralBarCapInsets(const engine::Size& image);
+engine::Rect dralBarCentreRect(const engine::Size& image);
 
 struct DralBarPlacement {
     engine::Vec2 position;  // midpoint

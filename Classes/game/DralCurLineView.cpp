@@ -15,18 +15,18 @@ DralCurLineView* DralCurLineView::create()
     engine::Size image;
     auto* view = new DralCurLineView();
     bool made = dralImageSize(kLineBandImage, image) &&
-                view->initWithFile(kLineBandImage, dralBarRect(image), dralBarCapInsets(image));
+                view->init(kLineBandImage, dralBarRect(image), dralBarCentreRect(image));
     if (!made)
         engine::log("rubber band: cannot load %s", kLineBandImage);
     return engine::adoptOrDelete(view, made);
 }
 
-bool DralCurLineView::initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets)
+bool DralCurLineView::init(const std::string& file, const engine::Rect& rect, const engine::Rect& centreRect)
 {
-    if (!engine::NineSliceSprite::initWithFile(file, rect, capInsets)) {
+    if (!engine::NineSliceSprite::init(file, rect, centreRect)) {
         return false;
     }
-    m_lineSize = getContentSize();
+    m_lineSize = getSize();
     m_lineSize.height *= dralWidthScale();
     return true;
 }
@@ -37,5 +37,5 @@ void DralCurLineView::updateView(const engine::Vec2& from, const engine::Vec2& t
     setRotation(bar.rotation);
     setPosition(bar.position);
     m_lineSize.width = bar.length;
-    setContentSize(m_lineSize);
+    setSize(m_lineSize);
 }

@@ -10,9 +10,11 @@ public:
     // Null when the bar image cannot be loaded.
     static DralCurLineView* create();
 
-    bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
-
     void updateView(const engine::Vec2& from, const engine::Vec2& to);
+
+protected:
+    using engine::NineSliceSprite::init;
+    bool init(const std::string& file, const engine::Rect& rect, const engine::Rect& centreRect);
 
 private:
     engine::Size m_lineSize;  // width: current length (whole pixels); height: thickness

@@ -5,7 +5,7 @@
 
 #include "data/DralDot.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -44,7 +44,7 @@ DralDotView* DralDotView::create(DralDot* dot, DralFigureDeleteDelegate* deleteD
         return nullptr;
     }
     auto* view = new DralDotView(dot, deleteDelegate);
-    bool made = view->initWithFile(kDotGrayImage);
+    bool made = view->init(kDotGrayImage);
     if (made)
         view->setName("dot:" + std::to_string(dot->id));
     else
@@ -58,12 +58,12 @@ DralDotView::DralDotView(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate)
 
 DralDotView::~DralDotView() = default;
 
-bool DralDotView::initWithFile(const std::string& /*file*/)
+bool DralDotView::init(const std::string& /*file*/)
 {
-    if (!engine::Sprite::initWithFile(kDotGrayImage)) {
+    if (!engine::Sprite::init(kDotGrayImage)) {
         return false;
     }
-    const engine::Size content = getContentSize();
+    const engine::Size content = getSize();
     m_dotSize = content * AREA_SCALE();
     engine::log("dot view size old:%.2f,%.2f new:%.2f,%.2f", content.width, content.height, m_dotSize.width,
                 m_dotSize.height);
@@ -92,7 +92,7 @@ bool DralDotView::initWithFile(const std::string& /*file*/)
 
 void DralDotView::setPos(const engine::Vec2& p)
 {
-    const float w = engine::Director::shared()->getVisibleSize().width;
+    const float w = engine::Theatre::shared()->getSurfaceSize().width;
     const engine::Vec2 q(dralAreaXAt(p.x, w), dralAreaYAt(p.y, w));
     engine::log("dv pos old:%.2f,%.2f new:%.2f,%.2f", p.x, p.y, q.x, q.y);
     setPosition(q);
@@ -100,10 +100,10 @@ void DralDotView::setPos(const engine::Vec2& p)
     if (m_posLabel) {
         char text[32];
         std::snprintf(text, sizeof text, "%d,%d", static_cast<int>(p.x), static_cast<int>(p.y));
-        m_posLabel->setString(text);
+        m_posLabel->setText(text);
         if (m_posShadow) {
-            m_posShadow->setString(text);
-            const engine::Size size = m_posLabel->getContentSize();
+            m_posShadow->setText(text);
+            const engine::Size size = m_posLabel->getSize();
             m_posShadow->setPosition(size.width / 2 + kPosShadowOffset, size.height / 2 - kPosShadowOffset);
         }
     }
@@ -113,7 +113,7 @@ void DralDotView::setPos(const engine::Vec2& p)
         line->updateView();
     }
 
-    const engine::Size content = getContentSize();
+    const engine::Size content = getSize();
     engine::log("set pos dot size:%.2f,%.2f", content.width, content.height);
     if (m_delMenu) {
         m_delMenu->setPosition(content.width / 2, content.height / 2);
@@ -172,7 +172,7 @@ void DralDotView::setDotState(DralDotState state)
     }
     m_dotState = state;
     const char* path = state == kDralDotStateTouched ? kDotRoseImage : kDotGrayImage;
-    engine::Texture* texture = engine::Director::shared()->getTextureStore()->addImage(path);
+    engine::Texture* texture = engine::Theatre::shared()->getTextureStore()->loadTexture(path);
     if (texture) {
         setTexture(texture);
     } else {
@@ -187,11 +187,11 @@ void DralDotView::startRipple()
         engine::log("dot view: missing image %s, no star", kDotStarImage);
         return;
     }
-    const engine::Size content = getContentSize();
+    const engine::Size content = getSize();
     star->setPosition(content.width / 2, content.height / 2);
     addChild(star);
     m_ripple = star;
-    star->runAction(engine::LoopForever::create(engine::RotateBy::create(kStarTurnSeconds, 360)));
+    star->startAction(engine::LoopForever::create(engine::RotateBy::create(kStarTurnSeconds, 360)));
 }
 
 void DralDotView::stopRipple()

@@ -32,10 +32,6 @@ public:
     static DralDotView* create(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate);
     virtual ~DralDotView();
 
-    // Always loads the grey dot, whatever file is asked for.
-    bool initWithFile(const std::string& file) override;
-    using engine::Sprite::initWithFile;
-
     void setPos(const engine::Vec2& p);
     void showPos(bool show);
 
@@ -60,6 +56,11 @@ public:
     DralDot* getDot() const { return m_dot; }
     // Displayed size: the image's size times the area scale; the game's hit box.
     const engine::Size& getDotSize() const { return m_dotSize; }
+
+protected:
+    using engine::Sprite::init;
+    // Always loads the grey dot, whatever file is asked for.
+    bool init(const std::string& file);
 
 private:
     DralDotView(DralDot* dot, DralFigureDeleteDelegate* deleteDelegate);

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/PassNote.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -87,7 +88,7 @@ constexpr float kShakeDistance = 8;
 void fadeInAfter(engine::Node* node, float delay)
 {
     node->setOpacity(0);
-    node->runAction(engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(kFadeSeconds)}));
+    node->startAction(engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(kFadeSeconds)}));
 }
 
 }  // namespace
@@ -155,14 +156,14 @@ bool DralGamePage::init()
     if (!engine::Layer::init()) {
         return false;
     }
-    setTouchEnabled(true);
-    m_visibleSize = engine::Director::shared()->getVisibleSize();
+    setTakesTouches(true);
+    m_visibleSize = engine::Theatre::shared()->getSurfaceSize();
     m_areaSize = engine::Size(m_visibleSize.width, m_visibleSize.width);
 
     const float bh = addButtons();
     const float y1 = m_visibleSize.height - bh;
     addTitle(y1);
-    const float th = m_titleLabel ? m_titleLabel->getContentSize().height : 0;
+    const float th = m_titleLabel ? m_titleLabel->getSize().height : 0;
     addArea(y1 - th / 2);
 
     engine::log("game page _ get level id:%d", m_levelId);
@@ -234,7 +235,7 @@ void DralGamePage::addArea(float y2)
     float ah = w;  // without the picture the area is taken as square
     if (picture) {
         picture->setScale(AREA_SCALE());
-        ah = picture->getContentSize().height * AREA_SCALE();
+        ah = picture->getSize().height * AREA_SCALE();
         picture->setPosition(w / 2, ah / 2);
     } else {
         engine::log("game page: missing image %s, area drawn without it", kAreaImage);
@@ -375,37 +376,37 @@ void DralGamePage::addLevelLabel()
         return;
     }
     m_levelLabel->setColor(kLabelColor);
-    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getContentSize().height);
+    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getSize().height);
     addChild(m_levelLabel);
 }
 
-void DralGamePage::onEnter()
+void DralGamePage::onEnterStage()
 {
-    engine::Layer::onEnter();
+    engine::Layer::onEnterStage();
 }
 
-void DralGamePage::onEnterDone()
+void DralGamePage::onEnterStageDone()
 {
-    engine::Layer::onEnterDone();
+    engine::Layer::onEnterStageDone();
     if (!isFigureWhole())
         sayFigureNotWhole();
     else
         tellAboutOneWayLines();
 }
 
-void DralGamePage::onExit()
+void DralGamePage::onExitStage()
 {
-    engine::Layer::onExit();
+    engine::Layer::onExitStage();
 }
 
-void DralGamePage::onExitStart()
+void DralGamePage::onExitStageStart()
 {
-    engine::Layer::onExitStart();
+    engine::Layer::onExitStageStart();
 }
 
 void DralGamePage::registerTouchHandler()
 {
-    engine::Director::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
+    engine::Theatre::shared()->getTouchRouter()->addMultiTouchHandler(this, 0);
 }
 
 void DralGamePage::onTouchesDown(const std::vector<engine::Touch*>& touches)
@@ -496,7 +497,7 @@ void DralGamePage::shakeStrokeEnd()
         return;
     }
     DralDotView* end = m_touchedDots.back();
-    if (end->getActionByTag(kShakeActionTag)) {
+    if (end->findAction(kShakeActionTag)) {
         return;  // shaking already; it ends where it began
     }
     const engine::Vec2 home = end->getPosition();
@@ -509,7 +510,7 @@ void DralGamePage::shakeStrokeEnd()
         engine::MoveTo::create(kShakeStep, home),
     });
     shake->setTag(kShakeActionTag);
-    end->runAction(shake);
+    end->startAction(shake);
 }
 
 // One hint tip at a time: a new one takes the place of the last.
@@ -530,7 +531,7 @@ void DralGamePage::showHintTip(const std::string& text)
 // node already pulsing goes on as it is.
 void DralGamePage::pulse(engine::Node* node, float growth)
 {
-    if (!node || node->getActionByTag(kHintActionTag)) {
+    if (!node || node->findAction(kHintActionTag)) {
         return;
     }
     const float scale = node->getScale();
@@ -541,7 +542,7 @@ void DralGamePage::pulse(engine::Node* node, float growth)
     }
     engine::Action* pulses = engine::Sequence::create(beats);
     pulses->setTag(kHintActionTag);
-    node->runAction(pulses);
+    node->startAction(pulses);
 }
 
 void DralGamePage::pulseUndo()
@@ -558,7 +559,7 @@ void DralGamePage::pulseLine(int lineId)
         return;
     }
     DralLineView* line = it->second;
-    if (line->getActionByTag(kHintActionTag)) {
+    if (line->findAction(kHintActionTag)) {
         return;
     }
     std::vector<engine::TimedAction*> blinks;
@@ -573,7 +574,7 @@ void DralGamePage::pulseLine(int lineId)
     }
     engine::Action* blink = engine::Sequence::create(blinks);
     blink->setTag(kHintActionTag);
-    line->runAction(blink);
+    line->startAction(blink);
 }
 
 void DralGamePage::hint_toggled(engine::RefCounted* /*sender*/)
@@ -625,27 +626,42 @@ void DralGamePage::levelPassed()
         answer.push_back(dot->getDotID());
     }
     hideCurLine();
+    LevelManager* manager = LevelManager::sharedManager();
+    m_passPageShown = true;
+    auto pass = std::make_shared<PendingPass>();
+    pass->hasNext = !m_played && manager->hasNextLevel(m_categoryId, m_levelIndex);
+    // A host that copies the data folder out afterwards keeps this note first, where a
+    // close cannot lose it, and the player sees the pass only once it is there: at once
+    // on the desktop, whose writes are the files themselves; in the browser when its
+    // durable write answers, a few milliseconds on. The page is kept until then.
+    retain();
+    const auto kept = [this, pass](bool) {
+        pass->noteKept = true;
+        showPassWhenReady(*pass);
+        release();
+    };
     if (m_played) {
-        const bool stored = m_played->recordPass(answer, !m_hintUsed);
-        m_passPageShown = true;
-        buzz(kPassBuzzMs);
-        DralPassPage::showWithDelegate(this, false, m_played->passLine());
-        if (!stored) {
-            QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
-        }
+        m_played->keepNote(answer, !m_hintUsed, kept);
+        pass->saved = m_played->recordPass(answer, !m_hintUsed);
+        pass->line = m_played->passLine();
+    } else {
+        PassNote::keep(m_categoryId, m_level->level_id, answer, kept);
+        // The stroke and the pass are stored together; see LevelManager::recordPass.
+        pass->saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
+    }
+    pass->recorded = true;
+    showPassWhenReady(*pass);
+}
+
+// A page left while the note was being kept (its scene popped) shows nothing.
+void DralGamePage::showPassWhenReady(const PendingPass& pass)
+{
+    if (!pass.noteKept || !pass.recorded || !isOnStage()) {
         return;
     }
-    LevelManager* manager = LevelManager::sharedManager();
-    // A host that copies the data folder out afterwards keeps this note at once, so a
-    // close in the moment after the pass loses nothing.
-    PassNote::keep(m_categoryId, m_level->level_id, answer);
-    // The stroke and the pass are stored together; see LevelManager::recordPass.
-    const bool saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
-    const bool hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
-    m_passPageShown = true;
     buzz(kPassBuzzMs);
-    DralPassPage::showWithDelegate(this, hasNext);
-    if (!saved) {
+    DralPassPage::showWithDelegate(this, pass.hasNext, pass.line);
+    if (!pass.saved) {
         QZTipLabel::showText(dralIsChinese() ? kNotSavedZh : kNotSavedEn, nullptr);
     }
 }
@@ -716,7 +732,7 @@ void DralGamePage::back_toggled(engine::RefCounted* /*sender*/)
 {
     engine::log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 void DralGamePage::cancel_toggled(engine::RefCounted* /*sender*/)
@@ -753,7 +769,7 @@ void DralGamePage::mainPageButtonToggled()
 {
     engine::log(" main page button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    engine::Director::shared()->popScene();
+    engine::Theatre::shared()->popScene();
 }
 
 void DralGamePage::replayButtonToggled()
@@ -772,6 +788,6 @@ void DralGamePage::nextLevelButtonToggled()
         return;  // a level of no category has no next level
     }
     engine::Scene* next = scene(m_categoryId, m_levelIndex + 1);
-    engine::Director::shared()->replaceScene(
+    engine::Theatre::shared()->replaceScene(
         engine::FadeTransition::create(kNextLevelFadeSeconds, next, engine::Rgb(0, 0, 0)));
 }

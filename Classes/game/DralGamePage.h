@@ -42,10 +42,10 @@ public:
     virtual ~DralGamePage();
 
     bool init() override;
-    void onEnter() override;
-    void onEnterDone() override;
-    void onExit() override;
-    void onExitStart() override;
+    void onEnterStage() override;
+    void onEnterStageDone() override;
+    void onExitStage() override;
+    void onExitStageStart() override;
     void registerTouchHandler() override;
 
     void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
@@ -110,7 +110,17 @@ private:
     void addLevelLabel();
     void followTouch(const std::vector<engine::Touch*>& touches);
     void showStep(StrokeRules::Step step);
+    // A pass being shown: the pass overlay comes once the host holds the pass's note
+    // where a close cannot lose it and the pass is written, in either order.
+    struct PendingPass {
+        bool noteKept = false;
+        bool recorded = false;
+        bool saved = true;
+        bool hasNext = false;
+        std::string line;  // under the pass panel's title (a level of no category's)
+    };
     void levelPassed();
+    void showPassWhenReady(const PendingPass& pass);
     bool isFigureWhole() const;
     void sayFigureNotWhole();
     // The first time a level with one-way lines opens, a tip says what the arrows mean.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/DralLine.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ImageFrame.h"
@@ -37,7 +37,7 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, Dral
     if (ok) {
         engine::log("create line size:%.2f,%.2f", image.width, image.height);
         engine::log("scaled size:%.2f,%.2f", image.width, image.height);
-        ok = view->initWithFile(kLineGrayImage, dralBarRect(image), dralBarCapInsets(image));
+        ok = view->init(kLineGrayImage, dralBarRect(image), dralBarCentreRect(image));
     }
     if (!ok) {
         engine::log("line view: cannot load %s, line %d not shown", kLineGrayImage, line ? line->id : -1);
@@ -76,23 +76,23 @@ DralLineView::DralLineView(DralDotView* first, DralDotView* second) : m_dotViews
 
 DralLineView::~DralLineView() = default;
 
-bool DralLineView::initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets)
+bool DralLineView::init(const std::string& file, const engine::Rect& rect, const engine::Rect& centreRect)
 {
-    if (!engine::NineSliceSprite::initWithFile(file, rect, capInsets)) {
+    if (!engine::NineSliceSprite::init(file, rect, centreRect)) {
         return false;
     }
     m_delMenu =
         addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::RefCounted* s) { del_line_toggled(s); });
     if (m_delMenu) {
-        m_delMenu->setLocalZOrder(kDeleteMenuZ);
+        m_delMenu->setDrawOrder(kDeleteMenuZ);
     }
 
-    m_lineSize = getContentSize();
+    m_lineSize = getSize();
     m_lineSize.height *= dralLineThicknessScale();
     updateView();
 
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
-    const engine::Size win = engine::Director::shared()->getWindowSize();
+    const engine::Size visible = engine::Theatre::shared()->getSurfaceSize();
+    const engine::Size win = engine::Theatre::shared()->getSurfaceSize();
     engine::log("AREA_SCALE:%.2f start_x:%.2f winSize[%.2f,%.2f]", AREA_SCALE(),
                 (visible.width / kDralDesignWidth - AREA_SCALE()) * visible.width * 0.5f, win.width, win.height);
     return true;
@@ -105,7 +105,7 @@ void DralLineView::updateView()
     setPosition(bar.position);
     m_lineSize.width = bar.length;
     engine::log("new line size:%.2f,%.2f", m_lineSize.width, m_lineSize.height);
-    setContentSize(m_lineSize);
+    setSize(m_lineSize);
     if (m_delMenu) {
         m_delMenu->setPosition(m_lineSize.width / 2, m_lineSize.height / 2);
         // The cross stays upright whichever way the bar turns.
@@ -165,7 +165,7 @@ void DralLineView::setLineState(DralLineState state)
     }
     setFrame(frame);
     // A new frame resets the stretched size.
-    setContentSize(m_lineSize);
+    setSize(m_lineSize);
 }
 
 void DralLineView::showDelMenu()

@@ -37,8 +37,6 @@ public:
                                       DralFigureDeleteDelegate* deleteDelegate, const char* pageName);
     virtual ~DralLineView();
 
-    bool initWithFile(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) override;
-
     // Re-lays the bar between its dots, and its chevrons by the line's one-way flag.
     void updateView();
     void setLineState(DralLineState state);
@@ -60,6 +58,10 @@ public:
 
     // Room along the bar for one chevron, in level units (scaled like the dots).
     static constexpr float kArrowSpacing = 96;
+
+protected:
+    using engine::NineSliceSprite::init;
+    bool init(const std::string& file, const engine::Rect& rect, const engine::Rect& centreRect);
 
 private:
     DralLineView(DralDotView* first, DralDotView* second);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -45,7 +45,7 @@ DralPassPage* DralPassPage::create(bool hasNextLevel, const std::string& line)
 
 void DralPassPage::showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel, const std::string& line)
 {
-    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    engine::Scene* scene = engine::Theatre::shared()->getCurrentScene();
     DralPassPage* page = scene ? create(hasNextLevel, line) : nullptr;
     if (!page) {
         engine::log("pass page: cannot be shown (no running scene or no page)");
@@ -61,14 +61,14 @@ bool DralPassPage::init()
         return false;
     }
     m_delegate = nullptr;
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size visible = engine::Theatre::shared()->getSurfaceSize();
     const float w = visible.width;
     const float h = visible.height;
     const float a = AREA_SCALE();
 
     m_maskLayer = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 0));
     addChild(m_maskLayer, 0);
-    m_maskLayer->runAction(engine::FadeTo::create(kMaskFadeSeconds, kMaskOpacity));
+    m_maskLayer->startAction(engine::FadeTo::create(kMaskFadeSeconds, kMaskOpacity));
 
     // Without the panel image the buttons are still spread over the screen's width.
     engine::Size panel(w, 0);
@@ -86,7 +86,7 @@ bool DralPassPage::init()
     if (m_titleLabel) {
         m_titleLabel->setScale(a);
         m_titleLabel->setColor(kTitleColor);
-        const float th = m_titleLabel->getContentSize().height * a;
+        const float th = m_titleLabel->getSize().height * a;
         // Its lower edge on the screen's middle line.
         m_titleLabel->setPosition(w / 2, h / 2 + th / 2);
         addChild(m_titleLabel);
@@ -98,7 +98,7 @@ bool DralPassPage::init()
 
     if (m_bgSprite) {
         m_bgSprite->setScale(kPopFrom);
-        m_bgSprite->runAction(engine::SpringOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
+        m_bgSprite->startAction(engine::SpringOut::create(engine::ScaleTo::create(kPopSeconds, a), kPopPeriod));
     }
     return true;
 }
@@ -114,13 +114,13 @@ void DralPassPage::addCompleteLine(float y)
         return;
     m_completeLabel->setScale(a);
     m_completeLabel->setColor(kCompleteColor);
-    m_completeLabel->setPosition(engine::Director::shared()->getVisibleSize().width / 2, y);
+    m_completeLabel->setPosition(engine::Theatre::shared()->getSurfaceSize().width / 2, y);
     addChild(m_completeLabel);
 }
 
 void DralPassPage::addButtons(float panelWidth, float panelHeight)
 {
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    const engine::Size visible = engine::Theatre::shared()->getSurfaceSize();
     const float x0 = (visible.width - panelWidth) / 2;
     struct Button {
         const char* normal;
@@ -158,21 +158,21 @@ void DralPassPage::addButtons(float panelWidth, float panelHeight)
     addChild(m_menu);
 }
 
-void DralPassPage::onEnter()
+void DralPassPage::onEnterStage()
 {
-    engine::Layer::onEnter();
-    engine::Director::shared()->getTouchRouter()->addSingleTouchHandler(this, 0, true);
+    engine::Layer::onEnterStage();
+    engine::Theatre::shared()->getTouchRouter()->addSingleTouchHandler(this, 0, true);
 }
 
-void DralPassPage::onExit()
+void DralPassPage::onExitStage()
 {
-    engine::Director::shared()->getTouchRouter()->removeHandler(this);
-    engine::Layer::onExit();
+    engine::Theatre::shared()->getTouchRouter()->removeHandler(this);
+    engine::Layer::onExitStage();
 }
 
 bool DralPassPage::onTouchDown(engine::Touch* /*touch*/)
 {
-    // Claimed and swallowed: nothing under the overlay is touched.
+    // Claimed and kept: nothing under the overlay is touched.
     return true;
 }
 

@@ -21,19 +21,18 @@ public:
     // `line`: what the panel says under its title; "" says that a category is done when
     // there is no next level.
     static DralPassPage* create(bool hasNextLevel, const std::string& line = "");
-    // Shows a new overlay on top of the running scene.
+    // Shows a new overlay on top of the current scene.
     static void showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel, const std::string& line = "");
 
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
+    void onEnterStage() override;
+    void onExitStage() override;
     bool onTouchDown(engine::Touch* touch) override;
 
     void main_page_toggled(engine::RefCounted* sender);
     void replay_toggled(engine::RefCounted* sender);
     void next_level_toggled(engine::RefCounted* sender);
 
-    void setDelegate(DralPassPageDelegate* delegate) { m_delegate = delegate; }
     engine::Menu* getMenu() const { return m_menu; }
     engine::Sprite* getBgSprite() const { return m_bgSprite; }
     engine::TextLabel* getCompleteLabel() const { return m_completeLabel; }

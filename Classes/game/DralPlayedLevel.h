@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/RefCounted.h"
+#include "engine/platform/DataSync.h"
 
 struct DralLevel;
 
@@ -16,8 +17,10 @@ public:
     virtual DralLevel* level() = 0;
     // The label under the figure, in place of "LEVEL N".
     virtual std::string label() const = 0;
-    // Stores the pass (its note first, where the host keeps notes); false when the file
-    // did not take it.
+    // Hands the note of the pass to the host first (engine::DataSync::note); `kept` is
+    // called once the host holds it, and the page shows the pass only then.
+    virtual void keepNote(const std::vector<int>& answer, bool withoutHint, engine::DataSync::NoteKept kept) = 0;
+    // Stores the pass; false when the file did not take it.
     virtual bool recordPass(const std::vector<int>& answer, bool withoutHint) = 0;
     // The line under the pass panel's title once the pass is recorded; "" for none.
     virtual std::string passLine() const = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The two scale factors the game lays itself out with, recomputed from the
-// director's visible size each time they are read (the game has no design
+// theatre's surface size each time they are read (the game has no design
 // resolution; 640 pixels is the width the levels were drawn for).
 //
 // Width scale k: buttons, titles and font sizes grow with the screen.
@@ -9,11 +9,11 @@
 // narrower than 640 they shrink with the width, as everything else does, so that
 // they fit (dralAreaScaleAt).
 #include "rules/DralGeometry.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 
 inline float dralWidthScale()
 {
-    return engine::Director::shared()->getVisibleSize().width / kDralDesignWidth;
+    return engine::Theatre::shared()->getSurfaceSize().width / kDralDesignWidth;
 }
 
 // The width scale on a screen narrower than 640, 1 from 640 up: for what the layout
@@ -29,7 +29,7 @@ inline float dralNarrowScale()
 // one the layout rules use for it).
 inline float AREA_SCALE()
 {
-    return dralAreaScaleAt(engine::Director::shared()->getVisibleSize().width);
+    return dralAreaScaleAt(engine::Theatre::shared()->getSurfaceSize().width);
 }
 
 // Line thickness follows the area scale at a further damped rate.

@@ -18,7 +18,7 @@ engine::ImageItem* pageImageButton(const char* pageName, const char* normal, con
 
 engine::Size pageScaledSize(engine::Node* node, float k)
 {
-    return node ? node->getContentSize() * k : engine::Size();
+    return node ? node->getSize() * k : engine::Size();
 }
 
 void placeInMenu(engine::Node* page, engine::MenuItem* item, float x, float y)
@@ -26,7 +26,7 @@ void placeInMenu(engine::Node* page, engine::MenuItem* item, float x, float y)
     if (!item) {
         return;
     }
-    engine::Menu* menu = engine::Menu::createWithItem(item);
+    engine::Menu* menu = engine::Menu::create(item);
     item->setPosition(0, 0);
     menu->setPosition(x, y);
     page->addChild(menu);
@@ -40,7 +40,7 @@ engine::Menu* addHiddenDeleteMenu(engine::Node* view, const char* viewName, cons
         engine::log("%s: missing image %s, no delete button", viewName, image);
         return nullptr;
     }
-    engine::Menu* menu = engine::Menu::createWithItem(item);
+    engine::Menu* menu = engine::Menu::create(item);
     view->addChild(menu);
     menu->setVisible(false);
     return menu;

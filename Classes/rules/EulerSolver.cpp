@@ -98,6 +98,8 @@ std::vector<int> solveMixed(const LevelFigure& f)
 
 std::vector<int> EulerSolver::solve(const LevelFigure& f)
 {
+    if (f.untraceableLine())
+        return {};
     if (f.hasOneWayLines())
         return solveMixed(f);
     std::map<int, std::vector<Edge>> adj;
@@ -135,6 +137,8 @@ std::vector<int> EulerSolver::solve(const LevelFigure& f)
 
 std::vector<int> EulerSolver::finish(const LevelFigure& f, const std::vector<int>& tracedLineIds, int atDot)
 {
+    if (f.untraceableLine())
+        return {};
     MixedTrail trail(f);
     const int at = trail.dotIndex(atDot);
     if (at < 0 || !markTraced(f, trail, tracedLineIds))
@@ -144,6 +148,8 @@ std::vector<int> EulerSolver::finish(const LevelFigure& f, const std::vector<int
 
 bool EulerSolver::canFinish(const LevelFigure& f, const std::vector<int>& tracedLineIds, int atDot)
 {
+    if (f.untraceableLine())
+        return false;
     MixedTrail trail(f);
     const int at = trail.dotIndex(atDot);
     return at >= 0 && markTraced(f, trail, tracedLineIds) && trail.canFinishFrom(at);
@@ -151,6 +157,8 @@ bool EulerSolver::canFinish(const LevelFigure& f, const std::vector<int>& traced
 
 std::vector<int> EulerSolver::startDots(const LevelFigure& f)
 {
+    if (f.untraceableLine())
+        return {};
     MixedTrail trail(f);
     return dotIdsOf(trail, startIndices(f, trail));
 }

@@ -13,21 +13,24 @@ class EulerSolver {
 public:
     // Empty when no single stroke exists (no lines, a line to a missing dot, the
     // figure falls apart, more than two dots of odd degree, or the one-way lines
-    // allow no order).
+    // allow no order), and when the game could not trace one: a line from a dot to
+    // itself, or two lines joining the same two dots (LevelFigure::untraceableLine).
     static std::vector<int> solve(const LevelFigure& figure);
 
     // The rest of a stroke in progress: standing on dot `atDot` with the lines of
     // `tracedLineIds` traced, the dot ids of a stroke over every other line, `atDot`
     // first (just `atDot` when nothing is left). Empty when the stroke cannot be
-    // finished.
+    // finished, or the figure has a line the game cannot trace (as for solve).
     static std::vector<int> finish(const LevelFigure& figure, const std::vector<int>& tracedLineIds, int atDot);
     static bool canFinish(const LevelFigure& figure, const std::vector<int>& tracedLineIds, int atDot);
 
-    // The dots, in ascending id, at which a stroke over the whole figure can start.
+    // The dots, in ascending id, at which a stroke over the whole figure can start; none
+    // for a figure with a line the game cannot trace.
     static std::vector<int> startDots(const LevelFigure& figure);
 
     // Whether `stroke` traces every line of the figure exactly once, going only along
     // lines between consecutive dots and one-way lines their way. Pairs joined by more than one line count as
-    // the one line the game would take, so such figures never pass.
+    // the one line the game would take, and no step stays on a dot, so figures with a
+    // line the game cannot trace never pass, as solve finds no stroke for them.
     static bool isSolution(const LevelFigure& figure, const std::vector<int>& stroke);
 };

@@ -1,5 +1,9 @@
 #include "rules/LevelFigure.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "data/DralLevel.h"
 
 const FigureDot* LevelFigure::dotWithId(int id) const
@@ -20,6 +24,25 @@ bool LevelFigure::hasOneWayLines() const
         }
     }
     return false;
+}
+
+const FigureLine* LevelFigure::untraceableLine(int* repeated) const
+{
+    std::map<std::pair<int, int>, int> seen;  // unordered dot pair -> the first line's id
+    for (const FigureLine& l : lines) {
+        if (l.d1 == l.d2) {
+            if (repeated)
+                *repeated = -1;
+            return &l;
+        }
+        const auto [at, added] = seen.emplace(std::make_pair(std::min(l.d1, l.d2), std::max(l.d1, l.d2)), l.id);
+        if (!added) {
+            if (repeated)
+                *repeated = at->second;
+            return &l;
+        }
+    }
+    return nullptr;
 }
 
 LevelFigure LevelFigure::fromLevel(const DralLevel& level)

@@ -34,6 +34,12 @@ struct LevelFigure {
     const FigureDot* dotWithId(int id) const;
     // Whether any line is one-way.
     bool hasOneWayLines() const;
+    // The first line (by id) that no stroke can trace: one from a dot to itself, which has
+    // no length to draw along, or one joining the same two dots as a line of lower id,
+    // which the game never takes (it extends a stroke by the first line between two
+    // dots). nullptr when there is none; `repeated` gets the id of the line it repeats, or
+    // -1 for a line to its own dot. A figure with one can never be passed.
+    const FigureLine* untraceableLine(int* repeated = nullptr) const;
 
     // The figure of a level record, in level coordinates.
     static LevelFigure fromLevel(const DralLevel& level);

@@ -242,7 +242,8 @@ RuleResult LevelRules::checkOddDegree(const LevelFigure& f)
 // report names the one-way lines only when they are what stands in the way.
 RuleResult LevelRules::checkDirections(const LevelFigure& f)
 {
-    if (!f.hasOneWayLines() || !checkLineEnds(f).pass || !checkConnected(f).pass || !checkOddDegree(f).pass)
+    if (!f.hasOneWayLines() || !checkLineEnds(f).pass || !checkNoLoop(f).pass || !checkUniqueLine(f).pass ||
+        !checkConnected(f).pass || !checkOddDegree(f).pass)
         return passed(LevelRule::Directions);
     if (!EulerSolver::startDots(f).empty())
         return passed(LevelRule::Directions);

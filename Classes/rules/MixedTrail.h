@@ -37,7 +37,6 @@ public:
 
     void setTraced(int line, bool traced);
     bool isTraced(int line) const { return m_traced[size_t(line)] != 0; }
-    int untracedCount() const { return m_untraced; }
 
     // Every line at a dot, in line order (a line from a dot to itself once).
     const std::vector<Arc>& arcs(int dot) const { return m_arcs[size_t(dot)]; }

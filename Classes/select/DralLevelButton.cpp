@@ -1,6 +1,6 @@
 #include "select/DralLevelButton.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
@@ -48,23 +48,22 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
     m_picture = Sprite::create(normalImage);
     if (!m_picture)
         m_picture = Sprite::create();
-    setContentSize(m_picture->getContentSize() * scale);
+    setSize(m_picture->getSize() * scale);
     m_picture->setScale(scale);
     m_picture->setPosition(0, 0);
     addChild(m_picture);
 
     auto* title = TextLabel::create(text, kNumberFont, kNumberFontSize * scale);
     // Text does not shrink exactly with its size (whole pixels, hinting): a few tries.
-    const float widest = getContentSize().width * kNumberWidthShare;
-    for (int tries = 0; title && tries < 4 && title->getContentSize().width > widest; ++tries)
-        title->setFontSize(title->getFontSize() * widest / title->getContentSize().width * 0.97f);
+    const float widest = getSize().width * kNumberWidthShare;
+    for (int tries = 0; title && tries < 4 && title->getSize().width > widest; ++tries)
+        title->setFontSize(title->getFontSize() * widest / title->getSize().width * 0.97f);
     auto* number = PushButton::create(title, nullptr);
     number->setTitleColor(kNumberColor, ButtonState::Normal);
     number->setTitleColor(kNumberPressedColor, ButtonState::Highlighted);
     number->setPosition(0, 0);
     number->addHandler(
-        this, [this](RefCounted* sender, ButtonEvent event) { buttonCallback(sender, event); },
-        ButtonEvent::TouchUpInside);
+        this, [this](RefCounted* sender, ButtonEvent event) { buttonCallback(sender, event); }, ButtonEvent::Tap);
     addChild(number, 1);  // over the picture and any mark or frame added later
     m_number = number;
     return true;
@@ -128,11 +127,11 @@ void DralLevelButton::setState(TextButtonState state)
         image = kLockedImage;
     if (!image || !m_picture)
         return;
-    Texture* texture = Director::shared()->getTextureStore()->addImage(image);
+    Texture* texture = Theatre::shared()->getTextureStore()->loadTexture(image);
     if (!texture)
         return;
     m_picture->setTexture(texture);
-    Size size = texture->getContentSize();
+    Size size = texture->getSize();
     m_picture->setTextureRect(Rect(0, 0, size.width, size.height));
 }
 

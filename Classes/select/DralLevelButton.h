@@ -1,7 +1,7 @@
 #pragma once
 // The numbered button of one level: a locked or unlocked picture with the level's
 // number over it. Only the number takes touches (a push button that claims and
-// swallows the touches beginning on it); a tap on it is reported to the target. A
+// keeps the touches beginning on it); a tap on it is reported to the target. A
 // touch beginning on the picture beside the number goes on to whatever lies below,
 // so the pages can be swiped from between the numbers.
 //

@@ -1,6 +1,6 @@
 #include "select/DralLevelMenu.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TouchRouter.h"
 #include "engine/platform/Log.h"
 
@@ -21,13 +21,12 @@ DralLevelMenu* DralLevelMenu::create()
 DralLevelMenu* DralLevelMenu::create(MenuItem* item)
 {
     auto* menu = new DralLevelMenu();
-    return engine::adoptOrDelete(menu,
-                                 menu->initWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{}));
+    return engine::adoptOrDelete(menu, menu->init(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{}));
 }
 
 void DralLevelMenu::registerTouchHandler()
 {
-    Director::shared()->getTouchRouter()->addSingleTouchHandler(this, kLevelMenuPriority, false);
+    Theatre::shared()->getTouchRouter()->addSingleTouchHandler(this, kLevelMenuPriority, false);
 }
 
 bool DralLevelMenu::onTouchDown(Touch* touch)
@@ -60,9 +59,9 @@ void DralLevelMenu::onTouchCancel(Touch*)
 
 void DralLevelMenu::stopTracking()
 {
-    if (m_selectedItem)
-        m_selectedItem->unselected();
-    m_selectedItem = nullptr;
-    m_state = State::Waiting;
+    if (m_pressedItem)
+        m_pressedItem->showUnpressed();
+    m_pressedItem = nullptr;
+    m_state = State::Idle;
     m_moved = false;
 }

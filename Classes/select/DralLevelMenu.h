@@ -1,6 +1,6 @@
 #pragma once
 // A menu for items laid over a paged view. It takes single touches at priority 1
-// without swallowing them, so the page view under it sees the same touches, and a
+// without keeping them, so the page view under it sees the same touches, and a
 // touch that moved at all (there is no distance threshold) is a drag, not a tap: it
 // activates nothing. A drag or a cancelled touch unselects the item it was on and
 // the menu waits for the next touch.

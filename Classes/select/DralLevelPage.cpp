@@ -5,7 +5,7 @@
 #include <string>
 #include <cstdio>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -76,15 +76,15 @@ bool DralLevelPage::init()
 {
     if (!Layer::init())
         return false;
-    m_visibleSize = Director::shared()->getVisibleSize();
+    m_visibleSize = Theatre::shared()->getSurfaceSize();
     const float W = m_visibleSize.width, H = m_visibleSize.height;
 
     float backHeight = 0;
     addBackMenu(backHeight);
     addTitle(backHeight);
 
-    Texture* locked = Director::shared()->getTextureStore()->addImage(kLockedImage);
-    m_buttonSize = (locked ? locked->getContentSize() : Size(136, 136)) * AREA_SCALE();
+    Texture* locked = Theatre::shared()->getTextureStore()->loadTexture(kLockedImage);
+    m_buttonSize = (locked ? locked->getSize() : Size(136, 136)) * AREA_SCALE();
     Size pageSize(W, kRows * m_buttonSize.height);
 
     std::vector<DralLevel*>* levels = LevelManager::sharedManager()->getLevelListForCategory(m_catid);
@@ -100,7 +100,7 @@ bool DralLevelPage::init()
     m_pageView = pageView;
 
     m_indicator = QZPageIndicator::create(pageView->getPageCount());
-    Size indicator = m_indicator->getContentSize();
+    Size indicator = m_indicator->getSize();
     m_indicator->setPosition((W - indicator.width) / 2, indicator.height);
     m_indicator->setPageSelected(0);
     addChild(m_indicator);
@@ -126,9 +126,26 @@ void DralLevelPage::showPage(int page)
 
 int DralLevelPage::newestOpen() const
 {
-    const int count = static_cast<int>(m_buttons.size());
     const int newest = currentProgress() - 1;
-    return newest >= 0 && newest < count ? newest : -1;
+    return newest >= 0 && newest < m_levelCount ? newest : -1;
+}
+
+bool DralLevelPage::isOpen(int index) const
+{
+    return index < m_openAtStart || std::find(m_openedSince.begin(), m_openedSince.end(), index) != m_openedSince.end();
+}
+
+// The button of a level while its page exists, else null.
+DralLevelButton* DralLevelPage::builtButton(int index) const
+{
+    if (index < 0 || index >= m_levelCount)
+        return nullptr;
+    const int page = index / kButtonsPerPage;
+    for (const BuiltPage& built : m_built) {
+        if (built.page == page)
+            return built.buttons[static_cast<size_t>(index % kButtonsPerPage)];
+    }
+    return nullptr;
 }
 
 int DralLevelPage::passedCount() const
@@ -145,15 +162,14 @@ void DralLevelPage::updateCounter()
     if (!m_counter)
         return;
     char text[48];
-    std::snprintf(text, sizeof text, "%d / %d", passedCount(), static_cast<int>(m_buttons.size()));
-    m_counter->setString(text);
+    std::snprintf(text, sizeof text, "%d / %d", passedCount(), m_levelCount);
+    m_counter->setText(text);
 }
 
 // What a built button shows of the player's progress.
 void DralLevelPage::markButton(int index)
 {
-    DralLevelButton* button =
-        index >= 0 && index < static_cast<int>(m_buttons.size()) ? m_buttons[static_cast<size_t>(index)] : nullptr;
+    DralLevelButton* button = builtButton(index);
     DralLevel* level = button ? LevelManager::sharedManager()->getLevelWithIndex(m_catid, index) : nullptr;
     if (!level)
         return;
@@ -167,7 +183,7 @@ void DralLevelPage::addBackMenu(float& backHeight)
     const float H = m_visibleSize.height;
     auto* item = ImageItem::create("a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
                                    [this](RefCounted* sender) { back_toggled(sender); });
-    Size back = item ? item->getContentSize() * k : Size();
+    Size back = item ? item->getSize() * k : Size();
     backHeight = back.height;
     Menu* menu = Menu::create();
     if (item) {
@@ -200,7 +216,7 @@ void DralLevelPage::addTitle(float backHeight)
         return;
     m_counter->setColor(kCounterColor);
     m_counter->setPosition(m_visibleSize.width / 2,
-                           m_visibleSize.height - backHeight - m_counter->getContentSize().height * 0.6f);
+                           m_visibleSize.height - backHeight - m_counter->getSize().height * 0.6f);
     addChild(m_counter);
 }
 
@@ -214,49 +230,53 @@ GVPageView* DralLevelPage::buildPages(const std::vector<DralLevel*>& levels, con
     if (!pageView)
         return nullptr;
     const int progress = currentProgress();
-    m_open.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        m_open[static_cast<size_t>(i)] = static_cast<char>(i < progress ? 1 : 0);
-    m_buttons.assign(static_cast<size_t>(count), nullptr);
-    m_pageBuilt.assign(static_cast<size_t>(pages), 0);
+    m_levelCount = count;
+    m_openAtStart = progress;
+    m_pageSize = pageSize;
     m_margin = std::trunc((m_visibleSize.width - kColumns * m_buttonSize.width) / 2);
     m_newest = progress - 1 < count ? progress - 1 : -1;
-    for (int i = 0; i < pages; ++i) {
-        auto* page = ColorLayer::create(Rgba(0, 0, 0, 0), pageSize.width, pageSize.height);
-        // The page itself is invisible; its buttons must not inherit that.
-        page->setOpacityCascades(false);
-        pageView->addPage(page);
-        m_pages.push_back(page);
-    }
+    // The row has room for every page; their layers come as they come near.
+    pageView->setPageCount(pages);
     return pageView;
 }
 
 void DralLevelPage::buildPage(int page)
 {
-    if (page < 0 || page >= static_cast<int>(m_pages.size()) || m_pageBuilt[static_cast<size_t>(page)])
+    if (!m_pageView || page < 0 || page >= m_pageView->getPageCount())
         return;
-    m_pageBuilt[static_cast<size_t>(page)] = 1;
-    const int count = static_cast<int>(m_buttons.size());
+    for (const BuiltPage& built : m_built) {
+        if (built.page == page)
+            return;
+    }
+    auto* node = ColorLayer::create(Rgba(0, 0, 0, 0), m_pageSize.width, m_pageSize.height);
+    // The page itself is invisible; its buttons must not inherit that.
+    node->setOpacityCascades(false);
+    m_pageView->placePage(page, node);
+    BuiltPage built;
+    built.page = page;
+    built.node = node;
     const float buttonWidth = m_buttonSize.width, buttonHeight = m_buttonSize.height;
     for (int j = 0; j < kButtonsPerPage; ++j) {
         int index = kButtonsPerPage * page + j;
-        if (index >= count)
+        if (index >= m_levelCount)
             break;
         int row = j / kColumns, column = j % kColumns;
         float x = std::trunc(m_margin + (column + 0.5f) * buttonWidth);
         float y = kRows * buttonHeight - std::trunc((row + 0.5f) * buttonHeight);
         char text[16];
         std::snprintf(text, sizeof text, "%d", index + 1);
-        bool open = m_open[static_cast<size_t>(index)];
+        bool open = isOpen(index);
         DralLevelButton* button = DralLevelButton::create(open ? kUnlockedImage : kLockedImage,
                                                           open ? kUnlockedPressedImage : kLockedPressedImage, text);
         button->setPosition(x, y);
         button->setTag(index);
         button->setTarget(this, [this](DralLevelButton* b) { onOptionButtonSelected(b); });
-        m_pages[static_cast<size_t>(page)]->addChild(button);
-        m_buttons[static_cast<size_t>(index)] = button;
-        markButton(index);
+        node->addChild(button);
+        built.buttons.push_back(button);
     }
+    m_built.push_back(std::move(built));
+    for (int j = 0; j < kButtonsPerPage && kButtonsPerPage * page + j < m_levelCount; ++j)
+        markButton(kButtonsPerPage * page + j);
 }
 
 void DralLevelPage::buildPagesInView()
@@ -266,7 +286,7 @@ void DralLevelPage::buildPagesInView()
     // A drag can carry the row past whole pages (cancelled touches keep their offset),
     // so the window is read from the offset, not from the current page.
     const float width = m_visibleSize.width;
-    const float left = -m_pageView->getScrollView()->getContentOffset().x;
+    const float left = -m_pageView->getScrollView()->getScrollOffset().x;
     const int first = static_cast<int>(std::floor(left / width));
     const int last = static_cast<int>(std::ceil((left + width) / width)) - 1;
     for (int page = first - 1; page <= last + 1; ++page)
@@ -274,6 +294,17 @@ void DralLevelPage::buildPagesInView()
     const int current = m_pageView->getCurrentPage();
     for (int page = current - 1; page <= current + 1; ++page)
         buildPage(page);
+    if (m_keepAll)
+        return;
+    // A page two away is kept, so that a finger going back and forth over a page's
+    // edge does not make and drop the same page again and again.
+    const int keepFrom = std::min(first, current) - 2, keepTo = std::max(last, current) + 2;
+    for (size_t i = m_built.size(); i-- > 0;) {
+        if (m_built[i].page >= keepFrom && m_built[i].page <= keepTo)
+            continue;
+        m_built[i].node->removeFromParent();
+        m_built.erase(m_built.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void DralLevelPage::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
@@ -284,9 +315,16 @@ void DralLevelPage::visit(Renderer* renderer, const AffineTransform& parentToWor
 
 const std::vector<DralLevelButton*>& DralLevelPage::getButtons()
 {
-    for (int page = 0; page < static_cast<int>(m_pages.size()); ++page)
-        buildPage(page);
-    return m_buttons;
+    if (!m_keepAll) {
+        m_keepAll = true;
+        const int pages = m_pageView ? m_pageView->getPageCount() : 0;
+        for (int page = 0; page < pages; ++page)
+            buildPage(page);
+        m_allButtons.clear();
+        for (int index = 0; index < m_levelCount; ++index)
+            m_allButtons.push_back(builtButton(index));
+    }
+    return m_allButtons;
 }
 
 void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
@@ -298,7 +336,7 @@ void DralLevelPage::onOptionButtonSelected(DralLevelButton* button)
     if (level && index < currentProgress()) {
         Scene* game = DralGamePage::scene(m_catid, index);
         if (game) {
-            Director::shared()->pushScene(FadeTransition::create(0.6f, game, Rgb(0, 0, 0)));
+            Theatre::shared()->pushScene(FadeTransition::create(0.6f, game, Rgb(0, 0, 0)));
         } else {
             log("game page for level %d,%d could not be made", m_catid, index);
         }
@@ -311,7 +349,7 @@ void DralLevelPage::back_toggled(RefCounted*)
 {
     log(" == back toggled == ");
     DralMusic::sharedMusic()->playPressButtonMusic();
-    Director::shared()->popScene();
+    Theatre::shared()->popScene();
 }
 
 void DralLevelPage::onPageViewChanged(GVPageView* view)
@@ -328,13 +366,15 @@ void DralLevelPage::onPageViewChanged(GVPageView* view)
 void DralLevelPage::levelPassed(DralLevel*, int catid, int index)
 {
     unsigned next = static_cast<unsigned>(index + 1);
-    if (next < m_buttons.size()) {
-        m_open[next] = 1;
-        if (m_buttons[next])
-            m_buttons[next]->setState(kTextButtonStateUnlocked);
+    if (next < static_cast<unsigned>(m_levelCount)) {
+        const int opened = static_cast<int>(next);
+        if (!isOpen(opened))
+            m_openedSince.push_back(opened);
+        if (DralLevelButton* button = builtButton(opened))
+            button->setState(kTextButtonStateUnlocked);
         log(" level passed:%d,%d", catid, index);
     }
-    if (catid != m_catid || index < 0 || index >= static_cast<int>(m_buttons.size()))
+    if (catid != m_catid || index < 0 || index >= m_levelCount)
         return;
     const int oldNewest = m_newest;
     m_newest = newestOpen();

@@ -6,10 +6,13 @@
 // under the game page and, as the level manager's observer, unlocks the next button
 // as soon as a level is passed. Only its back button leaves it.
 //
-// A category may hold thousands of levels, so a page of buttons is built only once it
-// can be seen: the page shown and its neighbours when the page opens, and the next
-// ones as the player turns or drags. Which levels are open is kept per level from the
-// start, so a page built later shows the same locks as one built at once.
+// A category may hold thousands of levels, so what the page makes does not grow with
+// them: a page of buttons (its layer and its buttons) exists only while it is shown or
+// next to the one shown. It is made as it comes near, when the page opens and as the
+// player turns or drags, and dropped again once it is more than two pages away; the
+// row of dots makes only the dots it shows. Which levels are open is the progress at the
+// start and the passes since, so a page made later shows the same locks as one made at
+// once.
 #include <vector>
 
 #include "data/LevelManager.h"
@@ -41,7 +44,7 @@ public:
                uint8_t parentOpacity) override;
 
     // Every level's button, one per level in the category's order (builds the pages not
-    // built yet).
+    // built yet, and from then on keeps every page).
     const std::vector<DralLevelButton*>& getButtons();
     engine::TextLabel* getTitle() const { return m_title; }
     engine::TextLabel* getCounter() const { return m_counter; }
@@ -49,14 +52,24 @@ public:
     int getNewest() const { return m_newest; }
 
 private:
+    // The layer of one page of buttons while it exists, and its buttons in slot order.
+    struct BuiltPage {
+        int page = 0;
+        engine::Node* node = nullptr;           // owned by the tree (the page view's row)
+        std::vector<DralLevelButton*> buttons;  // owned by the tree
+    };
+
     int currentProgress() const;
     void addBackMenu(float& backHeight);
     void addTitle(float backHeight);
     GVPageView* buildPages(const std::vector<DralLevel*>& levels, const engine::Size& pageSize);
     void buildPage(int page);
-    // Builds the pages the view's window shows, and one more on either side.
+    // Builds the pages the view's window shows, and one more on either side; drops the
+    // pages further than two from them.
     void buildPagesInView();
     void showPage(int page);
+    bool isOpen(int index) const;
+    DralLevelButton* builtButton(int index) const;
     int newestOpen() const;
     int passedCount() const;
     void updateCounter();
@@ -65,11 +78,14 @@ private:
     engine::Size m_visibleSize;
     QZPageIndicator* m_indicator = nullptr;  // child; null when the category is empty
     int m_catid = 0;
-    std::vector<DralLevelButton*> m_buttons;  // owned by the tree; index = level index; null until built
-    std::vector<char> m_open;                 // per level: unlocked (progress at creation, then passes)
-    std::vector<engine::Node*> m_pages;       // page nodes, owned by the tree
-    std::vector<char> m_pageBuilt;            // per page: its buttons exist
-    GVPageView* m_pageView = nullptr;         // child; null when the category is empty
+    int m_levelCount = 0;                        // levels of the category when the page was made
+    int m_openAtStart = 0;                       // the progress then: levels below it are open
+    std::vector<int> m_openedSince;              // levels opened by passes since (at or past m_openAtStart)
+    std::vector<BuiltPage> m_built;              // the pages that exist now, a few at most
+    bool m_keepAll = false;                      // every page built and kept (getButtons)
+    std::vector<DralLevelButton*> m_allButtons;  // what getButtons hands out once m_keepAll
+    GVPageView* m_pageView = nullptr;            // child; null when the category is empty
+    engine::Size m_pageSize;
     engine::Size m_buttonSize;
     float m_margin = 0;                      // left edge of the grid in a page
     int m_newest = -1;                       // the newest open level's index (progress - 1), -1 when none

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "daily/DralDailyBadge.h"
-#include "data/LevelDataLoad.h"
 #include "editor/DralListPage.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Particles.h"
@@ -43,7 +42,7 @@ void pushFaded(Scene* scene)
 {
     if (!scene)
         return;
-    Director::shared()->pushScene(FadeTransition::create(kFadeSeconds, scene, Rgb(0, 0, 0)));
+    Theatre::shared()->pushScene(FadeTransition::create(kFadeSeconds, scene, Rgb(0, 0, 0)));
 }
 
 }  // namespace
@@ -64,10 +63,10 @@ DralMenuPage* DralMenuPage::create()
 
 DralMenuPage::~DralMenuPage()
 {
-    if (m_particleBatch) {
-        m_particleBatch->removeAllParticles();
-        m_particleBatch->removeFromParent();
-        m_particleBatch = nullptr;
+    if (m_particleLayer) {
+        m_particleLayer->removeAllParticles();
+        m_particleLayer->removeFromParent();
+        m_particleLayer = nullptr;
     }
 }
 
@@ -75,8 +74,8 @@ bool DralMenuPage::init()
 {
     if (!Layer::init())
         return false;
-    m_visibleSize = Director::shared()->getVisibleSize();
-    setKeysEnabled(true);
+    m_visibleSize = Theatre::shared()->getSurfaceSize();
+    setTakesKeys(true);
 
     float y = m_visibleSize.height - 0.08f * m_visibleSize.height;
     addTitle(y);
@@ -97,7 +96,7 @@ void DralMenuPage::addTitle(float& y)
         return;
     }
     title->setScale(k);
-    float height = title->getContentSize().height * k;
+    float height = title->getSize().height * k;
     title->setPosition(m_visibleSize.width / 2, y - height / 2);
     addChild(title);
     y = y - height - 0.03f * m_visibleSize.height;
@@ -116,7 +115,7 @@ float DralMenuPage::addCategoryMenu(float y)
         if (!items[i])
             continue;
         items[i]->setScale(k);
-        heights[i] = items[i]->getContentSize().height * k;
+        heights[i] = items[i]->getSize().height * k;
     }
     const float gap = std::trunc((y - heights[0] - heights[1] - heights[2]) / 8);
     Menu* menu = Menu::create();
@@ -144,9 +143,9 @@ void DralMenuPage::addSoundSwitch()
     }
     on->setScale(k);
     off->setScale(k);
-    auto* toggle = ToggleItem::createWithCallback([this](RefCounted* s) { voice_toggled(s); }, {on, off});
+    auto* toggle = ToggleItem::create([this](RefCounted* s) { voice_toggled(s); }, {on, off});
     toggle->setSelectedIndex(DralMusic::sharedMusic()->m_isMusicOn ? 0 : 1);
-    Size size = on->getContentSize() * k;
+    Size size = on->getSize() * k;
     Menu* menu = Menu::create();
     menu->addChild(toggle);
     menu->setPosition(size.width / 2, size.height / 2);
@@ -157,16 +156,16 @@ void DralMenuPage::addRain()
 {
     // The first system only lends its texture to the batch; the second one rains.
     ParticleEmitter* sample = ParticleEmitter::create(kRainFile);
-    m_particleBatch = ParticleLayer::createWithTexture(sample ? sample->getTexture() : nullptr, kRainCapacity);
-    if (!m_particleBatch)
+    m_particleLayer = ParticleLayer::create(sample ? sample->getTexture() : nullptr, kRainCapacity);
+    if (!m_particleLayer)
         return;
     ParticleEmitter* rain = ParticleEmitter::create(kRainFile);
     if (rain) {
         rain->setPosition(m_visibleSize.width / 2, -10);
-        m_particleBatch->addChild(rain);
+        m_particleLayer->addChild(rain);
     }
-    m_particleBatch->setScale(m_visibleSize.height / 1136);
-    addChild(m_particleBatch);
+    m_particleLayer->setScale(m_visibleSize.height / 1136);
+    addChild(m_particleLayer);
 }
 
 void DralMenuPage::openCategory(int catid)
@@ -205,16 +204,13 @@ void DralMenuPage::voice_toggled(RefCounted*)
 
 void DralMenuPage::menuCloseCallBack(RefCounted*)
 {
-    Director::shared()->end();
-    LevelDataLoad::wait();  // the start's level load may still run; it ends first
+    Theatre::shared()->end();
     std::exit(0);
 }
 
 void DralMenuPage::onBackKey()
 {
-    // Leaves at once, as the platform's back key does on the first screen (once the
-    // start's level load, which may still run, has ended).
-    LevelDataLoad::wait();
+    // Leaves at once, as the platform's back key does on the first screen.
     std::exit(0);
 }
 

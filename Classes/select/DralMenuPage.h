@@ -29,7 +29,7 @@ public:
     void onBackKey() override;
     void onMenuKey() override;
 
-    engine::ParticleLayer* getParticleBatch() const { return m_particleBatch; }
+    engine::ParticleLayer* getParticleLayer() const { return m_particleLayer; }
 
 private:
     void addTitle(float& y);
@@ -40,5 +40,5 @@ private:
     void openCategory(int catid);
 
     engine::Size m_visibleSize;                        // read at initialisation
-    engine::ParticleLayer* m_particleBatch = nullptr;  // child; cleared on destruction
+    engine::ParticleLayer* m_particleLayer = nullptr;  // child; cleared on destruction
 };

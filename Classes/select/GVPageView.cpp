@@ -29,7 +29,7 @@ bool GVPageView::initWithPageSize(const Size& pageSize)
     if (!Layer::init())
         return false;
     m_pageSize = pageSize;
-    setTouchEnabled(true);
+    setTakesTouches(true);
     setTouchMode(TouchMode::MultiTouch);
     setTouchPriority(0);
 
@@ -38,7 +38,7 @@ bool GVPageView::initWithPageSize(const Size& pageSize)
     addChild(back);
 
     m_scrollView = ScrollView::create(pageSize, Node::create());
-    m_scrollView->setTouchEnabled(false);
+    m_scrollView->setTakesTouches(false);
     m_scrollView->setDirection(ScrollView::Direction::Horizontal);
     // Pages are page-sized and draw inside themselves: those out of the window are skipped.
     m_scrollView->getContainer()->setSkipsChildrenOutsideClip(true);
@@ -52,7 +52,21 @@ void GVPageView::addPage(Node* page)
     page->setPosition(m_pageSize.width * m_pageCount, 0);
     m_scrollView->getContainer()->addChild(page);
     ++m_pageCount;
-    m_scrollView->setContentSize(Size(m_pageSize.width * m_pageCount, m_pageSize.height));
+    m_scrollView->resizeContent(Size(m_pageSize.width * m_pageCount, m_pageSize.height));
+}
+
+void GVPageView::setPageCount(int count)
+{
+    m_pageCount = count > 0 ? count : 0;
+    m_scrollView->setSize(Size(m_pageSize.width * m_pageCount, m_pageSize.height));
+}
+
+void GVPageView::placePage(int index, Node* page)
+{
+    if (!page || index < 0 || index >= m_pageCount)
+        return;
+    page->setPosition(m_pageSize.width * index, 0);
+    m_scrollView->getContainer()->addChild(page, index);
 }
 
 void GVPageView::setSelectedPage(int page)
@@ -61,7 +75,7 @@ void GVPageView::setSelectedPage(int page)
         return;
     m_currentPage = page;
     m_dragOffset = -m_pageSize.width * page;
-    m_scrollView->setContentOffset(Vec2(m_dragOffset, 0));
+    m_scrollView->setScrollOffset(Vec2(m_dragOffset, 0));
 }
 
 void GVPageView::setTarget(Node* target, GVPageViewCallback callback)
@@ -70,16 +84,16 @@ void GVPageView::setTarget(Node* target, GVPageViewCallback callback)
     m_callback = std::move(callback);
 }
 
-void GVPageView::onEnter()
+void GVPageView::onEnterStage()
 {
-    Layer::onEnter();
+    Layer::onEnterStage();
     m_active = true;
 }
 
-void GVPageView::onExit()
+void GVPageView::onExitStage()
 {
     m_active = false;
-    Layer::onExit();
+    Layer::onExitStage();
 }
 
 void GVPageView::onTouchesDown(const std::vector<Touch*>& touches)
@@ -95,9 +109,9 @@ void GVPageView::onTouchesDown(const std::vector<Touch*>& touches)
     // Catch a slide in flight: the finger takes the row from where it is now. At rest
     // the drag offset is left alone, so after a cancelled drag past an end the row
     // waits until the finger brings the offset back in range.
-    if (m_scrollView->isDrawing()) {
-        Vec2 now = m_scrollView->getContentOffset();
-        m_scrollView->setContentOffset(now);
+    if (m_scrollView->isScrolling()) {
+        Vec2 now = m_scrollView->getScrollOffset();
+        m_scrollView->setScrollOffset(now);
         m_dragOffset = now.x;
     }
 }
@@ -111,7 +125,7 @@ void GVPageView::onTouchesMove(const std::vector<Touch*>& touches)
     log(" ==== cc touches moved :%.2f,%.2f offset_x:%.2f==== ", loc.x, loc.y, m_dragOffset);
     const float w = m_pageSize.width;
     if (m_dragOffset >= -(m_pageCount + kDragOverrun) * w && m_dragOffset <= kDragOverrun * w) {
-        m_scrollView->setContentOffset(Vec2(m_dragOffset, 0));
+        m_scrollView->setScrollOffset(Vec2(m_dragOffset, 0));
     }
     m_lastTouch = loc;
 }
@@ -127,7 +141,7 @@ void GVPageView::onTouchesUp(const std::vector<Touch*>& touches)
     float moveRate = std::fabs(std::trunc(totalDrag)) / m_pageSize.width;
     log("move rate:%.2f  all_offset:%.2f", moveRate, totalDrag);
     log(" ==== c ended :%.2f,%.2f, offset:%.2f cur:%d tp:%d==== ", loc.x, loc.y, step, m_currentPage, m_pageCount);
-    log("content offset:%.2f", m_scrollView->getContentOffset().x);
+    log("content offset:%.2f", m_scrollView->getScrollOffset().x);
 
     if (moveRate > kTurnRate && totalDrag < 0 && m_currentPage + 1 < m_pageCount) {
         slideToNextPage();
@@ -147,7 +161,7 @@ void GVPageView::slideTo(int page)
 {
     m_currentPage = page;
     m_dragOffset = -m_pageSize.width * m_currentPage;
-    m_scrollView->setContentOffsetInDuration(Vec2(m_dragOffset, 0), kSlideSeconds);
+    m_scrollView->scrollTo(Vec2(m_dragOffset, 0), kSlideSeconds);
 }
 
 void GVPageView::slideToPrePage()

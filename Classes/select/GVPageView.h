@@ -5,8 +5,8 @@
 // where it ended (more than 8% of a page turns it). A page change made by a swipe is
 // reported to the target when the slide starts.
 //
-// The view is a standard (multi-touch) handler at priority 0, so it sees every touch
-// that no single-touch handler (a button, a menu) claimed and swallowed. Its strip
+// The view is a multi-touch handler at priority 0, so it sees every touch
+// that no single-touch handler (a button, a menu) claimed and kept. Its strip
 // spans y from -height/2 to +height/2 around the view's position.
 //
 // A touch that begins while a slide is still moving stops the slide where it is and
@@ -25,6 +25,13 @@ public:
     virtual bool initWithPageSize(const engine::Size& pageSize);
 
     void addPage(engine::Node* page);
+    // A row of many pages whose nodes are made only as they come near the window: room
+    // for count pages without nodes, each placed later with placePage (and taken away
+    // again with removeFromParent) by the owner.
+    void setPageCount(int count);
+    // Puts the node of page index (0 .. page count - 1) in its place in the row; drawn
+    // in page order whatever order the nodes come in.
+    void placePage(int index, engine::Node* page);
     void setSelectedPage(int page);
     // The target is not retained; the callback runs only while both are set.
     void setTarget(engine::Node* target, GVPageViewCallback callback);
@@ -37,8 +44,8 @@ public:
     int getPageCount() const { return m_pageCount; }
     engine::ScrollView* getScrollView() const { return m_scrollView; }
 
-    void onEnter() override;
-    void onExit() override;
+    void onEnterStage() override;
+    void onExitStage() override;
     void onTouchesDown(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMove(const std::vector<engine::Touch*>& touches) override;
     void onTouchesUp(const std::vector<engine::Touch*>& touches) override;

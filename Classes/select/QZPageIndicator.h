@@ -6,7 +6,9 @@
 // More dots than fit across the screen (two dots' room kept free) would run off the
 // sides, so then only a window of them is shown: as many as fit, slid along so that
 // the selected dot stays in it (centred where the ends allow). The content size is
-// that of the window; the dots outside it are hidden.
+// that of the window. Only the dots of the window exist: a category of thousands of
+// pages makes as many dots as a screen shows, each as it comes into the window.
+#include <map>
 #include <vector>
 
 #include "engine/Layer.h"
@@ -21,14 +23,21 @@ public:
     void setPageSelected(int page);
 
     int getPageCount() const { return m_pageCount; }
-    const std::vector<engine::Sprite*>& getDots() const { return m_dots; }
+    // One dot per page, in page order (makes the dots outside the window, hidden, and
+    // from then on keeps every dot).
+    const std::vector<engine::Sprite*>& getDots();
 
 private:
+    engine::Sprite* dot(int page);
     void showWindowAround(int page);
 
     int m_pageCount = 0;
     int m_windowSize = 0;   // dots shown at once
     int m_windowFirst = 0;  // first dot shown
-    float m_dotWidth = 0;
-    std::vector<engine::Sprite*> m_dots;  // owned by the node tree, one per page
+    int m_pressed = -1;    // the red dot's page, -1 before any
+    float m_scale = 1;      // the screen width's, when the row was made
+    engine::Size m_dotSize;
+    std::map<int, engine::Sprite*> m_dots;   // by page: children, the window's (every page's once m_keepAll)
+    bool m_keepAll = false;                  // every dot made and kept (getDots)
+    std::vector<engine::Sprite*> m_allDots;  // what getDots hands out once m_keepAll
 };

@@ -7,7 +7,7 @@
 
 inline bool dralIsChinese()
 {
-    return engine::getCurrentLanguage() == engine::LanguageType::Chinese;
+    return engine::getDeviceLanguage() == engine::Language::Chinese;
 }
 
 // A category's name as the player or designer reads it: the three the menu offers in

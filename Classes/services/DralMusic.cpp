@@ -54,11 +54,11 @@ DralMusic::DralMusic()
     engine::log(stored == "on" ? "on is on" : "false is false");
 
     engine::AudioPlayer* audio = engine::AudioPlayer::shared();
-    audio->preloadEffect(kButtonSound);
+    audio->preloadSound(kButtonSound);
     for (const char* tone : kDotTones) {
-        audio->preloadEffect(tone);
+        audio->preloadSound(tone);
     }
-    audio->preloadEffect(kRefusedSound);
+    audio->preloadSound(kRefusedSound);
     if (m_isMusicOn) {
         playBgMusic();
     }
@@ -77,7 +77,7 @@ void DralMusic::setMusicOn(bool on)
 void DralMusic::playPressButtonMusic()
 {
     if (m_isMusicOn) {
-        engine::AudioPlayer::shared()->playEffect(kButtonSound);
+        engine::AudioPlayer::shared()->playSound(kButtonSound);
     }
 }
 
@@ -88,13 +88,13 @@ void DralMusic::playDotTouchedMusic()
     if (!m_isMusicOn) {
         return;
     }
-    engine::AudioPlayer::shared()->playEffect(kDotTones[n]);
+    engine::AudioPlayer::shared()->playSound(kDotTones[n]);
 }
 
 void DralMusic::playRefusedMusic()
 {
     if (m_isMusicOn) {
-        engine::AudioPlayer::shared()->playEffect(kRefusedSound);
+        engine::AudioPlayer::shared()->playSound(kRefusedSound);
     }
 }
 
@@ -102,24 +102,24 @@ void DralMusic::playBgMusic() {}
 
 void DralMusic::stopBgMusic()
 {
-    engine::AudioPlayer::shared()->stopBackgroundMusic(false);
+    engine::AudioPlayer::shared()->stopMusic(false);
 }
 
 void DralMusic::playCountDownMusic() {}
 
 void DralMusic::pauseCountDownMusic()
 {
-    engine::AudioPlayer::shared()->pauseEffect(m_countDownEffectId);
+    engine::AudioPlayer::shared()->pauseSound(m_countDownEffectId);
 }
 
 void DralMusic::resumeCountDownMusic()
 {
     if (m_isMusicOn) {
-        engine::AudioPlayer::shared()->resumeEffect(m_countDownEffectId);
+        engine::AudioPlayer::shared()->resumeSound(m_countDownEffectId);
     }
 }
 
 void DralMusic::stopCountDownMusic()
 {
-    engine::AudioPlayer::shared()->stopEffect(m_countDownEffectId);
+    engine::AudioPlayer::shared()->stopSound(m_countDownEffectId);
 }

@@ -57,14 +57,14 @@ void QZProgressIndicator::startAnimating()
     }
     if (m_spinner) {
         m_spinner->setVisible(true);
-        m_spinner->runAction(engine::LoopForever::create(engine::RotateBy::create(kTurnSeconds, 360)));
+        m_spinner->startAction(engine::LoopForever::create(engine::RotateBy::create(kTurnSeconds, 360)));
     }
 }
 
 void QZProgressIndicator::stopAnimating()
 {
     if (m_spinner) {
-        m_spinner->stopAllActions();
+        m_spinner->stopActions();
         m_spinner->setVisible(false);
     }
     if (m_caption) {
@@ -75,6 +75,6 @@ void QZProgressIndicator::stopAnimating()
 void QZProgressIndicator::setText(const std::string& text)
 {
     if (m_caption) {
-        m_caption->setString(text);
+        m_caption->setText(text);
     }
 }

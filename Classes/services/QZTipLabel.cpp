@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/platform/Log.h"
@@ -29,7 +29,7 @@ constexpr float kStaySeconds = 1.5f;
 QZTipLabel* QZTipLabel::create()
 {
     auto* label = new QZTipLabel();
-    bool made = label->initWithString("", kTipFont, kTipFontSize);
+    bool made = label->init("", kTipFont, kTipFontSize);
     if (made)
         label->setColor(kTipColor);
     return engine::adoptOrDelete(label, made);
@@ -42,15 +42,15 @@ QZTipLabel* QZTipLabel::showText(const std::string& text, engine::Node* layer)
         engine::log("tip label: could not create a label for \"%s\"", text.c_str());
         return nullptr;
     }
-    tip->setString(text);
-    engine::Director* director = engine::Director::shared();
-    const engine::Size win = director->getWindowSize();
+    tip->setText(text);
+    engine::Theatre* theatre = engine::Theatre::shared();
+    const engine::Size win = theatre->getSurfaceSize();
     tip->fitWidth(win.width - 2 * (kBackingPadX + kWindowMargin));
     tip->addBacking();
     if (layer) {
         layer->addChild(tip);
     } else {
-        engine::Scene* scene = director->getRunningScene();
+        engine::Scene* scene = theatre->getCurrentScene();
         if (!scene) {
             engine::log("tip label: no running scene for \"%s\"", text.c_str());
             return nullptr;
@@ -60,7 +60,7 @@ QZTipLabel* QZTipLabel::showText(const std::string& text, engine::Node* layer)
     }
     // The fade-in starts from nothing even though a new label is opaque.
     tip->setOpacity(0);
-    tip->runAction(engine::Sequence::create({
+    tip->startAction(engine::Sequence::create({
         engine::FadeIn::create(kFadeSeconds),
         engine::Delay::create(kStaySeconds),
         engine::FadeOut::create(kFadeSeconds),
@@ -77,20 +77,20 @@ void QZTipLabel::fitWidth(float room)
 {
     if (room <= 0)
         return;
-    for (int tries = 0; tries < 4 && getContentSize().width > room; ++tries) {
-        const float size = std::max(kSmallestFontSize, getFontSize() * room / getContentSize().width * 0.97f);
+    for (int tries = 0; tries < 4 && getSize().width > room; ++tries) {
+        const float size = std::max(kSmallestFontSize, getFontSize() * room / getSize().width * 0.97f);
         if (size >= getFontSize())
             break;
         setFontSize(size);
     }
-    if (getContentSize().width > room)
+    if (getSize().width > room)
         setDimensions(engine::Size(room, 0));
 }
 
 // A rounded-off dark band behind the text, a little larger than it, fading with it.
 void QZTipLabel::addBacking()
 {
-    const engine::Size text = getContentSize();
+    const engine::Size text = getSize();
     auto* backing =
         engine::ColorLayer::create(kBackingColor, text.width + 2 * kBackingPadX, text.height + 2 * kBackingPadY);
     if (!backing)

@@ -15,7 +15,7 @@ class Node;
 class QZTipLabel : public engine::TextLabel {
 public:
     static QZTipLabel* create();
-    // With no layer the tip goes on the running scene at the window's centre; a
+    // With no layer the tip goes on the current scene at the window's centre; a
     // given layer gets it at its own origin.
     // Returns the tip (it removes itself when it has faded), null when none was shown.
     static QZTipLabel* showText(const std::string& text, engine::Node* layer);

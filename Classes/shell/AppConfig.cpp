@@ -1,5 +1,7 @@
 #include "shell/AppConfig.h"
 
+#include <cstdio>
+
 #include "data/DralJson.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
@@ -8,6 +10,34 @@
 namespace {
 
 AppConfig* s_config = nullptr;
+
+// The file's bytes, read only up to one past the bound: a file over it (or one without
+// an end, a device or a pipe) is never read whole. False when it cannot be opened or
+// holds more than `most` bytes; `tooBig` tells the two apart.
+bool readBounded(const std::string& path, size_t most, std::string& out, bool& tooBig)
+{
+    out.clear();
+    tooBig = false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[16384];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        out.append(buffer, got);
+        if (out.size() > most) {
+            tooBig = true;
+            break;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooBig || failed) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -46,7 +76,7 @@ void AppConfig::load()
         engine::log("AppConfig: the packaged config.json is missing; configured values are empty");
     else
         readLayer(packaged, true);
-    readLayer(files->getWritablePath() + "config.json", false);
+    readLayer(files->getDataFolder() + "config.json", false);
     if (!m_overrideFile.empty())
         readLayer(m_overrideFile, true);
 }
@@ -59,7 +89,16 @@ void AppConfig::readLayer(const std::string& path, bool mustExist)
             engine::log("AppConfig: cannot read %s; its values are not used", path.c_str());
         return;
     }
-    std::string text = files->readText(path);
+    std::string text;
+    bool tooBig = false;
+    if (!readBounded(path, kMostConfigBytes, text, tooBig)) {
+        if (tooBig)
+            engine::log("AppConfig: %s holds more than %zu bytes, more than any configuration; its values are not used",
+                        path.c_str(), kMostConfigBytes);
+        else
+            engine::log("AppConfig: cannot read %s; its values are not used", path.c_str());
+        return;
+    }
     Json::Value root;
     if (!DralJson::parse(text, root) || !root.isObject()) {
         engine::log("AppConfig: %s is not a JSON object; its values are not used", path.c_str());
@@ -68,7 +107,7 @@ void AppConfig::readLayer(const std::string& path, bool mustExist)
     for (const std::string& key : root.getMemberNames()) {
         const Json::Value& value = root[key];
         if (!value.isString()) {
-            engine::log("AppConfig: %s: \"%s\" is not a text; ignored", path.c_str(), key.c_str());
+            engine::log("AppConfig: %s: \"%s\" is not a text; ignored", path.c_str(), engine::logExcerpt(key).c_str());
             continue;
         }
         m_values[key] = value.asString();

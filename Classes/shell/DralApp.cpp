@@ -3,14 +3,13 @@
 #include <stdlib.h>
 
 #include "engine/AudioPlayer.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/PluginArg.h"
 #include "engine/AnalyticsPluginApi.h"
 #include "engine/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "data/LevelDataLoad.h"
 #include "daily/DailyRecord.h"
 #include "data/LevelManager.h"
 #include "ads/QZAdManager.h"
@@ -36,9 +35,9 @@ void configureAnalytics()
     analytics->setDebugMode(true);
     engine::PluginArg key(s_strAppKey), zero(0), tag("ob_74pb");
     analytics->callMethod("startSessionWithParams", &key, &zero, &tag, nullptr);
-    analytics->setCaptureExceptionEnabled(true);
+    analytics->setExceptionCapture(true);
     analytics->setSessionContinueMillis(10000);
-    engine::log("SDK version : %s", analytics->getPluginVersion().c_str());
+    engine::log("SDK version : %s", analytics->getVersion().c_str());
     analytics->callMethod("updateOnlineConfig", nullptr);
 }
 
@@ -53,39 +52,30 @@ void DralApp::configureAds()
 
 DralApp::DralApp(engine::View* view) : m_view(view) {}
 
-DralApp::~DralApp()
-{
-    LevelDataLoad::wait();  // a start that ends early still lets the load end first
-}
+DralApp::~DralApp() = default;
 
 bool DralApp::onStart()
 {
     loadAnalyticsPlugin();
     configureAds();
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
-    // The player's copy made ready and every level read; the main menu shows none of
-    // it, so where the host asks, this runs while the menu is made and drawn.
-    const auto loadLevels = [] {
-        SqliteDB::sharedDB();
-        LevelManager::sharedManager()->initial();
-    };
-    if (m_levelsAlongside)
-        LevelDataLoad::start(loadLevels);
-    else
-        loadLevels();
+    // The player's copy made ready and every level read (and printed) here, on this
+    // thread, before anything else: no page is made before the level data is in.
+    SqliteDB::sharedDB();
+    LevelManager::sharedManager()->initial();
     if (g_AnalyticsInstance)
         configureAnalytics();
     srand48(static_cast<long>(engine::currentTime()));
 
-    engine::Director* director = engine::Director::shared();
+    engine::Theatre* theatre = engine::Theatre::shared();
     if (m_view)
-        director->setView(m_view);
-    director->setFrameInterval(1.0 / 60);
-    director->setClearColor(engine::Rgba(0, 0, 0, 0));
+        theatre->setView(m_view);
+    theatre->setFrameInterval(1.0 / 60);
+    theatre->setClearColor(engine::Rgba(0, 0, 0, 0));
 
     engine::Scene* scene = DralMenuPage::scene();
     if (scene)
-        director->runFirstScene(scene);
+        theatre->runFirstScene(scene);
     else
         engine::log("DralApp: the first scene could not be made");
     return true;
@@ -94,7 +84,7 @@ bool DralApp::onStart()
 bool DralApp::openDesign()
 {
     // The main menu is the page of the first scene, which the start made.
-    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    engine::Scene* scene = engine::Theatre::shared()->getCurrentScene();
     if (!scene)
         return false;
     for (engine::Node* child : scene->getChildren()) {
@@ -111,15 +101,15 @@ bool DralApp::openLevel(int catid, int index)
     engine::Scene* scene = DralGamePage::scene(catid, index);
     if (!scene)
         return false;
-    engine::Director::shared()->pushScene(scene);
+    engine::Theatre::shared()->pushScene(scene);
     return true;
 }
 
 void DralApp::onBackground()
 {
-    engine::Director::shared()->stopDrawing();
+    engine::Theatre::shared()->stopDrawing();
     if (isMusicOn())
-        engine::AudioPlayer::shared()->pauseBackgroundMusic();
+        engine::AudioPlayer::shared()->pauseMusic();
     engine::log("## stop session###");
     if (g_AnalyticsInstance)
         g_AnalyticsInstance->stopSession();
@@ -127,9 +117,9 @@ void DralApp::onBackground()
 
 void DralApp::onForeground()
 {
-    engine::Director::shared()->startDrawing();
+    engine::Theatre::shared()->startDrawing();
     if (isMusicOn())
-        engine::AudioPlayer::shared()->resumeBackgroundMusic();
+        engine::AudioPlayer::shared()->resumeMusic();
     if (g_AnalyticsInstance)
         g_AnalyticsInstance->startSession(s_strAppKey);
     engine::log("## g start session finished##");

@@ -10,15 +10,11 @@ class View;
 
 class DralApp : public engine::Application {
 public:
-    // view: the drawing surface the host made (attached to the director at start);
-    // null keeps whatever view the director already has.
+    // view: the drawing surface the host made (attached to the theatre at start);
+    // null keeps whatever view the theatre already has.
     explicit DralApp(engine::View* view = nullptr);
     ~DralApp() override;
 
-    // With `alongside`, the start reads the level data on a thread of its own while
-    // the main menu, which shows none of it, is made and drawn (LevelDataLoad); the
-    // desktop host asks for it. Without (the default), it is read before onStart ends.
-    void loadLevelsAlongsideTheMenu(bool alongside) { m_levelsAlongside = alongside; }
     bool onStart() override;
     void onBackground() override;
     void onForeground() override;
@@ -26,7 +22,7 @@ public:
     void onQuit() override;
 
     // Design mode, through the main menu's design handler; false when the main menu is
-    // not the running scene (before the start's first step, or under another page).
+    // not the current scene (before the start's first step, or under another page).
     bool openDesign();
     // Pushes the game page of that level; false when there is no such level.
     bool openLevel(int catid, int index);
@@ -36,5 +32,4 @@ public:
 
 private:
     engine::View* m_view;  // the host's, not owned
-    bool m_levelsAlongside = false;
 };

@@ -12,9 +12,9 @@ engine::FileDescription GameFiles::describe(const std::vector<std::string>& reso
 {
     engine::FileDescription description;
     description.applicationName = kApplicationName;
-    description.writablePath = dataDir;
-    description.writablePathVariable = kDataDirVariable;
-    description.searchPaths = resourceFolders;
+    description.dataFolder = dataDir;
+    description.dataFolderVariable = kDataDirVariable;
+    description.searchFolders = resourceFolders;
     return description;
 }
 

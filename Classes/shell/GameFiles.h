@@ -11,7 +11,7 @@
 
 class GameFiles {
 public:
-    // resourceFolders: searched in order; dataDir: "" for the default writable folder.
+    // resourceFolders: searched in order; dataDir: "" for the default data folder.
     static engine::FileDescription describe(const std::vector<std::string>& resourceFolders,
                                             const std::string& dataDir = "");
     // The environment variable listing plug-in folders (colon-separated), searched

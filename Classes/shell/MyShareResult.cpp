@@ -10,5 +10,5 @@ void MyShareResult::onShareResult(int code, const std::string& text)
     char title[1024];
     std::memset(title, 0, sizeof(title));
     std::snprintf(title, sizeof(title), "Share %s", code == 0 ? "Successed" : "Failed");
-    engine::messageBox(text, title);
+    engine::showMessageBox(text, title);
 }

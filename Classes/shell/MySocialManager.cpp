@@ -17,7 +17,7 @@ MySocialManager* MySocialManager::sharedSocialManager()
 void MySocialManager::purgeManager()
 {
     GameSingletons::drop(s_pManager);
-    engine::PluginManager::end();
+    engine::PluginManager::shutdown();
 }
 
 MySocialManager::~MySocialManager()
@@ -42,7 +42,7 @@ void MySocialManager::loadSocialPlugin()
     for (const char* key : {"WeiboAppKey", "WeiboAppSecret", "WeiboRedirectUrl"})
         info[key] = config->valueForKey(key);
     m_pSocial->setDebugMode(true);
-    m_pSocial->configDeveloperInfo(info);
+    m_pSocial->setDeveloperInfo(info);
     m_pSocial->setResultListener(m_pListener);
 }
 

@@ -38,19 +38,15 @@ void AudioPlayer::notify(const char* op, const std::string& argument)
         m_observer(op, argument);
 }
 
+// On the opener thread, once SDL's audio is initialised.
 bool AudioPlayer::openDeviceNow()
 {
     const MixerLibrary* mix = MixerLibrary::lib();  // logs why when it cannot be opened
     if (!mix)
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioPlayer: no audio (%s); the game goes on silently", SDL_GetError());
-        return false;
-    }
     mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AudioPlayer: cannot open the audio device (%s); the game goes on silently", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     mix->allocateChannels(16);
@@ -98,6 +94,16 @@ bool AudioPlayer::playWhenOpen(const std::string& full)
 bool AudioPlayer::ensureDevice()
 {
     if (m_state == kClosed) {
+        // SDL's audio is initialised here, on the main thread: the initialisation also
+        // starts SDL's event queue when nothing had, and adds to SDL's hints, which the
+        // main thread reads and writes with no lock. Only opening the device, the slow
+        // part, is left to the opener.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log("AudioPlayer: no audio (%s); the game goes on silently", SDL_GetError());
+            m_state = kFailed;
+            return false;
+        }
+        m_audioInitialised = true;
         m_state = kOpening;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
         // The browser build has no threads; opening its audio context is quick there.
@@ -165,13 +171,13 @@ void* AudioPlayer::chunkFor(const std::string& path)
 
 // Only finds the file: the device is opened and the sound decoded when it is first
 // played, so a start that plays nothing pays for neither (nor for closing the device).
-void AudioPlayer::preloadEffect(const std::string& path)
+void AudioPlayer::preloadSound(const std::string& path)
 {
     notify("preloadEffect", path);
     fileFor(path);
 }
 
-unsigned int AudioPlayer::playEffect(const std::string& path)
+unsigned int AudioPlayer::playSound(const std::string& path)
 {
     notify("playEffect", path);
     ensureDevice();
@@ -202,7 +208,7 @@ int AudioPlayer::channelOf(unsigned int id) const
     return found->second;
 }
 
-void AudioPlayer::pauseEffect(unsigned int id)
+void AudioPlayer::pauseSound(unsigned int id)
 {
     notify("pauseEffect", std::to_string(id));
     int channel = channelOf(id);
@@ -210,7 +216,7 @@ void AudioPlayer::pauseEffect(unsigned int id)
         mixer().pause(channel);
 }
 
-void AudioPlayer::resumeEffect(unsigned int id)
+void AudioPlayer::resumeSound(unsigned int id)
 {
     notify("resumeEffect", std::to_string(id));
     int channel = channelOf(id);
@@ -218,7 +224,7 @@ void AudioPlayer::resumeEffect(unsigned int id)
         mixer().resume(channel);
 }
 
-void AudioPlayer::stopEffect(unsigned int id)
+void AudioPlayer::stopSound(unsigned int id)
 {
     notify("stopEffect", std::to_string(id));
     int channel = channelOf(id);
@@ -227,21 +233,21 @@ void AudioPlayer::stopEffect(unsigned int id)
     m_channels.erase(id);
 }
 
-void AudioPlayer::pauseBackgroundMusic()
+void AudioPlayer::pauseMusic()
 {
     notify("pauseBackgroundMusic", "");
     if (deviceOpen())
         mixer().pauseMusic();
 }
 
-void AudioPlayer::resumeBackgroundMusic()
+void AudioPlayer::resumeMusic()
 {
     notify("resumeBackgroundMusic", "");
     if (deviceOpen())
         mixer().resumeMusic();
 }
 
-void AudioPlayer::stopBackgroundMusic(bool release)
+void AudioPlayer::stopMusic(bool release)
 {
     notify("stopBackgroundMusic", release ? "release" : "keep");
     if (!deviceOpen())
@@ -266,8 +272,10 @@ void AudioPlayer::shutdown()
         if (m_music)
             mixer().freeMusic(static_cast<Mix_Music*>(m_music));
         mixer().closeAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (m_audioInitialised)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_audioInitialised = false;
     m_chunks.clear();
     m_files.clear();
     m_channels.clear();

@@ -35,6 +35,7 @@ struct Backend::Impl {
     int width = 0, height = 0;
     bool mouseDown = false;
     bool minimised = false;
+    double presentSeconds = 0;            // the last present's call
     std::map<SDL_FingerID, int> fingers;  // SDL finger → engine touch id (1..)
     int nextFinger = 1;
 
@@ -212,11 +213,11 @@ void Backend::Impl::translateFinger(const SDL_TouchFingerEvent& e, std::vector<I
     InputEvent ev;
     if (e.type == SDL_FINGERDOWN) {
         fingers[e.fingerId] = nextFinger++;
-        ev.type = InputEventType::TouchBegan;
+        ev.type = InputEventType::TouchDown;
     } else if (e.type == SDL_FINGERMOTION) {
-        ev.type = InputEventType::TouchMoved;
+        ev.type = InputEventType::TouchMove;
     } else {
-        ev.type = InputEventType::TouchEnded;
+        ev.type = InputEventType::TouchUp;
     }
     auto found = fingers.find(e.fingerId);
     if (found == fingers.end())
@@ -269,18 +270,18 @@ void Backend::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out)
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
             mouseDown = true;
-            out.push_back({InputEventType::TouchBegan, 0, float(e.button.x), float(e.button.y)});
+            out.push_back({InputEventType::TouchDown, 0, float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown)
                 break;
-            out.push_back({InputEventType::TouchMoved, 0, float(e.motion.x), float(e.motion.y)});
+            out.push_back({InputEventType::TouchMove, 0, float(e.motion.x), float(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
                 break;
             mouseDown = false;
-            out.push_back({InputEventType::TouchEnded, 0, float(e.button.x), float(e.button.y)});
+            out.push_back({InputEventType::TouchUp, 0, float(e.button.x), float(e.button.y)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -312,7 +313,14 @@ void Backend::waitForInput(double seconds)
 void Backend::present()
 {
     m_impl->renderer->flush();
+    const Uint64 start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(m_impl->sdlRenderer);
+    m_impl->presentSeconds = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+}
+
+double Backend::lastPresentSeconds() const
+{
+    return m_impl->presentSeconds;
 }
 
 bool Backend::presentWaitsForVsync() const
@@ -320,6 +328,28 @@ bool Backend::presentWaitsForVsync() const
     SDL_RendererInfo info;
     return m_impl->window && SDL_GetRendererInfo(m_impl->sdlRenderer, &info) == 0 &&
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+bool Backend::setPresentWaits(bool wait)
+{
+    if (!m_impl->window)
+        return false;
+    if (SDL_RenderSetVSync(m_impl->sdlRenderer, wait ? 1 : 0) != 0) {
+        log("Backend: cannot turn vsync %s (%s)", wait ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+int Backend::displayRefreshRate() const
+{
+    if (!m_impl->window)
+        return 0;
+    const int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
 }
 
 // The frame as a fresh ARGB surface (window mode reads the back buffer).

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void messageBox(const std::string& message, const std::string& title)
+void showMessageBox(const std::string& message, const std::string& title)
 {
     Backend* backend = Backend::current();
     SDL_Window* window = backend ? static_cast<SDL_Window*>(backend->nativeWindow()) : nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/platform/Log.h"
 
@@ -31,11 +32,18 @@ bool SdlImageLoader::loadImage(const std::string& fullPath, TextureHandle& out)
     return pixels && textureFromPixels(pixels, out);
 }
 
-void* SdlImageLoader::decodePixels(const std::string& fullPath)
+namespace {
+
+// The decoding itself, on any thread; null with the reason in error. It stays a call of
+// its own (noinline) under decodePixels, which logs: Debian's SDL has neither symbols nor
+// frame pointers, so in ThreadSanitizer's reports the frame that called into SDL is lost
+// and the one above it is named. What SDL does here under its pixel-format lock, which
+// ThreadSanitizer cannot see, is then named decodePixels (tests/tsan.supp).
+__attribute__((noinline)) SDL_Surface* decodedRgba(const std::string& fullPath, std::string& error)
 {
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {
-        log("SdlImageLoader: cannot read image %s (%s)", fullPath.c_str(), IMG_GetError());
+        error = std::string("cannot read image ") + fullPath + " (" + IMG_GetError() + ")";
         return nullptr;
     }
     // Every texture has an alpha channel, whatever the file held. A picture with one comes
@@ -46,7 +54,18 @@ void* SdlImageLoader::decodePixels(const std::string& fullPath)
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     if (!rgba)
-        log("SdlImageLoader: cannot convert image %s (%s)", fullPath.c_str(), SDL_GetError());
+        error = std::string("cannot convert image ") + fullPath + " (" + SDL_GetError() + ")";
+    return rgba;
+}
+
+}  // namespace
+
+void* SdlImageLoader::decodePixels(const std::string& fullPath)
+{
+    std::string error;
+    SDL_Surface* rgba = decodedRgba(fullPath, error);
+    if (!rgba)
+        log("SdlImageLoader: %s", error.c_str());
     return rgba;
 }
 

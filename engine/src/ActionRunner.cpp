@@ -61,7 +61,7 @@ void ActionRunner::removeAction(Action* action)
         removeEntry(EntryPtr(it->second));
 }
 
-void ActionRunner::removeActionByTag(int tag, Node* target)
+void ActionRunner::removeTaggedAction(int tag, Node* target)
 {
     auto list = m_byTarget.find(target);
     if (list == m_byTarget.end())
@@ -74,7 +74,7 @@ void ActionRunner::removeActionByTag(int tag, Node* target)
     }
 }
 
-void ActionRunner::removeAllActionsFromTarget(Node* target)
+void ActionRunner::removeActionsOf(Node* target)
 {
     auto list = m_byTarget.find(target);
     if (list != m_byTarget.end()) {
@@ -93,7 +93,7 @@ void ActionRunner::removeAllActions()
     m_paused.clear();
 }
 
-Action* ActionRunner::getActionByTag(int tag, const Node* target) const
+Action* ActionRunner::findAction(int tag, const Node* target) const
 {
     auto list = m_byTarget.find(target);
     if (list == m_byTarget.end())
@@ -104,7 +104,7 @@ Action* ActionRunner::getActionByTag(int tag, const Node* target) const
     return nullptr;
 }
 
-int ActionRunner::getNumberOfRunningActionsInTarget(const Node* target) const
+int ActionRunner::getActionCountOf(const Node* target) const
 {
     auto list = m_byTarget.find(target);
     return list == m_byTarget.end() ? 0 : static_cast<int>(list->second.size());
@@ -115,17 +115,17 @@ std::size_t ActionRunner::size() const
     return m_order.size();
 }
 
-void ActionRunner::pauseTarget(Node* target)
+void ActionRunner::pauseOwner(Node* target)
 {
     m_paused.insert(target);
 }
 
-void ActionRunner::resumeTarget(Node* target)
+void ActionRunner::resumeOwner(Node* target)
 {
     m_paused.erase(target);
 }
 
-void ActionRunner::update(float dt)
+void ActionRunner::step(float dt)
 {
     if (m_updating)
         return;  // an action stepping the manager again gets nothing

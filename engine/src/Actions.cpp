@@ -36,7 +36,7 @@ void Action::stop()
     m_target = nullptr;
 }
 
-bool DurationAction::initWithDuration(float duration)
+bool DurationAction::init(float duration)
 {
     m_duration = duration > 0 ? duration : 0;
     return true;
@@ -54,7 +54,7 @@ void DurationAction::step(float dt)
     float t = 1;
     if (!isDone() && m_duration > 0)
         t = static_cast<float>(std::min(1.0, m_elapsed / m_duration));
-    update(t);
+    applyProgress(t);
 }
 
 bool DurationAction::isDone() const
@@ -71,7 +71,7 @@ void InstantAction::startOnNode(Node* target)
 void InstantAction::step(float dt)
 {
     (void)dt;
-    update(1);
+    applyProgress(1);
     m_done = true;
 }
 
@@ -80,16 +80,14 @@ void InstantAction::step(float dt)
 Delay* Delay::create(float duration)
 {
     auto* action = new Delay();
-    action->initWithDuration(duration);
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity)
 {
     auto* action = new FadeTo();
-    action->initWithDuration(duration);
     action->m_to = opacity;
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 void FadeTo::startOnNode(Node* target)
@@ -98,7 +96,7 @@ void FadeTo::startOnNode(Node* target)
     m_from = target->getOpacity();
 }
 
-void FadeTo::update(float t)
+void FadeTo::applyProgress(float t)
 {
     if (!m_target)
         return;
@@ -109,9 +107,8 @@ void FadeTo::update(float t)
 FadeIn* FadeIn::create(float duration)
 {
     auto* action = new FadeIn();
-    action->initWithDuration(duration);
     action->m_to = 255;
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 // A fade-in always starts from transparent, and shows so at once.
@@ -119,22 +116,21 @@ void FadeIn::startOnNode(Node* target)
 {
     FadeTo::startOnNode(target);
     m_from = 0;
-    update(0);
+    applyProgress(0);
 }
 
 FadeOut* FadeOut::create(float duration)
 {
     auto* action = new FadeOut();
-    action->initWithDuration(duration);
     action->m_to = 0;
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 void FadeOut::startOnNode(Node* target)
 {
     FadeTo::startOnNode(target);
     m_from = 255;
-    update(0);
+    applyProgress(0);
 }
 
 ScaleTo* ScaleTo::create(float duration, float scale)
@@ -145,10 +141,9 @@ ScaleTo* ScaleTo::create(float duration, float scale)
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 {
     auto* action = new ScaleTo();
-    action->initWithDuration(duration);
     action->m_endX = scaleX;
     action->m_endY = scaleY;
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 void ScaleTo::startOnNode(Node* target)
@@ -158,7 +153,7 @@ void ScaleTo::startOnNode(Node* target)
     m_startY = target->getScaleY();
 }
 
-void ScaleTo::update(float t)
+void ScaleTo::applyProgress(float t)
 {
     if (m_target)
         m_target->setScale(lerp(m_startX, m_endX, t), lerp(m_startY, m_endY, t));
@@ -167,9 +162,8 @@ void ScaleTo::update(float t)
 RotateBy* RotateBy::create(float duration, float deltaDegrees)
 {
     auto* action = new RotateBy();
-    action->initWithDuration(duration);
     action->m_delta = deltaDegrees;
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 void RotateBy::startOnNode(Node* target)
@@ -178,7 +172,7 @@ void RotateBy::startOnNode(Node* target)
     m_start = target->getRotation();
 }
 
-void RotateBy::update(float t)
+void RotateBy::applyProgress(float t)
 {
     if (m_target)
         m_target->setRotation(m_start + m_delta * t);
@@ -187,9 +181,8 @@ void RotateBy::update(float t)
 MoveTo* MoveTo::create(float duration, const Vec2& position)
 {
     auto* action = new MoveTo();
-    action->initWithDuration(duration);
     action->m_end = position;
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 void MoveTo::startOnNode(Node* target)
@@ -198,7 +191,7 @@ void MoveTo::startOnNode(Node* target)
     m_start = target->getPosition();
 }
 
-void MoveTo::update(float t)
+void MoveTo::applyProgress(float t)
 {
     if (m_target)
         m_target->setPosition(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t));
@@ -207,9 +200,8 @@ void MoveTo::update(float t)
 MoveBy* MoveBy::create(float duration, const Vec2& delta)
 {
     auto* action = new MoveBy();
-    action->initWithDuration(duration);
     action->m_delta = delta;
-    return adoptOrDelete(action, kCannotFail);
+    return adoptOrDelete(action, action->init(duration));
 }
 
 void MoveBy::startOnNode(Node* target)
@@ -218,7 +210,7 @@ void MoveBy::startOnNode(Node* target)
     m_start = target->getPosition();
 }
 
-void MoveBy::update(float t)
+void MoveBy::applyProgress(float t)
 {
     if (m_target)
         m_target->setPosition(m_start + m_delta * t);
@@ -245,8 +237,7 @@ Sequence* Sequence::create(const std::vector<TimedAction*>& actions)
         sequence->m_starts.push_back(total);
         total += action->getDuration();
     }
-    sequence->initWithDuration(total);
-    return adoptOrDelete(sequence, kCannotFail);
+    return adoptOrDelete(sequence, sequence->init(total));
 }
 
 Sequence::~Sequence()
@@ -272,7 +263,7 @@ void Sequence::stop()
 
 // Runs every action whose start the sequence's time has reached; the ones whose end it
 // has passed finish at exactly their end value, and the rest of the time goes on.
-void Sequence::update(float t)
+void Sequence::applyProgress(float t)
 {
     const bool finishAll = t >= 1;
     const double time = static_cast<double>(t) * m_duration;
@@ -287,7 +278,7 @@ void Sequence::update(float t)
         }
         const double duration = action->getDuration();
         if (finishAll || time >= start + duration - kTimeEpsilon) {
-            action->update(1);
+            action->applyProgress(1);
             if (!m_current)
                 break;  // the sequence was stopped by that action
             action->stop();
@@ -295,7 +286,7 @@ void Sequence::update(float t)
             ++m_next;
             continue;
         }
-        action->update(static_cast<float>(duration > 0 ? (time - start) / duration : 1));
+        action->applyProgress(static_cast<float>(duration > 0 ? (time - start) / duration : 1));
         break;
     }
 }
@@ -348,13 +339,13 @@ void LoopForever::step(float dt)
 
 // --- easing -------------------------------------------------------------------------
 
-bool EasedAction::initWithAction(DurationAction* action)
+bool EasedAction::init(DurationAction* action)
 {
     if (!action)
         return false;
     action->retain();
     m_inner = action;
-    return initWithDuration(action->getDuration());
+    return DurationAction::init(action->getDuration());
 }
 
 EasedAction::~EasedAction()
@@ -378,7 +369,7 @@ void EasedAction::stop()
 SpringOut* SpringOut::create(DurationAction* action, float period)
 {
     auto* ease = new SpringOut();
-    bool made = ease->initWithAction(action);
+    bool made = ease->init(action);
     if (made)
         ease->m_period = period > 0 ? period : 0.3f;
     else
@@ -397,9 +388,9 @@ float SpringOut::ease(float t, float period)
     return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - s) * twoPi / period) + 1);
 }
 
-void SpringOut::update(float t)
+void SpringOut::applyProgress(float t)
 {
-    m_inner->update(ease(t, m_period));
+    m_inner->applyProgress(ease(t, m_period));
 }
 
 // --- instant actions ----------------------------------------------------------------
@@ -411,7 +402,7 @@ Invoke* Invoke::create(const std::function<void()>& function)
     return adoptOrDelete(action, kCannotFail);
 }
 
-void Invoke::update(float t)
+void Invoke::applyProgress(float t)
 {
     (void)t;
     if (m_function)

@@ -1,6 +1,6 @@
 #include "engine/ImageFrame.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
 
@@ -18,10 +18,10 @@ ImageFrame::~ImageFrame()
 
 ImageFrame* ImageFrame::create(const std::string& file, const Rect& rect)
 {
-    return createWithTexture(Director::shared()->getTextureStore()->addImage(file), rect);
+    return create(Theatre::shared()->getTextureStore()->loadTexture(file), rect);
 }
 
-ImageFrame* ImageFrame::createWithTexture(Texture* texture, const Rect& rect)
+ImageFrame* ImageFrame::create(Texture* texture, const Rect& rect)
 {
     if (!texture)
         return nullptr;

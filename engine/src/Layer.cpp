@@ -1,6 +1,6 @@
 #include "engine/Layer.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/KeyRouter.h"
 #include "engine/TouchRouter.h"
 
@@ -9,14 +9,14 @@ namespace engine {
 Layer::Layer()
 {
     setPositionAtCorner(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPivot(Vec2(0.5f, 0.5f));
 }
 
 Layer::~Layer()
 {
     // Normally gone on exit already; a layer deleted while registered must not stay.
-    Director::shared()->getTouchRouter()->removeHandler(this);
-    Director::shared()->getKeyRouter()->removeHandler(this);
+    Theatre::shared()->getTouchRouter()->removeHandler(this);
+    Theatre::shared()->getKeyRouter()->removeHandler(this);
 }
 
 Layer* Layer::create()
@@ -27,16 +27,16 @@ Layer* Layer::create()
 
 bool Layer::init()
 {
-    setContentSize(Director::shared()->getWindowSize());
+    setSize(Theatre::shared()->getSurfaceSize());
     return true;
 }
 
-void Layer::setTouchEnabled(bool enabled)
+void Layer::setTakesTouches(bool enabled)
 {
-    if (m_touchEnabled == enabled)
+    if (m_takesTouches == enabled)
         return;
-    m_touchEnabled = enabled;
-    if (!m_running)
+    m_takesTouches = enabled;
+    if (!m_onStage)
         return;
     if (enabled)
         registerTouchHandler();
@@ -60,19 +60,19 @@ void Layer::setTouchPriority(int priority)
     reregisterTouches();
 }
 
-void Layer::setSwallowsTouches(bool swallows)
+void Layer::setKeepsTouches(bool keeps)
 {
-    if (m_swallowsTouches == swallows)
+    if (m_keepsTouches == keeps)
         return;
-    m_swallowsTouches = swallows;
-    // Only a one-by-one registration carries the swallowing.
+    m_keepsTouches = keeps;
+    // Only a one-by-one registration carries the keeping.
     if (m_touchMode == TouchMode::SingleTouch)
         reregisterTouches();
 }
 
 void Layer::reregisterTouches()
 {
-    if (m_touchEnabled && m_running) {
+    if (m_takesTouches && m_onStage) {
         unregisterTouches();
         registerTouchHandler();
     }
@@ -80,49 +80,49 @@ void Layer::reregisterTouches()
 
 void Layer::registerTouchHandler()
 {
-    TouchRouter* dispatcher = Director::shared()->getTouchRouter();
+    TouchRouter* router = Theatre::shared()->getTouchRouter();
     if (m_touchMode == TouchMode::MultiTouch) {
-        dispatcher->addMultiTouchHandler(this, m_touchPriority);
+        router->addMultiTouchHandler(this, m_touchPriority);
     } else {
-        dispatcher->addSingleTouchHandler(this, m_touchPriority, m_swallowsTouches);
+        router->addSingleTouchHandler(this, m_touchPriority, m_keepsTouches);
     }
 }
 
 void Layer::unregisterTouches()
 {
-    Director::shared()->getTouchRouter()->removeHandler(this);
+    Theatre::shared()->getTouchRouter()->removeHandler(this);
 }
 
-void Layer::setKeysEnabled(bool enabled)
+void Layer::setTakesKeys(bool enabled)
 {
-    if (m_keysEnabled == enabled)
+    if (m_takesKeys == enabled)
         return;
-    m_keysEnabled = enabled;
-    if (!m_running)
+    m_takesKeys = enabled;
+    if (!m_onStage)
         return;
-    KeyRouter* keys = Director::shared()->getKeyRouter();
+    KeyRouter* keys = Theatre::shared()->getKeyRouter();
     if (enabled)
         keys->addHandler(this);
     else
         keys->removeHandler(this);
 }
 
-void Layer::onEnter()
+void Layer::onEnterStage()
 {
-    Node::onEnter();
-    if (m_touchEnabled)
+    Node::onEnterStage();
+    if (m_takesTouches)
         registerTouchHandler();
-    if (m_keysEnabled)
-        Director::shared()->getKeyRouter()->addHandler(this);
+    if (m_takesKeys)
+        Theatre::shared()->getKeyRouter()->addHandler(this);
 }
 
-void Layer::onExit()
+void Layer::onExitStage()
 {
-    if (m_touchEnabled)
+    if (m_takesTouches)
         unregisterTouches();
-    if (m_keysEnabled)
-        Director::shared()->getKeyRouter()->removeHandler(this);
-    Node::onExit();
+    if (m_takesKeys)
+        Theatre::shared()->getKeyRouter()->removeHandler(this);
+    Node::onExitStage();
 }
 
 // --- ColorLayer ---------------------------------------------------------------------
@@ -138,46 +138,46 @@ ColorLayer* ColorLayer::create()
 ColorLayer* ColorLayer::create(const Rgba& color)
 {
     ColorLayer* layer = new ColorLayer();
-    return adoptOrDelete(layer, layer->initWithColor(color));
+    return adoptOrDelete(layer, layer->init(color));
 }
 
 ColorLayer* ColorLayer::create(const Rgba& color, float width, float height)
 {
     ColorLayer* layer = new ColorLayer();
-    return adoptOrDelete(layer, layer->initWithColor(color, width, height));
+    return adoptOrDelete(layer, layer->init(color, width, height));
 }
 
 bool ColorLayer::init()
 {
-    return initWithColor(Rgba(0, 0, 0, 0));
+    return init(Rgba(0, 0, 0, 0));
 }
 
-bool ColorLayer::initWithColor(const Rgba& color)
+bool ColorLayer::init(const Rgba& color)
 {
-    const Size win = Director::shared()->getWindowSize();
-    return initWithColor(color, win.width, win.height);
+    const Size win = Theatre::shared()->getSurfaceSize();
+    return init(color, win.width, win.height);
 }
 
-bool ColorLayer::initWithColor(const Rgba& color, float width, float height)
+bool ColorLayer::init(const Rgba& color, float width, float height)
 {
     if (!Layer::init())
         return false;
     m_color = Rgb(color.r, color.g, color.b);
     m_opacity = color.a;
-    setContentSize(Size(width, height));
+    setSize(Size(width, height));
     return true;
 }
 
-void ColorLayer::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+void ColorLayer::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity)
 {
-    if (displayedOpacity == 0 || m_contentSize.width <= 0 || m_contentSize.height <= 0)
+    if (drawnOpacity == 0 || m_size.width <= 0 || m_size.height <= 0)
         return;
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    const float w = m_contentSize.width, h = m_contentSize.height;
+    const float w = m_size.width, h = m_size.height;
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = nodeToWorld.apply(corners[i]);
-        m_quad[i] = Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, displayedOpacity, 0, 0};
+        m_quad[i] = Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, drawnOpacity, 0, 0};
     }
     renderer->drawTriangles(nullptr, m_quad, 4, kIndices, 6);
 }

@@ -17,13 +17,13 @@ constexpr float kTapSlop = 10;
 
 ListView* ListView::create(ListDataSource* dataSource, const Size& size)
 {
-    auto* table = new ListView();
-    return adoptOrDelete(table, table->initWithDataSource(dataSource, size));
+    auto* list = new ListView();
+    return adoptOrDelete(list, list->init(dataSource, size));
 }
 
-bool ListView::initWithDataSource(ListDataSource* dataSource, const Size& size)
+bool ListView::init(ListDataSource* dataSource, const Size& size)
 {
-    if (!ScrollView::initWithViewSize(size, nullptr)) {
+    if (!ScrollView::init(size, nullptr)) {
         return false;
     }
     m_dataSource = dataSource;
@@ -33,7 +33,7 @@ bool ListView::initWithDataSource(ListDataSource* dataSource, const Size& size)
 
 ListView::~ListView()
 {
-    for (ListCell* cell : m_queue) {
+    for (ListCell* cell : m_spareCells) {
         cell->release();
     }
 }
@@ -44,22 +44,22 @@ void ListView::setListener(ListListener* listener)
     ScrollView::setListener(listener);
 }
 
-void ListView::setVerticalFillOrder(ListFillOrder order)
+void ListView::setFillOrder(ListFillOrder order)
 {
     if (order == m_fillOrder) {
         return;
     }
     m_fillOrder = order;
     if (m_loaded) {
-        reloadData();
+        reload();
     }
 }
 
-void ListView::onEnter()
+void ListView::onEnterStage()
 {
-    ScrollView::onEnter();
+    ScrollView::onEnterStage();
     if (!m_loaded) {
-        reloadData();
+        reload();
     }
 }
 
@@ -68,12 +68,12 @@ float ListView::contentHeight() const
     return std::max(m_rowCount * m_cellSize.height, getViewSize().height);
 }
 
-float ListView::rowBottom(unsigned int idx) const
+float ListView::rowBottom(unsigned int row) const
 {
     if (m_fillOrder == ListFillOrder::TopDown) {
-        return contentHeight() - (idx + 1) * m_cellSize.height;
+        return contentHeight() - (row + 1) * m_cellSize.height;
     }
-    return idx * m_cellSize.height;
+    return row * m_cellSize.height;
 }
 
 int ListView::rowAt(float y) const
@@ -85,8 +85,8 @@ int ListView::rowAt(float y) const
     if (fromStart < 0) {
         return -1;
     }
-    const auto idx = static_cast<unsigned int>(fromStart / m_cellSize.height);
-    return idx < m_rowCount ? static_cast<int>(idx) : -1;
+    const auto row = static_cast<unsigned int>(fromStart / m_cellSize.height);
+    return row < m_rowCount ? static_cast<int>(row) : -1;
 }
 
 Vec2 ListView::startOffset() const
@@ -97,11 +97,11 @@ Vec2 ListView::startOffset() const
     return Vec2(0, 0);
 }
 
-void ListView::reloadData()
+void ListView::reload()
 {
     m_loaded = true;
-    for (auto& [idx, cell] : m_shown) {
-        queueCell(cell);
+    for (auto& [row, cell] : m_shown) {
+        keepAsSpare(cell);
     }
     m_shown.clear();
     m_rowCount = m_dataSource ? m_dataSource->rowCountOfList(this) : 0;
@@ -109,43 +109,43 @@ void ListView::reloadData()
     if (m_cellSize.height <= 0) {
         m_rowCount = 0;  // rows of no height cannot be shown
     }
-    ScrollView::setContentSize(Size(std::max(m_cellSize.width, getViewSize().width), contentHeight()));
-    stopAnimatedScroll();
+    resizeContent(Size(std::max(m_cellSize.width, getViewSize().width), contentHeight()));
+    stopScrolling();
     getContainer()->setPosition(startOffset());
     layoutShownCells();
 }
 
-void ListView::queueCell(ListCell* cell)
+void ListView::keepAsSpare(ListCell* cell)
 {
     cell->retain();
     cell->reset();
     cell->removeFromParent();
-    m_queue.push_back(cell);
+    m_spareCells.push_back(cell);
 }
 
-ListCell* ListView::dequeueCell()
+ListCell* ListView::takeSpareCell()
 {
-    if (m_queue.empty()) {
+    if (m_spareCells.empty()) {
         return nullptr;
     }
-    ListCell* cell = m_queue.back();
-    m_queue.pop_back();
+    ListCell* cell = m_spareCells.back();
+    m_spareCells.pop_back();
     cell->releaseLater();
     return cell;
 }
 
-ListCell* ListView::cellAtIndex(unsigned int idx) const
+ListCell* ListView::getShownCell(unsigned int row) const
 {
-    auto it = m_shown.find(idx);
+    auto it = m_shown.find(row);
     return it == m_shown.end() ? nullptr : it->second;
 }
 
-void ListView::contentOffsetChanged()
+void ListView::scrollOffsetChanged()
 {
     if (m_loaded) {
         layoutShownCells();
     }
-    ScrollView::contentOffsetChanged();
+    ScrollView::scrollOffsetChanged();
 }
 
 void ListView::layoutShownCells()
@@ -154,7 +154,7 @@ void ListView::layoutShownCells()
         return;
     }
     // The part of the container the window shows, in the container's coordinates.
-    const float bottom = -getContentOffset().y;
+    const float bottom = -getScrollOffset().y;
     const float top = bottom + getViewSize().height;
     const float h = m_cellSize.height;
     const float fromStartLo = m_fillOrder == ListFillOrder::TopDown ? contentHeight() - top : bottom;
@@ -164,28 +164,28 @@ void ListView::layoutShownCells()
 
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (static_cast<long>(it->first) < first || static_cast<long>(it->first) > last) {
-            queueCell(it->second);
+            keepAsSpare(it->second);
             it = m_shown.erase(it);
         } else {
             ++it;
         }
     }
     for (long i = first; i <= last; ++i) {
-        const auto idx = static_cast<unsigned int>(i);
-        if (m_shown.count(idx)) {
+        const auto row = static_cast<unsigned int>(i);
+        if (m_shown.count(row)) {
             continue;
         }
-        ListCell* cell = m_dataSource->cellForRow(this, idx);
+        ListCell* cell = m_dataSource->cellForRow(this, row);
         if (!cell) {
             continue;
         }
-        cell->setIdx(static_cast<int>(idx));
-        cell->setPosition(0, rowBottom(idx));
+        cell->setRow(static_cast<int>(row));
+        cell->setPosition(0, rowBottom(row));
         if (cell->getParent() != getContainer()) {
             cell->removeFromParent();
             getContainer()->addChild(cell);
         }
-        m_shown[idx] = cell;
+        m_shown[row] = cell;
     }
 }
 
@@ -216,7 +216,7 @@ void ListView::onTouchUp(Touch* touch)
     }
     const Vec2 p = getContainer()->touchToLocal(touch);
     const int row = rowAt(p.y);
-    ListCell* cell = row < 0 ? nullptr : cellAtIndex(static_cast<unsigned int>(row));
+    ListCell* cell = row < 0 ? nullptr : getShownCell(static_cast<unsigned int>(row));
     if (cell) {
         m_listener->onCellTouched(this, cell);
     }

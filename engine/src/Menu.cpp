@@ -1,6 +1,6 @@
 #include "engine/Menu.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/MenuItem.h"
 #include "engine/Touch.h"
 #include "engine/TouchRouter.h"
@@ -11,35 +11,35 @@ Menu::Menu() = default;
 
 Menu* Menu::create()
 {
-    return createWithArray({});
+    return create(std::vector<MenuItem*>{});
 }
 
-Menu* Menu::createWithItem(MenuItem* item)
+Menu* Menu::create(MenuItem* item)
 {
-    return createWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
+    return create(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
 }
 
-Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
+Menu* Menu::create(const std::vector<MenuItem*>& items)
 {
     Menu* menu = new Menu();
-    return adoptOrDelete(menu, menu->initWithArray(items));
+    return adoptOrDelete(menu, menu->init(items));
 }
 
 bool Menu::init()
 {
-    return initWithArray({});
+    return init({});
 }
 
-bool Menu::initWithArray(const std::vector<MenuItem*>& items)
+bool Menu::init(const std::vector<MenuItem*>& items)
 {
     if (!Layer::init())
         return false;
-    const Size win = Director::shared()->getWindowSize();
+    const Size win = Theatre::shared()->getSurfaceSize();
     setPosition(win.width / 2, win.height / 2);
     setTouchMode(TouchMode::SingleTouch);
     setTouchPriority(kMenuTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    setKeepsTouches(true);
+    setTakesTouches(true);
     for (MenuItem* item : items)
         addChild(item);
     return true;
@@ -47,7 +47,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items)
 
 void Menu::registerTouchHandler()
 {
-    Director::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), isSwallowsTouches());
+    Theatre::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), keepsTouches());
 }
 
 bool Menu::isShownOnScreen() const
@@ -58,7 +58,7 @@ bool Menu::isShownOnScreen() const
     return true;
 }
 
-MenuItem* Menu::getItemForTouch(Touch* touch) const
+MenuItem* Menu::getItemUnder(Touch* touch) const
 {
     const std::vector<Node*>& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -66,7 +66,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const
         if (!item || !item->isVisible() || !item->isEnabled())
             continue;
         const Vec2 local = item->touchToLocal(touch);
-        const Size size = item->getContentSize();
+        const Size size = item->getSize();
         if (Rect(0, 0, size.width, size.height).containsPoint(local))
             return item;
     }
@@ -75,69 +75,69 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const
 
 bool Menu::onTouchDown(Touch* touch)
 {
-    if (m_state != State::Waiting || !m_enabled || !isShownOnScreen())
+    if (m_state != State::Idle || !m_enabled || !isShownOnScreen())
         return false;
-    MenuItem* item = getItemForTouch(touch);
+    MenuItem* item = getItemUnder(touch);
     if (!item)
         return false;
-    m_state = State::TrackingTouch;
-    m_selectedItem = item;
-    item->selected();
+    m_state = State::Tracking;
+    m_pressedItem = item;
+    item->showPressed();
     return true;
 }
 
 void Menu::onTouchMove(Touch* touch)
 {
-    if (m_state != State::TrackingTouch)
+    if (m_state != State::Tracking)
         return;
-    MenuItem* item = getItemForTouch(touch);
-    if (item == m_selectedItem)
+    MenuItem* item = getItemUnder(touch);
+    if (item == m_pressedItem)
         return;
-    if (m_selectedItem)
-        m_selectedItem->unselected();
-    m_selectedItem = item;
+    if (m_pressedItem)
+        m_pressedItem->showUnpressed();
+    m_pressedItem = item;
     if (item)
-        item->selected();
+        item->showPressed();
 }
 
 void Menu::onTouchUp(Touch* touch)
 {
-    if (m_state != State::TrackingTouch)
+    if (m_state != State::Tracking)
         return;
-    MenuItem* item = m_selectedItem;
-    m_state = State::Waiting;
-    m_selectedItem = nullptr;
+    MenuItem* item = m_pressedItem;
+    m_state = State::Idle;
+    m_pressedItem = nullptr;
     if (!item)
         return;
-    item->unselected();
+    item->showUnpressed();
     // The finger may have left the item without a move event reporting it.
-    if (getItemForTouch(touch) == item)
+    if (getItemUnder(touch) == item)
         item->activate();
 }
 
 void Menu::onTouchCancel(Touch* touch)
 {
     (void)touch;
-    if (m_selectedItem)
-        m_selectedItem->unselected();
-    m_selectedItem = nullptr;
-    m_state = State::Waiting;
+    if (m_pressedItem)
+        m_pressedItem->showUnpressed();
+    m_pressedItem = nullptr;
+    m_state = State::Idle;
 }
 
-void Menu::onExit()
+void Menu::onExitStage()
 {
-    if (m_selectedItem)
-        m_selectedItem->unselected();
-    m_selectedItem = nullptr;
-    m_state = State::Waiting;
-    Layer::onExit();
+    if (m_pressedItem)
+        m_pressedItem->showUnpressed();
+    m_pressedItem = nullptr;
+    m_state = State::Idle;
+    Layer::onExitStage();
 }
 
-void Menu::removeChild(Node* child, bool cleanup)
+void Menu::removeChild(Node* child, bool stopActivity)
 {
-    if (child && child == m_selectedItem)
-        m_selectedItem = nullptr;
-    Layer::removeChild(child, cleanup);
+    if (child && child == m_pressedItem)
+        m_pressedItem = nullptr;
+    Layer::removeChild(child, stopActivity);
 }
 
 }  // namespace engine

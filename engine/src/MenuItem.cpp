@@ -10,16 +10,16 @@ namespace engine {
 
 MenuItem::MenuItem()
 {
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPivot(Vec2(0.5f, 0.5f));
 }
 
 MenuItem* MenuItem::create(const MenuCallback& callback)
 {
     MenuItem* item = new MenuItem();
-    return adoptOrDelete(item, item->initWithCallback(callback));
+    return adoptOrDelete(item, item->init(callback));
 }
 
-bool MenuItem::initWithCallback(const MenuCallback& callback)
+bool MenuItem::init(const MenuCallback& callback)
 {
     if (!Node::init())
         return false;
@@ -33,14 +33,14 @@ void MenuItem::activate()
         m_callback(this);
 }
 
-void MenuItem::selected()
+void MenuItem::showPressed()
 {
-    m_selected = true;
+    m_pressed = true;
 }
 
-void MenuItem::unselected()
+void MenuItem::showUnpressed()
 {
-    m_selected = false;
+    m_pressed = false;
 }
 
 void MenuItem::setEnabled(bool enabled)
@@ -52,27 +52,27 @@ void MenuItem::setEnabled(bool enabled)
 
 SpriteItem::SpriteItem() = default;
 
-SpriteItem* SpriteItem::create(Node* normal, Node* selected, const MenuCallback& callback)
+SpriteItem* SpriteItem::create(Node* normal, Node* pressed, const MenuCallback& callback)
 {
-    return create(normal, selected, nullptr, callback);
+    return create(normal, pressed, nullptr, callback);
 }
 
-SpriteItem* SpriteItem::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
+SpriteItem* SpriteItem::create(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback)
 {
     SpriteItem* item = new SpriteItem();
-    return adoptOrDelete(item, item->initWithSprites(normal, selected, disabled, callback));
+    return adoptOrDelete(item, item->init(normal, pressed, disabled, callback));
 }
 
-bool SpriteItem::initWithSprites(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
+bool SpriteItem::init(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback)
 {
     if (!normal) {
         log("SpriteItem: no normal image");
         return false;
     }
-    if (!MenuItem::initWithCallback(callback))
+    if (!MenuItem::init(callback))
         return false;
     setNormalImage(normal);
-    setSelectedImage(selected);
+    setPressedImage(pressed);
     setDisabledImage(disabled);
     return true;
 }
@@ -87,12 +87,12 @@ void SpriteItem::setNormalImage(Node* image)
 {
     replaceImage(m_normalImage, image);
     if (image)
-        setContentSize(image->getContentSize());
+        setSize(image->getSize());
 }
 
-void SpriteItem::setSelectedImage(Node* image)
+void SpriteItem::setPressedImage(Node* image)
 {
-    replaceImage(m_selectedImage, image);
+    replaceImage(m_pressedImage, image);
 }
 
 void SpriteItem::setDisabledImage(Node* image)
@@ -100,32 +100,32 @@ void SpriteItem::setDisabledImage(Node* image)
     replaceImage(m_disabledImage, image);
 }
 
-Node* SpriteItem::getCurrentImage() const
+Node* SpriteItem::getShownImage() const
 {
     if (!m_enabled)
         return m_disabledImage ? m_disabledImage : m_normalImage;
-    if (m_selected && m_selectedImage)
-        return m_selectedImage;
+    if (m_pressed && m_pressedImage)
+        return m_pressedImage;
     return m_normalImage;
 }
 
 void SpriteItem::updateImagesVisibility()
 {
-    Node* current = getCurrentImage();
-    for (Node* image : {m_normalImage, m_selectedImage, m_disabledImage})
+    Node* current = getShownImage();
+    for (Node* image : {m_normalImage, m_pressedImage, m_disabledImage})
         if (image)
             image->setVisible(image == current);
 }
 
-void SpriteItem::selected()
+void SpriteItem::showPressed()
 {
-    MenuItem::selected();
+    MenuItem::showPressed();
     updateImagesVisibility();
 }
 
-void SpriteItem::unselected()
+void SpriteItem::showUnpressed()
 {
-    MenuItem::unselected();
+    MenuItem::showUnpressed();
     updateImagesVisibility();
 }
 
@@ -137,7 +137,7 @@ void SpriteItem::setEnabled(bool enabled)
 
 std::string SpriteItem::dumpTexture() const
 {
-    Node* current = getCurrentImage();
+    Node* current = getShownImage();
     return current ? current->dumpTexture() : "";
 }
 
@@ -151,31 +151,31 @@ ImageItem* ImageItem::create()
     return adoptOrDelete(item, item->init());
 }
 
-ImageItem* ImageItem::create(const std::string& normalFile, const std::string& selectedFile,
+ImageItem* ImageItem::create(const std::string& normalFile, const std::string& pressedFile,
                              const MenuCallback& callback)
 {
-    return create(normalFile, selectedFile, "", callback);
+    return create(normalFile, pressedFile, "", callback);
 }
 
-ImageItem* ImageItem::create(const std::string& normalFile, const std::string& selectedFile,
+ImageItem* ImageItem::create(const std::string& normalFile, const std::string& pressedFile,
                              const std::string& disabledFile, const MenuCallback& callback)
 {
     ImageItem* item = new ImageItem();
-    return adoptOrDelete(item, item->initWithImages(normalFile, selectedFile, disabledFile, callback));
+    return adoptOrDelete(item, item->init(normalFile, pressedFile, disabledFile, callback));
 }
 
 bool ImageItem::init()
 {
-    return MenuItem::initWithCallback(nullptr);
+    return MenuItem::init(nullptr);
 }
 
-bool ImageItem::initWithImages(const std::string& normalFile, const std::string& selectedFile,
-                               const std::string& disabledFile, const MenuCallback& callback)
+bool ImageItem::init(const std::string& normalFile, const std::string& pressedFile, const std::string& disabledFile,
+                     const MenuCallback& callback)
 {
     Node* normal = Sprite::create(normalFile);
-    Node* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);
+    Node* pressed = pressedFile.empty() ? nullptr : Sprite::create(pressedFile);
     Node* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
-    return initWithSprites(normal, selected, disabled, callback);
+    return SpriteItem::init(normal, pressed, disabled, callback);
 }
 
 // --- LabelItem ------------------------------------------------------------------
@@ -185,16 +185,16 @@ LabelItem::LabelItem() = default;
 LabelItem* LabelItem::create(TextLabel* label, const MenuCallback& callback)
 {
     LabelItem* item = new LabelItem();
-    return adoptOrDelete(item, item->initWithLabel(label, callback));
+    return adoptOrDelete(item, item->init(label, callback));
 }
 
-bool LabelItem::initWithLabel(TextLabel* label, const MenuCallback& callback)
+bool LabelItem::init(TextLabel* label, const MenuCallback& callback)
 {
     if (!label) {
         log("LabelItem: no label");
         return false;
     }
-    if (!MenuItem::initWithCallback(callback))
+    if (!MenuItem::init(callback))
         return false;
     setLabel(label);
     return true;
@@ -205,47 +205,47 @@ void LabelItem::setLabel(TextLabel* label)
     if (!replaceShownChild(m_label, label))
         return;
     if (label)
-        m_colorBackup = label->getColor();
+        m_colorBeforeDisabled = label->getColor();
     fitToLabel();
 }
 
 void LabelItem::fitToLabel()
 {
-    setContentSize(m_label ? m_label->getContentSize() : Size());
+    setSize(m_label ? m_label->getSize() : Size());
 }
 
-void LabelItem::setString(const std::string& text)
+void LabelItem::setText(const std::string& text)
 {
     if (!m_label)
         return;
-    m_label->setString(text);
+    m_label->setText(text);
     fitToLabel();
 }
 
-void LabelItem::selected()
+void LabelItem::showPressed()
 {
     if (!m_enabled)
         return;
-    if (!m_selected)
-        m_originalScale = getScale();
-    MenuItem::selected();
-    setScale(m_originalScale * 1.2f);
+    if (!m_pressed)
+        m_restingScale = getScale();
+    MenuItem::showPressed();
+    setScale(m_restingScale * 1.2f);
 }
 
-void LabelItem::unselected()
+void LabelItem::showUnpressed()
 {
-    if (m_selected)
-        setScale(m_originalScale);
-    MenuItem::unselected();
+    if (m_pressed)
+        setScale(m_restingScale);
+    MenuItem::showUnpressed();
 }
 
 void LabelItem::setEnabled(bool enabled)
 {
     if (m_label && enabled != m_enabled) {
         if (enabled) {
-            m_label->setColor(m_colorBackup);
+            m_label->setColor(m_colorBeforeDisabled);
         } else {
-            m_colorBackup = m_label->getColor();
+            m_colorBeforeDisabled = m_label->getColor();
             m_label->setColor(m_disabledColor);
         }
     }
@@ -254,7 +254,7 @@ void LabelItem::setEnabled(bool enabled)
 
 std::string LabelItem::dumpText() const
 {
-    return m_label ? m_label->getString() : "";
+    return m_label ? m_label->getText() : "";
 }
 
 // --- FontItem -------------------------------------------------------------------
@@ -291,12 +291,12 @@ const std::string& FontItem::getFontName()
 FontItem* FontItem::create(const std::string& text, const MenuCallback& callback)
 {
     FontItem* item = new FontItem();
-    return adoptOrDelete(item, item->initWithString(text, callback));
+    return adoptOrDelete(item, item->init(text, callback));
 }
 
-bool FontItem::initWithString(const std::string& text, const MenuCallback& callback)
+bool FontItem::init(const std::string& text, const MenuCallback& callback)
 {
-    return initWithLabel(TextLabel::create(text, fontItemName(), g_fontItemSize), callback);
+    return LabelItem::init(TextLabel::create(text, fontItemName(), g_fontItemSize), callback);
 }
 
 // --- ToggleItem -----------------------------------------------------------------
@@ -309,15 +309,15 @@ ToggleItem::~ToggleItem()
         item->release();
 }
 
-ToggleItem* ToggleItem::createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items)
+ToggleItem* ToggleItem::create(const MenuCallback& callback, const std::vector<MenuItem*>& items)
 {
     ToggleItem* toggle = new ToggleItem();
-    return adoptOrDelete(toggle, toggle->initWithCallback(callback, items));
+    return adoptOrDelete(toggle, toggle->init(callback, items));
 }
 
-bool ToggleItem::initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items)
+bool ToggleItem::init(const MenuCallback& callback, const std::vector<MenuItem*>& items)
 {
-    if (!MenuItem::initWithCallback(callback))
+    if (!MenuItem::init(callback))
         return false;
     for (MenuItem* item : items)
         addSubItem(item);
@@ -345,17 +345,17 @@ void ToggleItem::setSelectedIndex(unsigned int index)
     if (item == m_shown)
         return;
     if (m_shown) {
-        if (m_selected)
-            m_shown->unselected();
+        if (m_pressed)
+            m_shown->showUnpressed();
         removeChild(m_shown, false);
     }
     m_shown = item;
     addChild(item);
     const Rect box = item->getBoundingBox();
-    setContentSize(box.size);
+    setSize(box.size);
     item->setPosition(box.size.width / 2, box.size.height / 2);
-    if (m_selected)
-        item->selected();
+    if (m_pressed)
+        item->showPressed();
 }
 
 MenuItem* ToggleItem::getSelectedItem() const
@@ -372,18 +372,18 @@ void ToggleItem::activate()
     MenuItem::activate();
 }
 
-void ToggleItem::selected()
+void ToggleItem::showPressed()
 {
-    MenuItem::selected();
+    MenuItem::showPressed();
     if (m_shown)
-        m_shown->selected();
+        m_shown->showPressed();
 }
 
-void ToggleItem::unselected()
+void ToggleItem::showUnpressed()
 {
-    MenuItem::unselected();
+    MenuItem::showUnpressed();
     if (m_shown)
-        m_shown->unselected();
+        m_shown->showUnpressed();
 }
 
 void ToggleItem::setEnabled(bool enabled)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/ImageFrame.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
@@ -46,7 +46,7 @@ void splitSpan(float length, float first, float last, float out[4])
 
 NineSliceSprite::NineSliceSprite()
 {
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPivot(Vec2(0.5f, 0.5f));
 }
 
 NineSliceSprite::~NineSliceSprite()
@@ -61,22 +61,22 @@ NineSliceSprite* NineSliceSprite::create()
     return adoptOrDelete(s, s->init());
 }
 
-NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& rect, const Rect& capInsets)
+NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& rect, const Rect& centreRect)
 {
     NineSliceSprite* s = new NineSliceSprite();
-    return adoptOrDelete(s, s->initWithFile(file, rect, capInsets));
+    return adoptOrDelete(s, s->init(file, rect, centreRect));
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file)
 {
     NineSliceSprite* s = new NineSliceSprite();
-    return adoptOrDelete(s, s->initWithFile(file, Rect(), Rect()));
+    return adoptOrDelete(s, s->init(file, Rect(), Rect()));
 }
 
-NineSliceSprite* NineSliceSprite::createWithFrame(ImageFrame* frame, const Rect& capInsets)
+NineSliceSprite* NineSliceSprite::create(ImageFrame* frame, const Rect& centreRect)
 {
     NineSliceSprite* s = new NineSliceSprite();
-    return adoptOrDelete(s, s->initWithFrame(frame, capInsets));
+    return adoptOrDelete(s, s->init(frame, centreRect));
 }
 
 bool NineSliceSprite::init()
@@ -84,29 +84,29 @@ bool NineSliceSprite::init()
     return Node::init();
 }
 
-bool NineSliceSprite::initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets)
+bool NineSliceSprite::init(const std::string& file, const Rect& rect, const Rect& centreRect)
 {
-    Texture* texture = Director::shared()->getTextureStore()->addImage(file);
+    Texture* texture = Theatre::shared()->getTextureStore()->loadTexture(file);
     if (!texture || !Node::init())
         return false;
     Rect r = rect;
     if (r.size.width <= 0 || r.size.height <= 0) {
-        const Size size = texture->getContentSize();
+        const Size size = texture->getSize();
         r = Rect(0, 0, size.width, size.height);
     }
     setImage(texture, r);
-    m_capInsets = capInsets;
-    setContentSize(r.size);
+    m_centreRect = centreRect;
+    setSize(r.size);
     return true;
 }
 
-bool NineSliceSprite::initWithFrame(ImageFrame* frame, const Rect& capInsets)
+bool NineSliceSprite::init(ImageFrame* frame, const Rect& centreRect)
 {
     if (!frame || !Node::init())
         return false;
     setImage(frame->getTexture(), frame->getRect());
-    m_capInsets = capInsets;
-    setContentSize(frame->getRect().size);
+    m_centreRect = centreRect;
+    setSize(frame->getRect().size);
     return true;
 }
 
@@ -127,12 +127,12 @@ void NineSliceSprite::setFrame(ImageFrame* frame)
     if (!frame)
         return;
     setImage(frame->getTexture(), frame->getRect());
-    setContentSize(frame->getRect().size);
+    setSize(frame->getRect().size);
 }
 
-void NineSliceSprite::setContentSize(const Size& size)
+void NineSliceSprite::setSize(const Size& size)
 {
-    Node::setContentSize(size);
+    Node::setSize(size);
     m_gridDirty = true;
 }
 
@@ -143,18 +143,18 @@ void NineSliceSprite::layoutGrid()
         return;
     const float w = m_rect.size.width, h = m_rect.size.height;
     float left, top, right, bottom;
-    if (m_capInsets.size.width <= 0 && m_capInsets.size.height <= 0 && m_capInsets.origin == Vec2()) {
+    if (m_centreRect.size.width <= 0 && m_centreRect.size.height <= 0 && m_centreRect.origin == Vec2()) {
         left = right = w / 3;
         top = bottom = h / 3;
     } else {
-        left = std::clamp(m_capInsets.origin.x, 0.0f, w);
-        top = std::clamp(m_capInsets.origin.y, 0.0f, h);
-        right = std::clamp(w - m_capInsets.getMaxX(), 0.0f, w - left);
-        bottom = std::clamp(h - m_capInsets.getMaxY(), 0.0f, h - top);
+        left = std::clamp(m_centreRect.origin.x, 0.0f, w);
+        top = std::clamp(m_centreRect.origin.y, 0.0f, h);
+        right = std::clamp(w - m_centreRect.getMaxX(), 0.0f, w - left);
+        bottom = std::clamp(h - m_centreRect.getMaxY(), 0.0f, h - top);
     }
     float xs[4], ys[4];
-    splitSpan(m_contentSize.width, left, right, xs);
-    splitSpan(m_contentSize.height, bottom, top, ys);
+    splitSpan(m_size.width, left, right, xs);
+    splitSpan(m_size.height, bottom, top, ys);
 
     const float texW = static_cast<float>(m_texture->getPixelWidth());
     const float texH = static_cast<float>(m_texture->getPixelHeight());
@@ -173,20 +173,20 @@ void NineSliceSprite::layoutGrid()
     }
 }
 
-void NineSliceSprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+void NineSliceSprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity)
 {
-    if (!m_texture || displayedOpacity == 0)
+    if (!m_texture || drawnOpacity == 0)
         return;
     if (m_texture->getPixelWidth() <= 0 || m_texture->getPixelHeight() <= 0)
         return;
-    if (m_contentSize.width <= 0 || m_contentSize.height <= 0)
+    if (m_size.width <= 0 || m_size.height <= 0)
         return;
     if (m_gridDirty)
         layoutGrid();
     for (int i = 0; i < 16; ++i) {
         const Vertex& src = m_vertices[i];
         const Vec2 p = nodeToWorld.apply(Vec2(src.x, src.y));
-        m_worldVertices[i] = Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, displayedOpacity, src.u, src.v};
+        m_worldVertices[i] = Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, drawnOpacity, src.u, src.v};
     }
     renderer->drawTriangles(m_texture, m_worldVertices, 16, kGridIndices.values, 54);
 }

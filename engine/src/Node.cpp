@@ -9,9 +9,9 @@
 
 #include "engine/ActionRunner.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/RenderBackend.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "engine/Touch.h"
 #include "engine/platform/Log.h"
 
@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-unsigned long g_nextOrderOfArrival = 1;
+unsigned long g_nextAddOrder = 1;
 const char* const kUpdateKey = "__update";
 
 uint8_t cascade(uint8_t own, uint8_t parentDisplayed)
@@ -72,13 +72,13 @@ std::string lastSourceName(const char* mangled)
 
 }  // namespace
 
-Node::Node() : m_scheduler(Director::shared()->getScheduler()), m_actionManager(Director::shared()->getActionRunner())
+Node::Node() : m_timerRunner(Theatre::shared()->getTimerRunner()), m_actionRunner(Theatre::shared()->getActionRunner())
 {}
 
 Node::~Node()
 {
-    m_actionManager->removeAllActionsFromTarget(this);
-    m_scheduler->unscheduleAllForTarget(this);
+    m_actionRunner->removeActionsOf(this);
+    m_timerRunner->stopTimersOf(this);
     std::vector<Node*> children;
     children.swap(m_children);
     for (Node* child : children) {
@@ -102,18 +102,10 @@ bool Node::init()
 
 void Node::addChild(Node* child)
 {
-    if (child)
-        addChild(child, child->m_localZOrder, child->m_tag);
-    else
-        addChild(child, 0, -1);
+    addChild(child, child ? child->m_drawOrder : 0);
 }
 
-void Node::addChild(Node* child, int localZOrder)
-{
-    addChild(child, localZOrder, child ? child->m_tag : -1);
-}
-
-void Node::addChild(Node* child, int localZOrder, int tag)
+void Node::addChild(Node* child, int drawOrder)
 {
     if (!child) {
         log("Node::addChild: null child ignored (parent %s)", className().c_str());
@@ -131,22 +123,21 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     }
     child->retain();
     child->m_parent = this;
-    child->m_tag = tag;
-    insertChild(child, localZOrder);
-    if (m_running) {
-        child->onEnter();
-        child->onEnterDone();
+    insertChild(child, drawOrder);
+    if (m_onStage) {
+        child->onEnterStage();
+        child->onEnterStageDone();
     }
 }
 
 void Node::insertChild(Node* child, int z)
 {
     markChanged();
-    child->m_localZOrder = z;
-    child->m_orderOfArrival = g_nextOrderOfArrival++;
+    child->m_drawOrder = z;
+    child->m_addOrder = g_nextAddOrder++;
     // The newest child goes after every sibling of lower or equal z.
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
-                                [](int zz, const Node* n) { return zz < n->m_localZOrder; });
+                                [](int zz, const Node* n) { return zz < n->m_drawOrder; });
     if (m_childrenDirty) {
         m_children.push_back(child);
     } else {
@@ -154,25 +145,25 @@ void Node::insertChild(Node* child, int z)
     }
 }
 
-void Node::removeChild(Node* child, bool cleanup)
+void Node::removeChild(Node* child, bool stopActivity)
 {
     if (!child)
         return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end())
         return;
-    detachChild(child, static_cast<std::size_t>(it - m_children.begin()), cleanup);
+    detachChild(child, static_cast<std::size_t>(it - m_children.begin()), stopActivity);
 }
 
-void Node::detachChild(Node* child, std::size_t index, bool cleanup)
+void Node::detachChild(Node* child, std::size_t index, bool stopActivity)
 {
-    if (child->m_running) {
-        child->onExitStart();
-        child->onExit();
+    if (child->m_onStage) {
+        child->onExitStageStart();
+        child->onExitStage();
     }
-    if (cleanup)
-        child->cleanup();
-    // onExit may have changed the list: look the child up again.
+    if (stopActivity)
+        child->stopActivity();
+    // onExitStage may have changed the list: look the child up again.
     if (index >= m_children.size() || m_children[index] != child) {
         auto it = std::find(m_children.begin(), m_children.end(), child);
         if (it == m_children.end())
@@ -185,42 +176,20 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     child->releaseLater();  // lives to the end of the step (see RefCounted.h)
 }
 
-void Node::removeFromParent()
-{
-    removeFromParentCleaning(true);
-}
-
-void Node::removeFromParentCleaning(bool cleanup)
+void Node::removeFromParent(bool stopActivity)
 {
     if (m_parent)
-        m_parent->removeChild(this, cleanup);
+        m_parent->removeChild(this, stopActivity);
 }
 
-void Node::removeAllChildrenCleaning(bool cleanup)
-{
-    while (!m_children.empty()) {
-        Node* child = m_children.back();
-        detachChild(child, m_children.size() - 1, cleanup);
-    }
-}
-
-void Node::reorderChild(Node* child, int localZOrder)
+void Node::setChildDrawOrder(Node* child, int drawOrder)
 {
     if (!child || child->m_parent != this)
         return;
-    if (child->m_localZOrder != localZOrder)
+    if (child->m_drawOrder != drawOrder)
         markChanged();
-    child->m_localZOrder = localZOrder;
+    child->m_drawOrder = drawOrder;
     m_childrenDirty = true;
-}
-
-Node* Node::getChildByTag(int tag) const
-{
-    sortChildrenIfNeeded();
-    for (Node* child : m_children)
-        if (child->m_tag == tag)
-            return child;
-    return nullptr;
 }
 
 const std::vector<Node*>& Node::getChildren() const
@@ -234,19 +203,19 @@ void Node::sortChildrenIfNeeded() const
     if (!m_childrenDirty)
         return;
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
-        if (a->m_localZOrder != b->m_localZOrder)
-            return a->m_localZOrder < b->m_localZOrder;
-        return a->m_orderOfArrival < b->m_orderOfArrival;
+        if (a->m_drawOrder != b->m_drawOrder)
+            return a->m_drawOrder < b->m_drawOrder;
+        return a->m_addOrder < b->m_addOrder;
     });
     m_childrenDirty = false;
 }
 
-void Node::setLocalZOrder(int z)
+void Node::setDrawOrder(int z)
 {
     if (m_parent) {
-        m_parent->reorderChild(this, z);
+        m_parent->setChildDrawOrder(this, z);
     } else {
-        m_localZOrder = z;
+        m_drawOrder = z;
     }
 }
 
@@ -257,26 +226,26 @@ void Node::setPosition(const Vec2& position)
     setGeometryField(m_position, position);
 }
 
-void Node::setAnchorPoint(const Vec2& anchor)
+void Node::setPivot(const Vec2& pivot)
 {
-    setGeometryField(m_anchorPoint, anchor);
+    setGeometryField(m_pivot, pivot);
 }
 
-Vec2 Node::getAnchorInPixels() const
+Vec2 Node::getPivotInPixels() const
 {
-    if (m_ignoreAnchorPointForPosition)
+    if (m_positionAtCorner)
         return Vec2(0, 0);
-    return Vec2(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
+    return Vec2(m_pivot.x * m_size.width, m_pivot.y * m_size.height);
 }
 
-void Node::setPositionAtCorner(bool ignore)
+void Node::setPositionAtCorner(bool atCorner)
 {
-    setGeometryField(m_ignoreAnchorPointForPosition, ignore);
+    setGeometryField(m_positionAtCorner, atCorner);
 }
 
-void Node::setContentSize(const Size& size)
+void Node::setSize(const Size& size)
 {
-    setGeometryField(m_contentSize, size);
+    setGeometryField(m_size, size);
 }
 
 void Node::setScale(float scale)
@@ -310,11 +279,11 @@ void Node::setOpacity(uint8_t opacity)
     setDrawnField(m_opacity, opacity);
 }
 
-uint8_t Node::getDisplayedOpacity() const
+uint8_t Node::getDrawnOpacity() const
 {
     uint8_t parentDisplayed = 255;
     if (m_parent && m_parent->m_cascadeOpacity)
-        parentDisplayed = m_parent->getDisplayedOpacity();
+        parentDisplayed = m_parent->getDrawnOpacity();
     return cascade(m_opacity, parentDisplayed);
 }
 
@@ -325,25 +294,25 @@ void Node::setColor(const Rgb& color)
 
 void Node::markChanged() const
 {
-    if (m_running)
-        Director::shared()->markDirty();
+    if (m_onStage)
+        Theatre::shared()->markDirty();
 }
 
 Rect Node::getBoundingBox() const
 {
-    return getLocalToParent().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+    return getLocalToParent().apply(Rect(0, 0, m_size.width, m_size.height));
 }
 
 Rect Node::getWorldBoundingBox() const
 {
-    return getLocalToWorld().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+    return getLocalToWorld().apply(Rect(0, 0, m_size.width, m_size.height));
 }
 
 AffineTransform Node::getLocalToParent() const
 {
     if (!m_transformDirty)
         return m_transform;
-    // translate(position) · rotate(clockwise) · scale · translate(−anchor)
+    // translate(position) · rotate(clockwise) · scale · translate(−pivot)
     float c = 1, s = 0;
     if (m_rotation != 0) {
         const double radians = static_cast<double>(m_rotation) * M_PI / 180.0;
@@ -355,7 +324,7 @@ AffineTransform Node::getLocalToParent() const
     t.b = -s * m_scaleX;
     t.c = s * m_scaleY;
     t.d = c * m_scaleY;
-    const Vec2 ap = getAnchorInPixels();
+    const Vec2 ap = getPivotInPixels();
     t.tx = m_position.x - (t.a * ap.x + t.c * ap.y);
     t.ty = m_position.y - (t.b * ap.x + t.d * ap.y);
     m_transform = t;
@@ -381,14 +350,14 @@ Vec2 Node::toLocal(const Vec2& worldPoint) const
     return getWorldToLocal().apply(worldPoint);
 }
 
-Vec2 Node::toWorldSpace(const Vec2& nodePoint) const
+Vec2 Node::toWorld(const Vec2& nodePoint) const
 {
     return getLocalToWorld().apply(nodePoint);
 }
 
-Vec2 Node::toLocalFromCentre(const Vec2& worldPoint) const
+Vec2 Node::toLocalFromPivot(const Vec2& worldPoint) const
 {
-    return toLocal(worldPoint) - getAnchorInPixels();
+    return toLocal(worldPoint) - getPivotInPixels();
 }
 
 Vec2 Node::touchToLocal(const Touch* touch) const
@@ -398,61 +367,61 @@ Vec2 Node::touchToLocal(const Touch* touch) const
 
 // --- actions ------------------------------------------------------------------------
 
-Action* Node::runAction(Action* action)
+Action* Node::startAction(Action* action)
 {
     if (!action) {
-        log("Node::runAction: null action ignored (%s)", className().c_str());
+        log("Node::startAction: null action ignored (%s)", className().c_str());
         return nullptr;
     }
-    m_actionManager->addAction(action, this, !m_running);
+    m_actionRunner->addAction(action, this, !m_onStage);
     return action;
 }
 
-void Node::stopAllActions()
+void Node::stopActions()
 {
-    m_actionManager->removeAllActionsFromTarget(this);
+    m_actionRunner->removeActionsOf(this);
 }
 
-Action* Node::getActionByTag(int tag) const
+Action* Node::findAction(int tag) const
 {
-    return m_actionManager->getActionByTag(tag, this);
+    return m_actionRunner->findAction(tag, this);
 }
 
-int Node::getNumberOfRunningActions() const
+int Node::getActionCount() const
 {
-    return m_actionManager->getNumberOfRunningActionsInTarget(this);
+    return m_actionRunner->getActionCountOf(this);
 }
 
 // --- scheduling ---------------------------------------------------------------------
 
-void Node::schedule(const std::function<void(float)>& callback, const std::string& key, float interval)
+void Node::startTimer(const std::function<void(float)>& callback, const std::string& key, float interval)
 {
-    m_scheduler->schedule(callback, this, key, interval, !m_running);
+    m_timerRunner->startTimer(callback, this, key, interval, !m_onStage);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key)
+void Node::startOneShotTimer(const std::function<void(float)>& callback, float delay, const std::string& key)
 {
-    m_scheduler->schedule(callback, this, key, 0, !m_running, 0, delay);
+    m_timerRunner->startTimer(callback, this, key, 0, !m_onStage, 0, delay);
 }
 
-void Node::unschedule(const std::string& key)
+void Node::stopTimer(const std::string& key)
 {
-    m_scheduler->unschedule(key, this);
+    m_timerRunner->stopTimer(key, this);
 }
 
-bool Node::isScheduled(const std::string& key) const
+bool Node::hasTimer(const std::string& key) const
 {
-    return m_scheduler->isScheduled(key, this);
+    return m_timerRunner->hasTimer(key, this);
 }
 
-void Node::unscheduleAllCallbacks()
+void Node::stopTimers()
 {
-    m_scheduler->unscheduleAllForTarget(this);
+    m_timerRunner->stopTimersOf(this);
 }
 
 void Node::startUpdates()
 {
-    m_scheduler->schedule([this](float dt) { update(dt); }, this, kUpdateKey, 0, !m_running);
+    m_timerRunner->startTimer([this](float dt) { update(dt); }, this, kUpdateKey, 0, !m_onStage);
 }
 
 void Node::update(float dt)
@@ -462,61 +431,61 @@ void Node::update(float dt)
 
 // --- stage --------------------------------------------------------------------------
 
-void Node::onEnter()
+void Node::onEnterStage()
 {
-    m_running = true;
+    m_onStage = true;
     resume();
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
-        if (child->m_parent == this && !child->m_running)
-            child->onEnter();
+        if (child->m_parent == this && !child->m_onStage)
+            child->onEnterStage();
 }
 
-void Node::onEnterDone()
+void Node::onEnterStageDone()
 {
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
         if (child->m_parent == this)
-            child->onEnterDone();
+            child->onEnterStageDone();
 }
 
-void Node::onExitStart()
+void Node::onExitStageStart()
 {
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
         if (child->m_parent == this)
-            child->onExitStart();
+            child->onExitStageStart();
 }
 
-void Node::onExit()
+void Node::onExitStage()
 {
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
-        if (child->m_parent == this && child->m_running)
-            child->onExit();
+        if (child->m_parent == this && child->m_onStage)
+            child->onExitStage();
     pause();
-    m_running = false;
+    m_onStage = false;
 }
 
-void Node::cleanup()
+void Node::stopActivity()
 {
-    stopAllActions();
-    unscheduleAllCallbacks();
+    stopActions();
+    stopTimers();
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
-        child->cleanup();
+        child->stopActivity();
 }
 
 void Node::pause()
 {
-    m_scheduler->pauseTarget(this);
-    m_actionManager->pauseTarget(this);
+    m_timerRunner->pauseOwner(this);
+    m_actionRunner->pauseOwner(this);
 }
 
 void Node::resume()
 {
-    m_scheduler->resumeTarget(this);
-    m_actionManager->resumeTarget(this);
+    m_timerRunner->resumeOwner(this);
+    m_actionRunner->resumeOwner(this);
 }
 
 // --- drawing ------------------------------------------------------------------------
@@ -532,7 +501,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8
     Rect clip;
     const bool cull = m_skipsChildrenOutsideClip && renderer->currentClip(clip);
     std::size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+    for (; i < m_children.size() && m_children[i]->m_drawOrder < 0; ++i)
         if (!cull || !isHiddenByClip(m_children[i], world, clip))
             m_children[i]->visit(renderer, world, passed);
     draw(renderer, world, displayed);
@@ -543,18 +512,18 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8
 
 bool Node::isHiddenByClip(const Node* child, const AffineTransform& world, const Rect& clip) const
 {
-    const Size& size = child->m_contentSize;
+    const Size& size = child->m_size;
     const Rect box = world.concat(child->getLocalToParent()).apply(Rect(0, 0, size.width, size.height));
     // Touching edges are no overlap: a page that only borders the clip shows nothing.
     return box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() || box.getMaxY() <= clip.getMinY() ||
            box.getMinY() >= clip.getMaxY();
 }
 
-void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+void Node::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity)
 {
     (void)renderer;
     (void)nodeToWorld;
-    (void)displayedOpacity;
+    (void)drawnOpacity;
 }
 
 // --- dump ---------------------------------------------------------------------------

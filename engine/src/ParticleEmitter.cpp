@@ -1,10 +1,10 @@
-// Emitter and simulation of a particle system. Births are paced by the emission rate
+// A particle emitter and its simulation. Births are paced by the emission rate
 // with the fractional remainder carried between steps, so the count born over a second
 // does not depend on how that second was cut into steps (up to one particle).
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Particles.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
@@ -31,21 +31,21 @@ uint8_t toByte(float v)
 
 ParticleEmitter* ParticleEmitter::create(const std::string& plistFile)
 {
-    auto* system = new ParticleEmitter();
-    return adoptOrDelete(system, system->initWithFile(plistFile));
+    auto* emitter = new ParticleEmitter();
+    return adoptOrDelete(emitter, emitter->init(plistFile));
 }
 
-bool ParticleEmitter::initWithFile(const std::string& plistFile)
+bool ParticleEmitter::init(const std::string& plistFile)
 {
     ParticleConfig config;
     if (!ParticleConfig::loadFromFile(plistFile, config)) {
         // An empty system keeps the scene working without the effect.
         config = ParticleConfig();
     }
-    return initWithConfig(config);
+    return init(config);
 }
 
-bool ParticleEmitter::initWithConfig(const ParticleConfig& config)
+bool ParticleEmitter::init(const ParticleConfig& config)
 {
     if (!Node::init())
         return false;
@@ -54,7 +54,7 @@ bool ParticleEmitter::initWithConfig(const ParticleConfig& config)
     m_config.maxParticles = std::max(0, std::min(config.maxParticles, ParticleConfig::kParticleLimit));
     m_particles.reserve(static_cast<size_t>(std::min(m_config.maxParticles, 1024)));
     if (!config.texture.empty()) {
-        m_texture = Director::shared()->getTextureStore()->addImage(config.texture);
+        m_texture = Theatre::shared()->getTextureStore()->loadTexture(config.texture);
         if (m_texture) {
             m_texture->retain();
         } else {
@@ -62,7 +62,7 @@ bool ParticleEmitter::initWithConfig(const ParticleConfig& config)
         }
     }
     setRandomSeed(kDefaultSeed);
-    setAnchorPoint(Vec2(0, 0));
+    setPivot(Vec2(0, 0));
     m_active = true;
     startUpdates();
     return true;
@@ -89,7 +89,7 @@ float ParticleEmitter::random11()
     return static_cast<float>(r >> 40) / static_cast<float>(1ULL << 24) * 2.0f - 1.0f;
 }
 
-void ParticleEmitter::stopSystem()
+void ParticleEmitter::stopEmitting()
 {
     m_active = false;
     m_emitCounter = 0;
@@ -124,7 +124,7 @@ void ParticleEmitter::update(float dt)
     }
     m_elapsed += dt;
     if (m_active && m_config.duration >= 0 && m_elapsed > m_config.duration)
-        stopSystem();
+        stopEmitting();
     age(dt);
 }
 
@@ -197,7 +197,7 @@ int ParticleEmitter::appendQuads(const AffineTransform& toWorld, uint8_t opacity
 {
     if (!m_texture || room <= 0)
         return 0;
-    Size tex = m_texture->getContentSize();
+    Size tex = m_texture->getSize();
     float aspect = tex.width > 0 ? tex.height / tex.width : 1.0f;
     int added = 0;
     for (const Particle& p : m_particles) {
@@ -232,14 +232,14 @@ int ParticleEmitter::appendQuads(const AffineTransform& toWorld, uint8_t opacity
     return added;
 }
 
-void ParticleEmitter::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+void ParticleEmitter::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity)
 {
-    // Inside a batch node the batch draws us.
-    if (m_inBatch || !m_texture || m_particles.empty())
+    // Inside a particle layer the layer draws us.
+    if (m_inLayer || !m_texture || m_particles.empty())
         return;
     m_vertices.clear();
     m_indices.clear();
-    appendQuads(nodeToWorld, displayedOpacity, m_vertices, m_indices, getParticleCount());
+    appendQuads(nodeToWorld, drawnOpacity, m_vertices, m_indices, getParticleCount());
     if (m_indices.empty())
         return;
     renderer->drawTriangles(m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),

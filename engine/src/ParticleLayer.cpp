@@ -1,5 +1,5 @@
-// Draws the particles of all its child systems as quads of one texture in a single
-// call. Systems drawn here skip their own drawing; the batch's capacity is a cap on
+// Draws the particles of all its child emitters as quads of one texture in a single
+// call. Emitters drawn here skip their own drawing; the layer's capacity is a cap on
 // the particles drawn per frame, taken from the children in drawing order.
 #include "engine/Particles.h"
 #include "engine/Texture.h"
@@ -7,13 +7,13 @@
 
 namespace engine {
 
-ParticleLayer* ParticleLayer::createWithTexture(Texture* texture, int capacity)
+ParticleLayer* ParticleLayer::create(Texture* texture, int capacity)
 {
-    auto* batch = new ParticleLayer();
-    return adoptOrDelete(batch, batch->initWithTexture(texture, capacity));
+    auto* layer = new ParticleLayer();
+    return adoptOrDelete(layer, layer->init(texture, capacity));
 }
 
-bool ParticleLayer::initWithTexture(Texture* texture, int capacity)
+bool ParticleLayer::init(Texture* texture, int capacity)
 {
     if (!Node::init())
         return false;
@@ -34,40 +34,35 @@ ParticleLayer::~ParticleLayer()
 
 void ParticleLayer::addChild(Node* child)
 {
-    addChild(child, child ? child->getLocalZOrder() : 0);
+    addChild(child, child ? child->getDrawOrder() : 0);
 }
 
-void ParticleLayer::addChild(Node* child, int localZOrder)
+void ParticleLayer::addChild(Node* child, int drawOrder)
 {
-    addChild(child, localZOrder, child ? child->getTag() : -1);
-}
-
-void ParticleLayer::addChild(Node* child, int localZOrder, int tag)
-{
-    auto* system = dynamic_cast<ParticleEmitter*>(child);
-    if (!system) {
+    auto* emitter = dynamic_cast<ParticleEmitter*>(child);
+    if (!emitter) {
         log("ParticleLayer: only particle systems can be added; child ignored");
         return;
     }
-    if (system->getTexture() && m_texture && system->getTexture() != m_texture) {
+    if (emitter->getTexture() && m_texture && emitter->getTexture() != m_texture) {
         log("ParticleLayer: a system with another texture is drawn with the batch's");
     }
-    system->m_inBatch = true;
-    Node::addChild(child, localZOrder, tag);
+    emitter->m_inLayer = true;
+    Node::addChild(child, drawOrder);
 }
 
-void ParticleLayer::removeChild(Node* child, bool cleanup)
+void ParticleLayer::removeChild(Node* child, bool stopActivity)
 {
-    if (auto* system = dynamic_cast<ParticleEmitter*>(child))
-        system->m_inBatch = false;
-    Node::removeChild(child, cleanup);
+    if (auto* emitter = dynamic_cast<ParticleEmitter*>(child))
+        emitter->m_inLayer = false;
+    Node::removeChild(child, stopActivity);
 }
 
 void ParticleLayer::removeAllParticles()
 {
     for (Node* child : getChildren()) {
-        if (auto* system = dynamic_cast<ParticleEmitter*>(child))
-            system->removeAllParticles();
+        if (auto* emitter = dynamic_cast<ParticleEmitter*>(child))
+            emitter->removeAllParticles();
     }
 }
 
@@ -82,13 +77,13 @@ void ParticleLayer::visit(Renderer* renderer, const AffineTransform& parentToWor
     m_vertices.clear();
     m_indices.clear();
     for (Node* child : getChildren()) {
-        auto* system = dynamic_cast<ParticleEmitter*>(child);
-        if (!system || !system->isVisible())
+        auto* emitter = dynamic_cast<ParticleEmitter*>(child);
+        if (!emitter || !emitter->isVisible())
             continue;
-        const AffineTransform systemToWorld = toWorld.concat(system->getLocalToParent());
-        const uint8_t systemOpacity = static_cast<uint8_t>(system->getOpacity() * childParent / 255);
+        const AffineTransform emitterToWorld = toWorld.concat(emitter->getLocalToParent());
+        const uint8_t emitterOpacity = static_cast<uint8_t>(emitter->getOpacity() * childParent / 255);
         m_lastDrawn +=
-            system->appendQuads(systemToWorld, systemOpacity, m_vertices, m_indices, m_capacity - m_lastDrawn);
+            emitter->appendQuads(emitterToWorld, emitterOpacity, m_vertices, m_indices, m_capacity - m_lastDrawn);
     }
     if (m_texture && !m_indices.empty()) {
         renderer->drawTriangles(m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),

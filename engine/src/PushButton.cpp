@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Touch.h"
@@ -16,7 +16,7 @@ PushButton::PushButton() = default;
 PushButton* PushButton::create(TextLabel* title, NineSliceSprite* background)
 {
     auto* button = new PushButton();
-    return adoptOrDelete(button, button->initWithTitleAndBackground(title, background));
+    return adoptOrDelete(button, button->init(title, background));
 }
 
 PushButton* PushButton::create(const std::string& title, const std::string& fontName, float fontSize)
@@ -24,7 +24,7 @@ PushButton* PushButton::create(const std::string& title, const std::string& font
     return create(TextLabel::create(title, fontName, fontSize), nullptr);
 }
 
-bool PushButton::initWithTitleAndBackground(TextLabel* title, NineSliceSprite* background)
+bool PushButton::init(TextLabel* title, NineSliceSprite* background)
 {
     if (!title) {
         log("PushButton: a button needs a title label");
@@ -33,7 +33,7 @@ bool PushButton::initWithTitleAndBackground(TextLabel* title, NineSliceSprite* b
     if (!Layer::init())
         return false;
     setPositionAtCorner(false);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPivot(Vec2(0.5f, 0.5f));
     m_titleColors[static_cast<int>(ButtonState::Normal)] = title->getColor();
     m_titleColors[static_cast<int>(ButtonState::Highlighted)] = title->getColor();
     m_titleColors[static_cast<int>(ButtonState::Disabled)] = Rgb(126, 126, 126);
@@ -43,32 +43,32 @@ bool PushButton::initWithTitleAndBackground(TextLabel* title, NineSliceSprite* b
     m_titleLabel = title;
     addChild(m_titleLabel, 1);
     setTouchMode(TouchMode::SingleTouch);
-    setSwallowsTouches(true);
+    setKeepsTouches(true);
     setTouchPriority(kMenuTouchPriority - 1);
-    setTouchEnabled(true);
-    needsLayout();
+    setTakesTouches(true);
+    remeasure();
     return true;
 }
 
-void PushButton::needsLayout()
+void PushButton::remeasure()
 {
-    Size title = m_titleLabel->getContentSize();
+    Size title = m_titleLabel->getSize();
     Size size(title.width + 2 * m_marginH, title.height + 2 * m_marginV);
     if (m_background) {
-        Size back = m_background->getContentSize();
+        Size back = m_background->getSize();
         size.width = std::max(size.width, back.width);
         size.height = std::max(size.height, back.height);
-        m_background->setContentSize(size);
+        m_background->setSize(size);
         m_background->setPosition(size.width / 2, size.height / 2);
     }
-    setContentSize(size);
+    setSize(size);
     m_titleLabel->setPosition(size.width / 2, size.height / 2);
     applyTitleColor();
 }
 
 const std::string& PushButton::getTitle() const
 {
-    return m_titleLabel->getString();
+    return m_titleLabel->getText();
 }
 
 void PushButton::setTitleColor(const Rgb& color, ButtonState state)
@@ -129,7 +129,7 @@ void PushButton::fireEvents(ButtonEvent events)
     // A handler may unbind others or drop the button: call over a copy, keep us alive.
     std::vector<Binding> bindings = m_bindings;
     retain();
-    for (unsigned bit = 1; bit <= static_cast<unsigned>(ButtonEvent::TouchCancel); bit <<= 1) {
+    for (unsigned bit = 1; bit <= static_cast<unsigned>(ButtonEvent::Cancel); bit <<= 1) {
         ButtonEvent event = static_cast<ButtonEvent>(bit);
         if (!hasHandlerFor(events, event))
             continue;
@@ -141,10 +141,10 @@ void PushButton::fireEvents(ButtonEvent events)
     release();
 }
 
-bool PushButton::isTouchInside(const Touch* touch) const
+bool PushButton::containsTouch(const Touch* touch) const
 {
     Vec2 p = touchToLocal(touch);
-    const Size& size = getContentSize();
+    const Size& size = getSize();
     return Rect(0, 0, size.width, size.height).containsPoint(p);
 }
 
@@ -154,21 +154,21 @@ bool PushButton::isShownOnScreen() const
         if (!n->isVisible())
             return false;
     }
-    return isRunning();
+    return isOnStage();
 }
 
 void PushButton::registerTouchHandler()
 {
-    Director::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), isSwallowsTouches());
+    Theatre::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), keepsTouches());
 }
 
 bool PushButton::onTouchDown(Touch* touch)
 {
-    if (m_tracking || !m_enabled || !isShownOnScreen() || !isTouchInside(touch))
+    if (m_tracking || !m_enabled || !isShownOnScreen() || !containsTouch(touch))
         return false;
     m_tracking = true;
     setHighlighted(true);
-    fireEvents(ButtonEvent::TouchDown);
+    fireEvents(ButtonEvent::Down);
     return true;
 }
 
@@ -176,17 +176,17 @@ void PushButton::onTouchMove(Touch* touch)
 {
     if (!m_tracking)
         return;
-    bool inside = m_enabled && isTouchInside(touch);
+    bool inside = m_enabled && containsTouch(touch);
     if (inside && !m_highlighted) {
         setHighlighted(true);
-        fireEvents(ButtonEvent::DragEnter);
+        fireEvents(ButtonEvent::MoveIn);
     } else if (inside) {
-        fireEvents(ButtonEvent::DragInside);
+        fireEvents(ButtonEvent::MoveInside);
     } else if (m_highlighted) {
         setHighlighted(false);
-        fireEvents(ButtonEvent::DragExit);
+        fireEvents(ButtonEvent::MoveOut);
     } else {
-        fireEvents(ButtonEvent::DragOutside);
+        fireEvents(ButtonEvent::MoveOutside);
     }
 }
 
@@ -196,8 +196,8 @@ void PushButton::onTouchUp(Touch* touch)
         return;
     m_tracking = false;
     setHighlighted(false);
-    bool inside = m_enabled && isTouchInside(touch);
-    fireEvents(inside ? ButtonEvent::TouchUpInside : ButtonEvent::TouchUpOutside);
+    bool inside = m_enabled && containsTouch(touch);
+    fireEvents(inside ? ButtonEvent::Tap : ButtonEvent::UpOutside);
 }
 
 void PushButton::onTouchCancel(Touch*)
@@ -206,19 +206,19 @@ void PushButton::onTouchCancel(Touch*)
         return;
     m_tracking = false;
     setHighlighted(false);
-    fireEvents(ButtonEvent::TouchCancel);
+    fireEvents(ButtonEvent::Cancel);
 }
 
-void PushButton::onExit()
+void PushButton::onExitStage()
 {
     m_tracking = false;
     setHighlighted(false);
-    Layer::onExit();
+    Layer::onExitStage();
 }
 
 std::string PushButton::dumpText() const
 {
-    return m_titleLabel->getString();
+    return m_titleLabel->getText();
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ void RefCounted::release()
 
 RefCounted* RefCounted::releaseLater()
 {
-    ReleasePool::shared()->addObject(this);
+    ReleasePool::shared()->add(this);
     return this;
 }
 

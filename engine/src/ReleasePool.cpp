@@ -12,7 +12,7 @@ ReleasePool* ReleasePool::shared()
     return pool;
 }
 
-void ReleasePool::addObject(RefCounted* object)
+void ReleasePool::add(RefCounted* object)
 {
     if (object)
         m_objects.push_back(object);

@@ -1,13 +1,13 @@
 #include "engine/Scene.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 
 namespace engine {
 
 Scene::Scene()
 {
     setPositionAtCorner(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPivot(Vec2(0.5f, 0.5f));
 }
 
 Scene* Scene::create()
@@ -18,7 +18,7 @@ Scene* Scene::create()
 
 bool Scene::init()
 {
-    setContentSize(Director::shared()->getWindowSize());
+    setSize(Theatre::shared()->getSurfaceSize());
     return true;
 }
 

@@ -17,10 +17,10 @@ constexpr float kAnimatedSeconds = 0.15f;
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
     auto* view = new ScrollView();
-    return adoptOrDelete(view, view->initWithViewSize(viewSize, container));
+    return adoptOrDelete(view, view->init(viewSize, container));
 }
 
-bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)
+bool ScrollView::init(const Size& viewSize, Node* container)
 {
     if (!Layer::init())
         return false;
@@ -30,38 +30,33 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)
     addChild(m_container);
     setViewSize(viewSize);
     setTouchMode(TouchMode::SingleTouch);
-    setTouchEnabled(true);
+    setTakesTouches(true);
     return true;
 }
 
 void ScrollView::setViewSize(const Size& size)
 {
     m_viewSize = size;
-    Layer::setContentSize(size);
+    Layer::setSize(size);
 }
 
-void ScrollView::setContentSize(const Size& size)
+void ScrollView::resizeContent(const Size& size)
 {
-    // Layer::init sizes the node to the window before the container exists.
-    if (!m_container) {
-        Layer::setContentSize(size);
-        return;
-    }
-    m_container->setContentSize(size);
+    m_container->setSize(size);
 }
 
-Vec2 ScrollView::getContentOffset() const
+Vec2 ScrollView::getScrollOffset() const
 {
     return m_container->getPosition();
 }
 
-void ScrollView::setContentOffset(const Vec2& offset, bool animated)
+void ScrollView::setScrollOffset(const Vec2& offset, bool animated)
 {
     if (animated) {
-        setContentOffsetInDuration(offset, kAnimatedSeconds);
+        scrollTo(offset, kAnimatedSeconds);
         return;
     }
-    stopAnimatedScroll();
+    stopScrolling();
     moveContainer(offset);
 }
 
@@ -71,36 +66,36 @@ void ScrollView::moveContainer(const Vec2& offset)
         return;
     }
     m_container->setPosition(offset);
-    contentOffsetChanged();
+    scrollOffsetChanged();
 }
 
-void ScrollView::contentOffsetChanged()
+void ScrollView::scrollOffsetChanged()
 {
     if (m_listener) {
         m_listener->onScrolled(this);
     }
 }
 
-void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds)
+void ScrollView::scrollTo(const Vec2& offset, float seconds)
 {
     if (seconds <= 0) {
-        setContentOffset(offset);
+        setScrollOffset(offset);
         return;
     }
-    m_animFrom = getContentOffset();
+    m_animFrom = getScrollOffset();
     m_animTo = offset;
     m_animDuration = seconds;
     m_animElapsed = 0;
-    m_drawing = true;
-    schedule([this](float dt) { stepAnimation(dt); }, kAnimationKey);
+    m_scrolling = true;
+    startTimer([this](float dt) { stepAnimation(dt); }, kAnimationKey);
 }
 
-void ScrollView::stopAnimatedScroll()
+void ScrollView::stopScrolling()
 {
-    if (!m_drawing)
+    if (!m_scrolling)
         return;
-    m_drawing = false;
-    unschedule(kAnimationKey);
+    m_scrolling = false;
+    stopTimer(kAnimationKey);
 }
 
 void ScrollView::stepAnimation(float dt)
@@ -109,17 +104,17 @@ void ScrollView::stepAnimation(float dt)
     float t = std::min(1.0f, m_animElapsed / m_animDuration);
     moveContainer(m_animFrom + (m_animTo - m_animFrom) * t);
     if (t >= 1.0f)
-        stopAnimatedScroll();
+        stopScrolling();
 }
 
-Vec2 ScrollView::minContainerOffset() const
+Vec2 ScrollView::minScrollOffset() const
 {
-    const Size& content = m_container->getContentSize();
+    const Size& content = m_container->getSize();
     return Vec2(std::min(0.0f, m_viewSize.width - content.width * m_container->getScaleX()),
                 std::min(0.0f, m_viewSize.height - content.height * m_container->getScaleY()));
 }
 
-Vec2 ScrollView::maxContainerOffset() const
+Vec2 ScrollView::maxScrollOffset() const
 {
     return Vec2(0, 0);
 }
@@ -135,7 +130,7 @@ bool ScrollView::onTouchDown(Touch* touch)
     Vec2 p = touchToLocal(touch);
     if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(p))
         return false;
-    stopAnimatedScroll();
+    stopScrolling();
     m_dragging = true;
     m_lastTouch = p;
     return true;
@@ -152,8 +147,8 @@ void ScrollView::onTouchMove(Touch* touch)
         delta.y = 0;
     if (m_direction == Direction::Vertical)
         delta.x = 0;
-    Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
-    Vec2 next = getContentOffset() + delta;
+    Vec2 lo = minScrollOffset(), hi = maxScrollOffset();
+    Vec2 next = getScrollOffset() + delta;
     next.x = std::max(lo.x, std::min(hi.x, next.x));
     next.y = std::max(lo.y, std::min(hi.y, next.y));
     moveContainer(next);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/ImageFrame.h"
 #include "engine/Texture.h"
 #include "engine/TextureStore.h"
@@ -17,7 +17,7 @@ const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
 Sprite::Sprite()
 {
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPivot(Vec2(0.5f, 0.5f));
 }
 
 Sprite::~Sprite()
@@ -35,31 +35,31 @@ Sprite* Sprite::create()
 Sprite* Sprite::create(const std::string& file)
 {
     Sprite* s = new Sprite();
-    return adoptOrDelete(s, s->initWithFile(file));
+    return adoptOrDelete(s, s->init(file));
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect)
 {
     Sprite* s = new Sprite();
-    return adoptOrDelete(s, s->initWithFile(file, rect));
+    return adoptOrDelete(s, s->init(file, rect));
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture)
+Sprite* Sprite::create(Texture* texture)
 {
     Sprite* s = new Sprite();
-    return adoptOrDelete(s, s->initWithTexture(texture));
+    return adoptOrDelete(s, s->init(texture));
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect)
+Sprite* Sprite::create(Texture* texture, const Rect& rect)
 {
     Sprite* s = new Sprite();
-    return adoptOrDelete(s, s->initWithTexture(texture, rect));
+    return adoptOrDelete(s, s->init(texture, rect));
 }
 
-Sprite* Sprite::createWithFrame(ImageFrame* frame)
+Sprite* Sprite::create(ImageFrame* frame)
 {
     Sprite* s = new Sprite();
-    return adoptOrDelete(s, s->initWithFrame(frame));
+    return adoptOrDelete(s, s->init(frame));
 }
 
 bool Sprite::init()
@@ -67,27 +67,27 @@ bool Sprite::init()
     return Node::init();
 }
 
-bool Sprite::initWithFile(const std::string& file)
+bool Sprite::init(const std::string& file)
 {
-    Texture* texture = Director::shared()->getTextureStore()->addImage(file);
-    return texture && initWithTexture(texture);
+    Texture* texture = Theatre::shared()->getTextureStore()->loadTexture(file);
+    return texture && init(texture);
 }
 
-bool Sprite::initWithFile(const std::string& file, const Rect& rect)
+bool Sprite::init(const std::string& file, const Rect& rect)
 {
-    Texture* texture = Director::shared()->getTextureStore()->addImage(file);
-    return texture && initWithTexture(texture, rect);
+    Texture* texture = Theatre::shared()->getTextureStore()->loadTexture(file);
+    return texture && init(texture, rect);
 }
 
-bool Sprite::initWithTexture(Texture* texture)
+bool Sprite::init(Texture* texture)
 {
     if (!texture)
         return false;
-    const Size size = texture->getContentSize();
-    return initWithTexture(texture, Rect(0, 0, size.width, size.height));
+    const Size size = texture->getSize();
+    return init(texture, Rect(0, 0, size.width, size.height));
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect)
+bool Sprite::init(Texture* texture, const Rect& rect)
 {
     if (!texture || !Node::init())
         return false;
@@ -96,9 +96,9 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect)
     return true;
 }
 
-bool Sprite::initWithFrame(ImageFrame* frame)
+bool Sprite::init(ImageFrame* frame)
 {
-    return frame && initWithTexture(frame->getTexture(), frame->getRect());
+    return frame && init(frame->getTexture(), frame->getRect());
 }
 
 void Sprite::setTexture(Texture* texture)
@@ -113,7 +113,7 @@ void Sprite::setTexture(Texture* texture)
         m_texture->release();
     m_texture = texture;
     if (!hadTexture && texture && m_rect.size == Size()) {
-        const Size size = texture->getContentSize();
+        const Size size = texture->getSize();
         setTextureRect(Rect(0, 0, size.width, size.height));
     }
 }
@@ -123,7 +123,7 @@ void Sprite::setTextureRect(const Rect& rect)
     if (rect.origin != m_rect.origin || rect.size != m_rect.size)
         markChanged();
     m_rect = rect;
-    setContentSize(rect.size);
+    setSize(rect.size);
 }
 
 void Sprite::setFrame(ImageFrame* frame)
@@ -139,9 +139,9 @@ Rect Sprite::quadRect() const
     return Rect(0, 0, m_rect.size.width, m_rect.size.height);
 }
 
-void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity)
+void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity)
 {
-    if (!m_texture || displayedOpacity == 0)
+    if (!m_texture || drawnOpacity == 0)
         return;
     const Rect q = quadRect();
     if (q.size.width <= 0 || q.size.height <= 0)
@@ -162,7 +162,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_
     const float vs[4] = {vBottom, vBottom, vTop, vTop};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = nodeToWorld.apply(corners[i]);
-        m_quad[i] = Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, displayedOpacity, us[i], vs[i]};
+        m_quad[i] = Vertex{p.x, p.y, m_color.r, m_color.g, m_color.b, drawnOpacity, us[i], vs[i]};
     }
     renderer->drawTriangles(m_texture, m_quad, 4, kQuadIndices, 6);
 }

@@ -1,6 +1,6 @@
 #include "engine/TextBox.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/NineSliceSprite.h"
@@ -47,20 +47,20 @@ TextBox::~TextBox()
 TextBox* TextBox::create(const Size& size, NineSliceSprite* background)
 {
     auto* box = new TextBox();
-    return adoptOrDelete(box, box->initWithSizeAndBackground(size, background));
+    return adoptOrDelete(box, box->init(size, background));
 }
 
-bool TextBox::initWithSizeAndBackground(const Size& size, NineSliceSprite* background)
+bool TextBox::init(const Size& size, NineSliceSprite* background)
 {
     if (!Layer::init()) {
         return false;
     }
-    setContentSize(size);
+    setSize(size);
     setPositionAtCorner(false);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setPivot(Vec2(0.5f, 0.5f));
     if (background) {
         m_background = background;
-        m_background->setContentSize(size);
+        m_background->setSize(size);
         m_background->setPosition(size.width / 2, size.height / 2);
         addChild(m_background);
     }
@@ -71,7 +71,7 @@ bool TextBox::initWithSizeAndBackground(const Size& size, NineSliceSprite* backg
         return false;
     }
     for (TextLabel* label : {m_textLabel, m_placeholderLabel}) {
-        label->setAnchorPoint(Vec2(0, 0.5f));
+        label->setPivot(Vec2(0, 0.5f));
         label->setPosition(kTextInset, size.height / 2);
         addChild(label);
     }
@@ -80,7 +80,7 @@ bool TextBox::initWithSizeAndBackground(const Size& size, NineSliceSprite* backg
     addChild(m_cursor);
     setTouchMode(TouchMode::SingleTouch);
     setTouchPriority(kMenuTouchPriority - 2);
-    setTouchEnabled(true);
+    setTakesTouches(true);
     refresh();
     return true;
 }
@@ -91,7 +91,7 @@ void TextBox::setText(const std::string& text)
     refresh();
 }
 
-void TextBox::setPlaceHolder(const std::string& text)
+void TextBox::setPlaceholder(const std::string& text)
 {
     m_placeholder = text;
     refresh();
@@ -101,7 +101,7 @@ void TextBox::setFont(const std::string& name, float size)
 {
     m_textLabel->setFontName(name);
     m_textLabel->setFontSize(size);
-    m_cursor->setContentSize(Size(m_cursor->getContentSize().width, size));
+    m_cursor->setSize(Size(m_cursor->getSize().width, size));
     refresh();
 }
 
@@ -122,16 +122,16 @@ void TextBox::setFontColor(const Rgb& color)
 // A text wider than the box shrinks until it fits, so the whole number stays readable.
 void TextBox::fitLabel(TextLabel* label)
 {
-    const float room = getContentSize().width - 2 * kTextInset;
-    const float width = label->getContentSize().width;
+    const float room = getSize().width - 2 * kTextInset;
+    const float width = label->getSize().width;
     label->setScale(width > room && width > 0 ? room / width : 1.0f);
 }
 
 void TextBox::refresh()
 {
-    m_textLabel->setString(m_text);
+    m_textLabel->setText(m_text);
     m_placeholderLabel->setVisible(m_text.empty());
-    m_placeholderLabel->setString(m_placeholder);
+    m_placeholderLabel->setText(m_placeholder);
     fitLabel(m_textLabel);
     fitLabel(m_placeholderLabel);
     placeCursor();
@@ -139,10 +139,9 @@ void TextBox::refresh()
 
 void TextBox::placeCursor()
 {
-    const float x =
-        kTextInset + (m_text.empty() ? 0 : m_textLabel->getContentSize().width * m_textLabel->getScaleX()) + 1;
-    const float h = m_cursor->getContentSize().height;
-    m_cursor->setPosition(x, (getContentSize().height - h) / 2);
+    const float x = kTextInset + (m_text.empty() ? 0 : m_textLabel->getSize().width * m_textLabel->getScaleX()) + 1;
+    const float h = m_cursor->getSize().height;
+    m_cursor->setPosition(x, (getSize().height - h) / 2);
 }
 
 TextBox* TextBox::focused()
@@ -160,13 +159,13 @@ void TextBox::beginEditing()
     }
     g_focused = this;
     m_cursor->setVisible(true);
-    schedule([this](float) { m_cursor->setVisible(!m_cursor->isVisible()); }, kBlinkKey, kBlinkSeconds);
+    startTimer([this](float) { m_cursor->setVisible(!m_cursor->isVisible()); }, kBlinkKey, kBlinkSeconds);
     if (m_listener) {
         m_listener->onEditingBegan(this);
     }
 }
 
-void TextBox::returnKey()
+void TextBox::pressReturn()
 {
     if (g_focused != this) {
         return;
@@ -183,7 +182,7 @@ void TextBox::endEditing()
         return;
     }
     g_focused = nullptr;
-    unschedule(kBlinkKey);
+    stopTimer(kBlinkKey);
     m_cursor->setVisible(false);
     if (m_listener) {
         m_listener->onEditingEnded(this);
@@ -233,7 +232,7 @@ bool TextBox::typeText(const std::string& text)
     return true;
 }
 
-bool TextBox::deleteBackward()
+bool TextBox::deleteLastCharacter()
 {
     if (m_text.empty()) {
         return false;
@@ -262,18 +261,18 @@ bool TextBox::isShownOnScreen() const
             return false;
         }
     }
-    return isRunning();
+    return isOnStage();
 }
 
 void TextBox::registerTouchHandler()
 {
-    Director::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), true);
+    Theatre::shared()->getTouchRouter()->addSingleTouchHandler(this, getTouchPriority(), true);
 }
 
 bool TextBox::onTouchDown(Touch* touch)
 {
     const Vec2 p = touchToLocal(touch);
-    const Size& size = getContentSize();
+    const Size& size = getSize();
     const bool inside = isShownOnScreen() && Rect(0, 0, size.width, size.height).containsPoint(p);
     if (!inside) {
         // A tap elsewhere ends editing and goes on to whatever it lands on.
@@ -291,17 +290,17 @@ void TextBox::onTouchUp(Touch* touch)
     }
     m_tracking = false;
     const Vec2 p = touchToLocal(touch);
-    const Size& size = getContentSize();
+    const Size& size = getSize();
     if (Rect(0, 0, size.width, size.height).containsPoint(p)) {
         beginEditing();
     }
 }
 
-void TextBox::onExit()
+void TextBox::onExitStage()
 {
     m_tracking = false;
     endEditing();
-    Layer::onExit();
+    Layer::onExitStage();
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/TextLabel.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Texture.h"
 #include "engine/platform/Log.h"
 
@@ -23,23 +23,23 @@ TextLabel* TextLabel::create()
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize)
 {
     TextLabel* label = new TextLabel();
-    return adoptOrDelete(label, label->initWithString(text, fontName, fontSize));
+    return adoptOrDelete(label, label->init(text, fontName, fontSize));
 }
 
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize,
                              const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign)
 {
     TextLabel* label = new TextLabel();
-    return adoptOrDelete(label, label->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign));
+    return adoptOrDelete(label, label->init(text, fontName, fontSize, dimensions, hAlign, vAlign));
 }
 
 bool TextLabel::init()
 {
-    return initWithString("", kDefaultFontName, 12);
+    return init("", kDefaultFontName, 12);
 }
 
-bool TextLabel::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                               const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign)
+bool TextLabel::init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                     HorizontalAlign hAlign, VerticalAlign vAlign)
 {
     if (!Sprite::init())
         return false;
@@ -53,7 +53,7 @@ bool TextLabel::initWithString(const std::string& text, const std::string& fontN
     return true;
 }
 
-void TextLabel::setString(const std::string& text)
+void TextLabel::setText(const std::string& text)
 {
     if (text == m_def.text)
         return;
@@ -109,8 +109,8 @@ void TextLabel::render()
 {
     Texture* texture = nullptr;
     if (!m_def.text.empty()) {
-        Director* director = Director::shared();
-        TextRasterizer* rasterizer = director->getTextRasterizer();
+        Theatre* theatre = Theatre::shared();
+        TextRasterizer* rasterizer = theatre->getTextRasterizer();
         TextureHandle handle;
         if (!rasterizer) {
             static bool warned = false;
@@ -119,31 +119,31 @@ void TextLabel::render()
             warned = true;
         } else if (rasterizer->renderText(m_def, handle)) {
             ++m_renderCount;
-            texture = Texture::create(handle, director->getImageLoader(), "");
+            texture = Texture::create(handle, theatre->getImageLoader(), "");
         } else {
             log("TextLabel: cannot render \"%s\" in font %s", m_def.text.c_str(), m_def.fontName.c_str());
         }
     }
     setTexture(texture);
-    const Size size = texture ? texture->getContentSize() : Size();
+    const Size size = texture ? texture->getSize() : Size();
     m_rect = Rect(0, 0, size.width, size.height);
-    updateContentSize();
+    updateSize();
 }
 
-void TextLabel::updateContentSize()
+void TextLabel::updateSize()
 {
     Size size = m_rect.size;
     if (m_def.dimensions.width > 0)
         size.width = m_def.dimensions.width;
     if (m_def.dimensions.height > 0)
         size.height = m_def.dimensions.height;
-    setContentSize(size);
+    setSize(size);
 }
 
 Rect TextLabel::quadRect() const
 {
     const float tw = m_rect.size.width, th = m_rect.size.height;
-    const float w = m_contentSize.width, h = m_contentSize.height;
+    const float w = m_size.width, h = m_size.height;
     float x = 0, y = 0;
     switch (m_def.hAlign) {
         case HorizontalAlign::Left:

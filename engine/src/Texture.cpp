@@ -13,8 +13,8 @@ Texture* Texture::create(const TextureHandle& handle, ImageLoader* releaser, con
     return adoptOrDelete(new Texture(handle, releaser, path), true);
 }
 
-Texture* Texture::createDeferred(ImageLoader* loader, const std::string& fullPath, int width, int height,
-                                 const std::string& path)
+Texture* Texture::create(ImageLoader* loader, const std::string& fullPath, int width, int height,
+                         const std::string& path)
 {
     TextureHandle size;
     size.width = width;

@@ -1,6 +1,6 @@
 #include "engine/TextureStore.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/RenderBackend.h"
 #include "engine/Texture.h"
 #include "engine/platform/FileAccess.h"
@@ -13,7 +13,7 @@ TextureStore::~TextureStore()
     removeAllTextures();
 }
 
-Texture* TextureStore::addImage(const std::string& path)
+Texture* TextureStore::loadTexture(const std::string& path)
 {
     if (path.empty())
         return nullptr;
@@ -34,11 +34,11 @@ Texture* TextureStore::addImage(const std::string& path)
             return it->second;
         }
     }
-    ImageLoader* loader = Director::shared()->getImageLoader();
+    ImageLoader* loader = Theatre::shared()->getImageLoader();
     int width = 0, height = 0;
     if (!fullPath.empty() && loader && loader->readImageSize(fullPath, width, height)) {
         ++m_loadCount;
-        Texture* texture = Texture::createDeferred(loader, fullPath, width, height, path);
+        Texture* texture = Texture::create(loader, fullPath, width, height, path);
         texture->retain();
         m_textures[fullPath] = texture;
         m_fullPaths[path] = fullPath;
@@ -74,17 +74,6 @@ Texture* TextureStore::findTexture(const std::string& path) const
         return nullptr;
     auto it = m_textures.find(known->second);
     return it == m_textures.end() ? nullptr : it->second;
-}
-
-void TextureStore::removeTexture(Texture* texture)
-{
-    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
-        if (it->second == texture) {
-            texture->releaseLater();
-            m_textures.erase(it);
-            return;
-        }
-    }
 }
 
 void TextureStore::removeAllTextures()

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-Touch::Touch(int id, const Vec2& viewPoint, float windowHeight)
-    : m_id(id), m_point(viewPoint), m_previousPoint(viewPoint), m_startPoint(viewPoint), m_windowHeight(windowHeight)
+Touch::Touch(int id, const Vec2& viewPoint, float surfaceHeight)
+    : m_id(id), m_point(viewPoint), m_previousPoint(viewPoint), m_startPoint(viewPoint), m_surfaceHeight(surfaceHeight)
 {}
 
 void Touch::moveTo(const Vec2& viewPoint)

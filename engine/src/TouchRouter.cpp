@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Touch.h"
 #include "engine/platform/Log.h"
 
@@ -11,10 +11,10 @@ namespace engine {
 
 struct TouchRouter::Handler {
     TouchHandler* key = nullptr;
-    MultiTouchHandler* standard = nullptr;
-    SingleTouchHandler* targeted = nullptr;
+    MultiTouchHandler* multi = nullptr;
+    SingleTouchHandler* single = nullptr;
     int priority = 0;
-    bool swallows = false;
+    bool keeps = false;
     unsigned long order = 0;
     bool removed = false;
     std::set<int> claimed;  // ids of the touches this single-touch handler claimed
@@ -33,52 +33,52 @@ void TouchRouter::addMultiTouchHandler(MultiTouchHandler* handler, int priority)
     if (!handler)
         return;
     Registration& r = m_registered[handler];
-    if (r.hasStandard)
+    if (r.hasMultiTouch)
         return;
     auto h = std::make_shared<Handler>();
     h->key = handler;
-    h->standard = handler;
+    h->multi = handler;
     h->priority = priority;
     h->order = ++m_addCounter;
-    r.standard = m_standard.emplace(OrderKey(priority, static_cast<long long>(h->order)), h).first;
-    r.hasStandard = true;
+    r.multi = m_multiTouch.emplace(OrderKey(priority, static_cast<long long>(h->order)), h).first;
+    r.hasMultiTouch = true;
 }
 
-void TouchRouter::addSingleTouchHandler(SingleTouchHandler* handler, int priority, bool swallows)
+void TouchRouter::addSingleTouchHandler(SingleTouchHandler* handler, int priority, bool keeps)
 {
     if (!handler)
         return;
     Registration& r = m_registered[handler];
-    if (r.hasTargeted)
+    if (r.hasSingleTouch)
         return;
     auto h = std::make_shared<Handler>();
     h->key = handler;
-    h->targeted = handler;
+    h->single = handler;
     h->priority = priority;
-    h->swallows = swallows;
+    h->keeps = keeps;
     h->order = ++m_addCounter;
-    r.targeted = m_targeted.emplace(OrderKey(priority, -static_cast<long long>(h->order)), h).first;
-    r.hasTargeted = true;
+    r.single = m_singleTouch.emplace(OrderKey(priority, -static_cast<long long>(h->order)), h).first;
+    r.hasSingleTouch = true;
 }
 
 // Drops one kind of registration of the handler; the handler, if a dispatch holds it,
 // is marked so that it is skipped.
-void TouchRouter::forget(const TouchHandler* handler, bool targeted)
+void TouchRouter::forget(const TouchHandler* handler, bool single)
 {
     auto found = m_registered.find(handler);
     if (found == m_registered.end())
         return;
     Registration& r = found->second;
-    if (targeted && r.hasTargeted) {
-        r.targeted->second->removed = true;
-        m_targeted.erase(r.targeted);
-        r.hasTargeted = false;
-    } else if (!targeted && r.hasStandard) {
-        r.standard->second->removed = true;
-        m_standard.erase(r.standard);
-        r.hasStandard = false;
+    if (single && r.hasSingleTouch) {
+        r.single->second->removed = true;
+        m_singleTouch.erase(r.single);
+        r.hasSingleTouch = false;
+    } else if (!single && r.hasMultiTouch) {
+        r.multi->second->removed = true;
+        m_multiTouch.erase(r.multi);
+        r.hasMultiTouch = false;
     }
-    if (!r.hasTargeted && !r.hasStandard)
+    if (!r.hasSingleTouch && !r.hasMultiTouch)
         m_registered.erase(found);
 }
 
@@ -92,12 +92,12 @@ void TouchRouter::removeHandler(TouchHandler* handler)
 
 void TouchRouter::removeAllHandlers()
 {
-    for (auto& entry : m_targeted)
+    for (auto& entry : m_singleTouch)
         entry.second->removed = true;
-    for (auto& entry : m_standard)
+    for (auto& entry : m_multiTouch)
         entry.second->removed = true;
-    m_targeted.clear();
-    m_standard.clear();
+    m_singleTouch.clear();
+    m_multiTouch.clear();
     m_registered.clear();
     for (auto& entry : m_touches)
         entry.second->releaseLater();
@@ -110,16 +110,16 @@ void TouchRouter::setPriority(int priority, TouchHandler* handler)
     if (found == m_registered.end())
         return;
     Registration r = found->second;
-    if (r.hasTargeted) {
-        HandlerPtr old = r.targeted->second;
+    if (r.hasSingleTouch) {
+        HandlerPtr old = r.single->second;
         forget(handler, true);
-        addSingleTouchHandler(old->targeted, priority, old->swallows);
-        m_registered[handler].targeted->second->claimed = old->claimed;
+        addSingleTouchHandler(old->single, priority, old->keeps);
+        m_registered[handler].single->second->claimed = old->claimed;
     }
-    if (r.hasStandard) {
-        HandlerPtr old = r.standard->second;
+    if (r.hasMultiTouch) {
+        HandlerPtr old = r.multi->second;
         forget(handler, false);
-        addMultiTouchHandler(old->standard, priority);
+        addMultiTouchHandler(old->multi, priority);
     }
 }
 
@@ -128,14 +128,14 @@ bool TouchRouter::isRegistered(const TouchHandler* handler) const
     return m_registered.count(handler) != 0;
 }
 
-std::size_t TouchRouter::targetedCount() const
+std::size_t TouchRouter::singleTouchHandlerCount() const
 {
-    return m_targeted.size();
+    return m_singleTouch.size();
 }
 
-std::size_t TouchRouter::standardCount() const
+std::size_t TouchRouter::multiTouchHandlerCount() const
 {
-    return m_standard.size();
+    return m_multiTouch.size();
 }
 
 Touch* TouchRouter::findTouch(int id) const
@@ -144,49 +144,49 @@ Touch* TouchRouter::findTouch(int id) const
     return it == m_touches.end() ? nullptr : it->second;
 }
 
-void TouchRouter::handleTouchBegan(int id, float x, float y)
+void TouchRouter::handleTouchDown(int id, float x, float y)
 {
     if (Touch* stale = findTouch(id)) {
         log("TouchRouter: touch %d began while still down; the old one is cancelled", id);
-        if (m_dispatchEvents)
+        if (m_routesTouches)
             dispatch(Phase::Cancelled, stale);
         finishTouch(id);
     }
-    if (!m_dispatchEvents)
+    if (!m_routesTouches)
         return;
-    const float height = Director::shared()->getWindowSize().height;
+    const float height = Theatre::shared()->getSurfaceSize().height;
     Touch* touch = new Touch(id, Vec2(x, y), height);
     m_touches[id] = touch;
     dispatch(Phase::Began, touch);
 }
 
-void TouchRouter::handleTouchMoved(int id, float x, float y)
+void TouchRouter::handleTouchMove(int id, float x, float y)
 {
     Touch* touch = findTouch(id);
-    if (!touch || !m_dispatchEvents)
+    if (!touch || !m_routesTouches)
         return;
     touch->moveTo(Vec2(x, y));
     dispatch(Phase::Moved, touch);
 }
 
-void TouchRouter::handleTouchEnded(int id, float x, float y)
+void TouchRouter::handleTouchUp(int id, float x, float y)
 {
     Touch* touch = findTouch(id);
     if (!touch)
         return;
     touch->moveTo(Vec2(x, y));
-    if (m_dispatchEvents)
+    if (m_routesTouches)
         dispatch(Phase::Ended, touch);
     finishTouch(id);
 }
 
-void TouchRouter::handleTouchCancelled(int id, float x, float y)
+void TouchRouter::handleTouchCancel(int id, float x, float y)
 {
     Touch* touch = findTouch(id);
     if (!touch)
         return;
     touch->moveTo(Vec2(x, y));
-    if (m_dispatchEvents)
+    if (m_routesTouches)
         dispatch(Phase::Cancelled, touch);
     finishTouch(id);
 }
@@ -198,7 +198,7 @@ void TouchRouter::finishTouch(int id)
         return;
     Touch* touch = it->second;
     m_touches.erase(it);
-    for (auto& entry : m_targeted)
+    for (auto& entry : m_singleTouch)
         entry.second->claimed.erase(id);
     touch->releaseLater();  // a handler may still hold it until the end of the step
 }
@@ -215,21 +215,21 @@ std::vector<TouchRouter::HandlerPtr> TouchRouter::snapshot(const HandlerList& li
 void TouchRouter::dispatch(Phase phase, Touch* touch)
 {
     touch->retain();
-    const bool swallowed = dispatchTargeted(phase, touch);
-    if (!swallowed)
-        dispatchStandard(phase, touch);
+    const bool kept = dispatchSingleTouch(phase, touch);
+    if (!kept)
+        dispatchMultiTouch(phase, touch);
     touch->release();
 }
 
-bool TouchRouter::dispatchTargeted(Phase phase, Touch* touch)
+bool TouchRouter::dispatchSingleTouch(Phase phase, Touch* touch)
 {
-    const std::vector<HandlerPtr> handlers = snapshot(m_targeted);
+    const std::vector<HandlerPtr> handlers = snapshot(m_singleTouch);
     const int id = touch->getId();
     for (const HandlerPtr& h : handlers) {
         if (h->removed)
             continue;
         if (phase == Phase::Began) {
-            const bool claimed = h->targeted->onTouchDown(touch);
+            const bool claimed = h->single->onTouchDown(touch);
             if (!claimed || h->removed)
                 continue;
             h->claimed.insert(id);
@@ -237,40 +237,40 @@ bool TouchRouter::dispatchTargeted(Phase phase, Touch* touch)
             if (!h->claimed.count(id))
                 continue;
             if (phase == Phase::Moved) {
-                h->targeted->onTouchMove(touch);
+                h->single->onTouchMove(touch);
             } else {
                 h->claimed.erase(id);
                 if (phase == Phase::Ended)
-                    h->targeted->onTouchUp(touch);
+                    h->single->onTouchUp(touch);
                 else
-                    h->targeted->onTouchCancel(touch);
+                    h->single->onTouchCancel(touch);
             }
         }
-        if (h->swallows)
+        if (h->keeps)
             return true;
     }
     return false;
 }
 
-void TouchRouter::dispatchStandard(Phase phase, Touch* touch)
+void TouchRouter::dispatchMultiTouch(Phase phase, Touch* touch)
 {
-    const std::vector<HandlerPtr> handlers = snapshot(m_standard);
+    const std::vector<HandlerPtr> handlers = snapshot(m_multiTouch);
     const std::vector<Touch*> touches{touch};
     for (const HandlerPtr& h : handlers) {
         if (h->removed)
             continue;
         switch (phase) {
             case Phase::Began:
-                h->standard->onTouchesDown(touches);
+                h->multi->onTouchesDown(touches);
                 break;
             case Phase::Moved:
-                h->standard->onTouchesMove(touches);
+                h->multi->onTouchesMove(touches);
                 break;
             case Phase::Ended:
-                h->standard->onTouchesUp(touches);
+                h->multi->onTouchesUp(touches);
                 break;
             case Phase::Cancelled:
-                h->standard->onTouchesCancel(touches);
+                h->multi->onTouchesCancel(touches);
                 break;
         }
     }

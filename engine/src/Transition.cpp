@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 
 namespace engine {
 
@@ -16,24 +16,24 @@ SceneTransition::SceneTransition() = default;
 
 SceneTransition::~SceneTransition()
 {
-    if (m_inScene)
-        m_inScene->release();
-    if (m_outScene)
-        m_outScene->release();
+    if (m_incomingScene)
+        m_incomingScene->release();
+    if (m_outgoingScene)
+        m_outgoingScene->release();
 }
 
 SceneTransition* SceneTransition::create(float duration, Scene* scene)
 {
     auto* transition = new SceneTransition();
-    return adoptOrDelete(transition, transition->initWithDuration(duration, scene));
+    return adoptOrDelete(transition, transition->init(duration, scene));
 }
 
-bool SceneTransition::initWithDuration(float duration, Scene* scene)
+bool SceneTransition::init(float duration, Scene* scene)
 {
     if (!scene || scene == this || !Scene::init())
         return false;
     scene->retain();
-    m_inScene = scene;
+    m_incomingScene = scene;
     m_duration = duration > 0 ? duration : 0;
     return true;
 }
@@ -54,9 +54,9 @@ void SceneTransition::start(Scene* outgoing)
 {
     if (outgoing)
         outgoing->retain();
-    if (m_outScene)
-        m_outScene->release();
-    m_outScene = outgoing;
+    if (m_outgoingScene)
+        m_outgoingScene->release();
+    m_outgoingScene = outgoing;
     m_elapsed = 0;
 }
 
@@ -67,44 +67,44 @@ void SceneTransition::advance(float dt)
 
 void SceneTransition::detachScenes()
 {
-    if (m_inScene)
-        m_inScene->releaseLater();
-    if (m_outScene)
-        m_outScene->releaseLater();
-    m_inScene = nullptr;
-    m_outScene = nullptr;
+    if (m_incomingScene)
+        m_incomingScene->releaseLater();
+    if (m_outgoingScene)
+        m_outgoingScene->releaseLater();
+    m_incomingScene = nullptr;
+    m_outgoingScene = nullptr;
 }
 
-void SceneTransition::onEnter()
+void SceneTransition::onEnterStage()
 {
-    Scene::onEnter();
-    if (m_inScene && !m_inScene->isRunning())
-        m_inScene->onEnter();
+    Scene::onEnterStage();
+    if (m_incomingScene && !m_incomingScene->isOnStage())
+        m_incomingScene->onEnterStage();
 }
 
 // Only reached with scenes attached when the transition is cut short (end, reset).
-void SceneTransition::onExit()
+void SceneTransition::onExitStage()
 {
-    if (m_inScene && m_inScene->isRunning())
-        m_inScene->onExit();
-    if (m_outScene && m_outScene->isRunning())
-        m_outScene->onExit();
-    Scene::onExit();
+    if (m_incomingScene && m_incomingScene->isOnStage())
+        m_incomingScene->onExitStage();
+    if (m_outgoingScene && m_outgoingScene->isOnStage())
+        m_outgoingScene->onExitStage();
+    Scene::onExitStage();
 }
 
 void SceneTransition::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
 {
-    if (m_outScene)
-        m_outScene->visit(renderer, parentToWorld, parentOpacity);
-    if (m_inScene)
-        m_inScene->visit(renderer, parentToWorld, parentOpacity);
+    if (m_outgoingScene)
+        m_outgoingScene->visit(renderer, parentToWorld, parentOpacity);
+    if (m_incomingScene)
+        m_incomingScene->visit(renderer, parentToWorld, parentOpacity);
 }
 
 FadeTransition* FadeTransition::create(float duration, Scene* scene, const Rgb& color)
 {
     auto* transition = new FadeTransition();
     transition->m_fadeColor = color;
-    return adoptOrDelete(transition, transition->initWithDuration(duration, scene));
+    return adoptOrDelete(transition, transition->init(duration, scene));
 }
 
 uint8_t FadeTransition::getQuadAlpha() const
@@ -116,13 +116,13 @@ uint8_t FadeTransition::getQuadAlpha() const
 
 void FadeTransition::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity)
 {
-    Scene* shown = getProgress() < 0.5f ? m_outScene : m_inScene;
+    Scene* shown = getProgress() < 0.5f ? m_outgoingScene : m_incomingScene;
     if (shown)
         shown->visit(renderer, parentToWorld, parentOpacity);
     const uint8_t alpha = getQuadAlpha();
     if (alpha == 0)
         return;
-    const Size win = Director::shared()->getWindowSize();
+    const Size win = Theatre::shared()->getSurfaceSize();
     const Vec2 corners[4] = {{0, 0}, {win.width, 0}, {0, win.height}, {win.width, win.height}};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = parentToWorld.apply(corners[i]);

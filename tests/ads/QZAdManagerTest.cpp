@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/QZAdManager.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/PluginManager.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "engine/platform/SettingsStore.h"
 #include "support/ServicesGame.h"
 
@@ -113,24 +113,24 @@ TEST_F(AdManager, WithTheSwitchOffStartOnlyLogsAndStopDoesNothing)
     EXPECT_TRUE(linesInOrder({"before m_is_ad_on:0", "before is_show:1", "after m_is_ad_on:1", "after is_show:1"}));
 }
 
-TEST_F(AdManager, StopHidesTheShownBannerAndUnschedulesTheRefresh)
+TEST_F(AdManager, StopHidesTheShownBannerAndStopsTheRefreshTimer)
 {
     QZAdManager* manager = QZAdManager::sharedManager();
     manager->startShowAds();
-    engine::Scheduler* scheduler = director()->getScheduler();
-    scheduler->schedule([manager](float dt) { manager->refresh_ad_platform(dt); }, manager, "refresh_ad_platform", 30,
-                        false);
+    engine::TimerRunner* timers = theatre()->getTimerRunner();
+    timers->startTimer([manager](float dt) { manager->refresh_ad_platform(dt); }, manager, "refresh_ad_platform", 30,
+                       false);
     clearSpies();
     manager->stopShowAds();
     EXPECT_EQ(lineCount("[AdsGDT] hideAds 0"), 1);
     EXPECT_FALSE(manager->m_isShowing);
-    EXPECT_FALSE(scheduler->isScheduled("refresh_ad_platform", manager));
+    EXPECT_FALSE(timers->hasTimer("refresh_ad_platform", manager));
 }
 
 TEST_F(AdManager, WithoutPluginsTheRotationOnlyLogsAndStillMovesOn)
 {
     PluginFolder empty;
-    engine::PluginManager::shared()->setSearchPaths({empty.path()});
+    engine::PluginManager::shared()->setSearchFolders({empty.path()});
     QZAdManager* manager = nextRun();
     clearSpies();
     manager->startShowAds();

@@ -21,7 +21,7 @@ protected:
         useBase("http://127.0.0.1:" + std::to_string(m_server.port()));
         // Short limits so that a silent server fails quickly; the setting sets its own
         // connect limit, the whole-request limit is the client's.
-        engine::HttpClient::shared()->setTimeoutForRead(1);
+        engine::HttpClient::shared()->setTotalTimeout(1);
     }
     void useBase(const std::string& base) { useConfig("{\"AdSettingBaseUrl\": \"" + base + "\"}"); }
     // Asks, then steps until the response was handled (or 10 s passed).
@@ -49,7 +49,7 @@ TEST_F(AdSetting, TheRequestGoesToTheConfiguredBaseAddress)
                               "## RESPONSE: SHOW AD ##", "ADS m_is_show_ad:0"}));
     ASSERT_EQ(m_server.requests().size(), 1u);
     EXPECT_EQ(m_server.requests()[0], "GET /ad_setting_json HTTP/1.1");
-    EXPECT_EQ(engine::HttpClient::shared()->getTimeoutForConnect(), 30);
+    EXPECT_EQ(engine::HttpClient::shared()->getConnectTimeout(), 30);
     EXPECT_FALSE(QZAdSetting::sharedSetting()->m_is_show_ad);
 }
 
@@ -136,15 +136,23 @@ TEST_F(AdSetting, FailuresAreLoggedAndLeaveTheFlag)
     }
 }
 
-// An address with credentials is logged without them.
+// An address with credentials is logged without them, with a scheme or without one
+// (scheme-relative, as a configuration may hold it): no line of the run holds them, the
+// request's outcome included.
 TEST_F(AdSetting, NoLogLineShowsCredentialsOfTheAddress)
 {
-    m_server.answer(200, "{\"ob_74pb\": 0, \"v\": 2}");
-    useBase("http://player:s3cr3t-pw@127.0.0.1:" + std::to_string(m_server.port()));
-    askAndWait();
-    EXPECT_EQ(lineCount("req_url:http://***@127.0.0.1:" + std::to_string(m_server.port()) + "/ad_setting_json"), 1);
-    EXPECT_EQ(lineCount("s3cr3t-pw"), 0);
-    EXPECT_EQ(lineCount("player:"), 0);
+    const std::string port = std::to_string(m_server.port());
+    for (const std::string scheme : {"http:", ""}) {
+        SCOPED_TRACE(scheme);
+        logLines.clear();
+        m_server.answer(200, "{\"ob_74pb\": 0, \"v\": 2}");
+        useBase(scheme + "//player:s3cr3t-pw@127.0.0.1:" + port);
+        askAndWait();
+        EXPECT_EQ(lineCount("req_url:" + scheme + "//***@127.0.0.1:" + port + "/ad_setting_json"), 1);
+        EXPECT_EQ(lineCount("-------- RESPONSE 23-------"), 1);
+        EXPECT_EQ(lineCount("s3cr3t-pw"), 0);
+        EXPECT_EQ(lineCount("player"), 0);
+    }
 }
 
 TEST(HttpAddressForLog, MasksOnlyTheCredentials)
@@ -159,6 +167,22 @@ TEST(HttpAddressForLog, MasksOnlyTheCredentials)
         {"http://host/path@x", "http://host/path@x"},
         {"u:p@host", "***@host"},
         {"", ""},
+        // Scheme-relative, and the other forms lenient parsers take.
+        {"//user:password@host/a", "//***@host/a"},
+        {"//host/a@b", "//host/a@b"},
+        {"///u:p@host/", "///***@host/"},
+        {"  //u:p@host", "  //***@host"},
+        {"HTTP://u:p@host/", "HTTP://***@host/"},
+        {"http:/u:p@host/", "http:/***@host/"},
+        {"http:///u:p@host/", "http:///***@host/"},
+        {"http:\\\\u:p@host\\x", "http:\\\\***@host\\x"},
+        {"http://u:p\\w@host/", "http://***@host/"},
+        {"http:u:p@host/", "***@host/"},
+        {"git+ssh://u@host", "git+ssh://***@host"},
+        {"http://u:p@host?q=1@2", "http://***@host?q=1@2"},
+        {"http://u:p@host#f@g", "http://***@host#f@g"},
+        {"http://@host", "http://***@host"},
+        {"http://host:80", "http://host:80"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(engine::HttpClient::urlForLog(c.url), c.logged) << c.url;

@@ -13,7 +13,7 @@
 #include "daily/DailyRecord.h"
 #include "daily/DralCalendarPage.h"
 #include "daily/DralDailyBadge.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
@@ -92,7 +92,7 @@ TEST_P(DailyPagesTest, TheMenuLeadsToTodaysPuzzleAndTheStreakGrowsWithItsPass)
     ASSERT_NE(badge->getCalendarButton(), nullptr);
     EXPECT_EQ(windowPosition(badge->getCalendarButton()), wide ? Vec2(666, 1226) : Vec2(592, 1088));
     ASSERT_NE(badge->getStreakLabel(), nullptr);
-    EXPECT_EQ(badge->getStreakLabel()->getString(), "连续 0 天");
+    EXPECT_EQ(badge->getStreakLabel()->getText(), "连续 0 天");
     EXPECT_NEAR(badge->getStreakLabel()->getPosition().x, wide ? 486 : 432, 0.01);
 
     clearSpies();
@@ -102,13 +102,13 @@ TEST_P(DailyPagesTest, TheMenuLeadsToTodaysPuzzleAndTheStreakGrowsWithItsPass)
     DralGamePage* page = find<DralGamePage>();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getLevelLabel(), nullptr);
-    EXPECT_EQ(page->getLevelLabel()->getString(), "每日一题 2025年3月4日");
+    EXPECT_EQ(page->getLevelLabel()->getText(), "每日一题 2025年3月4日");
     EXPECT_GT(page->getDotViews().size(), 3u);
     passThePage(page);
     DralPassPage* pass = find<DralPassPage>();
     ASSERT_NE(pass, nullptr);
     ASSERT_NE(pass->getCompleteLabel(), nullptr);
-    EXPECT_EQ(pass->getCompleteLabel()->getString(), "连续 1 天");
+    EXPECT_EQ(pass->getCompleteLabel()->getText(), "连续 1 天");
     EXPECT_EQ(pass->getMenu()->getChildren().size(), 2u) << "no next level";
     EXPECT_TRUE(DailyRecord::sharedRecord()->markOf(date("2025-03-04")).onTime);
     EXPECT_TRUE(DailyRecord::sharedRecord()->markOf(date("2025-03-04")).noHint);
@@ -116,14 +116,14 @@ TEST_P(DailyPagesTest, TheMenuLeadsToTodaysPuzzleAndTheStreakGrowsWithItsPass)
     pass->main_page_toggled(nullptr);
     advance(1.0f);
     ASSERT_EQ(find<DralDailyBadge>(), badge);
-    EXPECT_EQ(badge->getStreakLabel()->getString(), "连续 1 天");
+    EXPECT_EQ(badge->getStreakLabel()->getText(), "连续 1 天");
     // The next day the streak still stands before its puzzle is played.
     DailyDate::fixToday(date("2025-03-05"));
     badge->refresh();
-    EXPECT_EQ(badge->getStreakLabel()->getString(), "连续 1 天");
+    EXPECT_EQ(badge->getStreakLabel()->getText(), "连续 1 天");
     DailyDate::fixToday(date("2025-03-06"));
     badge->refresh();
-    EXPECT_EQ(badge->getStreakLabel()->getString(), "连续 0 天");
+    EXPECT_EQ(badge->getStreakLabel()->getText(), "连续 0 天");
 }
 
 TEST_P(DailyPagesTest, TheCalendarShowsTheMonthAndPlaysEveryDayUpToToday)
@@ -134,8 +134,8 @@ TEST_P(DailyPagesTest, TheCalendarShowsTheMonthAndPlaysEveryDayUpToToday)
     auto* page = find<DralCalendarPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->shownYear() * 100 + page->shownMonth(), 202503);
-    EXPECT_EQ(page->getTitle()->getString(), "2025年3月");
-    EXPECT_EQ(page->getStreakLabel()->getString(), "连续 2 天");
+    EXPECT_EQ(page->getTitle()->getText(), "2025年3月");
+    EXPECT_EQ(page->getStreakLabel()->getText(), "连续 2 天");
     ASSERT_EQ(page->shownDays().size(), 31u);
     // Weeks from Monday: the 1st is a Saturday, in the sixth column of the first week.
     const float cell = GetParam() == 720 ? 96 : 85;
@@ -158,21 +158,21 @@ TEST_P(DailyPagesTest, TheCalendarShowsTheMonthAndPlaysEveryDayUpToToday)
     advance(1.0f);
     DralGamePage* game = find<DralGamePage>();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->getLevelLabel()->getString(), "每日一题 2025年3月1日");
+    EXPECT_EQ(game->getLevelLabel()->getText(), "每日一题 2025年3月1日");
     passThePage(game);
     ASSERT_NE(find<DralPassPage>(), nullptr);
-    EXPECT_EQ(find<DralPassPage>()->getCompleteLabel()->getString(), "已记入日历");
+    EXPECT_EQ(find<DralPassPage>()->getCompleteLabel()->getText(), "已记入日历");
     find<DralPassPage>()->main_page_toggled(nullptr);
     advance(1.0f);
     ASSERT_EQ(find<DralCalendarPage>(), page);
     EXPECT_EQ(page->shownDays()[0].state, DailyCalendar::State::PassedNoHint) << "marked when back";
-    EXPECT_EQ(page->getStreakLabel()->getString(), "连续 2 天") << "a late pass mends no streak";
+    EXPECT_EQ(page->getStreakLabel()->getText(), "连续 2 天") << "a late pass mends no streak";
 
     // A swipe to the right shows February, to the left March again, and no further.
     const float y = float(height()) * 0.8f;
     drag(100, y, 100 + cell * 2, y, 8);
     EXPECT_EQ(page->shownYear() * 100 + page->shownMonth(), 202502);
-    EXPECT_EQ(page->getTitle()->getString(), "2025年2月");
+    EXPECT_EQ(page->getTitle()->getText(), "2025年2月");
     EXPECT_EQ(page->shownDays().size(), 28u);
     drag(100 + cell * 2, y, 100, y, 8);
     drag(100 + cell * 2, y, 100, y, 8);

@@ -16,7 +16,6 @@
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
-#include "engine/platform/SettingsStore.h"
 #include "services/GameSingletons.h"
 #include "support/HeadlessGame.h"
 
@@ -106,8 +105,6 @@ TEST_F(DailyRecordTest, TheStreakCountsDaysPassedOnTheirDayWhereverMonthsAndYear
         for (const Pass& p : c.passes)
             EXPECT_TRUE(record()->recordPass(date(p.day), false, p.onTime, {0, 1}));
         EXPECT_EQ(record()->streak(date(c.today)), c.streak);
-        // The menu's figure before the copy is read says the same.
-        EXPECT_EQ(DailyRecord::cachedStreak(date(c.today)), c.streak);
         restart();
         EXPECT_EQ(record()->streak(date(c.today)), c.streak) << "read from the file";
     }

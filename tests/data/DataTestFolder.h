@@ -1,6 +1,6 @@
 #pragma once
 // Fixture for the level-data tests: a fresh temporary folder that is both the
-// writable folder and the only resource search path ("package"), a capture of the
+// data folder and the only resource search folder ("package"), a capture of the
 // engine log, fresh database and manager singletons, and helpers that build real
 // SQLite files with the game's schema.
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ protected:
         std::filesystem::create_directories(m_package);
         std::filesystem::create_directories(m_data);
         engine::FileDescription files;
-        files.searchPaths = {m_package};
-        files.writablePath = m_data;
+        files.searchFolders = {m_package};
+        files.dataFolder = m_data;
         engine::FileAccess::shared()->describe(files);
         m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
         engine::setLogToStderr(false);
@@ -88,7 +88,7 @@ protected:
 
     // A player's copy of one category (catid 1, progress 1) of `count` levels, ids 10
     // and up, each one line between two dots, loaded by the level manager (its
-    // printout swallowed).
+    // printout kept).
     void loadClassicOfTwoDotLevels(int count)
     {
         const char* const twoDots =

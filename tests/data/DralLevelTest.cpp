@@ -219,6 +219,8 @@ TEST_F(LevelJsonTest, ParserFailuresAndLibraryThrowsAreFailedParses)
     std::string why;
     EXPECT_FALSE(DralJson::parse(std::string(101, '[') + std::string(101, ']'), root, &why));
     EXPECT_NE(why.find("nested deeper than 100"), std::string::npos) << why;
+    EXPECT_FALSE(DralJson::parse("/* \" */" + std::string(10000, '['), root, &why)) << "a comment hides no depth";
+    EXPECT_NE(why.find("nested deeper than 100"), std::string::npos) << why;
     EXPECT_TRUE(DralJson::parse(std::string(100, '[') + std::string(100, ']'), root, &why)) << why;
 }
 

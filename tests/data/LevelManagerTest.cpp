@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DataTestFolder.h"
@@ -132,6 +134,79 @@ TEST_F(LevelManagerTest, BrokenLevelJsonGivesALevelWithoutGeometry)
     EXPECT_FALSE(loggedContaining("level 14: level JSON does not parse")) << "a NULL text is no parse failure";
     EXPECT_TRUE(loggedContaining("level 14: no level JSON (NULL), no figure"));
 }
+
+// A line no stroke can trace (to its own dot, or joining two dots a line before it
+// joins) makes the figure one the game could never pass: the loader refuses it, in the
+// game's own form and in any other the JSON library reads, and names the line.
+struct UntraceableCase {
+    const char* name;
+    std::string lines;  // the linemap's records, between the brackets
+    const char* line;   // what the log says; "" for a figure that loads
+};
+
+void PrintTo(const UntraceableCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string lineRecord(int id, int d1, int d2, bool dash = false)
+{
+    return "{\"d1\":" + std::to_string(d1) + ",\"d2\":" + std::to_string(d2) +
+           ",\"dash\":" + (dash ? "true" : "false") + ",\"dir\":false,\"id\":" + std::to_string(id) + "}";
+}
+
+class UntraceableFigureTest : public DataTestFolder,
+                              public ::testing::WithParamInterface<std::tuple<UntraceableCase, const char*>> {};
+
+TEST_P(UntraceableFigureTest, IsRefusedAtLoadWithALineNamingIt)
+{
+    const UntraceableCase& c = std::get<0>(GetParam());
+    const std::string lead = std::get<1>(GetParam());
+    const std::string dots =
+        "{\"id\":0,\"x\":100,\"y\":100},{\"id\":1,\"x\":300,\"y\":100},"
+        "{\"id\":2,\"x\":200,\"y\":300}";
+    makePlayerDb("insert into dralcat values(1,'classic',1);" +
+                 levelRow(31, 1, 1,
+                          "'" + lead + "{\"dotmap\":[" + dots + "],\"linemap\":[" + c.lines +
+                              "],\"max_dot_index\":3,\"max_line_index\":6}'"));
+    CaptureStdout();
+    LevelManager::sharedManager()->initial();
+    GetCapturedStdout();
+    DralLevel* level = LevelManager::sharedManager()->getLevelWithID(31);
+    ASSERT_NE(level, nullptr);
+    if (*c.line) {
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_TRUE(level->figureRefused);
+        EXPECT_TRUE(level->dotmap.empty());
+        EXPECT_TRUE(level->linemap.empty());
+    } else {
+        EXPECT_FALSE(loggedContaining("no figure"));
+        EXPECT_FALSE(level->figureRefused);
+        EXPECT_EQ(level->linemap.size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UntraceableFigureTest,
+    ::testing::Combine(
+        ::testing::Values(
+            UntraceableCase{"ToItsOwnDot", lineRecord(0, 0, 1) + "," + lineRecord(1, 1, 2) + "," + lineRecord(4, 2, 2),
+                            "level 31: line 4 joins dot 2 to itself, no figure"},
+            UntraceableCase{"OnlyLineToItsOwnDot", lineRecord(0, 1, 1),
+                            "level 31: line 0 joins dot 1 to itself, no figure"},
+            UntraceableCase{"TwoBetweenTheSameDots",
+                            lineRecord(0, 0, 1) + "," + lineRecord(1, 1, 2) + "," + lineRecord(2, 0, 1),
+                            "level 31: line 2 joins dots 0 and 1, as line 0 does; no figure"},
+            UntraceableCase{"TheSameDotsTheOtherWayRound", lineRecord(3, 0, 1) + "," + lineRecord(5, 1, 0, true),
+                            "level 31: line 5 joins dots 1 and 0, as line 3 does; no figure"},
+            UntraceableCase{"ATriangleWithADashedSide",
+                            lineRecord(0, 0, 1) + "," + lineRecord(1, 1, 2, true) + "," + lineRecord(2, 2, 0), ""}),
+        // The game's own form (its quick reader), and one with a comment in front, which
+        // only the JSON library reads.
+        ::testing::Values("", "/* drawn by hand */ ")),
+    [](const ::testing::TestParamInfo<std::tuple<UntraceableCase, const char*>>& info) {
+        return std::string(std::get<0>(info.param).name) + (*std::get<1>(info.param) ? "ThroughTheLibrary" : "");
+    });
 
 TEST_F(LevelManagerTest, LookupsOutsideTheListsGiveNullOrFalse)
 {
@@ -314,16 +389,24 @@ TEST(LevelManagerRowsTest, NullAndOddColumnsReadAsZeroOrEmpty)
     LevelManager::resetSharedForTesting();
 }
 
-// A figure of `dots` dots on a row and `lines` lines between the first two, as the
-// row callback gets it.
+// A figure of `dots` dots on a row and `lines` lines, each between two dots no line
+// before it joins while there are such pairs (0-1, 0-2, ..., 1-2, ...), as the row
+// callback gets it.
 std::string bigFigure(int dots, int lines)
 {
     std::string text = "{\"dotmap\":[";
     for (int i = 0; i < dots; ++i)
         text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"x\":" + std::to_string(i % 600) + ",\"y\":9}";
     text += "],\"linemap\":[";
-    for (int i = 0; i < lines; ++i)
-        text += (i ? ",{\"d1\":0,\"d2\":1,\"id\":" : "{\"d1\":0,\"d2\":1,\"id\":") + std::to_string(i) + "}";
+    int a = 0, b = 1;
+    for (int i = 0; i < lines; ++i) {
+        text += std::string(i ? "," : "") + "{\"d1\":" + std::to_string(a) + ",\"d2\":" + std::to_string(b) +
+                ",\"id\":" + std::to_string(i) + "}";
+        if (++b >= dots) {
+            a = a + 2 < dots ? a + 1 : 0;
+            b = a + 1;
+        }
+    }
     return text + "],\"max_dot_index\":" + std::to_string(dots) + ",\"max_line_index\":" + std::to_string(lines) + "}";
 }
 

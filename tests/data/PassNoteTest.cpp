@@ -49,9 +49,24 @@ TEST_F(PassNoteTest, TextNamesCategoryLevelAndStroke)
     EXPECT_EQ(PassNote::text(4, 1000001, {}), "pass 4 1000001");
 
     std::vector<std::string> kept;
-    engine::DataSync::setNoteHandler([&kept](const std::string& note) { kept.push_back(note); });
-    PassNote::keep(1, 12, {1, 0});
+    engine::DataSync::NoteKept answer;
+    engine::DataSync::setNoteHandler([&](const std::string& note, engine::DataSync::NoteKept whenKept) {
+        kept.push_back(note);
+        answer = std::move(whenKept);
+    });
+    int answered = 0;
+    PassNote::keep(1, 12, {1, 0}, [&answered](bool safe) { answered += safe ? 1 : 100; });
     EXPECT_EQ(kept, (std::vector<std::string>{"pass 1 12 1,0"}));
+    EXPECT_EQ(answered, 0) << "the host answers when it holds the note, not before";
+    ASSERT_TRUE(answer);
+    answer(true);
+    EXPECT_EQ(answered, 1);
+
+    // Without a host that keeps notes the answer is at once: the writes are the files.
+    engine::DataSync::setNoteHandler(nullptr);
+    PassNote::keep(1, 12, {1, 0}, [&answered](bool safe) { answered += safe ? 1 : 100; });
+    EXPECT_EQ(answered, 2);
+    PassNote::keep(1, 12, {1, 0});  // no answer asked for
 }
 
 TEST_F(PassNoteTest, ReplayRecordsThePassAsAPassDoes)

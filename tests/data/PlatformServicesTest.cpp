@@ -1,5 +1,5 @@
-// The engine's non-graphical services: log sinks, file lookup and the writable
-// folder, the settings store on disk, and the language from the locale.
+// The engine's non-graphical services: log sinks, file lookup and the data folder,
+// the settings store on disk, and the language from the locale.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -76,7 +76,7 @@ TEST(LogTest, LinesReachEverySinkUntilRemoved)
 
 class FileAccessTest : public DataTestFolder {};
 
-TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
+TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchFoldersInOrder)
 {
     FileAccess* files = FileAccess::shared();
     const std::string second = m_root + "/second";
@@ -84,7 +84,7 @@ TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
     writeFile(m_package + "/both.txt", "first");
     writeFile(second + "/both.txt", "second");
     writeFile(second + "/a/only.txt", std::string("x\0y", 3));
-    files->addSearchPath(second + "/");
+    files->addSearchFolder(second + "/");
 
     EXPECT_EQ(files->fullPathOf("both.txt"), m_package + "/both.txt");
     EXPECT_EQ(files->fullPathOf("a/only.txt"), second + "/a/only.txt");
@@ -93,7 +93,7 @@ TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
     EXPECT_EQ(files->fullPathOf(second + "/both.txt"), second + "/both.txt");
     EXPECT_EQ(files->fullPathOf(second + "/none.txt"), "");
 
-    files->addSearchPath(second, true);
+    files->addSearchFolder(second, true);
     EXPECT_EQ(files->fullPathOf("both.txt"), second + "/both.txt");
 
     std::string bytes = "junk";
@@ -104,7 +104,7 @@ TEST_F(FileAccessTest, PackagedFilesAreFoundAlongTheSearchPathsInOrder)
     EXPECT_EQ(files->readText(m_package + "/both.txt"), "first");
 }
 
-TEST_F(FileAccessTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
+TEST_F(FileAccessTest, DataFolderOverridesAndIsCreatedOnFirstUse)
 {
     FileAccess* files = FileAccess::shared();
     EnvGuard env;
@@ -113,27 +113,27 @@ TEST_F(FileAccessTest, WritableFolderOverridesAndIsCreatedOnFirstUse)
     env.set("HOME", (m_root + "/home").c_str());
     FileDescription description;
     description.applicationName = "puzzlebox";
-    description.writablePathVariable = "PUZZLEBOX_DATA";
-    description.searchPaths = {m_package};
+    description.dataFolderVariable = "PUZZLEBOX_DATA";
+    description.searchFolders = {m_package};
     files->describe(description);
     EXPECT_EQ(files->getApplicationName(), "puzzlebox");
-    EXPECT_EQ(files->getWritablePath(), m_root + "/xdg/puzzlebox/");
+    EXPECT_EQ(files->getDataFolder(), m_root + "/xdg/puzzlebox/");
     EXPECT_TRUE(fs::is_directory(m_root + "/xdg/puzzlebox"));
 
     env.set("XDG_DATA_HOME", "");
-    EXPECT_EQ(files->getWritablePath(), m_root + "/home/.local/share/puzzlebox/") << "an empty variable is unset";
+    EXPECT_EQ(files->getDataFolder(), m_root + "/home/.local/share/puzzlebox/") << "an empty variable is unset";
 
     env.set("PUZZLEBOX_DATA", (m_root + "/env/deep").c_str());
-    EXPECT_EQ(files->getWritablePath(), m_root + "/env/deep/");
+    EXPECT_EQ(files->getDataFolder(), m_root + "/env/deep/");
     EXPECT_TRUE(fs::is_directory(m_root + "/env/deep"));
 
-    files->setWritablePath(m_root + "/flag");
-    EXPECT_EQ(files->getWritablePath(), m_root + "/flag/") << "the host's flag wins";
+    files->setDataFolder(m_root + "/flag");
+    EXPECT_EQ(files->getDataFolder(), m_root + "/flag/") << "the host's flag wins";
     EXPECT_TRUE(fs::is_directory(m_root + "/flag"));
 
-    description.writablePath = m_root + "/described";
+    description.dataFolder = m_root + "/described";
     files->describe(description);
-    EXPECT_EQ(files->getWritablePath(), m_root + "/described/") << "a described folder is the flag";
+    EXPECT_EQ(files->getDataFolder(), m_root + "/described/") << "a described folder is the flag";
 }
 
 TEST_F(FileAccessTest, AnUndescribedApplicationGetsTheEnginesDefaults)
@@ -144,8 +144,8 @@ TEST_F(FileAccessTest, AnUndescribedApplicationGetsTheEnginesDefaults)
     env.set("ONESTROKE_DATA_DIR", (m_root + "/not-the-engines").c_str());
     files->describe(FileDescription());
     EXPECT_EQ(files->getApplicationName(), "app");
-    EXPECT_EQ(files->getSearchPaths(), std::vector<std::string>{"Resources"});
-    EXPECT_EQ(files->getWritablePath(), m_root + "/xdg/app/") << "no variable of any game is read";
+    EXPECT_EQ(files->getSearchFolders(), std::vector<std::string>{"Resources"});
+    EXPECT_EQ(files->getDataFolder(), m_root + "/xdg/app/") << "no variable of any game is read";
 }
 
 class SettingsStoreTest : public DataTestFolder {
@@ -195,10 +195,21 @@ TEST_F(SettingsStoreTest, AnEarlierReleasesFileIsTakenOverAndANewerOneWins)
     EXPECT_EQ(readFile(m_data + "settings.json"), stored);
     EXPECT_FALSE(fs::exists(earlier));
 
-    // Once the new file exists, an earlier one left beside it is not read.
-    writeFile(earlier, "{\"strings\":{\"HLQ_KEY_IS_MUSIC_ON\":\"on\"}}\n");
+    EXPECT_TRUE(logged("settings: " + earlier + " renamed to " + m_data + "settings.json"));
+
+    // Once the new file exists, an earlier one left beside it is not read, and the log
+    // says which one is; a save leaves the earlier one as it is.
+    const std::string older = "{\"strings\":{\"HLQ_KEY_IS_MUSIC_ON\":\"on\"}}\n";
+    writeFile(earlier, older);
+    m_log.clear();
     SettingsStore::reset();
     EXPECT_EQ(SettingsStore::shared()->getTextSetting("HLQ_KEY_IS_MUSIC_ON"), "off");
+    EXPECT_TRUE(logged("settings: both " + m_data + "settings.json and " + earlier + " are there: reading " + m_data +
+                       "settings.json; " + earlier + " (an earlier release's file) is left unread and untouched"));
+    SettingsStore::shared()->setNumberSetting("QZAD_NUMBER_KEY", 3);
+    ASSERT_TRUE(SettingsStore::shared()->flush());
+    EXPECT_EQ(readFile(earlier), older);
+    EXPECT_NE(readFile(m_data + "settings.json").find("\"QZAD_NUMBER_KEY\" : 3"), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
@@ -223,13 +234,16 @@ TEST_F(SettingsStoreTest, GarbledOrTruncatedFileGivesAnEmptyStoreAndALogLine)
         EXPECT_EQ(SettingsStore::shared()->getNumberSetting("n", -1), -1);
         EXPECT_TRUE(loggedContaining("settings.json")) << "the log names the file";
     }
-    // The deep one is refused before the JSON library, which would throw where nothing
-    // catches (the browser build).
-    writeFile(m_data + "settings.json", std::string(5000, '['));
-    m_log.clear();
-    SettingsStore::reset();
-    EXPECT_EQ(SettingsStore::shared()->getTextSetting("k", "<none>"), "<none>");
-    EXPECT_TRUE(loggedContaining("nested deeper than 100 levels"));
+    // The deep ones are refused before the JSON library, which would throw where nothing
+    // catches (the browser build); a comment holding a quote does not hide the depth.
+    for (const std::string& deep : {std::string(5000, '['), "// \"\n" + std::string(10000, '[')}) {
+        SCOPED_TRACE(deep.substr(0, 8));
+        writeFile(m_data + "settings.json", deep);
+        m_log.clear();
+        SettingsStore::reset();
+        EXPECT_EQ(SettingsStore::shared()->getTextSetting("k", "<none>"), "<none>");
+        EXPECT_TRUE(loggedContaining("nested deeper than 100 levels"));
+    }
     // The store still works and replaces the broken file.
     SettingsStore::shared()->setTextSetting("k", "again");
     ASSERT_TRUE(SettingsStore::shared()->flush());
@@ -336,16 +350,16 @@ TEST(LanguageTest, LocaleVariablesInOrderAndTheOverride)
         const char* all;
         const char* messages;
         const char* lang;
-        engine::LanguageType expected;
+        engine::Language expected;
     } cases[] = {
-        {nullptr, nullptr, "zh_CN.UTF-8", engine::LanguageType::Chinese},
-        {nullptr, nullptr, "en_GB.UTF-8", engine::LanguageType::English},
-        {nullptr, nullptr, "de_DE.UTF-8", engine::LanguageType::Other},
-        {nullptr, nullptr, "C.UTF-8", engine::LanguageType::English},
-        {nullptr, nullptr, nullptr, engine::LanguageType::English},
-        {nullptr, "zh_TW", "en_US", engine::LanguageType::Chinese},
-        {"fr_FR", "zh_TW", "en_US", engine::LanguageType::Other},
-        {"", "", "zh_HK", engine::LanguageType::Chinese},  // empty values do not count
+        {nullptr, nullptr, "zh_CN.UTF-8", engine::Language::Chinese},
+        {nullptr, nullptr, "en_GB.UTF-8", engine::Language::English},
+        {nullptr, nullptr, "de_DE.UTF-8", engine::Language::Other},
+        {nullptr, nullptr, "C.UTF-8", engine::Language::English},
+        {nullptr, nullptr, nullptr, engine::Language::English},
+        {nullptr, "zh_TW", "en_US", engine::Language::Chinese},
+        {"fr_FR", "zh_TW", "en_US", engine::Language::Other},
+        {"", "", "zh_HK", engine::Language::Chinese},  // empty values do not count
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.all ? c.all : "-") + "/" + (c.messages ? c.messages : "-") + "/" +
@@ -353,16 +367,16 @@ TEST(LanguageTest, LocaleVariablesInOrderAndTheOverride)
         env.set("LC_ALL", c.all);
         env.set("LC_MESSAGES", c.messages);
         env.set("LANG", c.lang);
-        EXPECT_EQ(engine::getCurrentLanguage(), c.expected);
+        EXPECT_EQ(engine::getDeviceLanguage(), c.expected);
     }
     env.set("LC_ALL", "zh_CN");
     engine::setLanguageOverride("en");
-    EXPECT_EQ(engine::getCurrentLanguage(), engine::LanguageType::English);
+    EXPECT_EQ(engine::getDeviceLanguage(), engine::Language::English);
     engine::setLanguageOverride("zh");
     env.set("LC_ALL", "en_US");
-    EXPECT_EQ(engine::getCurrentLanguage(), engine::LanguageType::Chinese);
+    EXPECT_EQ(engine::getDeviceLanguage(), engine::Language::Chinese);
     engine::setLanguageOverride("xx");
-    EXPECT_EQ(engine::getCurrentLanguage(), engine::LanguageType::English) << "any other code clears it";
+    EXPECT_EQ(engine::getDeviceLanguage(), engine::Language::English) << "any other code clears it";
     engine::clearLanguageOverride();
 }
 

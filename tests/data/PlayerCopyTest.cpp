@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "DataTestFolder.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
+#include "data/TablePageKeys.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -423,25 +426,38 @@ TEST_F(PlayerCopyTest, CarriedPassesOpenTheLevelsAfterThem)
 }
 
 // A kill between writing a first copy's (or a settings save's) temporary file and
-// renaming it leaves the file behind; the next start removes it.
+// renaming it leaves the file behind, and a kill during a repair the files it builds
+// beside the copy; the next start removes them, and nothing of another name.
 TEST_F(PlayerCopyTest, TemporaryFilesAKillLeftAreRemovedAtTheNextStart)
 {
     makePackage(olderPack());
     const std::string settings = engine::SettingsStore::shared()->filePath();
     const std::vector<std::string> leftovers = {playerDb() + ".tmp-a1B2c3", settings + ".tmp-Zz9Yy8"};
-    const std::vector<std::string> kept = {playerDb() + ".tmp-not-ours", m_data + "other.tmp-a1B2c3"};
+    // A repair's half-built copy, the journal of its transaction, a half-written copy
+    // for the record.
+    const std::vector<std::string> repairLeftovers = {
+        playerDb() + ".repair-Q1w2E3", playerDb() + ".repair-Q1w2E3-journal", playerDb() + ".repair-zzzzzz"};
+    const std::vector<std::string> kept = {playerDb() + ".tmp-not-ours", m_data + "other.tmp-a1B2c3",
+                                           playerDb() + ".repair-toolong1", playerDb() + ".repair-Q1w2E3-other",
+                                           m_data + "other.repair-Q1w2E3"};
     for (const std::string& path : leftovers)
+        writeFile(path, "half a file");
+    for (const std::string& path : repairLeftovers)
         writeFile(path, "half a file");
     for (const std::string& path : kept)
         writeFile(path, "someone else's");
 
-    openShared();
+    const std::string out = openShared();
     engine::SettingsStore::reset();
     engine::SettingsStore::shared()->getNumberSetting("any");
 
     for (const std::string& path : leftovers) {
         EXPECT_FALSE(std::filesystem::exists(path)) << path;
         EXPECT_TRUE(logged("removed " + path + ", left by an interrupted save"));
+    }
+    for (const std::string& path : repairLeftovers) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        EXPECT_NE(out.find("removed " + path + ", left by an interrupted repair\n"), std::string::npos) << out;
     }
     for (const std::string& path : kept)
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
@@ -494,4 +510,259 @@ TEST_F(PlayerCopyTest, DaysOfThePuzzleOfTheDaySurviveTheMergeAndTheRepair)
     EXPECT_NE(out.find("kept aside"), std::string::npos) << out;
     EXPECT_NE(out.find("2 days of the puzzle of the day"), std::string::npos) << out;
     EXPECT_EQ(queryValue(days), "20250301:11[{\"id\":0}] 20250302:00-");
+}
+
+namespace {
+
+// A small player's copy in which a damaged page can fall anywhere: levels of one page
+// each, levels whose figure runs over several pages, small ones many to a page; passes
+// with answers, progress, levels made in design mode, levels passed without a hint.
+const std::vector<int> kSmallPackIds = {1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  11,  12,  13,  14,  15,
+                                        16, 17, 18, 19, 20, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
+const std::vector<int> kEditorIds = {1000000, 1000001, 1000002, 1000003};
+
+std::string sizedFigure(int id)
+{
+    const size_t pad = id % 5 == 0 ? 9000 : id % 3 == 0 ? 3000 : 10;
+    return "'{\"dotmap\":[{\"id\":0,\"x\":" + std::to_string(id) +
+           ",\"y\":1},{\"id\":1,\"x\":9,\"y\":9}],\"linemap\":[],\"max_dot_index\":2,\"max_line_index\":0,\"pad\":\"" +
+           std::string(pad, 'p') + "\"}'";
+}
+
+std::string smallPack()
+{
+    std::string rows = "insert into dralcat values(1,'classic',1);insert into dralcat values(2,'normal',1);";
+    for (int id : kSmallPackIds)
+        rows += levelRow(id, id < 100 ? 1 : 2, id % 100, sizedFigure(id), "0");
+    return rows;
+}
+
+std::string smallPlayedCopy()
+{
+    std::string rows = smallPack() +
+                       "update dralcat set progress = 9 where catid = 1;"
+                       "update dralcat set progress = 4 where catid = 2;" +
+                       LevelSchema::kCreateNoHintTable;
+    for (int id : kSmallPackIds) {
+        if (id % 2 == 1)
+            rows += "update drallevel set passed = 1, answer = '[" + std::to_string(id) +
+                    "]' where level_id = " + std::to_string(id) + ";";
+        if (id % 4 == 1)
+            rows += "insert into dralnohint values(" + std::to_string(id) + ");";
+    }
+    for (int id : kEditorIds)
+        rows += levelRow(id, 1, id % 100 + 50, sizedFigure(id), id % 2 ? "1" : "NULL");
+    return rows;
+}
+
+// What one read by key gives: the value, NULL, or nothing (no row, or the read fails).
+std::string readByKey(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    std::string result = "<unread>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "<null>";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+}  // namespace
+
+// The keys the repair tries past a damaged page come from the file's own pages: on a
+// sound file they are exactly the keys of its tables, SQLite's own one included.
+TEST_F(PlayerCopyTest, ThePagesOfAFileShowTheKeysOfEveryTable)
+{
+    makePlayerDb(smallPlayedCopy());
+    std::vector<long long> expected;
+    for (const char* table : {"sqlite_master", "dralcat", "drallevel", "dralnohint"}) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(playerDb().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("select rowid from ") + table).c_str(), -1, &st, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            expected.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(TablePageKeys::read(playerDb()), expected);
+    EXPECT_EQ(expected.size(), 34u) << "30 + 4 levels; the keys of the 3 schema rows and 2 categories among them";
+    writeFile(m_data + "garbage", std::string(9000, 'x'));
+    EXPECT_TRUE(TablePageKeys::read(m_data + "garbage").empty());
+}
+
+// Each page of the small copy damaged in turn, zeroed and overwritten with noise: every
+// value the damaged file still gives when read by its row's key is carried into the
+// repaired copy, and nothing it does not give.
+TEST_F(PlayerCopyTest, EveryValueThatStillReadsByItsKeyIsCarriedWhicheverPageIsDamaged)
+{
+    makePackage(smallPack());
+    makePlayerDb(smallPlayedCopy());
+    const std::string played = readFile(playerDb());
+    const size_t pages = played.size() / 4096;
+    ASSERT_GE(pages, 25u);
+    std::vector<int> allIds = kSmallPackIds;
+    allIds.insert(allIds.end(), kEditorIds.begin(), kEditorIds.end());
+    std::mt19937 noise(27);
+    int repaired = 0;
+    for (size_t page = 1; page <= pages; ++page) {
+        for (const bool zeroed : {true, false}) {
+            SCOPED_TRACE("page " + std::to_string(page) + (zeroed ? " zeroed" : " noise"));
+            std::filesystem::remove_all(m_data);
+            std::filesystem::create_directories(m_data);
+            std::string bytes = played;
+            for (size_t i = 0; i < 4096; ++i)
+                bytes[(page - 1) * 4096 + i] = zeroed ? '\0' : static_cast<char>(noise() & 0xff);
+            writeFile(playerDb(), bytes);
+
+            // What the damaged copy still gives, read by key, before the start.
+            std::map<std::string, std::string> byKey;
+            const char* const columns[] = {"catid", "seq", "data", "passed", "answer"};
+            for (int id : allIds) {
+                for (const char* column : columns)
+                    byKey[std::to_string(id) + column] =
+                        readByKey(playerDb(), std::string("select ") + column +
+                                                  " from drallevel where level_id = " + std::to_string(id));
+                byKey[std::to_string(id) + "nohint"] =
+                    readByKey(playerDb(), "select level_id from dralnohint where level_id = " + std::to_string(id));
+            }
+            for (int catid : {1, 2})
+                byKey["progress" + std::to_string(catid)] =
+                    readByKey(playerDb(), "select progress from dralcat where catid = " + std::to_string(catid));
+
+            const std::string out = openShared();
+            if (out.find("kept aside") == std::string::npos) {
+                // A page no table uses (freed by the updates): the copy is sound and stays.
+                EXPECT_EQ(readFile(playerDb()), bytes);
+                EXPECT_EQ(queryValue("pragma quick_check"), "ok");
+                continue;
+            }
+            ++repaired;
+            EXPECT_EQ(queryValue("pragma quick_check"), "ok");
+            for (int id : allIds) {
+                SCOPED_TRACE("level " + std::to_string(id));
+                const std::string key = std::to_string(id);
+                const std::string where = " from drallevel where level_id = " + key;
+                const bool editor = id >= 1000000;
+                const bool whole =
+                    byKey[key + "catid"][0] != '<' && byKey[key + "seq"][0] != '<' && byKey[key + "data"][0] != '<';
+                if (editor && !whole) {
+                    EXPECT_EQ(queryValue("select count(*)" + where), "0") << "a level that cannot be made whole";
+                    continue;
+                }
+                if (editor) {
+                    EXPECT_EQ(queryValue("select catid" + where), byKey[key + "catid"]);
+                    EXPECT_EQ(queryValue("select seq" + where), byKey[key + "seq"]);
+                    EXPECT_EQ(queryValue("select data" + where), byKey[key + "data"]);
+                }
+                EXPECT_EQ(queryValue("select passed" + where), byKey[key + "passed"] == "1" ? "1" : "0");
+                const std::string answer = byKey[key + "answer"];
+                EXPECT_EQ(queryValue("select answer" + where), answer[0] == '<' ? "<null>" : answer);
+                EXPECT_EQ(queryValue("select count(*) from dralnohint where level_id = " + key) == "1",
+                          byKey[key + "nohint"][0] != '<');
+            }
+            for (int catid : {1, 2}) {
+                const std::string stored = byKey["progress" + std::to_string(catid)];
+                if (stored[0] != '<') {
+                    EXPECT_GE(
+                        std::stoi(queryValue("select progress from dralcat where catid = " + std::to_string(catid))),
+                        std::stoi(stored));
+                }
+            }
+        }
+    }
+    std::printf("%zu pages, %d damaged copies repaired\n", pages, repaired);
+    EXPECT_GE(repaired, int(pages));
+}
+
+// The repair is all or nothing: when the fresh copy refuses what is carried into it,
+// the broken copy stays in place (the game then reads what it can of it), nothing is
+// left beside it but the copy kept for the record, and the next start repairs it.
+TEST_F(PlayerCopyTest, ARepairThatCannotCarryEverythingLeavesTheBrokenCopyInPlace)
+{
+    makePackage(olderPack() +
+                "create trigger refuse before update of passed on drallevel begin select raise(abort, 'no passes'); "
+                "end;");
+    runSql(playerDb(),
+           std::string(LevelSchema::kCreateLevelTable) + "insert into drallevel values(11,1,'x',2,1,'[1]');");
+    const std::string broken = readFile(playerDb());
+    std::string out = openShared();
+    EXPECT_NE(out.find("the repaired copy refused what was carried over: no passes"), std::string::npos) << out;
+    EXPECT_NE(out.find("the broken copy " + playerDb() + " stays in place and is repaired again at the next start"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(readFile(playerDb()), broken);
+    EXPECT_EQ(dataFiles(), (std::vector<std::string>{"dral_0_2.db", "dral_0_2.db.broken-1"}));
+
+    std::filesystem::remove(packagedDb());
+    makePackage(olderPack());
+    out = openShared();
+    EXPECT_NE(out.find("kept aside as " + playerDb() + ".broken-1"), std::string::npos) << "the same copy: " << out;
+    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 11"), "1");
+    EXPECT_EQ(dataFiles(), (std::vector<std::string>{"dral_0_2.db", "dral_0_2.db.broken-1"}));
+}
+
+// A copy that lost its passed column still holds the answers, which the game stores
+// only with a pass: a level whose answer is a whole stroke of its figure by the game's
+// rules counts as passed (and opens the next), any other answer is only kept.
+TEST_F(PlayerCopyTest, ALostPassedFlagIsReadFromAnAnswerThatIsAWholeStroke)
+{
+    // Three dots in a row joined 0-1 and 1-2; the second line is one-way from 1 to 2.
+    const std::string row =
+        "'{\"dotmap\":[{\"id\":0,\"x\":100,\"y\":100},{\"id\":1,\"x\":300,\"y\":100},{\"id\":2,\"x\":500,"
+        "\"y\":100}],\"linemap\":[{\"d1\":0,\"d2\":1,\"dash\":false,\"dir\":false,\"id\":0},{\"d1\":1,\"d2\":2,"
+        "\"dash\":false,\"dir\":true,\"id\":1}],\"max_dot_index\":3,\"max_line_index\":2}'";
+    const struct {
+        const char* what;
+        const char* answer;
+        bool passes;
+    } cases[] = {
+        {"the whole stroke", "[{\"id\":0},{\"id\":1},{\"id\":2}]\n", true},
+        {"against the one-way line", "[{\"id\":2},{\"id\":1},{\"id\":0}]\n", false},
+        {"a line left out", "[{\"id\":0},{\"id\":1}]\n", false},
+        {"a line twice", "[{\"id\":0},{\"id\":1},{\"id\":0},{\"id\":1},{\"id\":2}]\n", false},
+        {"a dot the figure lacks", "[{\"id\":0},{\"id\":1},{\"id\":7}]\n", false},
+        {"an element that is no dot", "[{\"id\":0},5,{\"id\":1},{\"id\":2}]\n", false},
+        {"no JSON", "[{\"id\":0},", false},
+        {"empty", "[]", false},
+    };
+    const std::string withoutPassed =
+        "create table dralcat(catid integer primary key, catname text, progress integer);"
+        "create table drallevel(level_id integer primary key, catid integer, data text, seq integer, answer text);"
+        "insert into dralcat values(1,'classic',1);";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_data);
+        std::filesystem::create_directories(m_data);
+        std::filesystem::remove(packagedDb());
+        // The pack's figure of level 11 is another; the copy's is the one passed.
+        makePackage(olderPack());
+        runSql(playerDb(), withoutPassed + "insert into drallevel values(10,1,'x',1,NULL);" +
+                               "insert into drallevel values(11,1," + row + ",2,'" + c.answer + "');");
+        const std::string out = openShared();
+        EXPECT_EQ(queryValue("select passed from drallevel where level_id = 11"), c.passes ? "1" : "<null>");
+        EXPECT_EQ(queryValue("select answer from drallevel where level_id = 11"), c.answer) << "kept either way";
+        EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), c.passes ? "3" : "1");
+        EXPECT_EQ(out.find("1 passed levels (1 shown by their answers)") != std::string::npos, c.passes) << out;
+    }
+
+    // The figure the copy holds is the one the answer was traced on; only where it does
+    // not read, the figure of the fresh copy counts. (The pack's figures are one line
+    // from dot 0 to dot 1.)
+    std::filesystem::remove_all(m_data);
+    std::filesystem::create_directories(m_data);
+    runSql(playerDb(), withoutPassed + "insert into drallevel values(11,1," + row + ",2,'[{\"id\":0},{\"id\":1}]');" +
+                           "insert into drallevel values(12,1,NULL,3,'[{\"id\":0},{\"id\":1}]');");
+    openShared();
+    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 11"), "<null>");
+    EXPECT_EQ(queryValue("select passed from drallevel where level_id = 12"), "1");
+    EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), "4");
 }

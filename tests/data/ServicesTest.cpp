@@ -106,7 +106,7 @@ TEST_F(LocalizedStringTest, MissingOrBrokenFilesGiveAnEmptyTable)
 
 TEST_F(LocalizedStringTest, ShippedTablesHaveTheSameKeys)
 {
-    engine::FileAccess::shared()->setSearchPaths({ONESTROKE_RESOURCE_DIR});
+    engine::FileAccess::shared()->setSearchFolders({ONESTROKE_RESOURCE_DIR});
     std::set<std::string> keys[2];
     const char* langs[] = {"zh", "en"};
     for (int i = 0; i < 2; ++i) {

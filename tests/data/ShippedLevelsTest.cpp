@@ -79,7 +79,7 @@ public:
     {
         static TempFolder folder("onestroke-pack-" + std::to_string(getpid()));
         fs::copy_file(kPack, folder.path / "dral_0_2.db", fs::copy_options::overwrite_existing);
-        engine::FileAccess::shared()->setWritablePath(folder.path.string());
+        engine::FileAccess::shared()->setDataFolder(folder.path.string());
         SqliteDB::resetSharedForTesting();
         LevelManager::resetSharedForTesting();
         engine::setLogToStderr(false);  // the load logs every level
@@ -199,6 +199,13 @@ TEST(LevelRulesTest, EachRuleCatchesItsOwnFault)
         {"line to a missing dot", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {0, 9}}), {"ends"}},
         {"line from a dot to itself", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 1}}), {"loop"}},
         {"same pair twice, reversed", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}), {"unique"}},
+        {"a loop among one-way lines is named as the loop",
+         [] {
+             LevelFigure f = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 1}});
+             f.lines[0].oneWay = true;
+             return f;
+         }(),
+         {"loop"}},
         {"no lines at all", figure(kTriangle, {}), {"connected"}},
         {"dot on no line",
          figure({{0, 160, 140}, {1, 480, 140}, {2, 320, 460}, {3, 500, 500}}, {{0, 1}, {1, 2}, {2, 0}}),
@@ -278,6 +285,42 @@ TEST(EulerSolverTest, FindsAStrokeOnlyWhereOneExists)
                {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}});
     EXPECT_TRUE(EulerSolver::solve(apart).empty());
     EXPECT_TRUE(EulerSolver::solve(figure(kTriangle, {})).empty());
+}
+
+// A line from a dot to itself has no length to trace, and the game only ever takes the
+// first of two lines between the same dots: the solver answers no stroke for either, as
+// the game can trace none (two lines on one dot were once answered "0 0 0").
+TEST(EulerSolverTest, NoStrokeForALineTheGameCannotTrace)
+{
+    const auto oneWay = [](LevelFigure f, size_t line) {
+        f.lines.at(line).oneWay = true;
+        return f;
+    };
+    const struct {
+        const char* what;
+        LevelFigure figure;
+    } cases[] = {
+        {"two lines from dot 0 to itself", figure(kTriangle, {{0, 0}, {0, 0}})},
+        {"a triangle and a line from a corner to itself", figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {1, 1}})},
+        {"a line from a dot to itself first", figure(kTriangle, {{1, 1}, {0, 1}, {1, 2}, {2, 0}})},
+        {"a path with its first line twice", figure(kTriangle, {{0, 1}, {1, 2}, {1, 0}})},  // odd: 1 and 2
+        {"two lines between the same dots", figure(kTriangle, {{0, 1}, {0, 1}})},
+        {"one-way, with a line to its own dot", oneWay(figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}, {2, 2}}), 0)},
+        {"one-way, with two lines between two dots", oneWay(figure(kTriangle, {{0, 1}, {1, 0}}), 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(EulerSolver::solve(c.figure), std::vector<int>{});
+        EXPECT_EQ(EulerSolver::startDots(c.figure), std::vector<int>{});
+        for (const FigureDot& d : c.figure.dots) {
+            EXPECT_EQ(EulerSolver::finish(c.figure, {}, d.id), std::vector<int>{}) << "from dot " << d.id;
+            EXPECT_FALSE(EulerSolver::canFinish(c.figure, {}, d.id)) << "from dot " << d.id;
+        }
+    }
+    // The triangle alone is still solved.
+    const LevelFigure triangle = figure(kTriangle, {{0, 1}, {1, 2}, {2, 0}});
+    EXPECT_EQ(EulerSolver::solve(triangle), (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(EulerSolver::startDots(triangle), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(EulerSolverTest, IsSolutionRejectsStrokesTheGameWouldNotTake)

@@ -19,7 +19,8 @@ ChildProcess::~ChildProcess()
     }
 }
 
-bool ChildProcess::start(const std::vector<std::string>& arguments, const std::string& outputPath)
+bool ChildProcess::start(const std::vector<std::string>& arguments, const std::string& outputPath,
+                         const std::vector<std::string>& environment)
 {
     m_outputPath = outputPath;
     const std::string program = std::string(ONESTROKE_BIN_DIR) + "/onestroke";
@@ -39,6 +40,10 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, const std::s
             ::close(fd);
         }
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const std::string& variable : environment) {
+            const size_t equals = variable.find('=');
+            ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

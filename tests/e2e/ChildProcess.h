@@ -14,9 +14,11 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts build/bin/onestroke with the arguments (after the program name); its
-    // standard output and error go to outputPath. False when it could not start.
-    bool start(const std::vector<std::string>& arguments, const std::string& outputPath);
+    // Starts build/bin/onestroke with the arguments (after the program name) and the
+    // environment variables NAME=VALUE besides the test's own; its standard output and
+    // error go to outputPath. False when it could not start.
+    bool start(const std::vector<std::string>& arguments, const std::string& outputPath,
+               const std::vector<std::string>& environment = {});
     // Polls the output until it holds the text or the child ended; true when found.
     bool waitForOutput(const std::string& text, double timeoutSeconds = 60) const;
     // Polls until the child has a handler of its own for the signal (it catches it), or

@@ -209,3 +209,19 @@ TEST_F(DesignModeRun, FromTheMenuThroughTheListToANewLevelThatIsThenPlayed)
 }
 
 }  // namespace
+
+// Design mode plays a click as it opens, which starts the thread that opens the audio
+// device; a run that taps once and ends at once then ends while that thread may still
+// be at work. The game joins it before the window's backend quits SDL: ThreadSanitizer
+// (./test tsan) saw the backend's end race the opener's SDL calls when it was joined
+// after, and failed the run with its exit code.
+TEST_F(DesignModeRun, ARunThatEndsRightAfterItsFirstSoundEndsCleanly)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(run("tap 320 568\n", "--design"), 0) << std::ifstream(m_dir / "run.log").rdbuf();
+        std::stringstream log;
+        log << std::ifstream(m_dir / "run.log").rdbuf();
+        EXPECT_EQ(log.str().find("ThreadSanitizer"), std::string::npos) << log.str();
+    }
+}

@@ -10,7 +10,7 @@
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/platform/Clock.h"
 #include "shell/AnalyticsPlugin.h"
@@ -58,10 +58,10 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
     engine::setFixedTime(1234);
     srand48(1);
     // Values start must replace: another frame interval, and no level data loaded.
-    director()->setFrameInterval(1.0 / 30);
+    theatre()->setFrameInterval(1.0 / 30);
     ASSERT_EQ(LevelManager::sharedManager()->getLevelWithIndex(1, 0), nullptr);
     EXPECT_TRUE(app.onStart());
-    EXPECT_DOUBLE_EQ(director()->getFrameInterval(), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(theatre()->getFrameInterval(), 1.0 / 60);
     // The shipped pack: every category of the menu has its levels.
     for (int catid : {1, 2, 4}) {
         SCOPED_TRACE(catid);
@@ -77,7 +77,7 @@ TEST_F(StartUp, StartBringsTheServicesUpInOrderAndShowsTheFirstScene)
     EXPECT_NE(findByClass("DralMenuPage"), nullptr);
     EXPECT_EQ(g_AnalyticsInstance, nullptr) << "no analytics plug-in is installed for this test";
     EXPECT_EQ(s_strAppKey, "");
-    EXPECT_TRUE(director()->isDrawing());
+    EXPECT_TRUE(theatre()->isDrawing());
 
     int at = -1;
     for (const char* line : {"== start load analytics plugin ==", "== load plugin by name ==",
@@ -100,9 +100,9 @@ TEST_F(StartUp, BackgroundAndForegroundStopDrawingAndFollowTheSoundSwitch)
         clearSpies();
         for (int round = 0; round < 3; ++round) {
             app.onBackground();
-            EXPECT_FALSE(director()->isDrawing());
+            EXPECT_FALSE(theatre()->isDrawing());
             app.onForeground();
-            EXPECT_TRUE(director()->isDrawing());
+            EXPECT_TRUE(theatre()->isDrawing());
         }
         int expected = musicOn ? 3 : 0;
         EXPECT_EQ(audioCount("pauseBackgroundMusic"), expected);

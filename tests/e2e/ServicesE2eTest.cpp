@@ -150,3 +150,22 @@ TEST_F(ServicesRun, ABadServiceLineIsNamed)
     EXPECT_EQ(run("share   \n", installedPlugins(), "{}"), 2);
     EXPECT_TRUE(said("line 1: share   : expects share TEXT")) << m_output;
 }
+
+// A sharing plug-in whose thread reports after the plug-in was closed at the end of the
+// run and goes on running in its library (the test plug-in under $RECORDING_LATE_SHARES).
+// The library stays mapped until the process ends, so the run ends as any other; when
+// the close unmapped it the game ended with SIGSEGV at every exit.
+TEST_F(ServicesRun, APluginThreadThatOutlivesItsCloseDoesNotCrashTheExit)
+{
+    fs::create_directories(m_dir / "late");
+    fs::create_symlink(std::string(ONESTROKE_TEST_PLUGIN_DIR) + "/recording_social.so",
+                       m_dir / "late" / "SocialWeibo.so");
+    ::setenv("RECORDING_LATE_SHARES", "1", 1);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(run("wait 0.1\nshare late\nwait 0.1\n", (m_dir / "late").string(), "{}"), 0) << m_output;
+        EXPECT_TRUE(said("[SocialWeibo] share text=late"));
+        EXPECT_TRUE(said("[SocialWeibo] close"));
+    }
+    ::unsetenv("RECORDING_LATE_SHARES");
+}

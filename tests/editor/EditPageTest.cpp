@@ -12,7 +12,7 @@
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "editor/DralEditPage.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextBox.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
@@ -101,7 +101,7 @@ protected:
         std::vector<std::string> out;
         for (Node* n : runningScene()->getChildren()) {
             if (auto* tip = dynamic_cast<QZTipLabel*>(n)) {
-                out.push_back(tip->getString());
+                out.push_back(tip->getText());
             }
         }
         return out;
@@ -128,7 +128,7 @@ TEST_F(EditPageTest, OpensOnMoveDotWithNothingShown)
         EXPECT_FALSE(dot->isDelMenuShown());
         EXPECT_FALSE(dot->isPosShown());
     }
-    EXPECT_EQ(page->getCurPosLabel()->getString(), "id:11 [0,0]");
+    EXPECT_EQ(page->getCurPosLabel()->getText(), "id:11 [0,0]");
     EXPECT_EQ(page->getSeqEditBox()->getText(), "1");
     EXPECT_EQ(page->getCategoryToggle()->getSelectedIndex(), 0u);
     EXPECT_TRUE(logContains("start create edit page view:11"));
@@ -197,7 +197,7 @@ TEST_F(EditPageTest, AddDotSnapsToTheGridAndStaysInsideTheSquareFromAbove)
     EXPECT_EQ(levelPos(page, before + 3), Vec2(300, 640));
     EXPECT_EQ(page->getDotViews().size(), 7u);
     EXPECT_TRUE(logContains(" create dot with id 4"));
-    EXPECT_EQ(page->getCurPosLabel()->getString(), "id:21 [300,650]");
+    EXPECT_EQ(page->getCurPosLabel()->getText(), "id:21 [300,650]");
     EXPECT_EQ(stored(21).find("120"), std::string::npos) << "adding is not saving";
 }
 
@@ -387,10 +387,10 @@ TEST_F(EditPageTest, TypingIntoTheBoxKeepsDigitsAndReturnEndsEditing)
     TextBox* box = page->getSeqEditBox();
     tapNode(box);
     ASSERT_TRUE(box->isEditing());
-    box->deleteBackward();
+    box->deleteLastCharacter();
     box->typeText("9a");
     EXPECT_EQ(box->getText(), "9");
-    box->returnKey();
+    box->pressReturn();
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(stored(12, "seq"), "9");
     // The lists were rebuilt: level 12 is now last of its category.
@@ -420,14 +420,14 @@ TEST_F(EditPageTest, NextOpensTheFollowingLevelUntilTheLast)
     EXPECT_EQ(page->getLevelId(), 14);
     page->next_toggled(nullptr);
     step();
-    ASSERT_NE(dynamic_cast<FadeTransition*>(director()->getRunningScene()), nullptr);
-    EXPECT_EQ(dynamic_cast<FadeTransition*>(director()->getRunningScene())->getFadeColor(), Rgb(0, 0, 0));
+    ASSERT_NE(dynamic_cast<FadeTransition*>(theatre()->getCurrentScene()), nullptr);
+    EXPECT_EQ(dynamic_cast<FadeTransition*>(theatre()->getCurrentScene())->getFadeColor(), Rgb(0, 0, 0));
     advance(1.0f);
     page = find<DralEditPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getLevelIndex(), 4);
     EXPECT_EQ(page->getLevelId(), 15);
-    EXPECT_EQ(director()->getSceneCount(), 2u) << "replaced, not pushed";
+    EXPECT_EQ(theatre()->getSceneCount(), 2u) << "replaced, not pushed";
     page->next_toggled(nullptr);
     EXPECT_EQ(lastTip(), "没有下一关了");
 }
@@ -458,10 +458,10 @@ TEST_F(EditPageTest, AMissingLevelShowsTheEmptyAreaAndIgnoresEverything)
     page->getSeqEditBox()->endEditing();
     EXPECT_TRUE(page->getDotViews().empty());
     EXPECT_EQ(gamelevels::queryValue(databasePath(), "select count(*) from drallevel where seq = 5"), "1");
-    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(theatre()->getSceneCount(), 2u);
     page->back_toggled(nullptr);
     advance(0.1f);
-    EXPECT_EQ(director()->getSceneCount(), 1u) << "back still leaves";
+    EXPECT_EQ(theatre()->getSceneCount(), 1u) << "back still leaves";
 }
 
 TEST_F(EditPageTest, ALineToAMissingDotIsSkippedWithALogLine)
@@ -471,30 +471,30 @@ TEST_F(EditPageTest, ALineToAMissingDotIsSkippedWithALogLine)
     DralEditPage* page = open(1, 0);
     EXPECT_EQ(page->getLineViews().size(), 1u);
     EXPECT_TRUE(logContains("edit page: line 1 joins dot 1 and dot 7, one of which is not shown; line skipped"));
-    EXPECT_EQ(page->getCheckLabel()->getString(), "线 1 连着不存在的点");
+    EXPECT_EQ(page->getCheckLabel()->getText(), "线 1 连着不存在的点");
 }
 
 TEST_F(EditPageTest, TheCheckLineFollowsEveryChange)
 {
     DralEditPage* page = open(1, 0);  // a triangle and a dot on no line
-    EXPECT_EQ(page->getCheckLabel()->getString(), "点 3 不在任何线上");
+    EXPECT_EQ(page->getCheckLabel()->getText(), "点 3 不在任何线上");
     page->getToolToggle(kDralEditModeAddLine)->activate();
     areaDown(page, 320, 400);
     areaMove(page, 320, 300);
     areaUp(page, 320, 300);
-    EXPECT_EQ(page->getCheckLabel()->getString(), "可以一笔画出");
+    EXPECT_EQ(page->getCheckLabel()->getText(), "可以一笔画出");
     page->getToolToggle(kDralEditModeSelectAll)->activate();
     areaDown(page, 320, 300);
     areaMove(page, 350, 300);
     areaUp(page, 350, 300);
-    EXPECT_EQ(page->getCheckLabel()->getString(), "图形没有放在画板中间");
+    EXPECT_EQ(page->getCheckLabel()->getText(), "图形没有放在画板中间");
     areaDown(page, 350, 300);
     areaMove(page, 320, 300);
     areaUp(page, 320, 300);
     page->getToolToggle(kDralEditModeDelLine)->activate();
     page->getLineViews().at(0)->del_line_toggled(nullptr);
     page->getLineViews().at(2)->del_line_toggled(nullptr);
-    EXPECT_EQ(page->getCheckLabel()->getString(), "点 0 不在任何线上");
+    EXPECT_EQ(page->getCheckLabel()->getText(), "点 0 不在任何线上");
 }
 
 class EditPageEnglishTest : public EditPageTest {
@@ -507,11 +507,11 @@ TEST_F(EditPageEnglishTest, LaysOutByTheWidthScaleAndChecksInEnglish)
     DralEditPage* page = open(1, 0);
     // k = 1.125: title 108 high, area picture 675, gap trunc((1172 - 675) / 4) = 124.
     EXPECT_FLOAT_EQ(page->getAreaLayer()->getPosition().y, 373);
-    EXPECT_EQ(page->getAreaLayer()->getContentSize(), Size(720, 720));
+    EXPECT_EQ(page->getAreaLayer()->getSize(), Size(720, 720));
     const Rect seq = windowBox(page->getSeqEditBox());
     EXPECT_FLOAT_EQ(seq.origin.x, 600);  // centre at W - qw = 640
     EXPECT_FLOAT_EQ(seq.size.width, 80);
-    EXPECT_EQ(page->getCheckLabel()->getString(), "dot 3 is on no line");
+    EXPECT_EQ(page->getCheckLabel()->getText(), "dot 3 is on no line");
     const Vec2 tool = windowPosition(page->getToolToggle(kDralEditModeDelDot));
     EXPECT_FLOAT_EQ(tool.x, 135);                // edge to edge as drawn, 80 x 1.125 = 90
     EXPECT_FLOAT_EQ(tool.y, 1280 - (373 - 45));  // hangs from the area
@@ -610,7 +610,12 @@ std::string dotsJson(int count)
 // category and the sequence box leave the file as it was.
 TEST_F(EditPageTest, ALevelThatDidNotLoadOpensReadOnlyAndIsNeverWritten)
 {
-    const char* const cases[] = {"'{\"dotmap\":[{\"id\":0'", "NULL", "'{\"dotmap\":5,\"linemap\":null}'"};
+    const char* const cases[] = {
+        "'{\"dotmap\":[{\"id\":0'", "NULL", "'{\"dotmap\":5,\"linemap\":null}'",
+        // Lines no stroke can trace: to its own dot, and a second line between two dots.
+        "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":200}],\"linemap\":[{\"d1\":0,\"d2\":0,\"id\":0}]}'",
+        "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":200},{\"id\":1,\"x\":400,\"y\":200}],"
+        "\"linemap\":[{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":0,\"d2\":1,\"id\":1}]}'"};
     std::vector<std::string> all(std::begin(cases), std::end(cases));
     all.push_back("'" + dotsJson(66) + "'");
     for (const std::string& data : all) {
@@ -623,7 +628,7 @@ TEST_F(EditPageTest, ALevelThatDidNotLoadOpensReadOnlyAndIsNeverWritten)
         EXPECT_TRUE(page->isReadOnly());
         EXPECT_TRUE(logContains("edit page: level 11: its stored figure could not be read; opened read-only"));
         EXPECT_EQ(lastTip(), "这一关的图形读不出来\n只能查看");
-        EXPECT_EQ(page->getCheckLabel()->getString(), "图形读不出来：只能查看");
+        EXPECT_EQ(page->getCheckLabel()->getText(), "图形读不出来：只能查看");
 
         page->save_toggled(nullptr);
         page->getToolToggle(kDralEditModeSelectAll)->activate();
@@ -656,7 +661,7 @@ TEST_F(EditPageTest, AFigureOverTheLoadersBoundIsNotSaved)
     ASSERT_FALSE(page->isReadOnly());
     page->getToolToggle(kDralEditModeAddDot)->activate();
     areaTap(page, 590, 20);
-    EXPECT_EQ(page->getCheckLabel()->getString(), "66 个点：最多 65 个");
+    EXPECT_EQ(page->getCheckLabel()->getText(), "66 个点：最多 65 个");
     page->save_toggled(nullptr);
     EXPECT_EQ(lastTip(), "-- 保存失败 --\n66 个点：最多 65 个");
     EXPECT_TRUE(logContains("edit page: level 11 not saved: 66 dots: at most 65"));
@@ -722,10 +727,10 @@ TEST_F(EditPageTest, TheSequenceBoxTakesAtMostTenDigits)
     DralEditPage* page = open(1, 1);
     TextBox* box = page->getSeqEditBox();
     tapNode(box);
-    box->deleteBackward();
+    box->deleteLastCharacter();
     box->typeText("123456789012345");
     EXPECT_EQ(box->getText(), "1234567890");
-    box->returnKey();
+    box->pressReturn();
     EXPECT_EQ(stored(12, "seq"), "1234567890");
 }
 
@@ -779,8 +784,8 @@ std::string placeholderOf(TextBox* box)
     box->setText("");
     for (Node* child : box->getChildren()) {
         auto* label = dynamic_cast<TextLabel*>(child);
-        if (label && label->isVisible() && !label->getString().empty()) {
-            return label->getString();
+        if (label && label->isVisible() && !label->getText().empty()) {
+            return label->getText();
         }
     }
     return "<none>";
@@ -842,7 +847,7 @@ const DesignText kDesignTexts[] = {
     {"a figure that cannot be read: the tip and the check line", [](EditPageTextsTest& t) {
          t.useDatabase(t.makeDatabase(oneLevelSql("NULL")));
          DralEditPage* page = t.open(1, 0);
-         return t.lastTip() + " | " + page->getCheckLabel()->getString();
+         return t.lastTip() + " | " + page->getCheckLabel()->getText();
      }, "这一关的图形读不出来\n只能查看 | 图形读不出来：只能查看",
         "This level's figure cannot be read:\nread-only | figure could not be read: read-only"},
     {"a save over the loader's bound", [](EditPageTextsTest& t) {
@@ -858,7 +863,7 @@ const DesignText kDesignTexts[] = {
          return t.lastTip();
      }, "-- save ok --", "-- save ok --"},
     {"the check line of a figure without lines", [](EditPageTextsTest& t) {
-         return t.open(2, 0)->getCheckLabel()->getString();
+         return t.open(2, 0)->getCheckLabel()->getText();
      }, "还没有线", "no lines yet"},
     {"the sequence box's placeholder", [](EditPageTextsTest& t) {
          return placeholderOf(t.open(1, 0)->getSeqEditBox());

@@ -11,7 +11,7 @@
 #include "editor/DralEditPage.h"
 #include "editor/DralLevelCell.h"
 #include "editor/DralListPage.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
@@ -51,11 +51,11 @@ protected:
 
     static std::string rowText(DralListPage* page, unsigned int row)
     {
-        auto* cell = dynamic_cast<DralLevelCell*>(page->getTableView()->cellAtIndex(row));
+        auto* cell = dynamic_cast<DralLevelCell*>(page->getListView()->getShownCell(row));
         if (!cell) {
             return "<no row>";
         }
-        return cell->getLevelLabel()->getString() + " " + cell->getInfoLabel()->getString();
+        return cell->getLevelLabel()->getText() + " " + cell->getInfoLabel()->getText();
     }
 
     // The centre of a row on the window; rows are 96 high from the bottom of the title bar.
@@ -68,7 +68,7 @@ TEST_F(ListPageTest, OpensOnTheSecondCategoryAndTheToggleCycles)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getCategoryPosition(), 1);
     EXPECT_EQ(page->getCategoryToggle()->getSelectedIndex(), 1u);
-    EXPECT_EQ(page->getTableView()->rowCount(), 3u);
+    EXPECT_EQ(page->getListView()->rowCount(), 3u);
     EXPECT_EQ(rowText(page, 0), "level1 level_id:21 seq:1");
 
     const struct {
@@ -80,7 +80,7 @@ TEST_F(ListPageTest, OpensOnTheSecondCategoryAndTheToggleCycles)
         page->getCategoryToggle()->activate();
         EXPECT_EQ(page->getCategoryPosition(), c.position);
         EXPECT_EQ(page->getCategoryToggle()->getSelectedIndex(), static_cast<unsigned int>(c.position));
-        EXPECT_EQ(page->getTableView()->rowCount(), c.rows) << c.position;
+        EXPECT_EQ(page->getListView()->rowCount(), c.rows) << c.position;
         EXPECT_EQ(rowText(page, 0), c.first) << c.position;
     }
     EXPECT_TRUE(logContains("category toggled"));
@@ -102,11 +102,11 @@ TEST_F(ListPageTest, ATapOnARowOpensItThroughBlackAndADragDoesNot)
     DralListPage* page = open(listSql());
     drag(320, 96 + 96 * 2 + 48, 320, 96 + 96 * 2 + 10, 4);
     step();
-    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(theatre()->getSceneCount(), 2u);
     tapRow(2);
     EXPECT_TRUE(logContains("cell 2 touched"));
     step();
-    auto* fade = dynamic_cast<FadeTransition*>(director()->getRunningScene());
+    auto* fade = dynamic_cast<FadeTransition*>(theatre()->getCurrentScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->getFadeColor(), Rgb(0, 0, 0));
     advance(1.0f);
@@ -147,7 +147,7 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     EXPECT_TRUE(logContains(" --- add toggle ----"));
     EXPECT_TRUE(logContains("just do what you should do!"));
     step();
-    auto* fade = dynamic_cast<FadeTransition*>(director()->getRunningScene());
+    auto* fade = dynamic_cast<FadeTransition*>(theatre()->getCurrentScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->getFadeColor(), Rgb(216, 15, 162));
     advance(1.0f);
@@ -156,7 +156,7 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     ASSERT_NE(edit->getLevel(), nullptr) << "the new level is found at once";
     EXPECT_EQ(edit->getLevelId(), 1000000) << "the first id of the design range";
     EXPECT_TRUE(edit->getDotViews().empty());
-    EXPECT_EQ(edit->getCheckLabel()->getString(), "还没有线");
+    EXPECT_EQ(edit->getCheckLabel()->getText(), "还没有线");
 
     // Three dots and a closed triangle, then save.
     edit->getToolToggle(kDralEditModeAddDot)->activate();
@@ -169,7 +169,7 @@ TEST_F(ListPageTest, TheAddButtonsLevelIsEditedSavedListedAndPlayed)
     drag(win(220, 200).x, win(220, 200).y, win(420, 200).x, win(420, 200).y, 10);
     drag(win(420, 200).x, win(420, 200).y, win(320, 400).x, win(320, 400).y, 10);
     drag(win(320, 400).x, win(320, 400).y, win(220, 200).x, win(220, 200).y, 10);
-    EXPECT_EQ(edit->getCheckLabel()->getString(), "可以一笔画出");
+    EXPECT_EQ(edit->getCheckLabel()->getText(), "可以一笔画出");
     edit->save_toggled(nullptr);
     EXPECT_EQ(
         gamelevels::queryValue(databasePath(), "select catid || ',' || seq from drallevel where level_id = 1000000"),
@@ -198,7 +198,7 @@ TEST_F(ListPageTest, OneCategoryOpensOnItWithoutAToggle)
         open(gamelevels::databaseSql({{1, "经典", 1}}, {{5, 1, 1, dots, {{0, 0, 1}}}, {6, 1, 2, dots, {{0, 0, 1}}}}));
     EXPECT_EQ(page->getCategoryPosition(), 0);
     EXPECT_EQ(page->getCategoryToggle(), nullptr);
-    EXPECT_EQ(page->getTableView()->rowCount(), 2u);
+    EXPECT_EQ(page->getListView()->rowCount(), 2u);
     EXPECT_EQ(rowText(page, 1), "level2 level_id:6 seq:2");
 }
 
@@ -206,10 +206,10 @@ TEST_F(ListPageTest, NoCategoriesShowAnEmptyList)
 {
     DralListPage* page = open(gamelevels::databaseSql({}, {}));
     EXPECT_EQ(page->getCategoryToggle(), nullptr);
-    EXPECT_EQ(page->getTableView()->rowCount(), 0u);
+    EXPECT_EQ(page->getListView()->rowCount(), 0u);
     tapRow(0);
     step();
-    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(theatre()->getSceneCount(), 2u);
 }
 
 TEST_F(ListPageTest, BackClicksAndLeaves)
@@ -218,7 +218,7 @@ TEST_F(ListPageTest, BackClicksAndLeaves)
     page->back_toggled(nullptr);
     advance(0.1f);
     EXPECT_EQ(audioCount("playEffect", "a/music/btn.wav"), 1);
-    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(theatre()->getSceneCount(), 1u);
 }
 
 }  // namespace

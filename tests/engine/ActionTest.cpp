@@ -56,28 +56,28 @@ TEST_F(ActionTest, IntervalActionsReachTheirEndValueExactlyOnTheCompletingStep)
     for (const Case& c : cases) {
         Node* node = stagedNode();
         c.prepare(node);
-        node->runAction(c.make());
+        node->startAction(c.make());
         steps(c.frames - 1);
         EXPECT_FALSE(c.atEnd(node)) << c.name << ": done a step early";
-        EXPECT_EQ(node->getNumberOfRunningActions(), 1) << c.name;
+        EXPECT_EQ(node->getActionCount(), 1) << c.name;
         steps(1);
         EXPECT_TRUE(c.atEnd(node)) << c.name;
-        EXPECT_EQ(node->getNumberOfRunningActions(), 0) << c.name;
+        EXPECT_EQ(node->getActionCount(), 0) << c.name;
     }
 }
 
 TEST_F(ActionTest, FadeInAndOutStartFromTheirOwnEndsAndInBetweenValuesAreProportional)
 {
     Node* node = stagedNode();
-    node->runAction(FadeIn::create(1));
+    node->startAction(FadeIn::create(1));
     EXPECT_EQ(node->getOpacity(), 0);  // shown transparent before the first step
-    director()->step(0.25f);
+    theatre()->step(0.25f);
     EXPECT_EQ(node->getOpacity(), 64);  // 255 / 4, rounded
-    node->stopAllActions();
+    node->stopActions();
     node->setOpacity(10);
-    node->runAction(FadeOut::create(1));
+    node->startAction(FadeOut::create(1));
     EXPECT_EQ(node->getOpacity(), 255);
-    director()->step(0.5f);
+    theatre()->step(0.5f);
     EXPECT_EQ(node->getOpacity(), 128);
 }
 
@@ -85,7 +85,7 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction)
 {
     Node* node = stagedNode();
     std::vector<std::string> calls;
-    node->runAction(Sequence::create({
+    node->startAction(Sequence::create({
         MoveTo::create(0.1f, Vec2(10, 0)),
         Invoke::create([&] { calls.push_back("after first move at x=" + std::to_string(int(node->getPositionX()))); }),
         MoveTo::create(0.1f, Vec2(20, 0)),
@@ -94,18 +94,18 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction)
         MoveTo::create(0.1f, Vec2(20, 30)),
     }));
 
-    director()->step(0.15f);  // the first move ends; 0.05 s go to the second
+    theatre()->step(0.15f);  // the first move ends; 0.05 s go to the second
     EXPECT_EQ(calls, std::vector<std::string>{"after first move at x=10"});
     EXPECT_NEAR(node->getPositionX(), 15, 1e-4);
 
-    director()->step(0.25f);  // second move ends at 0.2, delay runs to 0.4 exactly
+    theatre()->step(0.25f);  // second move ends at 0.2, delay runs to 0.4 exactly
     EXPECT_EQ(node->getPositionX(), 20);
     EXPECT_EQ(calls.size(), 2u);  // the call at 0.4 ran in this step
     EXPECT_EQ(node->getPositionY(), 0);
 
-    director()->step(1);  // far past the end: last move lands exactly
+    theatre()->step(1);  // far past the end: last move lands exactly
     EXPECT_EQ(node->getPosition(), Vec2(20, 30));
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(node->getActionCount(), 0);
 }
 
 TEST_F(ActionTest, ALongStepRunsEveryActionOfASequenceInOrder)
@@ -117,10 +117,10 @@ TEST_F(ActionTest, ALongStepRunsEveryActionOfASequenceInOrder)
         parts.push_back(Delay::create(0.05f));
         parts.push_back(Invoke::create([&trace, c] { trace += c; }));
     }
-    node->runAction(Sequence::create(parts));
-    director()->step(0.12f);
+    node->startAction(Sequence::create(parts));
+    theatre()->step(0.12f);
     EXPECT_EQ(trace, "ab");
-    director()->step(10);
+    theatre()->step(10);
     EXPECT_EQ(trace, "abcdefgh");
 }
 
@@ -135,29 +135,29 @@ TEST_F(ActionTest, ElasticEaseOvershootsThenSettlesExactlyOnItsEnd)
 
     Node* node = stagedNode();
     node->setScale(0.1f);
-    node->runAction(SpringOut::create(ScaleTo::create(0.6f, 1.09f), 0.6f));
+    node->startAction(SpringOut::create(ScaleTo::create(0.6f, 1.09f), 0.6f));
     float peak = 0;
     for (int i = 0; i < 35; ++i) {
-        director()->step(kFrame);
+        theatre()->step(kFrame);
         peak = std::max(peak, node->getScale());
     }
     EXPECT_GT(peak, 1.09f);
-    director()->step(kFrame);
+    theatre()->step(kFrame);
     EXPECT_EQ(node->getScale(), 1.09f);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(node->getActionCount(), 0);
 }
 
 TEST_F(ActionTest, RepeatForeverKeepsTurningWithoutLosingTime)
 {
     Node* node = stagedNode();
-    node->runAction(LoopForever::create(RotateBy::create(1.36f, 360)));
-    director()->step(1.36f * 2 + 0.34f);  // two whole turns and a quarter in one step
+    node->startAction(LoopForever::create(RotateBy::create(1.36f, 360)));
+    theatre()->step(1.36f * 2 + 0.34f);  // two whole turns and a quarter in one step
     EXPECT_NEAR(node->getRotation(), 720 + 90, 1e-2);
     steps(600);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(node->getActionCount(), 1);
     EXPECT_NEAR(node->getRotation(), (1.36 * 2 + 0.34 + 10) / 1.36 * 360, 0.5);
 
-    node->stopAllActions();
+    node->stopActions();
     const float stoppedAt = node->getRotation();
     steps(10);
     EXPECT_EQ(node->getRotation(), stoppedAt);
@@ -167,7 +167,7 @@ TEST_F(ActionTest, ActionsWaitOffStageAndStopFromInsideTheirOwnStep)
 {
     Node* offStage = Node::create();
     offStage->retain();
-    offStage->runAction(MoveTo::create(0.5f, Vec2(50, 0)));
+    offStage->startAction(MoveTo::create(0.5f, Vec2(50, 0)));
     steps(60);
     EXPECT_EQ(offStage->getPositionX(), 0);  // not running: the action waits
     m_scene->addChild(offStage);
@@ -179,15 +179,15 @@ TEST_F(ActionTest, ActionsWaitOffStageAndStopFromInsideTheirOwnStep)
     // rest of that sequence never runs, and actions started then run from the next step.
     Node* node = stagedNode();
     bool tailRan = false;
-    node->runAction(Sequence::create({Invoke::create([&] {
-                                          node->stopAllActions();
-                                          node->runAction(MoveTo::create(kFrame, Vec2(0, 9)));
-                                      }),
-                                      Invoke::create([&] { tailRan = true; })}));
-    director()->step(kFrame);
+    node->startAction(Sequence::create({Invoke::create([&] {
+                                            node->stopActions();
+                                            node->startAction(MoveTo::create(kFrame, Vec2(0, 9)));
+                                        }),
+                                        Invoke::create([&] { tailRan = true; })}));
+    theatre()->step(kFrame);
     EXPECT_FALSE(tailRan);
     EXPECT_EQ(node->getPositionY(), 0);
-    director()->step(kFrame);
+    theatre()->step(kFrame);
     EXPECT_EQ(node->getPositionY(), 9);
 }
 
@@ -195,7 +195,7 @@ TEST_F(ActionTest, ActionsWaitOffStageAndStopFromInsideTheirOwnStep)
 // every other node's actions running in the order they were started.
 TEST_F(ActionTest, RemovingOneTargetsActionsKeepsTheOthersInStartOrder)
 {
-    ActionRunner* manager = director()->getActionRunner();
+    ActionRunner* manager = theatre()->getActionRunner();
     std::vector<int> order;
     std::vector<Node*> nodes;
     for (int i = 0; i < 6; ++i) {
@@ -205,28 +205,28 @@ TEST_F(ActionTest, RemovingOneTargetsActionsKeepsTheOthersInStartOrder)
             Action* a = LoopForever::create(Sequence::create(
                 {Invoke::create([&order, i, tag] { order.push_back(i * 10 + tag); }), Delay::create(kFrame)}));
             a->setTag(tag);
-            node->runAction(a);
+            node->startAction(a);
         }
     }
     EXPECT_EQ(manager->size(), 12u);
-    manager->removeAllActionsFromTarget(nodes[1]);
+    manager->removeActionsOf(nodes[1]);
     nodes[4]->removeFromParent();  // its destructor's removal, since nothing else holds it
-    manager->removeActionByTag(0, nodes[2]);
-    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[1]), 0);
-    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[2]), 1);
-    EXPECT_EQ(manager->getActionByTag(0, nodes[2]), nullptr);
-    EXPECT_NE(manager->getActionByTag(1, nodes[2]), nullptr);
+    manager->removeTaggedAction(0, nodes[2]);
+    EXPECT_EQ(manager->getActionCountOf(nodes[1]), 0);
+    EXPECT_EQ(manager->getActionCountOf(nodes[2]), 1);
+    EXPECT_EQ(manager->findAction(0, nodes[2]), nullptr);
+    EXPECT_NE(manager->findAction(1, nodes[2]), nullptr);
     EXPECT_EQ(manager->size(), 7u);
-    director()->step(kFrame);
+    theatre()->step(kFrame);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 21, 30, 31, 50, 51}));
 
     // One action removed while the walk is under way, from another node's step: it
     // does not run in that walk, and the rest still do.
     order.clear();
     Node* late = stagedNode();
-    nodes[0]->runAction(Invoke::create([&] { manager->removeAllActionsFromTarget(late); }));
-    late->runAction(Invoke::create([&] { order.push_back(99); }));
-    director()->step(kFrame);
+    nodes[0]->startAction(Invoke::create([&] { manager->removeActionsOf(late); }));
+    late->startAction(Invoke::create([&] { order.push_back(99); }));
+    theatre()->step(kFrame);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 21, 30, 31, 50, 51}));
     EXPECT_EQ(manager->size(), 7u);
 }

@@ -16,9 +16,9 @@ public:
     static CountingNode* make(float x)
     {
         auto* n = new CountingNode();
-        n->init();
-        n->releaseLater();
-        n->setContentSize(Size(100, 100));
+        if (!adoptOrDelete(n, n->init()))
+            return nullptr;
+        n->setSize(Size(100, 100));
         n->setPosition(x, 0);
         return n;
     }
@@ -56,7 +56,7 @@ TEST_F(ClipSkipTest, ChildrenWhollyOutsideTheWindowAreNotVisited)
     for (const auto& c : cases) {
         for (CountingNode* p : pages)
             p->draws = 0;
-        view->setContentOffset(Vec2(c.offset, 0));
+        view->setScrollOffset(Vec2(c.offset, 0));
         drawFrame();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(pages[i]->draws, c.drawn[i]) << "offset " << c.offset << ", page " << i;

@@ -1,4 +1,4 @@
-// Images are decoded when first drawn: the texture cache hands out a texture sized from
+// Images are decoded when first drawn: the texture store hands out a texture sized from
 // the PNG's header, the pixels follow at the first draw, and a file whose header reads
 // but whose pixels do not is logged once and draws nothing.
 #include <SDL.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -63,7 +63,7 @@ protected:
     void showAtMiddle(Texture* texture)
     {
         Scene* scene = Scene::create();
-        Sprite* sprite = Sprite::createWithTexture(texture);
+        Sprite* sprite = Sprite::create(texture);
         sprite->setPosition(60, 40);
         scene->addChild(sprite);
         runScene(scene);
@@ -73,10 +73,10 @@ protected:
 TEST_F(DeferredTextureTest, PixelsAreDecodedAtTheFirstDraw)
 {
     const std::string path = greenImage("green.png", 30, 20);
-    Texture* texture = director()->getTextureStore()->addImage(path);
+    Texture* texture = theatre()->getTextureStore()->loadTexture(path);
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->isDecoded());
-    EXPECT_EQ(texture->getContentSize(), Size(30, 20));
+    EXPECT_EQ(texture->getSize(), Size(30, 20));
 
     showAtMiddle(texture);
     EXPECT_FALSE(texture->isDecoded()) << "being on stage is not being drawn";
@@ -91,9 +91,9 @@ TEST_F(DeferredTextureTest, UnreadablePixelsBehindAGoodHeaderDrawNothingAndAreLo
 {
     const std::string good = greenImage("whole.png", 30, 20);
     const std::string broken = cutShort(good, "broken.png");
-    Texture* texture = director()->getTextureStore()->addImage(broken);
+    Texture* texture = theatre()->getTextureStore()->loadTexture(broken);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getContentSize(), Size(30, 20));
+    EXPECT_EQ(texture->getSize(), Size(30, 20));
     showAtMiddle(texture);
     EXPECT_EQ(pixelAt(60, 40).g, 0);
     drawFrame();
@@ -107,7 +107,7 @@ TEST_F(DeferredTextureTest, UnreadablePixelsBehindAGoodHeaderDrawNothingAndAreLo
     std::FILE* out = std::fopen(text.c_str(), "wb");
     std::fputs("not an image at all, not even its header", out);
     std::fclose(out);
-    EXPECT_EQ(director()->getTextureStore()->addImage(text), nullptr);
+    EXPECT_EQ(theatre()->getTextureStore()->loadTexture(text), nullptr);
 }
 
 }  // namespace
@@ -118,14 +118,14 @@ TEST_F(DeferredTextureTest, UnreadablePixelsBehindAGoodHeaderDrawNothingAndAreLo
 // once and draws nothing, as when it is decoded at its draw.
 TEST_F(DeferredTextureTest, AScenesFirstFrameDecodesTheShownPicturesSideBySideAndNoOthers)
 {
-    TextureStore* store = director()->getTextureStore();
-    Texture* red = store->addImage(image("red.png", 20, 20, 200, 0, 0));
-    Texture* blue = store->addImage(image("blue.png", 20, 20, 0, 0, 200));
-    Texture* green = store->addImage(greenImage("green.png", 20, 20));
-    Texture* broken = store->addImage(cutShort(image("whole.png", 20, 20, 9, 9, 9), "broken.png"));
-    Texture* hidden = store->addImage(image("hidden.png", 20, 20, 1, 2, 3));
-    Texture* stored = store->addImage(image("stored.png", 20, 20, 4, 5, 6));
-    Texture* clipped = store->addImage(image("clipped.png", 20, 20, 7, 8, 9));
+    TextureStore* store = theatre()->getTextureStore();
+    Texture* red = store->loadTexture(image("red.png", 20, 20, 200, 0, 0));
+    Texture* blue = store->loadTexture(image("blue.png", 20, 20, 0, 0, 200));
+    Texture* green = store->loadTexture(greenImage("green.png", 20, 20));
+    Texture* broken = store->loadTexture(cutShort(image("whole.png", 20, 20, 9, 9, 9), "broken.png"));
+    Texture* hidden = store->loadTexture(image("hidden.png", 20, 20, 1, 2, 3));
+    Texture* stored = store->loadTexture(image("stored.png", 20, 20, 4, 5, 6));
+    Texture* clipped = store->loadTexture(image("clipped.png", 20, 20, 7, 8, 9));
     for (Texture* t : {red, blue, green, broken, hidden, stored, clipped})
         ASSERT_TRUE(t && !t->isDecoded());
 
@@ -140,7 +140,7 @@ TEST_F(DeferredTextureTest, AScenesFirstFrameDecodesTheShownPicturesSideBySideAn
                    {broken, 105, 40, true},
                    {hidden, 60, 15, false}};
     for (const auto& s : sprites) {
-        Sprite* sprite = Sprite::createWithTexture(s.texture);
+        Sprite* sprite = Sprite::create(s.texture);
         sprite->setPosition(s.x, s.y);
         sprite->setVisible(s.visible);
         scene->addChild(sprite);
@@ -150,7 +150,7 @@ TEST_F(DeferredTextureTest, AScenesFirstFrameDecodesTheShownPicturesSideBySideAn
     strip->setPosition(0, 70);
     strip->setSkipsChildrenOutsideClip(true);
     strip->getContainer()->setSkipsChildrenOutsideClip(true);
-    Sprite* outside = Sprite::createWithTexture(clipped);
+    Sprite* outside = Sprite::create(clipped);
     outside->setPosition(60, -50);
     strip->getContainer()->addChild(outside);
     scene->addChild(strip);

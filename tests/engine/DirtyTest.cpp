@@ -1,4 +1,4 @@
-// The director's dirty flag: set by every change a node on stage makes to what it
+// The theatre's dirty flag: set by every change a node on stage makes to what it
 // shows, by scene changes and transitions; left alone by changes to nodes off stage,
 // by setting a value it already has, and by a frame in which nothing moves.
 #include <gtest/gtest.h>
@@ -48,19 +48,19 @@ TEST_F(DirtyTest, ChangesOnStageDirtyTheFrameAndNothingElseDoes)
         {"colour", [&] { sprite->setColor(Rgb(1, 2, 3)); }, true},
         {"rotation", [&] { sprite->setRotation(30); }, true},
         {"visibility", [&] { sprite->setVisible(false); }, true},
-        {"z-order", [&] { sprite->setLocalZOrder(3); }, true},
+        {"z-order", [&] { sprite->setDrawOrder(3); }, true},
         {"image", [&] { sprite->setTexture(nullptr); }, true},
         {"a child added", [&] { scene->addChild(Node::create()); }, true},
         {"a child removed", [&] { scene->getChildren().back()->removeFromParent(); }, true},
-        {"a scene pushed", [&] { director()->pushScene(Scene::create()); }, true},
-        {"a scene popped", [&] { director()->popScene(); }, true},
+        {"a scene pushed", [&] { theatre()->pushScene(Scene::create()); }, true},
+        {"a scene popped", [&] { theatre()->popScene(); }, true},
     };
     for (const auto& c : cases) {
         drawFrame();
-        ASSERT_FALSE(director()->isDirty()) << "a drawn frame is clean, before: " << c.name;
+        ASSERT_FALSE(theatre()->isDirty()) << "a drawn frame is clean, before: " << c.name;
         c.change();
         steps(1);
-        EXPECT_EQ(director()->isDirty(), c.dirties) << c.name;
+        EXPECT_EQ(theatre()->isDirty(), c.dirties) << c.name;
     }
     offStage->release();
 }
@@ -71,24 +71,24 @@ TEST_F(DirtyTest, ActionsAndTransitionsDirtyEveryStepTheyRunAndNoneAfter)
     Node* node = Node::create();
     scene->addChild(node);
     show(scene);
-    node->runAction(MoveBy::create(0.5f, Vec2(60, 0)));
+    node->startAction(MoveBy::create(0.5f, Vec2(60, 0)));
     for (int i = 0; i < 30; ++i) {
         drawFrame();
         steps(1);
-        ASSERT_TRUE(director()->isDirty()) << "step " << i;
+        ASSERT_TRUE(theatre()->isDirty()) << "step " << i;
     }
     drawFrame();
     steps(1);
-    EXPECT_FALSE(director()->isDirty()) << "the move is over";
+    EXPECT_FALSE(theatre()->isDirty()) << "the move is over";
 
-    director()->pushScene(FadeTransition::create(0.3f, Scene::create(), Rgb(0, 0, 0)));
+    theatre()->pushScene(FadeTransition::create(0.3f, Scene::create(), Rgb(0, 0, 0)));
     for (int i = 0; i < 18; ++i) {
         drawFrame();
         steps(1);
-        ASSERT_TRUE(director()->isDirty()) << "transition step " << i;
+        ASSERT_TRUE(theatre()->isDirty()) << "transition step " << i;
     }
     steps(3);
     drawFrame();
     steps(1);
-    EXPECT_FALSE(director()->isDirty()) << "the transition is over";
+    EXPECT_FALSE(theatre()->isDirty()) << "the transition is over";
 }

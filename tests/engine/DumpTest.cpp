@@ -19,9 +19,7 @@ public:
     static DralFakeView* create()
     {
         auto* view = new DralFakeView();
-        view->initWithFile("tile_64.png");
-        view->releaseLater();
-        return view;
+        return adoptOrDelete(view, view->init("tile_64.png"));
     }
 };
 
@@ -88,7 +86,7 @@ TEST_F(DumpTest, NodesReportTheirClassImageAndText)
         {NineSliceSprite::create("bar_40x22.png"), "NineSliceSprite", "bar_40x22.png", ""},
         {title, "TextLabel", "", "关卡"},
         {LabelItem::create(TextLabel::create("Go", "Arial", 20)), "LabelItem", "", "Go"},
-        {ToggleItem::createWithCallback(
+        {ToggleItem::create(
              nullptr, {ImageItem::create("switch_on_30x30.png", ""), ImageItem::create("switch_off_30x30.png", "")}),
          "ToggleItem", "switch_on_30x30.png", ""},
     };

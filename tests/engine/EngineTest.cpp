@@ -7,58 +7,58 @@
 
 void EngineTest::SetUp()
 {
-    engine::FileAccess::shared()->setSearchPaths(
+    engine::FileAccess::shared()->setSearchFolders(
         {ONESTROKE_RESOURCE_DIR, std::string(ONESTROKE_SOURCE_DIR) + "/tests/engine/fixtures"});
-    m_view.setFrameSize(kWidth, kHeight);
-    director()->reset();
-    director()->setView(&m_view);
-    director()->setImageLoader(&m_loader);
-    director()->setTextRasterizer(&m_text);
+    m_view.setSurfaceSize(kWidth, kHeight);
+    theatre()->reset();
+    theatre()->setView(&m_view);
+    theatre()->setImageLoader(&m_loader);
+    theatre()->setTextRasterizer(&m_text);
     m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
     engine::setLogToStderr(false);
 }
 
 void EngineTest::TearDown()
 {
-    director()->reset();
-    director()->setImageLoader(nullptr);
-    director()->setTextRasterizer(nullptr);
-    director()->setView(nullptr);
+    theatre()->reset();
+    theatre()->setImageLoader(nullptr);
+    theatre()->setTextRasterizer(nullptr);
+    theatre()->setView(nullptr);
     engine::removeLogSink(m_sink);
     engine::setLogToStderr(true);
 }
 
 void EngineTest::show(engine::Scene* scene)
 {
-    director()->runFirstScene(scene);
-    director()->step(0);
+    theatre()->runFirstScene(scene);
+    theatre()->step(0);
 }
 
 void EngineTest::steps(int count, float dt)
 {
     for (int i = 0; i < count; ++i)
-        director()->step(dt);
+        theatre()->step(dt);
 }
 
 const std::vector<RecordingRenderer::Draw>& EngineTest::drawFrame()
 {
-    director()->drawScene(&m_renderer);
+    theatre()->drawScene(&m_renderer);
     return m_renderer.draws();
 }
 
 void EngineTest::down(float x, float y, int id)
 {
-    director()->getTouchRouter()->handleTouchBegan(id, x, y);
+    theatre()->getTouchRouter()->handleTouchDown(id, x, y);
 }
 
 void EngineTest::move(float x, float y, int id)
 {
-    director()->getTouchRouter()->handleTouchMoved(id, x, y);
+    theatre()->getTouchRouter()->handleTouchMove(id, x, y);
 }
 
 void EngineTest::up(float x, float y, int id)
 {
-    director()->getTouchRouter()->handleTouchEnded(id, x, y);
+    theatre()->getTouchRouter()->handleTouchUp(id, x, y);
 }
 
 void EngineTest::tap(float x, float y, int id)

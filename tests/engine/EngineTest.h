@@ -1,5 +1,5 @@
 #pragma once
-// Fixture for the engine's own tests: a director over a 640×960 view with the test
+// Fixture for the engine's own tests: a theatre over a 640×960 view with the test
 // image loader (real PNGs from Resources/, sizes from their headers), the box text
 // rasterizer and a recording renderer; a spy on the log; touches in window pixels
 // (y down) and fixed 1/60 s steps. reset() after each test leaves the singleton clean.
@@ -11,7 +11,7 @@
 #include "BoxTextRasterizer.h"
 #include "PngHeaderLoader.h"
 #include "RecordingRenderer.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/View.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    engine::Director* director() const { return engine::Director::shared(); }
+    engine::Theatre* theatre() const { return engine::Theatre::shared(); }
     // Runs the scene and applies it (one step of no time).
     void show(engine::Scene* scene);
     void steps(int count, float dt = kFrame);

@@ -33,22 +33,22 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_TRUE(m_server.isListening());
-        client()->setTimeoutForConnect(1);
-        client()->setTimeoutForRead(1);
+        client()->setConnectTimeout(1);
+        client()->setTotalTimeout(1);
         client()->setMaxBodyBytes(1000);
     }
     void TearDown() override
     {
-        HttpClient::destroyInstance();
+        HttpClient::shutdown();
         EngineTest::TearDown();
     }
     HttpClient* client() const { return HttpClient::shared(); }
 
     void send(const std::string& url, Outcome& into, const std::string& tag = "t")
     {
-        HttpRequest* request = new HttpRequest();
+        HttpRequest* request = HttpRequest::create();
         request->setUrl(url);
-        request->setMethod(HttpRequest::Type::GET);
+        request->setMethod(HttpRequest::Method::GET);
         request->setTag(tag);
         request->setDoneCallback([&into](HttpClient*, HttpResponse* response) {
             ++into.calls;
@@ -60,9 +60,8 @@ protected:
             into.thread = std::this_thread::get_id();
         });
         client()->send(request);
-        request->release();
     }
-    // Steps the director (sleeping a little between steps) until the callback ran; the
+    // Steps the theatre (sleeping a little between steps) until the callback ran; the
     // number of steps taken.
     int waitFor(const Outcome& outcome, int maxSteps = 2000)
     {
@@ -164,11 +163,11 @@ TEST_F(HttpClientTest, StepsGoOnWhileARequestHangsAndTheResponseComesOnlyInAStep
     m_server.answerWithSilence();
     Outcome hung;
     send(m_server.url("/hang"), hung);
-    unsigned long before = director()->getFrameCount();
+    unsigned long before = theatre()->getStepCount();
     int taken = waitFor(hung);
     EXPECT_EQ(hung.calls, 1);
     EXPECT_GT(taken, 10) << "the director kept stepping while the server said nothing";
-    EXPECT_EQ(director()->getFrameCount(), before + taken);
+    EXPECT_EQ(theatre()->getStepCount(), before + taken);
 
     m_server.answer(200, "late");
     Outcome held;
@@ -181,13 +180,13 @@ TEST_F(HttpClientTest, StepsGoOnWhileARequestHangsAndTheResponseComesOnlyInAStep
 
 TEST_F(HttpClientTest, ShuttingDownDoesNotWaitForAHungTransferAndDropsWhatIsUndelivered)
 {
-    client()->setTimeoutForRead(120);
+    client()->setTotalTimeout(120);
     m_server.answerWithSilence();
     Outcome hung;
     send(m_server.url("/hang"), hung);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto start = std::chrono::steady_clock::now();
-    HttpClient::destroyInstance();
+    HttpClient::shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
     client()->setMaxBodyBytes(1000);
@@ -195,7 +194,7 @@ TEST_F(HttpClientTest, ShuttingDownDoesNotWaitForAHungTransferAndDropsWhatIsUnde
     Outcome late;
     send(m_server.url("/ok"), late);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // answered, posted, not delivered
-    HttpClient::destroyInstance();
+    HttpClient::shutdown();
     steps(3);
     EXPECT_EQ(hung.calls, 0);
     EXPECT_EQ(late.calls, 0);

@@ -17,7 +17,7 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextFontSizeOrDimensionsChange)
     TextLabel* label = TextLabel::create("LEVEL- 1", "Arial", 24);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->renderCount(), 1);
-    EXPECT_EQ(label->getContentSize(), Size(96, 24));  // 8 boxes of 12 × 24
+    EXPECT_EQ(label->getSize(), Size(96, 24));  // 8 boxes of 12 × 24
     EXPECT_EQ(label->dumpText(), "LEVEL- 1");
     EXPECT_EQ(label->dumpTexture(), "");
 
@@ -34,10 +34,10 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextFontSizeOrDimensionsChange)
              label->setScale(2);
          },
          false},
-        {"the same text again", [&] { label->setString("LEVEL- 1"); }, false},
+        {"the same text again", [&] { label->setText("LEVEL- 1"); }, false},
         {"alignment of a single line without a box", [&] { label->setHorizontalAlignment(HorizontalAlign::Right); },
          false},
-        {"text", [&] { label->setString("LEVEL-12"); }, true},
+        {"text", [&] { label->setText("LEVEL-12"); }, true},
         {"font", [&] { label->setFontName("fonts/Piximisa.ttf"); }, true},
         {"size", [&] { label->setFontSize(30); }, true},
         {"dimensions", [&] { label->setDimensions(Size(300, 60)); }, true},
@@ -61,15 +61,15 @@ TEST_F(LabelTest, EmptyTextHasNoTextureAndTheSizeOfItsBox)
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getFontName(), "Helvetica");
     EXPECT_EQ(empty->getTexture(), nullptr);
-    EXPECT_EQ(empty->getContentSize(), Size(0, 0));
+    EXPECT_EQ(empty->getSize(), Size(0, 0));
     EXPECT_EQ(empty->renderCount(), 0);
     empty->setDimensions(Size(100, 50));
-    EXPECT_EQ(empty->getContentSize(), Size(100, 50));
+    EXPECT_EQ(empty->getSize(), Size(100, 50));
 
     TextLabel* label = TextLabel::create("abc", "Arial", 20);
-    label->setString("");
+    label->setText("");
     EXPECT_EQ(label->getTexture(), nullptr);
-    EXPECT_EQ(label->getContentSize(), Size(0, 0));
+    EXPECT_EQ(label->getSize(), Size(0, 0));
     Scene* scene = Scene::create();
     scene->addChild(label);
     scene->addChild(empty);
@@ -93,10 +93,10 @@ TEST_F(LabelTest, TextIsPlacedInsideItsDimensionsByItsAlignment)
     };
     for (const Case& c : cases) {
         TextLabel* label = TextLabel::create("abcd", "Arial", 20, Size(100, 50), c.h, c.v);
-        label->setAnchorPoint(Vec2(0, 0));
+        label->setPivot(Vec2(0, 0));
         label->setColor(Rgb(255, 255, 0));
         scene->addChild(label);
-        EXPECT_EQ(label->getContentSize(), Size(100, 50));
+        EXPECT_EQ(label->getSize(), Size(100, 50));
         auto frame = drawFrame();
         ASSERT_EQ(frame.size(), 1u);
         EXPECT_EQ(RecordingRenderer::bounds(frame[0]).origin, c.origin);
@@ -107,5 +107,5 @@ TEST_F(LabelTest, TextIsPlacedInsideItsDimensionsByItsAlignment)
 
     // A box with only a width set takes the text's height.
     TextLabel* wide = TextLabel::create("abcd", "Arial", 20, Size(100, 0), HorizontalAlign::Left);
-    EXPECT_EQ(wide->getContentSize(), Size(100, 20));
+    EXPECT_EQ(wide->getSize(), Size(100, 20));
 }

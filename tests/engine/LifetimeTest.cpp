@@ -17,8 +17,7 @@ public:
     static CountedNode* create(int* deaths)
     {
         auto* node = new CountedNode(deaths);
-        node->releaseLater();
-        return node;
+        return adoptOrDelete(node, node->init());
     }
     ~CountedNode() override { ++*m_deaths; }
 
@@ -42,9 +41,9 @@ TEST_F(LifetimeTest, PoolKeepsObjectsUntilTheEndOfTheStepThenDeletesTheUnretaine
     EXPECT_EQ(loose->getRetainCount(), 1u);
     EXPECT_EQ(child->getRetainCount(), 2u);  // its own (pooled) and its parent's
 
-    director()->step(kFrame);
+    theatre()->step(kFrame);
     EXPECT_EQ(deaths, 1);  // only the loose one
-    EXPECT_EQ(kept->getChildrenCount(), 1u);
+    EXPECT_EQ(kept->getChildCount(), 1u);
     EXPECT_EQ(child->getRetainCount(), 1u);
 
     kept->release();  // takes its child with it
@@ -59,13 +58,13 @@ TEST_F(LifetimeTest, RemovedChildLivesToTheEndOfTheStep)
     show(scene);
     CountedNode* node = CountedNode::create(&deaths);
     scene->addChild(node);
-    director()->step(kFrame);  // now only the parent holds it
+    theatre()->step(kFrame);  // now only the parent holds it
 
     node->removeFromParent();
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(node->getParent(), nullptr);
     node->setPosition(1, 2);  // still a valid object inside the step
-    director()->step(kFrame);
+    theatre()->step(kFrame);
     EXPECT_EQ(deaths, 1);
 }
 
@@ -81,28 +80,28 @@ TEST_F(LifetimeTest, NodesMayRemoveThemselvesAndSiblingsFromCallbacks)
     CountedNode* c = CountedNode::create(&deaths);
     for (Node* n : {static_cast<Node*>(a), static_cast<Node*>(b), static_cast<Node*>(c)})
         holder->addChild(n);
-    director()->step(kFrame);
+    theatre()->step(kFrame);
 
-    // Scheduler phase: c's callback removes its sibling b, whose own callback comes
+    // TimerRunner phase: c's callback removes its sibling b, whose own callback comes
     // later in the same walk and must not run. Action phase: a's action removes a
     // itself and c; c's action, next in the walk, must not run either.
-    bool bScheduled = false, cActed = false;
-    c->schedule([&](float) { b->removeFromParent(); }, "sweep");
-    b->schedule([&](float) { bScheduled = true; }, "tick");
-    a->runAction(Invoke::create([&] {
+    bool bTimerRan = false, cActed = false;
+    c->startTimer([&](float) { b->removeFromParent(); }, "sweep");
+    b->startTimer([&](float) { bTimerRan = true; }, "tick");
+    a->startAction(Invoke::create([&] {
         a->removeFromParent();
         c->removeFromParent();
     }));
-    c->runAction(Invoke::create([&] { cActed = true; }));
-    director()->step(kFrame);
+    c->startAction(Invoke::create([&] { cActed = true; }));
+    theatre()->step(kFrame);
 
-    EXPECT_FALSE(bScheduled);
+    EXPECT_FALSE(bTimerRan);
     EXPECT_FALSE(cActed);
-    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    EXPECT_EQ(holder->getChildCount(), 0u);
     EXPECT_EQ(deaths, 3);  // all three gone once the step ended
 }
 
-TEST_F(LifetimeTest, CleanupStopsActionsAndCallbacksButRemovalWithoutCleanupKeepsThem)
+TEST_F(LifetimeTest, StoppingActivityStopsActionsAndTimersButRemovalWithoutItKeepsThem)
 {
     Scene* scene = Scene::create();
     show(scene);
@@ -110,16 +109,16 @@ TEST_F(LifetimeTest, CleanupStopsActionsAndCallbacksButRemovalWithoutCleanupKeep
     Node* kept = Node::create();
     for (Node* n : {cleaned, kept}) {
         scene->addChild(n);
-        n->runAction(RotateBy::create(1, 90));
-        n->schedule([](float) {}, "tick");
+        n->startAction(RotateBy::create(1, 90));
+        n->startTimer([](float) {}, "tick");
     }
     kept->retain();
-    cleaned->removeFromParentCleaning(true);
-    kept->removeFromParentCleaning(false);
-    EXPECT_EQ(cleaned->getNumberOfRunningActions(), 0);
-    EXPECT_FALSE(cleaned->isScheduled("tick"));
-    EXPECT_EQ(kept->getNumberOfRunningActions(), 1);
-    EXPECT_TRUE(kept->isScheduled("tick"));
+    cleaned->removeFromParent(true);
+    kept->removeFromParent(false);
+    EXPECT_EQ(cleaned->getActionCount(), 0);
+    EXPECT_FALSE(cleaned->hasTimer("tick"));
+    EXPECT_EQ(kept->getActionCount(), 1);
+    EXPECT_TRUE(kept->hasTimer("tick"));
 
     // Off stage the kept action waits; back on stage it goes on from where it was.
     steps(30);

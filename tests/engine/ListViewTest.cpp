@@ -27,7 +27,7 @@ public:
     ListCell* cellForRow(ListView* table, unsigned int idx) override
     {
         ++filled;
-        ListCell* cell = table->dequeueCell();
+        ListCell* cell = table->takeSpareCell();
         if (!cell) {
             cell = ListCell::create();
             ++made;
@@ -36,7 +36,7 @@ public:
         return cell;
     }
     unsigned int rowCountOfList(ListView*) override { return count; }
-    void onCellTouched(ListView*, ListCell* cell) override { touched.push_back(cell->getIdx()); }
+    void onCellTouched(ListView*, ListCell* cell) override { touched.push_back(cell->getRow()); }
     void onScrolled(ScrollView*) override { scrolledSeen.insert(1); }
 };
 
@@ -46,7 +46,7 @@ protected:
     {
         ListView* table = ListView::create(&rows, Size(640, 300));
         table->setListener(&rows);
-        table->setVerticalFillOrder(order);
+        table->setFillOrder(order);
         Scene* scene = Scene::create();
         scene->addChild(table);
         show(scene);
@@ -61,11 +61,11 @@ TEST_F(ListViewTest, MakesOnlyTheRowsInViewOfTenThousand)
     EXPECT_EQ(table->rowCount(), 10000u);
     EXPECT_EQ(table->shownCellCount(), 6u);
     EXPECT_EQ(rows.made, 6);
-    ASSERT_NE(table->cellAtIndex(0), nullptr);
+    ASSERT_NE(table->getShownCell(0), nullptr);
     // Top-down: row 0's top edge meets the view's top edge.
-    const Vec2 world = table->cellAtIndex(0)->toWorldSpace(Vec2(0, 50));
+    const Vec2 world = table->getShownCell(0)->toWorld(Vec2(0, 50));
     EXPECT_FLOAT_EQ(world.y, 300);
-    EXPECT_EQ(table->cellAtIndex(6), nullptr);
+    EXPECT_EQ(table->getShownCell(6), nullptr);
 }
 
 TEST_F(ListViewTest, ScrollingReusesCells)
@@ -77,12 +77,12 @@ TEST_F(ListViewTest, ScrollingReusesCells)
         move(320, 900 - 10.0f * i);
     }
     up(320, -100);
-    EXPECT_EQ(table->cellAtIndex(0), nullptr);
-    ASSERT_NE(table->cellAtIndex(20), nullptr);
-    EXPECT_EQ(table->cellAtIndex(20)->getTag(), 20);
-    EXPECT_EQ(table->cellAtIndex(20)->getIdx(), 20);
+    EXPECT_EQ(table->getShownCell(0), nullptr);
+    ASSERT_NE(table->getShownCell(20), nullptr);
+    EXPECT_EQ(table->getShownCell(20)->getTag(), 20);
+    EXPECT_EQ(table->getShownCell(20)->getRow(), 20);
     EXPECT_LE(rows.made, 7) << "at most one row more than a screenful is ever made";
-    EXPECT_EQ(table->shownCellCount() + table->queuedCellCount(), static_cast<size_t>(rows.made));
+    EXPECT_EQ(table->shownCellCount() + table->spareCellCount(), static_cast<size_t>(rows.made));
     EXPECT_TRUE(rows.touched.empty()) << "a drag is no tap";
     EXPECT_FALSE(rows.scrolledSeen.empty());
 }
@@ -103,24 +103,24 @@ TEST_F(ListViewTest, BottomUpAndShortListsAndReload)
 {
     rows.count = 3;
     ListView* table = make(ListFillOrder::BottomUp);
-    EXPECT_FLOAT_EQ(table->cellAtIndex(0)->toWorldSpace(Vec2()).y, 0);
-    table->setVerticalFillOrder(ListFillOrder::TopDown);
+    EXPECT_FLOAT_EQ(table->getShownCell(0)->toWorld(Vec2()).y, 0);
+    table->setFillOrder(ListFillOrder::TopDown);
     // A short top-down list starts at the top, and dragging does not pull it down.
-    EXPECT_FLOAT_EQ(table->cellAtIndex(0)->toWorldSpace(Vec2(0, 50)).y, 300);
+    EXPECT_FLOAT_EQ(table->getShownCell(0)->toWorld(Vec2(0, 50)).y, 300);
     down(320, 800);
     move(320, 900);
     up(320, 900);
-    EXPECT_FLOAT_EQ(table->cellAtIndex(0)->toWorldSpace(Vec2(0, 50)).y, 300);
+    EXPECT_FLOAT_EQ(table->getShownCell(0)->toWorld(Vec2(0, 50)).y, 300);
 
     rows.count = 0;
-    table->reloadData();
+    table->reload();
     EXPECT_EQ(table->shownCellCount(), 0u);
-    EXPECT_EQ(table->queuedCellCount(), 3u);
+    EXPECT_EQ(table->spareCellCount(), 3u);
     rows.count = 2;
     const int made = rows.made;
-    table->reloadData();
+    table->reload();
     EXPECT_EQ(rows.made, made) << "queued cells are reused";
-    EXPECT_EQ(table->cellAtIndex(1)->getTag(), 1);
+    EXPECT_EQ(table->getShownCell(1)->getTag(), 1);
 }
 
 }  // namespace

@@ -35,12 +35,12 @@ using ManyHandlersTest = EngineTest;
 
 TEST_F(ManyHandlersTest, RemovingSomeOfManyKeepsTheRestInServingOrder)
 {
-    TouchRouter* d = director()->getTouchRouter();
+    TouchRouter* d = theatre()->getTouchRouter();
     std::vector<int> log;
     std::vector<std::unique_ptr<Asked>> handlers;
     for (int i = 0; i < 3000; ++i) {
         handlers.push_back(std::make_unique<Asked>(i, &log));
-        // Three priorities, interleaved; each handler is targeted and standard at once.
+        // Three priorities, interleaved; each handler is single-touch and multi-touch at once.
         d->addSingleTouchHandler(handlers.back().get(), i % 3, false);
         d->addMultiTouchHandler(handlers.back().get(), -(i % 3));
     }
@@ -48,33 +48,33 @@ TEST_F(ManyHandlersTest, RemovingSomeOfManyKeepsTheRestInServingOrder)
         if (i % 5 != 0)
             d->removeHandler(handlers[size_t(i)].get());
     d->removeHandler(handlers[1].get());  // already gone: nothing happens
-    EXPECT_EQ(d->targetedCount(), 600u);
-    EXPECT_EQ(d->standardCount(), 600u);
+    EXPECT_EQ(d->singleTouchHandlerCount(), 600u);
+    EXPECT_EQ(d->multiTouchHandlerCount(), 600u);
     EXPECT_FALSE(d->isRegistered(handlers[2].get()));
     EXPECT_TRUE(d->isRegistered(handlers[5].get()));
 
     tap(10, 10);
-    std::vector<int> targeted(log.begin(), log.begin() + 600);
-    std::vector<int> standard(log.begin() + 600, log.end());
-    ASSERT_EQ(standard.size(), 600u);
-    // Targeted: priority 0, 1, 2, newest first within each; standard: priority -2, -1,
+    std::vector<int> singleTouch(log.begin(), log.begin() + 600);
+    std::vector<int> multiTouch(log.begin() + 600, log.end());
+    ASSERT_EQ(multiTouch.size(), 600u);
+    // Single-touch: priority 0, 1, 2, newest first within each; multi-touch: priority -2, -1,
     // 0, oldest first within each.
-    std::vector<int> expectTargeted, expectStandard;
+    std::vector<int> expectSingleTouch, expectMultiTouch;
     for (int p = 0; p < 3; ++p)
         for (int i = 2999; i >= 0; --i)
             if (i % 5 == 0 && i % 3 == p)
-                expectTargeted.push_back(i);
+                expectSingleTouch.push_back(i);
     for (int p = 2; p >= 0; --p)
         for (int i = 0; i < 3000; ++i)
             if (i % 5 == 0 && i % 3 == p)
-                expectStandard.push_back(-i);
-    EXPECT_EQ(targeted, expectTargeted);
-    EXPECT_EQ(standard, expectStandard);
+                expectMultiTouch.push_back(-i);
+    EXPECT_EQ(singleTouch, expectSingleTouch);
+    EXPECT_EQ(multiTouch, expectMultiTouch);
 }
 
 TEST_F(ManyHandlersTest, ChangingThePriorityOfAClaimingHandlerKeepsItsTouch)
 {
-    TouchRouter* d = director()->getTouchRouter();
+    TouchRouter* d = theatre()->getTouchRouter();
     std::vector<int> log;
     Asked a(1, &log, true), b(2, &log, true);
     d->addSingleTouchHandler(&a, 0, false);
@@ -83,7 +83,7 @@ TEST_F(ManyHandlersTest, ChangingThePriorityOfAClaimingHandlerKeepsItsTouch)
     d->setPriority(10, &a);  // now served after b
     up(10, 10);
     EXPECT_EQ(log, (std::vector<int>{1, 2, 1002, 1001}));
-    EXPECT_EQ(d->targetedCount(), 2u);
+    EXPECT_EQ(d->singleTouchHandlerCount(), 2u);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ public:
     static PageLayer* create()
     {
         auto* layer = new PageLayer();
-        layer->init();
-        layer->setTouchEnabled(true);
-        layer->releaseLater();
+        if (!adoptOrDelete(layer, layer->init()))
+            return nullptr;
+        layer->setTakesTouches(true);
         return layer;
     }
     void onTouchesDown(const std::vector<Touch*>&) override { ++began; }
@@ -47,7 +47,7 @@ protected:
         m_item = ImageItem::create("button_40x20.png", "button_40x20_p.png",
                                    [this](RefCounted* sender) { m_activations.push_back(sender); });
         ASSERT_NE(m_item, nullptr);
-        m_menu = Menu::createWithItem(m_item);
+        m_menu = Menu::create(m_item);
         m_menu->setPosition(100, 100);  // the item's centre: it covers 80..120 × 90..110
         m_page->addChild(m_menu);
         show(m_scene);
@@ -59,7 +59,7 @@ protected:
     std::vector<RefCounted*> m_activations;
 };
 
-TEST_F(MenuTest, TapOnAnItemActivatesItAndTheMenuSwallowsTheTouch)
+TEST_F(MenuTest, TapOnAnItemActivatesItAndTheMenuKeepsTheTouch)
 {
     tapWorld(119, 91);  // inside, near a corner
     ASSERT_EQ(m_activations.size(), 1u);
@@ -76,10 +76,10 @@ TEST_F(MenuTest, TheItemUnderTheFingerShowsPressedAndOnlyAReleaseOnItActivates)
 {
     EXPECT_EQ(m_item->dumpTexture(), "button_40x20.png");
     down(100, kHeight - 100);
-    EXPECT_TRUE(m_item->isSelected());
+    EXPECT_TRUE(m_item->isPressed());
     EXPECT_EQ(m_item->dumpTexture(), "button_40x20_p.png");
     move(200, kHeight - 100);  // slides off
-    EXPECT_FALSE(m_item->isSelected());
+    EXPECT_FALSE(m_item->isPressed());
     EXPECT_EQ(m_item->dumpTexture(), "button_40x20.png");
     up(200, kHeight - 100);
     EXPECT_TRUE(m_activations.empty());
@@ -94,7 +94,7 @@ TEST_F(MenuTest, TheItemUnderTheFingerShowsPressedAndOnlyAReleaseOnItActivates)
     move(101, kHeight - 101);  // and back on
     up(101, kHeight - 101);
     EXPECT_EQ(m_activations.size(), 1u);
-    EXPECT_FALSE(m_item->isSelected());
+    EXPECT_FALSE(m_item->isPressed());
 
     down(100, kHeight - 100);
     up(300, kHeight - 300);  // lifted elsewhere with no move in between
@@ -144,13 +144,13 @@ TEST_F(MenuTest, ToggleAdvancesItsIndexBeforeTheCallbackAndShowsTheSelectedImage
     auto* off = ImageItem::create("switch_off_30x30.png", "switch_off_30x30.png");
     std::vector<unsigned> seen;
     ToggleItem* toggle = nullptr;
-    toggle = ToggleItem::createWithCallback(
+    toggle = ToggleItem::create(
         [&](RefCounted* sender) {
             EXPECT_EQ(sender, toggle);
             seen.push_back(toggle->getSelectedIndex());
         },
         {on, off});
-    Menu* menu = Menu::createWithItem(toggle);
+    Menu* menu = Menu::create(toggle);
     menu->setPosition(300, 300);
     m_page->addChild(menu);
     EXPECT_EQ(toggle->dumpTexture(), "switch_on_30x30.png");
@@ -160,7 +160,7 @@ TEST_F(MenuTest, ToggleAdvancesItsIndexBeforeTheCallbackAndShowsTheSelectedImage
     tapWorld(300, 300);
     EXPECT_EQ(seen, (std::vector<unsigned>{1, 0, 1}));
     EXPECT_EQ(toggle->dumpTexture(), "switch_off_30x30.png");
-    EXPECT_EQ(toggle->getChildrenCount(), 1u);  // only the shown item is a child
+    EXPECT_EQ(toggle->getChildCount(), 1u);  // only the shown item is a child
 
     toggle->setSelectedIndex(7);  // out of range: ignored
     EXPECT_EQ(toggle->getSelectedIndex(), 1u);
@@ -177,10 +177,10 @@ TEST_F(MenuTest, FontItemsUseTheSharedDefaultsAndShowTheirText)
     FontItem::setFontSize(before);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getLabel()->getFontSize(), 40);
-    EXPECT_EQ(item->getContentSize(), Size(80, 40));  // four boxes of 20 × 40
+    EXPECT_EQ(item->getSize(), Size(80, 40));  // four boxes of 20 × 40
     EXPECT_EQ(item->dumpText(), "Play");
 
-    Menu* menu = Menu::createWithItem(item);
+    Menu* menu = Menu::create(item);
     menu->setPosition(400, 500);
     m_page->addChild(menu);
     tapWorld(439, 519);
@@ -191,12 +191,12 @@ TEST_F(MenuTest, ACallbackMayTearDownItsOwnMenu)
 {
     m_item->setCallback([this](RefCounted*) {
         m_page->removeFromParent();
-        director()->replaceScene(Scene::create());
+        theatre()->replaceScene(Scene::create());
     });
     tapWorld(100, 100);
     EXPECT_EQ(m_menu->getParent(), m_page);
-    EXPECT_FALSE(m_item->isSelected());
-    director()->step(kFrame);  // page, menu and item are gone now
-    EXPECT_NE(director()->getRunningScene(), m_scene);
+    EXPECT_FALSE(m_item->isPressed());
+    theatre()->step(kFrame);  // page, menu and item are gone now
+    EXPECT_NE(theatre()->getCurrentScene(), m_scene);
     tapWorld(100, 100);
 }

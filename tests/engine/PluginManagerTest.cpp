@@ -2,8 +2,11 @@
 // tests/plugins), installed under the names the game loads in temporary folders.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "EngineTest.h"
@@ -26,13 +29,13 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_FALSE(m_first.path().empty());
-        engine::FileAccess::shared()->setWritablePath(m_data.path());
-        manager()->setSearchPaths({m_first.path(), m_second.path()});
+        engine::FileAccess::shared()->setDataFolder(m_data.path());
+        manager()->setSearchFolders({m_first.path(), m_second.path()});
     }
     void TearDown() override
     {
-        PluginManager::end();
-        manager()->setSearchPaths({});
+        PluginManager::shutdown();
+        manager()->setSearchFolders({});
         EngineTest::TearDown();
     }
     PluginManager* manager() const { return PluginManager::shared(); }
@@ -121,7 +124,7 @@ TEST_F(PluginManagerTest, ANameIsOpenedOnceAndClosedOnUnloadOrEnd)
     EXPECT_EQ(logCount("[AdsGDT] close"), 1);
     EXPECT_FALSE(manager()->isLoaded("AdsGDT"));
     manager()->unloadPlugin("AdsGDT");  // not loaded: nothing
-    PluginManager::end();
+    PluginManager::shutdown();
     EXPECT_EQ(logCount("[AdsBunion] close"), 1);
     EXPECT_FALSE(manager()->isLoaded("AdsBunion"));
     // Loading after an unload opens the library afresh.
@@ -144,10 +147,10 @@ TEST_F(PluginManagerTest, CallsReachThePluginWithTheirArguments)
     analytics->setDebugMode(true);
     analytics->startSession("k");
     analytics->stopSession();
-    analytics->setCaptureExceptionEnabled(true);
+    analytics->setExceptionCapture(true);
     analytics->setSessionContinueMillis(10000);
-    EXPECT_EQ(analytics->getPluginVersion(), "rec-1.0 AnalyticsUmeng");
-    ads->configDeveloperInfo({{"AppID", "1234567890"}, {"BannerPosID", "9"}});
+    EXPECT_EQ(analytics->getVersion(), "rec-1.0 AnalyticsUmeng");
+    ads->setDeveloperInfo({{"AppID", "1234567890"}, {"BannerPosID", "9"}});
     ads->showAds(0, 20, 4);
     ads->hideAds(0);
 
@@ -210,7 +213,7 @@ TEST_F(PluginManagerTest, AResultPendingWhenThePluginIsUnloadedIsDropped)
 // runs this) and nothing reaches the listener.
 TEST_F(PluginManagerTest, AResultReportedAfterThePluginWasUnloadedIsDropped)
 {
-    ASSERT_TRUE(m_first.install("SocialWeibo", "recording_social_stays"));
+    ASSERT_TRUE(m_first.install("SocialWeibo", "recording_social"));
     for (int run = 0; run < 5; ++run) {
         SCOPED_TRACE(run);
         m_log.clear();
@@ -252,39 +255,132 @@ TEST_F(PluginManagerTest, TheGameLogsWhereEachPluginCameFrom)
                             std::filesystem::canonical(PluginFolder::built("recording_ads")).string() + ")"));
 }
 
-// A library others can write is refused before it is opened: its load-time code never
-// runs (the test library marks a file when it does).
-TEST_F(PluginManagerTest, ALibraryOthersCanWriteIsRefusedBeforeItsCodeRuns)
+// The places a plug-in is loaded from: the file and every folder up to "/" owned by the
+// player or root and writable by no one else, a sticky folder allowed above the one
+// holding it. Each case lays out root/outer/inner/AdsGDT.so (a copy of the test library,
+// whose load-time code marks a file) in a folder of /tmp, so /tmp's own sticky bit is on
+// the way of every case. The other user is uid 65534 (nobody); a case that needs it is
+// skipped where the test cannot give files away.
+TEST_F(PluginManagerTest, APluginIsLoadedOnlyWhereNoOneButThePlayerOrRootCanChangeIt)
+{
+    namespace fs = std::filesystem;
+    const std::string mark = m_data.path() + "/loaded-mark";
+    ::setenv("RECORDING_LOADED_MARK", mark.c_str(), 1);
+    enum Place { kNone, kFile, kInner, kOuter };
+    const uid_t other = 65534;
+    const struct {
+        const char* what;
+        unsigned fileMode, innerMode, outerMode;
+        Place ownedByOther;
+        Place offender;
+        const char* rule;
+    } cases[] = {
+        {"only the player writes", 0755, 0755, 0755, kNone, kNone, ""},
+        {"a read-only file in private folders", 0500, 0700, 0700, kNone, kNone, ""},
+        {"a sticky world-writable parent", 0755, 0755, 01777, kNone, kNone, ""},
+        {"the file writable by every user", 0757, 0755, 0755, kNone, kFile, "can be written by every user (mode 0757)"},
+        {"the file writable by its group", 0775, 0755, 0755, kNone, kFile, "can be written by its group (mode 0775"},
+        {"the file owned by another user", 0755, 0755, 0755, kFile, kFile, "is owned by user 65534"},
+        {"a group-writable folder", 0755, 0775, 0755, kNone, kInner,
+         "can be written by its group (mode 0775, as a umask of 002 makes folders; chmod g-w "},
+        {"a world-writable folder", 0755, 0777, 0755, kNone, kInner, "can be written by every user (mode 0777)"},
+        {"a sticky world-writable folder holding it", 0755, 01777, 0755, kNone, kInner,
+         "can be written by other users (mode 1777): a sticky folder is safe only above the folder holding a "
+         "plug-in"},
+        {"a folder owned by another user", 0755, 0755, 0755, kInner, kInner, "is owned by user 65534"},
+        {"a world-writable parent, not sticky", 0755, 0755, 0777, kNone, kOuter,
+         "can be written by every user (mode 0777) and is not sticky"},
+        {"a group-writable parent", 0755, 0755, 0775, kNone, kOuter, "can be written by its group (mode 0775"},
+        {"a parent owned by another user", 0755, 0755, 0755, kOuter, kOuter, "is owned by user 65534"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PluginFolder root;
+        const std::string outer = fs::canonical(root.path()).string() + "/outer";
+        const std::string inner = outer + "/inner";
+        const std::string file = inner + "/AdsGDT.so";
+        fs::create_directories(inner);
+        fs::copy_file(PluginFolder::built("recording_ads"), file);
+        const std::string at[] = {"", file, inner, outer};
+        if (c.ownedByOther != kNone && ::chown(at[c.ownedByOther].c_str(), other, other) != 0) {
+            std::cout << "skipped (cannot give " << at[c.ownedByOther] << " away): " << c.what << "\n";
+            continue;
+        }
+        fs::permissions(file, fs::perms(c.fileMode));
+        fs::permissions(inner, fs::perms(c.innerMode));
+        fs::permissions(outer, fs::perms(c.outerMode));
+        manager()->setSearchFolders({inner});
+        fs::remove(mark);
+        m_log.clear();
+
+        engine::Plugin* plugin = manager()->loadPlugin("AdsGDT", PluginKind::Ads);
+        if (c.offender == kNone) {
+            EXPECT_NE(plugin, nullptr);
+            EXPECT_TRUE(fs::exists(mark));
+            EXPECT_TRUE(logContains("PluginManager: loaded AdsGDT from " + file));
+        } else {
+            EXPECT_EQ(plugin, nullptr);
+            EXPECT_FALSE(fs::exists(mark)) << "its load-time code ran";
+            const std::string what = c.offender == kFile ? "the file " : "the folder ";
+            EXPECT_EQ(logCount("PluginManager: AdsGDT refused, none of its code run: " + what + at[c.offender] + " " +
+                               c.rule),
+                      1)
+                << (m_log.empty() ? "" : m_log.back());
+            EXPECT_EQ(managerLines(), 1);
+        }
+        PluginManager::shutdown();
+    }
+    ::unsetenv("RECORDING_LOADED_MARK");
+}
+
+// A link counts as the folder it sits in and the file it leads to: whoever can write
+// either could put other code in its place. The file checked is the one opened.
+TEST_F(PluginManagerTest, ALinkIsSafeOnlyWhereItSitsAndWhereItLeadsAreSafe)
 {
     namespace fs = std::filesystem;
     const std::string mark = m_data.path() + "/loaded-mark";
     ::setenv("RECORDING_LOADED_MARK", mark.c_str(), 1);
     const struct {
         const char* what;
-        fs::perms filePerms;
-        fs::perms folderPerms;
-        bool refused;
+        unsigned linkFolderMode, fileFolderMode;
+        const char* offender;  // "links", "files" or "" when it loads
+        const char* rule;
     } cases[] = {
-        {"file writable by others", fs::perms(0757), fs::perms(0700), true},
-        {"folder writable by others", fs::perms(0755), fs::perms(0777), true},
-        {"only the owner writes", fs::perms(0755), fs::perms(0755), false},
+        {"both folders private", 0755, 0755, "", ""},
+        {"the link in a group-writable folder", 0775, 0755, "links", "can be written by its group"},
+        {"the link in a world-writable folder", 0777, 0755, "links", "can be written by every user"},
+        {"the file in a group-writable folder", 0755, 0775, "files", "can be written by its group"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PluginFolder folder;
-        const std::string path = folder.path() + "/AdsGDT.so";
-        fs::copy_file(PluginFolder::built("recording_ads"), path);
-        fs::permissions(path, c.filePerms);
-        fs::permissions(folder.path(), c.folderPerms);
-        manager()->setSearchPaths({folder.path()});
+        PluginFolder root;
+        const std::string top = fs::canonical(root.path()).string();
+        fs::create_directories(top + "/links");
+        fs::create_directories(top + "/files");
+        fs::copy_file(PluginFolder::built("recording_ads"), top + "/files/ads.so");
+        // Two hops, the second relative: links/AdsGDT.so -> hop.so -> ../files/ads.so
+        fs::create_symlink("hop.so", top + "/links/AdsGDT.so");
+        fs::create_symlink("../files/ads.so", top + "/links/hop.so");
+        fs::permissions(top + "/links", fs::perms(c.linkFolderMode));
+        fs::permissions(top + "/files", fs::perms(c.fileFolderMode));
+        manager()->setSearchFolders({top + "/links"});
         fs::remove(mark);
         m_log.clear();
+
         engine::Plugin* plugin = manager()->loadPlugin("AdsGDT", PluginKind::Ads);
-        EXPECT_EQ(plugin == nullptr, c.refused);
-        EXPECT_EQ(fs::exists(mark), !c.refused);
-        EXPECT_EQ(logCount("can be written by other users"), c.refused ? 1 : 0);
-        PluginManager::end();
-        fs::permissions(folder.path(), fs::perms(0700));
+        if (std::string(c.offender).empty()) {
+            EXPECT_NE(plugin, nullptr);
+            EXPECT_TRUE(fs::exists(mark));
+            EXPECT_TRUE(logContains("PluginManager: loaded AdsGDT from " + top + "/links/AdsGDT.so (" + top +
+                                    "/files/ads.so)"));
+        } else {
+            EXPECT_EQ(plugin, nullptr);
+            EXPECT_FALSE(fs::exists(mark)) << "its load-time code ran";
+            EXPECT_TRUE(
+                logContains("refused, none of its code run: the folder " + top + "/" + c.offender + " " + c.rule))
+                << (m_log.empty() ? "" : m_log.back());
+        }
+        PluginManager::shutdown();
     }
     ::unsetenv("RECORDING_LOADED_MARK");
 }

@@ -8,7 +8,7 @@
 #include "EngineTest.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "engine/Transition.h"
 
 using namespace engine;
@@ -23,29 +23,27 @@ public:
     static ProbeScene* create(const std::string& name, Events* events)
     {
         auto* scene = new ProbeScene(name, events);
-        scene->init();
-        scene->releaseLater();
-        return scene;
+        return adoptOrDelete(scene, scene->init());
     }
     ~ProbeScene() override { m_events->push_back(m_name + "~"); }
-    void onEnter() override
+    void onEnterStage() override
     {
-        Scene::onEnter();
+        Scene::onEnterStage();
         m_events->push_back(m_name + "+enter");
     }
-    void onEnterDone() override
+    void onEnterStageDone() override
     {
-        Scene::onEnterDone();
+        Scene::onEnterStageDone();
         m_events->push_back(m_name + "+finish");
     }
-    void onExitStart() override
+    void onExitStageStart() override
     {
-        Scene::onExitStart();
+        Scene::onExitStageStart();
         m_events->push_back(m_name + "-start");
     }
-    void onExit() override
+    void onExitStage() override
     {
-        Scene::onExit();
+        Scene::onExitStage();
         m_events->push_back(m_name + "-exit");
     }
 
@@ -61,10 +59,10 @@ public:
     static GreedyLayer* create()
     {
         auto* layer = new GreedyLayer();
-        layer->init();
+        if (!adoptOrDelete(layer, layer->init()))
+            return nullptr;
         layer->setTouchMode(TouchMode::SingleTouch);
-        layer->setTouchEnabled(true);
-        layer->releaseLater();
+        layer->setTakesTouches(true);
         return layer;
     }
     bool onTouchDown(Touch*) override
@@ -92,9 +90,9 @@ protected:
 TEST_F(SceneTest, PushReplaceAndPopCallTheStageInAFixedOrder)
 {
     ProbeScene* a = probe("A");
-    director()->runFirstScene(a);
-    EXPECT_EQ(director()->getRunningScene(), nullptr);  // applied at the end of the step
-    director()->step(kFrame);
+    theatre()->runFirstScene(a);
+    EXPECT_EQ(theatre()->getCurrentScene(), nullptr);  // applied at the end of the step
+    theatre()->step(kFrame);
     EXPECT_EQ(take(), (Events{"A+enter", "A+finish"}));
 
     struct Change {
@@ -104,21 +102,21 @@ TEST_F(SceneTest, PushReplaceAndPopCallTheStageInAFixedOrder)
         std::size_t stackAfter;
     };
     const Change changes[] = {
-        {"push B", [&] { director()->pushScene(probe("B")); }, {"A-start", "A-exit", "B+enter", "B+finish"}, 2},
+        {"push B", [&] { theatre()->pushScene(probe("B")); }, {"A-start", "A-exit", "B+enter", "B+finish"}, 2},
         {"replace B by C",
-         [&] { director()->replaceScene(probe("C")); },
+         [&] { theatre()->replaceScene(probe("C")); },
          {"B-start", "B-exit", "C+enter", "C+finish", "B~"},
          2},
-        {"pop C", [&] { director()->popScene(); }, {"C-start", "C-exit", "A+enter", "A+finish", "C~"}, 1},
-        {"pop the last scene", [&] { director()->popScene(); }, {"A-start", "A-exit", "A~"}, 0},
+        {"pop C", [&] { theatre()->popScene(); }, {"C-start", "C-exit", "A+enter", "A+finish", "C~"}, 1},
+        {"pop the last scene", [&] { theatre()->popScene(); }, {"A-start", "A-exit", "A~"}, 0},
     };
     for (const Change& c : changes) {
         c.ask();
-        director()->step(kFrame);
+        theatre()->step(kFrame);
         EXPECT_EQ(take(), c.expected) << c.name;
-        EXPECT_EQ(director()->getSceneCount(), c.stackAfter) << c.name;
+        EXPECT_EQ(theatre()->getSceneCount(), c.stackAfter) << c.name;
     }
-    EXPECT_TRUE(director()->hasEnded());
+    EXPECT_TRUE(theatre()->hasEnded());
 }
 
 TEST_F(SceneTest, ChangesAskedForDuringAStepWaitForItsEndAndApplyInOrder)
@@ -127,17 +125,17 @@ TEST_F(SceneTest, ChangesAskedForDuringAStepWaitForItsEndAndApplyInOrder)
     show(a);
     take();
     Scene* seenDuringStep = nullptr;
-    director()->getScheduler()->runOnMainThread([&] {
-        director()->pushScene(probe("B"));
-        director()->pushScene(probe("C"));
-        seenDuringStep = director()->getRunningScene();
+    theatre()->getTimerRunner()->runOnMainThread([&] {
+        theatre()->pushScene(probe("B"));
+        theatre()->pushScene(probe("C"));
+        seenDuringStep = theatre()->getCurrentScene();
     });
-    director()->step(kFrame);
+    theatre()->step(kFrame);
     EXPECT_EQ(seenDuringStep, a);
     EXPECT_EQ(take(), (Events{"A-start", "A-exit", "B+enter", "B+finish", "B-start", "B-exit", "C+enter", "C+finish"}));
-    director()->popToFirstScene();
-    director()->step(kFrame);
-    EXPECT_EQ(director()->getRunningScene(), a);
+    theatre()->popToFirstScene();
+    theatre()->step(kFrame);
+    EXPECT_EQ(theatre()->getCurrentScene(), a);
     EXPECT_EQ(take(), (Events{"C-start", "C-exit", "A+enter", "A+finish", "C~", "B~"}));
 }
 
@@ -152,10 +150,10 @@ TEST_F(SceneTest, FadeTransitionRunsForItsDurationThenHandsOverToTheNewScene)
 
     ProbeScene* b = probe("B");
     b->addChild(ColorLayer::create(Rgba(0, 0, 255, 255)));
-    director()->replaceScene(FadeTransition::create(0.6f, b, Rgb(216, 15, 162)));
-    director()->step(kFrame);
+    theatre()->replaceScene(FadeTransition::create(0.6f, b, Rgb(216, 15, 162)));
+    theatre()->step(kFrame);
     EXPECT_EQ(take(), (Events{"A-start", "B+enter"}));
-    EXPECT_TRUE(director()->isInTransition());
+    EXPECT_TRUE(theatre()->isInTransition());
 
     tap(10, 10);  // ignored while the transition runs
     EXPECT_EQ(touchesOfA->began, 0);
@@ -178,8 +176,8 @@ TEST_F(SceneTest, FadeTransitionRunsForItsDurationThenHandsOverToTheNewScene)
     EXPECT_TRUE(take().empty());
     steps(1);  // 36 steps = 0.6 s
     EXPECT_EQ(take(), (Events{"A-exit", "B+finish", "A~"}));
-    EXPECT_FALSE(director()->isInTransition());
-    EXPECT_EQ(director()->getRunningScene(), b);
+    EXPECT_FALSE(theatre()->isInTransition());
+    EXPECT_EQ(theatre()->getCurrentScene(), b);
     EXPECT_EQ(drawFrame().size(), 1u);
 }
 
@@ -188,37 +186,37 @@ TEST_F(SceneTest, PushedTransitionKeepsTheSceneBelowAndQueuedChangesWaitForTheEn
     ProbeScene* a = probe("A");
     show(a);
     take();
-    director()->pushScene(FadeTransition::create(0.5f, probe("B")));
-    director()->step(kFrame);
-    director()->popScene();  // asked for during the transition: waits for its end
+    theatre()->pushScene(FadeTransition::create(0.5f, probe("B")));
+    theatre()->step(kFrame);
+    theatre()->popScene();  // asked for during the transition: waits for its end
     steps(29);
     EXPECT_EQ(take(), (Events{"A-start", "B+enter"}));
     steps(1);
     EXPECT_EQ(take(), (Events{"A-exit", "B+finish", "B-start", "B-exit", "A+enter", "A+finish", "B~"}));
-    EXPECT_EQ(director()->getRunningScene(), a);
+    EXPECT_EQ(theatre()->getCurrentScene(), a);
 }
 
 TEST_F(SceneTest, EndAndResetExitTheRunningSceneAndReleaseTheStack)
 {
     show(probe("A"));
-    director()->pushScene(probe("B"));
-    director()->step(kFrame);
+    theatre()->pushScene(probe("B"));
+    theatre()->step(kFrame);
     take();
-    director()->end();
-    director()->step(kFrame);
+    theatre()->end();
+    theatre()->step(kFrame);
     EXPECT_EQ(take(), (Events{"B-start", "B-exit", "B~", "A~"}));  // A was off stage already
-    EXPECT_TRUE(director()->hasEnded());
-    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_TRUE(theatre()->hasEnded());
+    EXPECT_EQ(theatre()->getCurrentScene(), nullptr);
 
     // Reset in the middle of a transition leaves nothing running and nothing alive.
-    director()->reset();
+    theatre()->reset();
     show(probe("C"));
-    director()->replaceScene(FadeTransition::create(1, probe("D")));
-    director()->step(kFrame);
+    theatre()->replaceScene(FadeTransition::create(1, probe("D")));
+    theatre()->step(kFrame);
     take();
-    director()->reset();
+    theatre()->reset();
     EXPECT_EQ(take(), (Events{"D-exit", "C-exit", "D~", "C~"}));
-    EXPECT_EQ(director()->getSceneCount(), 0u);
-    EXPECT_FALSE(director()->hasEnded());
-    EXPECT_TRUE(director()->getTouchRouter()->isDispatchEvents());
+    EXPECT_EQ(theatre()->getSceneCount(), 0u);
+    EXPECT_FALSE(theatre()->hasEnded());
+    EXPECT_TRUE(theatre()->getTouchRouter()->routesTouches());
 }

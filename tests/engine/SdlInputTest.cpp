@@ -109,9 +109,9 @@ TEST_F(SdlInput, TheLeftMouseButtonDrivesTouchZero)
     mouseButton(SDL_MOUSEBUTTONUP, 50, 60);  // a second release is not a second end
     std::vector<InputEvent> events = drain();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_TRUE(is(events[0], InputEventType::TouchBegan, 0, 10, 20));
-    EXPECT_TRUE(is(events[1], InputEventType::TouchMoved, 0, 30, 40));
-    EXPECT_TRUE(is(events[2], InputEventType::TouchEnded, 0, 50, 60));
+    EXPECT_TRUE(is(events[0], InputEventType::TouchDown, 0, 10, 20));
+    EXPECT_TRUE(is(events[1], InputEventType::TouchMove, 0, 30, 40));
+    EXPECT_TRUE(is(events[2], InputEventType::TouchUp, 0, 50, 60));
 }
 
 TEST_F(SdlInput, FingersBecomeTouchesInWindowPixels)
@@ -127,11 +127,11 @@ TEST_F(SdlInput, FingersBecomeTouchesInWindowPixels)
     int first = events[0].id, second = events[1].id;
     EXPECT_NE(first, 0) << "finger ids never clash with the mouse";
     EXPECT_NE(first, second);
-    EXPECT_TRUE(is(events[0], InputEventType::TouchBegan, first, 100, 75));
-    EXPECT_TRUE(is(events[1], InputEventType::TouchBegan, second, 20, 30));
-    EXPECT_TRUE(is(events[2], InputEventType::TouchMoved, first, 150, 150));
-    EXPECT_TRUE(is(events[3], InputEventType::TouchEnded, first, 150, 150));
-    EXPECT_TRUE(is(events[4], InputEventType::TouchEnded, second, 20, 30));
+    EXPECT_TRUE(is(events[0], InputEventType::TouchDown, first, 100, 75));
+    EXPECT_TRUE(is(events[1], InputEventType::TouchDown, second, 20, 30));
+    EXPECT_TRUE(is(events[2], InputEventType::TouchMove, first, 150, 150));
+    EXPECT_TRUE(is(events[3], InputEventType::TouchUp, first, 150, 150));
+    EXPECT_TRUE(is(events[4], InputEventType::TouchUp, second, 20, 30));
 }
 
 TEST_F(SdlInput, KeysWindowStatesAndQuit)

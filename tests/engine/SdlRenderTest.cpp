@@ -1,6 +1,6 @@
 // Frames drawn by the real SDL software renderer on an offscreen surface, checked by
 // a few pixels: images the right way up at their place, Chinese and English text,
-// clip rectangles, triangle order across batches, the texture cache.
+// clip rectangles, triangle order across batches, the texture store.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -152,7 +152,7 @@ TEST_F(SdlFrame, LabelsDrawChineseAndEnglishText)
         label->setColor(engine::Rgb(216, 15, 162));
         label->setPosition(160, 240);
         layer->addChild(label);
-        EXPECT_GT(label->getContentSize().width, 60);
+        EXPECT_GT(label->getSize().width, 60);
 
         std::set<std::pair<int, int>> ink;
         Rect box = inkBox(black, &ink);
@@ -229,7 +229,7 @@ TEST_F(SdlFrame, LongTextWrapsInsideItsWidth)
     layer->addChild(wrapped);
     Rect ink = inkBox(black);
     EXPECT_LE(ink.size.width, 200);
-    EXPECT_GE(ink.size.height, 2.5f * one->getContentSize().height) << "at least three lines";
+    EXPECT_GE(ink.size.height, 2.5f * one->getSize().height) << "at least three lines";
 }
 
 TEST_F(SdlFrame, EveryFontNameDrawsAndAMissingFileFallsBackOnce)
@@ -288,7 +288,7 @@ TEST_F(SdlFrame, ClipRectanglesClipAndNest)
 
 TEST_F(SdlFrame, DrawingOrderSurvivesBatchingAcrossTextures)
 {
-    engine::Texture* image = director()->getTextureStore()->addImage(twoToneImage());
+    engine::Texture* image = theatre()->getTextureStore()->loadTexture(twoToneImage());
     ASSERT_NE(image, nullptr);
     engine::Renderer* r = backend()->renderer();
     const Rgba white(255, 255, 255, 255);
@@ -308,13 +308,13 @@ TEST_F(SdlFrame, DrawingOrderSurvivesBatchingAcrossTextures)
 
 TEST_F(SdlFrame, TextureStoreLoadsEachFileOnceThroughTheLoader)
 {
-    engine::TextureStore* cache = director()->getTextureStore();
+    engine::TextureStore* cache = theatre()->getTextureStore();
     cache->resetLoadCount();
     const std::string dot = "a/game_page/gp_dot_gray.png";
-    engine::Texture* first = cache->addImage(dot);
+    engine::Texture* first = cache->loadTexture(dot);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->handle().native, nullptr) << "a real SDL texture";
-    EXPECT_GT(first->getContentSize().width, 0);
+    EXPECT_GT(first->getSize().width, 0);
     engine::Sprite* a = engine::Sprite::create(dot);
     engine::Sprite* b = engine::Sprite::create(dot);
     ASSERT_TRUE(a && b);
@@ -322,8 +322,8 @@ TEST_F(SdlFrame, TextureStoreLoadsEachFileOnceThroughTheLoader)
     EXPECT_EQ(b->getTexture(), first);
     EXPECT_EQ(cache->loadCount(), 1);
 
-    EXPECT_EQ(cache->addImage("a/no/such.png"), nullptr);
-    EXPECT_EQ(cache->addImage("a/no/such.png"), nullptr);
+    EXPECT_EQ(cache->loadTexture("a/no/such.png"), nullptr);
+    EXPECT_EQ(cache->loadTexture("a/no/such.png"), nullptr);
     int missing = 0;
     for (const std::string& line : logLines)
         missing += line.find("a/no/such.png") != std::string::npos;
@@ -334,7 +334,7 @@ TEST_F(SdlFrame, TextureStoreLoadsEachFileOnceThroughTheLoader)
     FILE* f = fopen(garbage.c_str(), "wb");
     fputs("not a png at all", f);
     fclose(f);
-    EXPECT_EQ(cache->addImage(garbage), nullptr);
+    EXPECT_EQ(cache->loadTexture(garbage), nullptr);
     EXPECT_EQ(engine::Sprite::create(garbage), nullptr);
 }
 

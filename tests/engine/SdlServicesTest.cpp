@@ -38,6 +38,15 @@ bool somethingPlays()
     return Mix_Playing(-1) >= 1;
 }
 
+// Polls until the opener is done: it sets the device open only once it has played every
+// sound queued meanwhile, and a sound asked for before that is queued too.
+bool openerDone(const engine::AudioPlayer* audio)
+{
+    for (int i = 0; i < 400 && audio->deviceOpening(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !audio->deviceOpening();
+}
+
 }  // namespace
 
 // The first play starts opening the device and returns; what was asked for meanwhile is
@@ -46,15 +55,16 @@ TEST_F(SdlServices, SoundsAskedForWhileTheDeviceOpensArePlayedOnceItIs)
 {
     engine::AudioPlayer* audio = engine::AudioPlayer::shared();
     audio->shutdown();  // a closed device, whatever ran before
-    EXPECT_NE(audio->playEffect("a/music/d1.mp3"), 0u);
-    EXPECT_NE(audio->playEffect("a/music/d2.mp3"), 0u);
+    EXPECT_NE(audio->playSound("a/music/d1.mp3"), 0u);
+    EXPECT_NE(audio->playSound("a/music/d2.mp3"), 0u);
     ASSERT_TRUE(deviceOpens());
     // Started by the opener; at three quarters of a second each, playing for a while.
     EXPECT_TRUE(somethingPlays());
+    ASSERT_TRUE(openerDone(audio));
     // The next play takes the opener's results over; its effect has a channel to pause.
-    unsigned int later = audio->playEffect("a/music/d3.mp3");
+    unsigned int later = audio->playSound("a/music/d3.mp3");
     ASSERT_NE(later, 0u);
-    audio->pauseEffect(later);
+    audio->pauseSound(later);
     EXPECT_EQ(Mix_Paused(-1), 1);
     audio->shutdown();
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "closed again";
@@ -65,25 +75,25 @@ TEST_F(SdlServices, ShutdownRightAfterTheFirstPlayIsClean)
 {
     engine::AudioPlayer* audio = engine::AudioPlayer::shared();
     audio->shutdown();
-    audio->playEffect("a/music/btn.wav");
+    audio->playSound("a/music/btn.wav");
     audio->shutdown();
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
-    EXPECT_NE(audio->playEffect("a/music/btn.wav"), 0u) << "opens again after a shutdown";
+    EXPECT_NE(audio->playSound("a/music/btn.wav"), 0u) << "opens again after a shutdown";
     audio->shutdown();
 }
 
 TEST_F(SdlServices, AudioCallsReachTheObserverInOrder)
 {
     engine::AudioPlayer* audio = engine::AudioPlayer::shared();
-    audio->preloadEffect("a/music/btn.wav");
-    unsigned int first = audio->playEffect("a/music/btn.wav");
-    unsigned int second = audio->playEffect("a/music/d1.mp3");
-    audio->pauseEffect(first);
-    audio->resumeEffect(first);
-    audio->stopEffect(second);
-    audio->pauseBackgroundMusic();
-    audio->resumeBackgroundMusic();
-    audio->stopBackgroundMusic(false);
+    audio->preloadSound("a/music/btn.wav");
+    unsigned int first = audio->playSound("a/music/btn.wav");
+    unsigned int second = audio->playSound("a/music/d1.mp3");
+    audio->pauseSound(first);
+    audio->resumeSound(first);
+    audio->stopSound(second);
+    audio->pauseMusic();
+    audio->resumeMusic();
+    audio->stopMusic(false);
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second);
@@ -107,27 +117,27 @@ TEST_F(SdlServices, AudioCallsReachTheObserverInOrder)
 TEST_F(SdlServices, MissingSoundsAndStaleIdsAreHarmless)
 {
     engine::AudioPlayer* audio = engine::AudioPlayer::shared();
-    EXPECT_EQ(audio->playEffect("a/music/none.wav"), 0u);
-    EXPECT_EQ(audio->playEffect("a/music/none.wav"), 0u);
+    EXPECT_EQ(audio->playSound("a/music/none.wav"), 0u);
+    EXPECT_EQ(audio->playSound("a/music/none.wav"), 0u);
     int logged = 0;
     for (const std::string& line : logLines)
         logged += line.find("a/music/none.wav") != std::string::npos;
     EXPECT_EQ(logged, 1) << "a missing file is reported once";
     // Ids never given out, stopped ones, and 0 are all quietly ignored.
-    unsigned int id = audio->playEffect("a/music/d2.mp3");
-    audio->stopEffect(id);
+    unsigned int id = audio->playSound("a/music/d2.mp3");
+    audio->stopSound(id);
     for (unsigned int stale : {0u, id, id + 1000}) {
-        audio->pauseEffect(stale);
-        audio->resumeEffect(stale);
-        audio->stopEffect(stale);
+        audio->pauseSound(stale);
+        audio->resumeSound(stale);
+        audio->stopSound(stale);
     }
-    audio->stopBackgroundMusic(true);
+    audio->stopMusic(true);
     EXPECT_EQ(audioCount("stopBackgroundMusic", "release"), 1);
 }
 
 TEST_F(SdlServices, HeadlessMessageBoxIsLogged)
 {
-    engine::messageBox("shared to the wall", "Share Successed");
+    engine::showMessageBox("shared to the wall", "Share Successed");
     EXPECT_TRUE(logContains("Share Successed"));
     EXPECT_TRUE(logContains("shared to the wall"));
 }

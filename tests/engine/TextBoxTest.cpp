@@ -62,10 +62,10 @@ TEST_F(TextBoxTest, ANumericBoxKeepsDigitsAndASignInFront)
     TextBox* any = make(TextBoxInput::Any);
     any->beginEditing();
     any->typeText("关卡 7");
-    any->deleteBackward();
-    any->deleteBackward();
+    any->deleteLastCharacter();
+    any->deleteLastCharacter();
     EXPECT_EQ(any->getText(), "关卡");
-    any->deleteBackward();
+    any->deleteLastCharacter();
     EXPECT_EQ(any->getText(), "关") << "a whole character at a time";
 }
 
@@ -79,7 +79,7 @@ TEST_F(TextBoxTest, ATapStartsEditingAndReturnEndsItWithTheReturnNotice)
     EXPECT_EQ(TextBox::focused(), box);
     box->typeText("2x");
     box->typeText("x");  // nothing accepted: no notice
-    box->returnKey();
+    box->pressReturn();
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(notices.seen, (std::vector<std::string>{"began", "changed:42", "return", "ended:42"}));
 }
@@ -116,14 +116,14 @@ TEST_F(TextBoxTest, AWideTextShrinksToFitTheBox)
     TextLabel* label = nullptr;
     for (Node* child : box->getChildren()) {
         auto* l = dynamic_cast<TextLabel*>(child);
-        if (l && l->getString() == "1") {
+        if (l && l->getText() == "1") {
             label = l;
         }
     }
     ASSERT_NE(label, nullptr);
     EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
     box->setText("12345678901234567890");
-    EXPECT_LE(label->getContentSize().width * label->getScale(), 200 - 24 + 0.01f);
+    EXPECT_LE(label->getSize().width * label->getScale(), 200 - 24 + 0.01f);
 }
 
 }  // namespace

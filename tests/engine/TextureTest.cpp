@@ -1,4 +1,4 @@
-// Images: the texture cache loading each file once and refusing missing or broken
+// Images: the texture store loading each file once and refusing missing or broken
 // files with one log line; sprites showing a texture rectangle; nine-slice sprites
 // keeping their corners while the middle stretches.
 #include <gtest/gtest.h>
@@ -15,15 +15,15 @@ using namespace engine;
 
 class TextureTest : public EngineTest {
 protected:
-    TextureStore* cache() { return director()->getTextureStore(); }
+    TextureStore* cache() { return theatre()->getTextureStore(); }
 };
 
 TEST_F(TextureTest, EachFileIsLoadedOnceAndKeepsThePathItWasAskedFor)
 {
-    Texture* dot = cache()->addImage("a/game_page/gp_dot_gray.png");
+    Texture* dot = cache()->loadTexture("a/game_page/gp_dot_gray.png");
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->getPath(), "a/game_page/gp_dot_gray.png");
-    EXPECT_GT(dot->getContentSize().width, 0);
+    EXPECT_GT(dot->getSize().width, 0);
     Sprite* a = Sprite::create("a/game_page/gp_dot_gray.png");
     Sprite* b = Sprite::create("a/game_page/gp_dot_gray.png");
     ASSERT_NE(a, nullptr);
@@ -36,7 +36,7 @@ TEST_F(TextureTest, EachFileIsLoadedOnceAndKeepsThePathItWasAskedFor)
     // The cache keeps the pixels until asked to let go; sprites keep theirs meanwhile.
     a->retain();
     cache()->removeAllTextures();
-    director()->step(kFrame);
+    theatre()->step(kFrame);
     EXPECT_EQ(m_loader.liveTextures(), 1);
     a->release();
     EXPECT_EQ(m_loader.liveTextures(), 0);
@@ -45,14 +45,14 @@ TEST_F(TextureTest, EachFileIsLoadedOnceAndKeepsThePathItWasAskedFor)
 TEST_F(TextureTest, MissingOrBrokenFilesGiveNullAndOneLogLineEach)
 {
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(cache()->addImage("a/nowhere/missing.png"), nullptr);
+        EXPECT_EQ(cache()->loadTexture("a/nowhere/missing.png"), nullptr);
         EXPECT_EQ(Sprite::create("a/nowhere/missing.png"), nullptr);
         EXPECT_EQ(Sprite::create("not_an_image.png"), nullptr);
     }
     EXPECT_EQ(logCount("cannot load a/nowhere/missing.png"), 1);
     EXPECT_EQ(logCount("cannot load not_an_image.png"), 1);
     EXPECT_EQ(cache()->loadCount(), 1);  // the broken file was tried once; the missing one never
-    EXPECT_EQ(cache()->addImage(""), nullptr);
+    EXPECT_EQ(cache()->loadTexture(""), nullptr);
 }
 
 TEST_F(TextureTest, SpriteShowsItsTextureRectangleCentredOnItsPosition)
@@ -66,7 +66,7 @@ TEST_F(TextureTest, SpriteShowsItsTextureRectangleCentredOnItsPosition)
     scene->addChild(sprite);
     show(scene);
 
-    EXPECT_EQ(sprite->getContentSize(), Size(32, 16));
+    EXPECT_EQ(sprite->getSize(), Size(32, 16));
     auto frame = drawFrame();
     ASSERT_EQ(frame.size(), 1u);
     const auto& quad = frame[0];
@@ -82,10 +82,10 @@ TEST_F(TextureTest, SpriteShowsItsTextureRectangleCentredOnItsPosition)
     }
 
     // A swapped texture keeps the rectangle (same place and size); a frame brings its own.
-    sprite->setTexture(cache()->addImage("bar_40x22.png"));
+    sprite->setTexture(cache()->loadTexture("bar_40x22.png"));
     EXPECT_EQ(sprite->getTextureRect().size, Size(32, 16));
     sprite->setFrame(ImageFrame::create("bar_40x22.png", Rect(0, 0, 40, 22)));
-    EXPECT_EQ(sprite->getContentSize(), Size(40, 22));
+    EXPECT_EQ(sprite->getSize(), Size(40, 22));
     EXPECT_EQ(sprite->dumpTexture(), "bar_40x22.png");
 }
 
@@ -95,8 +95,8 @@ TEST_F(TextureTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
     // A 40 × 22 bar with 9-pixel caps all round, stretched to 200 × 30.
     NineSliceSprite* bar = NineSliceSprite::create("bar_40x22.png", Rect(0, 0, 40, 22), Rect(9, 9, 22, 4));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->getContentSize(), Size(40, 22));
-    bar->setContentSize(Size(200, 30));
+    EXPECT_EQ(bar->getSize(), Size(40, 22));
+    bar->setSize(Size(200, 30));
     bar->setPosition(100, 15);  // anchored at the centre: spans 0..200 × 0..30
     scene->addChild(bar);
     show(scene);
@@ -119,14 +119,14 @@ TEST_F(TextureTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
     }
 
     // Narrower than both caps together: the caps shrink evenly, nothing folds over.
-    bar->setContentSize(Size(9, 30));
+    bar->setSize(Size(9, 30));
     const auto& thin = drawFrame()[0];
     EXPECT_FLOAT_EQ(thin.vertices[1].x - thin.vertices[0].x, 4.5f);
     EXPECT_FLOAT_EQ(thin.vertices[2].x, thin.vertices[1].x);
 
     // A rectangle inside a larger image: the grid's texture coordinates start at it.
     NineSliceSprite* inner =
-        NineSliceSprite::createWithFrame(ImageFrame::create("tile_64.png", Rect(8, 4, 32, 32)), Rect(4, 4, 24, 24));
+        NineSliceSprite::create(ImageFrame::create("tile_64.png", Rect(8, 4, 32, 32)), Rect(4, 4, 24, 24));
     ASSERT_NE(inner, nullptr);
     inner->setPosition(300, 300);
     scene->addChild(inner);
@@ -138,7 +138,7 @@ TEST_F(TextureTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre)
 
     // A new frame resets the size to the frame's; the insets stay.
     bar->setFrame(ImageFrame::create("tile_64.png", Rect(0, 0, 64, 64)));
-    EXPECT_EQ(bar->getContentSize(), Size(64, 64));
-    EXPECT_EQ(bar->getCapInsets().origin, Vec2(9, 9));
+    EXPECT_EQ(bar->getSize(), Size(64, 64));
+    EXPECT_EQ(bar->getCentreRect().origin, Vec2(9, 9));
     EXPECT_EQ(bar->dumpTexture(), "tile_64.png");
 }

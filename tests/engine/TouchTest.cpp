@@ -1,5 +1,5 @@
 // Touch dispatch: single-touch handlers by priority (newest first among equals), claiming
-// and swallowing, multi-touch handlers getting what is left, changes during dispatch,
+// and keeping, multi-touch handlers getting what is left, changes during dispatch,
 // and the registration of layers while they are on stage.
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ using Events = std::vector<std::string>;
 
 struct HandlerSetup {
     std::string name;
-    bool targeted;
+    bool singleTouch;
     int priority;
     bool claims = false;
-    bool swallows = false;
+    bool keeps = false;
 };
 
 class Recorder : public SingleTouchHandler, public MultiTouchHandler {
@@ -62,15 +62,15 @@ private:
 
 class TouchTest : public EngineTest {
 protected:
-    TouchRouter* dispatcher() { return director()->getTouchRouter(); }
+    TouchRouter* router() { return theatre()->getTouchRouter(); }
     Recorder* add(const HandlerSetup& s)
     {
         m_recorders.push_back(std::make_unique<Recorder>(s.name, s.claims, &m_events));
         Recorder* r = m_recorders.back().get();
-        if (s.targeted)
-            dispatcher()->addSingleTouchHandler(r, s.priority, s.swallows);
+        if (s.singleTouch)
+            router()->addSingleTouchHandler(r, s.priority, s.keeps);
         else
-            dispatcher()->addMultiTouchHandler(r, s.priority);
+            router()->addMultiTouchHandler(r, s.priority);
         return r;
     }
     void dragOnce()
@@ -83,7 +83,7 @@ protected:
     std::vector<std::unique_ptr<Recorder>> m_recorders;
 };
 
-TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing)
+TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndKeptTouches)
 {
     struct Case {
         const char* name;
@@ -106,7 +106,7 @@ TEST_F(TouchTest, HandlersAreServedByPriorityWithClaimsAndSwallowing)
          {"first.began", "second.began", "first.moved", "second.moved", "first.ended", "second.ended"}},
     };
     for (const Case& c : cases) {
-        dispatcher()->removeAllHandlers();
+        router()->removeAllHandlers();
         m_events.clear();
         for (const HandlerSetup& s : c.handlers)
             add(s);
@@ -122,7 +122,7 @@ TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectAtOnceForRemovalsOnly)
     add({"multi", false, 0});
     Recorder* late = nullptr;
     first->onBegan = [&] {
-        dispatcher()->removeHandler(doomed);
+        router()->removeHandler(doomed);
         late = add({"late", true, -20, true, true});  // for the next touch only
         first->onBegan = nullptr;
     };
@@ -131,7 +131,7 @@ TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectAtOnceForRemovalsOnly)
 
     // A handler that removes itself after claiming gets nothing more of that touch.
     m_events.clear();
-    late->onBegan = [&] { dispatcher()->removeHandler(late); };
+    late->onBegan = [&] { router()->removeHandler(late); };
     dragOnce();
     EXPECT_EQ(m_events, (Events{"late.began", "first.began", "multi.began", "multi.moved", "multi.ended"}));
 }
@@ -155,7 +155,7 @@ TEST_F(TouchTest, TouchesCarryWindowAndSceneCoordinates)
         int id = -1;
         Vec2 start, moved, previous, inView, startAgain;
     } catcher;
-    dispatcher()->addSingleTouchHandler(&catcher, 0, true);
+    router()->addSingleTouchHandler(&catcher, 0, true);
     down(100, 900, 7);
     move(130, 860, 7);
     move(0, 0, 8);  // a touch that never began: ignored
@@ -165,37 +165,37 @@ TEST_F(TouchTest, TouchesCarryWindowAndSceneCoordinates)
     EXPECT_EQ(catcher.previous, Vec2(100, 60));
     EXPECT_EQ(catcher.startAgain, Vec2(100, 60));
     EXPECT_EQ(catcher.inView, Vec2(130, 860));
-    EXPECT_EQ(dispatcher()->activeTouchCount(), 1u);
+    EXPECT_EQ(router()->activeTouchCount(), 1u);
     up(130, 860, 7);
-    EXPECT_EQ(dispatcher()->activeTouchCount(), 0u);
-    dispatcher()->removeHandler(&catcher);
+    EXPECT_EQ(router()->activeTouchCount(), 0u);
+    router()->removeHandler(&catcher);
 }
 
 TEST_F(TouchTest, LayersAreRegisteredOnlyWhileOnStageInTheModeTheyAskFor)
 {
     Scene* scene = Scene::create();
     Layer* multi = Layer::create();
-    multi->setTouchEnabled(true);
+    multi->setTakesTouches(true);
     Layer* single = Layer::create();
     single->setTouchMode(TouchMode::SingleTouch);
     single->setTouchPriority(3);
-    single->setTouchEnabled(true);
+    single->setTakesTouches(true);
     scene->addChild(multi);
     scene->addChild(single);
-    EXPECT_FALSE(dispatcher()->isRegistered(multi));  // not on stage yet
+    EXPECT_FALSE(router()->isRegistered(multi));  // not on stage yet
 
     show(scene);
-    EXPECT_EQ(dispatcher()->standardCount(), 1u);
-    EXPECT_EQ(dispatcher()->targetedCount(), 1u);
-    multi->setTouchEnabled(false);
-    EXPECT_FALSE(dispatcher()->isRegistered(multi));
-    multi->setTouchEnabled(true);
+    EXPECT_EQ(router()->multiTouchHandlerCount(), 1u);
+    EXPECT_EQ(router()->singleTouchHandlerCount(), 1u);
+    multi->setTakesTouches(false);
+    EXPECT_FALSE(router()->isRegistered(multi));
+    multi->setTakesTouches(true);
 
-    director()->pushScene(Scene::create());  // the covered scene leaves the stage
-    director()->step(kFrame);
-    EXPECT_EQ(dispatcher()->standardCount() + dispatcher()->targetedCount(), 0u);
-    director()->popScene();
-    director()->step(kFrame);
-    EXPECT_TRUE(dispatcher()->isRegistered(multi));
-    EXPECT_TRUE(dispatcher()->isRegistered(single));
+    theatre()->pushScene(Scene::create());  // the covered scene leaves the stage
+    theatre()->step(kFrame);
+    EXPECT_EQ(router()->multiTouchHandlerCount() + router()->singleTouchHandlerCount(), 0u);
+    theatre()->popScene();
+    theatre()->step(kFrame);
+    EXPECT_TRUE(router()->isRegistered(multi));
+    EXPECT_TRUE(router()->isRegistered(single));
 }

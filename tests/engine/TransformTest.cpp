@@ -1,4 +1,4 @@
-// Node geometry (anchor, scale, clockwise rotation, nesting), opacity cascading and
+// Node geometry (pivot, scale, clockwise rotation, nesting), opacity cascading and
 // drawing order as the renderer sees them.
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ namespace {
 
 struct Placement {
     const char* name;
-    Vec2 position, anchor;
+    Vec2 position, pivot;
     Size size;
     float scaleX, scaleY, rotation;
-    bool ignoreAnchor;
+    bool atCorner;
     Vec2 local, world;  // a point of the node and where it lands
 };
 
@@ -23,11 +23,11 @@ Node* place(const Placement& p)
 {
     Node* node = Node::create();
     node->setPosition(p.position);
-    node->setAnchorPoint(p.anchor);
-    node->setContentSize(p.size);
+    node->setPivot(p.pivot);
+    node->setSize(p.size);
     node->setScale(p.scaleX, p.scaleY);
     node->setRotation(p.rotation);
-    node->setPositionAtCorner(p.ignoreAnchor);
+    node->setPositionAtCorner(p.atCorner);
     return node;
 }
 
@@ -62,7 +62,7 @@ TEST_F(TransformTest, ConvertsBetweenNodeAndWorldSpace)
     };
     for (const Placement& c : cases) {
         Node* node = place(c);
-        expectNear(node->toWorldSpace(c.local), c.world, c.name);
+        expectNear(node->toWorld(c.local), c.world, c.name);
         expectNear(node->toLocal(c.world), c.local, c.name);
     }
 }
@@ -79,18 +79,18 @@ TEST_F(TransformTest, TransformsComposeDownTheTree)
     parent->addChild(child);
 
     // (0, 0) of the child is (10, 0) of the parent: scaled to (20, 0), turned to (0, -20).
-    expectNear(child->toWorldSpace({0, 0}), {100, -20}, "origin");
+    expectNear(child->toWorld({0, 0}), {100, -20}, "origin");
     // The child's own turn cancels the parent's: its x axis points along world x again.
-    expectNear(child->toWorldSpace({1, 0}), {102, -20}, "x axis");
+    expectNear(child->toWorld({1, 0}), {102, -20}, "x axis");
     expectNear(child->toLocal({102, -20}), {1, 0}, "back");
-    expectNear(child->toLocalFromCentre({100, -20}), {0, 0}, "anchor at origin");
+    expectNear(child->toLocalFromPivot({100, -20}), {0, 0}, "anchor at origin");
 }
 
 TEST_F(TransformTest, BoundingBoxIsInParentSpaceAndCoversTheTurnedContent)
 {
     Node* node = Node::create();
-    node->setContentSize(Size(40, 20));
-    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setSize(Size(40, 20));
+    node->setPivot(Vec2(0.5f, 0.5f));
     node->setPosition(100, 100);
     node->setRotation(90);
     const Rect box = node->getBoundingBox();
@@ -111,8 +111,8 @@ TEST_F(TransformTest, OpacityCascadesAndColourStaysWithTheNode)
     inner->addChild(innermost);
     show(scene);
 
-    EXPECT_EQ(inner->getDisplayedOpacity(), 64);      // 128 × 128 / 255
-    EXPECT_EQ(innermost->getDisplayedOpacity(), 64);  // 255 × 64 / 255
+    EXPECT_EQ(inner->getDrawnOpacity(), 64);      // 128 × 128 / 255
+    EXPECT_EQ(innermost->getDrawnOpacity(), 64);  // 255 × 64 / 255
     auto draws = drawFrame();
     ASSERT_EQ(draws.size(), 3u);
     const uint8_t alphas[] = {128, 64, 64};
@@ -124,14 +124,14 @@ TEST_F(TransformTest, OpacityCascadesAndColourStaysWithTheNode)
     }
 
     inner->setOpacityCascades(false);  // inner keeps its own, innermost stops fading
-    EXPECT_EQ(innermost->getDisplayedOpacity(), 255);
+    EXPECT_EQ(innermost->getDrawnOpacity(), 255);
     EXPECT_EQ(drawFrame()[2].vertices[0].a, 255);
 
     outer->setOpacity(0);  // a fully transparent subtree draws nothing of what it fades
     EXPECT_EQ(drawFrame().size(), 1u);
 }
 
-TEST_F(TransformTest, DrawsByZOrderThenInsertionAndSkipsHiddenSubtrees)
+TEST_F(TransformTest, DrawsByDrawOrderThenInsertionAndSkipsHiddenSubtrees)
 {
     Scene* scene = Scene::create();
     auto quad = [](uint8_t id) { return ColorLayer::create(Rgba(id, 0, 0, 255), 1, 1); };
@@ -156,7 +156,7 @@ TEST_F(TransformTest, DrawsByZOrderThenInsertionAndSkipsHiddenSubtrees)
     };
     EXPECT_EQ(order(), (std::vector<int>{2, 100, 4, 5, 1, 3}));
 
-    c3->setLocalZOrder(-2);
+    c3->setDrawOrder(-2);
     c4->setVisible(false);  // takes its child along
     EXPECT_EQ(order(), (std::vector<int>{3, 2, 100, 1}));
     EXPECT_EQ(parent->getChildren().front(), c3);
@@ -168,12 +168,12 @@ TEST_F(TransformTest, LayersCoverTheWindowAndColourLayersDrawTheirRectangle)
     ColorLayer* full = ColorLayer::create(Rgba(1, 2, 3, 255));
     ColorLayer* part = ColorLayer::create(Rgba(4, 5, 6, 255), 50, 30);
     part->setPosition(10, 20);
-    part->setScale(2);  // about its lower-left corner: a layer ignores its anchor
+    part->setScale(2);  // about its lower-left corner: a layer is placed by its corner
     scene->addChild(full);
     scene->addChild(part);
     show(scene);
 
-    EXPECT_EQ(scene->getContentSize(), Size(kWidth, kHeight));
+    EXPECT_EQ(scene->getSize(), Size(kWidth, kHeight));
     auto draws = drawFrame();
     ASSERT_EQ(draws.size(), 2u);
     const Rect a = RecordingRenderer::bounds(draws[0]);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GameLevels.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -92,8 +92,8 @@ protected:
 
     const Screen& screen() const { return GetParam(); }
 
-    // World position (y up) of a node's anchor.
-    static engine::Vec2 world(const engine::Node* n) { return n->getParent()->toWorldSpace(n->getPosition()); }
+    // World position (y up) of a node's pivot.
+    static engine::Vec2 world(const engine::Node* n) { return n->getParent()->toWorld(n->getPosition()); }
     engine::Node* button(const std::string& image) const
     {
         for (engine::Node* item : findAllByClass("ImageItem"))
@@ -146,7 +146,7 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
     EXPECT_FLOAT_EQ(title->getFontSize(), e.titleFont);
     EXPECT_EQ(title->getFontName(), "Arial");
     EXPECT_TRUE(title->getColor() == engine::Rgb(175, 12, 132));
-    EXPECT_FLOAT_EQ(title->getContentSize().height, e.titleHeight);
+    EXPECT_FLOAT_EQ(title->getSize().height, e.titleHeight);
     expectAt(world(title), e.title);
 
     // The area's picture stands on the area layer's origin, its top a whole-pixel
@@ -154,7 +154,7 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
     engine::Layer* area = page->getAreaLayer();
     EXPECT_NEAR(area->getPositionY(), e.areaY, 1e-3);
     EXPECT_EQ(area->getPositionX(), 0);
-    EXPECT_EQ(area->getContentSize(), engine::Size(float(e.width), float(e.width)));
+    EXPECT_EQ(area->getSize(), engine::Size(float(e.width), float(e.width)));
     engine::Node* picture = area->getChildren().front();
     EXPECT_EQ(picture->dumpTexture(), "a/game_page/gp_edit_area.png");
     EXPECT_NEAR(picture->getPositionY(), e.pictureY, 1e-3);
@@ -163,7 +163,7 @@ TEST_P(LayoutAtWidth, ButtonRowTitleAreaAndLevelLabel)
 
     engine::TextLabel* level = page->getLevelLabel();
     EXPECT_FLOAT_EQ(level->getFontSize(), e.levelFont);
-    EXPECT_FLOAT_EQ(level->getContentSize().height, e.levelHeight);
+    EXPECT_FLOAT_EQ(level->getSize().height, e.levelHeight);
     expectAt(world(level), e.levelLabel);
 }
 
@@ -186,11 +186,11 @@ TEST_P(LayoutAtWidth, DotsAndLinesOfTheFigure)
 
     DralLineView* top = page->getLineViews().at(1);    // dot 1 to dot 2, left to right
     DralLineView* slope = page->getLineViews().at(2);  // dot 2 down to dot 3
-    EXPECT_FLOAT_EQ(top->getContentSize().width, e.topWidth);
+    EXPECT_FLOAT_EQ(top->getSize().width, e.topWidth);
     EXPECT_NEAR(std::fabs(top->getRotation()), 180, 1e-3);
-    EXPECT_NEAR(top->getContentSize().height, e.thickness, 1e-4);
-    EXPECT_FLOAT_EQ(slope->getContentSize().width, e.slopeWidth);
-    EXPECT_NEAR(slope->getContentSize().height, e.thickness, 1e-4);
+    EXPECT_NEAR(top->getSize().height, e.thickness, 1e-4);
+    EXPECT_FLOAT_EQ(slope->getSize().width, e.slopeWidth);
+    EXPECT_NEAR(slope->getSize().height, e.thickness, 1e-4);
     EXPECT_NEAR(slope->getRotation(), -59.0362, 1e-3) << "atan(250 / 150), either width";
     EXPECT_EQ(slope->getPosition(),
               (page->getDotViews().at(2)->getPosition() + page->getDotViews().at(3)->getPosition()) * 0.5f);
@@ -294,10 +294,10 @@ TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuartersOrThirds)
         if (!hasNext) {
             engine::TextLabel* complete = pass->getCompleteLabel();
             ASSERT_EQ(complete, labels[1]);
-            EXPECT_EQ(complete->getString(), "本类关卡全部完成！");
+            EXPECT_EQ(complete->getText(), "本类关卡全部完成！");
             // In the band between the title's lower edge (the middle line) and the buttons.
             EXPECT_NEAR(complete->getPositionY(), e.panel.y - 420 * e.A * 0.06f, 1e-3);
-            EXPECT_LE(complete->getPositionY() + complete->getContentSize().height * e.A / 2, e.panel.y + 1);
+            EXPECT_LE(complete->getPositionY() + complete->getSize().height * e.A / 2, e.panel.y + 1);
         }
     }
 }

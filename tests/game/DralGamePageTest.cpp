@@ -11,12 +11,13 @@
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/TextureStore.h"
+#include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Vibration.h"
 #include "game/DralCurLineView.h"
@@ -33,7 +34,7 @@ using gamelevels::Level;
 namespace {
 
 // Category 1 holds, in order: a triangle, a square, a single dot, a figure with a
-// line to a dot it lacks, and two nearly coinciding dots joined twice. Category 2
+// line to a dot it lacks, and two nearly coinciding dots with a line on to a third. Category 2
 // holds one two-dot level, so it has no next level. Category 4 holds the triangle
 // again with its line 2 -> 3 one-way.
 const std::vector<Category> kCategories = {{1, "classic", 1}, {2, "normal", 1}, {4, "hard", 1}};
@@ -46,7 +47,7 @@ const std::vector<Level> kLevels = {
      {{1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 1}}},
     {103, 1, 3, {{1, 320, 320}}, {}},
     {104, 1, 4, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}, {2, 1, 9}}},
-    {105, 1, 5, {{1, 300, 300}, {2, 320, 300}}, {{3, 1, 2}, {4, 2, 1}}},
+    {105, 1, 5, {{1, 300, 300}, {2, 320, 300}, {3, 320, 600}}, {{3, 1, 2}, {4, 2, 3}}},
     {201, 2, 1, {{1, 100, 300}, {2, 500, 300}}, {{1, 1, 2}}},
     {401, 4, 1, {{1, 100, 500}, {2, 400, 500}, {3, 250, 250}}, {{1, 1, 2}, {2, 2, 3, true}, {3, 3, 1}}},
 };
@@ -230,7 +231,7 @@ TEST_F(GamePlayTest, StrokeRulesOnTheSquare)
         EXPECT_EQ(tones(), c.tones);
         EXPECT_EQ(page()->getAddedLines().size(), c.stroke.size() - 1);
         touchCancel(0, 0);
-        director()->popScene();
+        theatre()->popScene();
         step();
     }
 }
@@ -278,7 +279,7 @@ TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
         p->getAreaLayer()->toLocal(engine::Vec2(finger.x, static_cast<float>(height()) - finger.y));
     EXPECT_NEAR(band->getPositionX(), (last.x + fingerInArea.x) / 2, 1e-3);
     EXPECT_NEAR(band->getPositionY(), (last.y + fingerInArea.y) / 2, 1e-3);
-    EXPECT_FLOAT_EQ(band->getContentSize().width, std::trunc((last - fingerInArea).length()));
+    EXPECT_FLOAT_EQ(band->getSize().width, std::trunc((last - fingerInArea).length()));
     touchUp(finger.x, finger.y);
     EXPECT_FALSE(band->isVisible()) << "the band does not hang on after the finger lifts";
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
@@ -379,7 +380,7 @@ TEST_F(GamePlayTest, LineToAMissingDotIsShownAsFarAsItCanBeAndNeverPasses)
     EXPECT_EQ(column("select progress from dralcat where catid = 1"), "1");
 }
 
-TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
+TEST_F(GamePlayTest, OverlappingDots)
 {
     open(1, kOverlap);
     // Dots 20 pixels apart: their boxes overlap between them.
@@ -388,10 +389,50 @@ TEST_F(GamePlayTest, OverlappingDotsAndDoubledLines)
     EXPECT_EQ(stroke(), (std::vector<int>{1}));
     tap(b.x + 25, b.y);
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(litLines(), (std::vector<int>{3})) << "the smaller line id is the one traced";
+    EXPECT_EQ(litLines(), (std::vector<int>{3}));
     tap((a.x + b.x) / 2, a.y);  // the smaller id wins again: dot 1 over line 3, already traced
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(overlay(), nullptr) << "the doubled line can never be traced";
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+// Where the host keeps the pass's note (the browser), the overlay shows only once the
+// host says the note is safe: the pass itself is written at once. A page left before
+// the answer shows nothing when it comes; a host that could keep the note nowhere still
+// gets the overlay (the page tells the player about the storage).
+TEST_F(GamePlayTest, ThePassShowsOnceTheHostHoldsItsNote)
+{
+    std::vector<engine::DataSync::NoteKept> answers;
+    engine::DataSync::setNoteHandler(
+        [&answers](const std::string&, engine::DataSync::NoteKept kept) { answers.push_back(std::move(kept)); });
+    for (const bool safe : {true, false}) {
+        SCOPED_TRACE(safe ? "kept" : "kept nowhere");
+        open(1, kTriangle);
+        trace({1, 2, 3, 1});
+        ASSERT_EQ(answers.size(), 1u);
+        advance(0.5f);
+        EXPECT_EQ(overlay(), nullptr) << "shown before the note is safe";
+        EXPECT_EQ(column("select passed from drallevel where level_id = 101"), "1") << "the pass is written at once";
+        trace({1, 2, 3, 1});
+        EXPECT_EQ(answers.size(), 1u) << "a second stroke counts no second pass";
+        answers.front()(safe);
+        answers.clear();
+        step();
+        EXPECT_NE(overlay(), nullptr);
+        engine::Theatre::shared()->popScene();
+        advance(1.0f);
+    }
+
+    open(1, kTriangle);
+    trace({1, 2, 3, 1});
+    ASSERT_EQ(answers.size(), 1u);
+    engine::Theatre::shared()->popScene();  // back, before the answer
+    advance(1.0f);
+    EXPECT_EQ(page(), nullptr);
+    answers.front()(true);
+    answers.clear();
+    step();
+    EXPECT_EQ(overlay(), nullptr) << "the page had gone";
+    engine::DataSync::setNoteHandler(nullptr);
 }
 
 TEST_F(GamePlayTest, OverlayTakesTouchesWhilePageButtonsStillWork)
@@ -435,7 +476,7 @@ TEST_F(GamePlayTest, NextLevelReplacesThePage)
     EXPECT_EQ(clicks(), 1);
     advance(0.7f);
     EXPECT_NE(runningScene(), first);
-    EXPECT_EQ(director()->getSceneCount(), 2u) << "replaced, not pushed";
+    EXPECT_EQ(theatre()->getSceneCount(), 2u) << "replaced, not pushed";
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->getLevel()->level_id, 102);
     EXPECT_EQ(overlay(), nullptr);
@@ -459,14 +500,14 @@ TEST_F(GamePlayTest, MainMenuAndBackReturnToTheScenesBelow)
     clearSpies();
     press(kMainMenu);
     step();
-    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(theatre()->getSceneCount(), 1u);
     EXPECT_TRUE(logContains(" main page button toggeld"));
     EXPECT_EQ(clicks(), 1);
 
     open(1, kSquare);
     press(kBack);
     step();
-    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(theatre()->getSceneCount(), 1u);
     EXPECT_TRUE(logContains(" == back toggled == "));
     EXPECT_EQ(clicks(), 1);
 }
@@ -545,16 +586,16 @@ protected:
     {
         GamePlayTest::SetUp();
         namespace fs = std::filesystem;
-        m_saved = engine::FileAccess::shared()->getSearchPaths();
+        m_saved = engine::FileAccess::shared()->getSearchFolders();
         const std::string copy = dataDir() + "res";
         fs::copy(ONESTROKE_RESOURCE_DIR, copy, fs::copy_options::recursive);
         fs::remove(copy + "/" + GetParam());
-        engine::FileAccess::shared()->setSearchPaths({copy});
-        director()->getTextureStore()->removeAllTextures();
+        engine::FileAccess::shared()->setSearchFolders({copy});
+        theatre()->getTextureStore()->removeAllTextures();
     }
     void TearDown() override
     {
-        engine::FileAccess::shared()->setSearchPaths(m_saved);
+        engine::FileAccess::shared()->setSearchFolders(m_saved);
         GamePlayTest::TearDown();
     }
     std::vector<std::string> m_saved;
@@ -617,21 +658,21 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
 {
     const bool zh = std::string(GetParam()) == "zh";
     DralGamePage* p = open(1, kTriangle);
-    EXPECT_EQ(p->getTitleLabel()->getString(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
-    EXPECT_EQ(p->getLevelLabel()->getString(), zh ? "第1关" : "LEVEL 1");
+    EXPECT_EQ(p->getTitleLabel()->getText(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
+    EXPECT_EQ(p->getLevelLabel()->getText(), zh ? "第1关" : "LEVEL 1");
     trace({1, 2, 3, 1});
     bool found = false;
     for (engine::Node* n : findAllByClass("TextLabel", overlay()))
         found = found || n->dumpText() == (zh ? "过关成功" : "Well done!");
     EXPECT_TRUE(found);
 
-    director()->popScene();
+    theatre()->popScene();
     step();
     std::vector<Level> many;
     for (int i = 0; i < 10; ++i)
         many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
     useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
-    EXPECT_EQ(open(1, 9)->getLevelLabel()->getString(), zh ? "第10关" : "LEVEL 10");
+    EXPECT_EQ(open(1, 9)->getLevelLabel()->getText(), zh ? "第10关" : "LEVEL 10");
 }
 
 // A file that refuses the pass: the overlay still comes (the player did pass), a tip
@@ -710,13 +751,24 @@ TEST_P(RefusedFigureTest, CannotBePassedAndRecordsNothing)
     EXPECT_EQ(LevelManager::sharedManager()->m_categories.at(0)->progress, 1) << "nor in memory";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, RefusedFigureTest,
-                         ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"},
-                                           RefusedFigure{"Null", "NULL"}, RefusedFigure{"OverTheBound", tooManyDots()},
-                                           RefusedFigure{"LinesNotAList",
-                                                         "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
-                                                         "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
-                                           RefusedFigure{"NotAnObject", "'[1,2,3]'"}),
-                         [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Stored, RefusedFigureTest,
+    ::testing::Values(RefusedFigure{"NotJson", "'{\"dotmap\":[{\"id\":0'"}, RefusedFigure{"Null", "NULL"},
+                      RefusedFigure{"OverTheBound", tooManyDots()},
+                      RefusedFigure{"LinesNotAList",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":300,\"y\":300}],"
+                                    "\"linemap\":{\"id\":0,\"d1\":0,\"d2\":0}}'"},
+                      RefusedFigure{"NotAnObject", "'[1,2,3]'"},
+                      // Lines no stroke can trace: the figure reads, but
+                      // could never be passed.
+                      RefusedFigure{"LineToItsOwnDot",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":300},"
+                                    "{\"id\":1,\"x\":400,\"y\":300}],\"linemap\":["
+                                    "{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":1,\"d2\":1,\"id\":1}]}'"},
+                      RefusedFigure{"TwoLinesBetweenTheSameDots",
+                                    "'{\"dotmap\":[{\"id\":0,\"x\":200,\"y\":300},"
+                                    "{\"id\":1,\"x\":400,\"y\":300}],\"linemap\":["
+                                    "{\"d1\":0,\"d2\":1,\"id\":0},{\"d1\":1,\"d2\":0,\"id\":1}]}'"}),
+    [](const ::testing::TestParamInfo<RefusedFigure>& info) { return info.param.name; });
 
 }  // namespace

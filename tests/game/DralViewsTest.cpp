@@ -6,7 +6,7 @@
 
 #include "data/DralDot.h"
 #include "data/DralLine.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -125,10 +125,10 @@ TEST_P(ViewsAtWidth, SetPosWritesTheModelAndTheTruncatedLabel)
     EXPECT_FALSE(label->isVisible());
 
     view->setPos(engine::Vec2(100.7f, 50.2f));
-    EXPECT_EQ(label->getString(), "100,50");
+    EXPECT_EQ(label->getText(), "100,50");
     EXPECT_EQ(view->getDot()->position, engine::Vec2(100.7f, 50.2f));
     view->setPos(engine::Vec2(-3.7f, 12.9f));
-    EXPECT_EQ(label->getString(), "-3,12");
+    EXPECT_EQ(label->getText(), "-3,12");
     view->showPos(true);
     EXPECT_TRUE(label->isVisible());
 }
@@ -230,8 +230,8 @@ TEST_P(ViewsAtWidth, LineIsLaidBetweenItsDots)
         DralDotView* b = dotViewAtScreen(2, c.p1.x, c.p1.y);
         DralLineView* line = lineView(a, b);
         ASSERT_NE(line, nullptr);
-        EXPECT_FLOAT_EQ(line->getContentSize().width, c.width);
-        EXPECT_NEAR(line->getContentSize().height, thickness(), 1e-4);
+        EXPECT_FLOAT_EQ(line->getSize().width, c.width);
+        EXPECT_NEAR(line->getSize().height, thickness(), 1e-4);
         EXPECT_NEAR(line->getRotation(), c.rotation, 1e-3);
         EXPECT_EQ(line->getPosition(), (c.p0 + c.p1) * 0.5f);
         EXPECT_EQ(line->getName(), "line:1");
@@ -244,7 +244,7 @@ TEST_P(ViewsAtWidth, MovingADotReLaysItsLines)
     DralDotView* b = dotView(2, 100, 0);
     DralLineView* line = lineView(a, b);
     b->setPos(engine::Vec2(0, 100));
-    EXPECT_NEAR(line->getContentSize().width, GetParam() == 640 ? 100 : 109, 1e-3) << "100 × A, whole pixels";
+    EXPECT_NEAR(line->getSize().width, GetParam() == 640 ? 100 : 109, 1e-3) << "100 × A, whole pixels";
     EXPECT_NEAR(line->getRotation(), 90, 1e-3);
 }
 
@@ -287,8 +287,8 @@ TEST_P(ViewsAtWidth, AOneWayLineCarriesArrowsFromItsFirstDotToItsSecond)
         for (engine::Sprite* arrow : view->getArrows()) {
             EXPECT_EQ(arrow->dumpTexture(), "a/game_page/gp_line_arrow.png");
             // The image points along its own x axis; on screen that must be the line's way.
-            const engine::Vec2 centre = arrow->toWorldSpace(engine::Vec2(18, 18));
-            const engine::Vec2 tip = arrow->toWorldSpace(engine::Vec2(36, 18));
+            const engine::Vec2 centre = arrow->toWorld(engine::Vec2(18, 18));
+            const engine::Vec2 tip = arrow->toWorld(engine::Vec2(36, 18));
             EXPECT_NEAR(dotProduct(unit(tip - centre), way), 1.0f, 1e-4);
             EXPECT_NEAR((tip - centre).length(), 18 * a, 1e-3);
             // Evenly along the line, first to second, off the dots.
@@ -315,14 +315,14 @@ TEST_P(ViewsAtWidth, LineStateSwapsImageAndKeepsItsSize)
     DralDotView* a = dotViewAtScreen(1, 0, 0);
     DralDotView* b = dotViewAtScreen(2, 120, 0);
     DralLineView* line = lineView(a, b);
-    const engine::Size laid = line->getContentSize();
+    const engine::Size laid = line->getSize();
     line->setLineState(kDralLineStateTouched);
     EXPECT_EQ(texturePath(line), "a/game_page/gp_line_roseo.png");
-    EXPECT_EQ(line->getContentSize(), laid);
+    EXPECT_EQ(line->getSize(), laid);
     line->setLineState(kDralLineStateTouched);
     line->setLineState(kDralLineStateNormal);
     EXPECT_EQ(texturePath(line), "a/game_page/gp_line_gray.png");
-    EXPECT_EQ(line->getContentSize(), laid);
+    EXPECT_EQ(line->getSize(), laid);
 }
 
 TEST_P(ViewsAtWidth, LineKnowsItsDotsInEitherDirection)
@@ -346,8 +346,8 @@ TEST_P(ViewsAtWidth, RubberBandIsThickerByTheWidthScale)
     ASSERT_NE(band, nullptr);
     m_page->addChild(band);
     band->updateView(engine::Vec2(0, 0), engine::Vec2(3, 4));
-    EXPECT_FLOAT_EQ(band->getContentSize().width, 5);
-    EXPECT_NEAR(band->getContentSize().height, 22 * GetParam() / 640.0f, 1e-4);
+    EXPECT_FLOAT_EQ(band->getSize().width, 5);
+    EXPECT_NEAR(band->getSize().height, 22 * GetParam() / 640.0f, 1e-4);
     EXPECT_NEAR(band->getRotation(), 126.8699, 1e-3);
     EXPECT_EQ(band->getPosition(), engine::Vec2(1.5f, 2));
     // Its own pale image, never the traced line's, so a band left behind by a lifted
@@ -360,9 +360,9 @@ TEST_P(ViewsAtWidth, MissingImagesGiveNoViewAndNoDanglingLine)
     DralDotView* a = dotView(1, 0, 0);
     DralDotView* b = dotView(2, 50, 0);
     engine::FileAccess* files = engine::FileAccess::shared();
-    const std::vector<std::string> saved = files->getSearchPaths();
-    files->setSearchPaths({dataDir()});
-    director()->getTextureStore()->removeAllTextures();
+    const std::vector<std::string> saved = files->getSearchFolders();
+    files->setSearchFolders({dataDir()});
+    theatre()->getTextureStore()->removeAllTextures();
 
     EXPECT_EQ(DralDotView::create(dot(3, 0, 0), nullptr), nullptr);
     EXPECT_EQ(lineView(a, b), nullptr);
@@ -375,7 +375,7 @@ TEST_P(ViewsAtWidth, MissingImagesGiveNoViewAndNoDanglingLine)
     a->setDotState(kDralDotStateTouched);
     EXPECT_EQ(a->getDotState(), kDralDotStateTouched);
     EXPECT_EQ(texturePath(a), "a/game_page/gp_dot_gray.png") << "keeps its image";
-    files->setSearchPaths(saved);
+    files->setSearchFolders(saved);
 }
 
 }  // namespace

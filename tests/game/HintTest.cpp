@@ -8,7 +8,7 @@
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "game/DralDotView.h"
@@ -210,7 +210,7 @@ TEST_P(NoHintMarkTest, APassWithoutAHintIsRememberedAcrossARestart)
     ASSERT_TRUE(page()->getLevel()->passed);
     EXPECT_EQ(page()->getLevel()->nohint, 1);
     EXPECT_EQ(noHintRows(), "101");
-    director()->popScene();
+    theatre()->popScene();
     step();
     EXPECT_EQ(reloadedLevel()->nohint, 1);
 }
@@ -226,7 +226,7 @@ TEST_P(NoHintMarkTest, APassAfterAHintIsNotOneWithoutAndTakesNothingAway)
     LevelManager::sharedManager()->recordPass(1, 0, {4, 3}, true);
     LevelManager::sharedManager()->recordPass(1, 0, {4, 3}, false);
     EXPECT_EQ(noHintRows(), "101") << "once earned, the mark stays";
-    director()->popScene();
+    theatre()->popScene();
     step();
     EXPECT_EQ(reloadedLevel()->nohint, 1);
 }

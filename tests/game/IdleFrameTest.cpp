@@ -2,7 +2,7 @@
 // menu's rain and a stroke in progress (its spinning star) keep it dirty.
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "game/DralDotView.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
@@ -17,7 +17,7 @@ TEST_F(IdleFrameTest, GamePageAtRestIsCleanAndAStrokeInProgressIsNot)
     drawFrame();
     for (int i = 0; i < 120; ++i) {
         step();
-        ASSERT_FALSE(director()->isDirty()) << "step " << i << " of the page at rest";
+        ASSERT_FALSE(theatre()->isDirty()) << "step " << i << " of the page at rest";
     }
 
     auto* dot = find<DralDotView>();
@@ -27,7 +27,7 @@ TEST_F(IdleFrameTest, GamePageAtRestIsCleanAndAStrokeInProgressIsNot)
     for (int i = 0; i < 30; ++i) {
         drawFrame();
         step();
-        EXPECT_TRUE(director()->isDirty()) << "the star spins, step " << i;
+        EXPECT_TRUE(theatre()->isDirty()) << "the star spins, step " << i;
     }
 }
 
@@ -38,6 +38,6 @@ TEST_F(IdleFrameTest, MainMenuRainDirtiesEveryFrame)
     for (int i = 0; i < 60; ++i) {
         drawFrame();
         step();
-        ASSERT_TRUE(director()->isDirty()) << "step " << i;
+        ASSERT_TRUE(theatre()->isDirty()) << "step " << i;
     }
 }

@@ -280,11 +280,11 @@ TEST_P(PageFitTest, DesignModesEditPageAndLevelList)
     DralListPage* list = find<DralListPage>();
     ASSERT_NE(list, nullptr);
     std::vector<Node*> rows;
-    collectDrawn(list->getTableView(), {}, rows);
+    collectDrawn(list->getListView(), {}, rows);
     EXPECT_FALSE(rows.empty());
     for (Node* node : rows)
         expectInside(node, true);
-    expectAllDrawnInside({list->getTableView()});
+    expectAllDrawnInside({list->getListView()});
 }
 
 // Below 640 the page is the 640 one made smaller, by the width: worked out by hand

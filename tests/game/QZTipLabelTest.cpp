@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -36,7 +36,7 @@ TEST_F(QZTipLabelTest, ShowsCentredFadesAndRemovesItself)
     QZTipLabel* tip = tips()[0];
     EXPECT_EQ(tip->getParent(), runningScene());
     EXPECT_EQ(tip->getPosition(), engine::Vec2(360, 640));
-    EXPECT_EQ(tip->getString(), "请先删除所有与圆点关联的线");
+    EXPECT_EQ(tip->getText(), "请先删除所有与圆点关联的线");
     EXPECT_EQ(tip->getFontSize(), 36);
     EXPECT_EQ(tip->getFontName(), "Helvetica");
     EXPECT_TRUE(tip->getColor() == engine::Rgb(255, 255, 0));
@@ -62,7 +62,7 @@ TEST_F(QZTipLabelTest, TwoTipsOverlapAndLeaveInTurn)
     EXPECT_EQ(tips().size(), 2u);
     advance(1.75f);  // 2.75 s after the first
     ASSERT_EQ(tips().size(), 1u);
-    EXPECT_EQ(tips()[0]->getString(), "second");
+    EXPECT_EQ(tips()[0]->getText(), "second");
     advance(1.0f);
     EXPECT_TRUE(tips().empty());
 }
@@ -103,17 +103,17 @@ TEST_F(NarrowTipTest, ALongTipShrinksAndOneTooLongWraps)
     EXPECT_EQ(shortTip->getFontSize(), 36);
     EXPECT_LT(longTip->getFontSize(), 36);
     EXPECT_GE(longTip->getFontSize(), 16);
-    EXPECT_LE(longTip->getContentSize().width, 256);
-    EXPECT_GT(longTip->getContentSize().width, 200) << "shrunk no more than it must";
+    EXPECT_LE(longTip->getSize().width, 256);
+    EXPECT_GT(longTip->getSize().width, 200) << "shrunk no more than it must";
     EXPECT_EQ(longerTip->getFontSize(), 16);
-    EXPECT_EQ(longerTip->getContentSize().width, 256);
-    const float lineAt16 = shortTip->getContentSize().height * 16 / 36;
-    EXPECT_GT(longerTip->getContentSize().height, 1.5f * lineAt16) << "more than one line";
+    EXPECT_EQ(longerTip->getSize().width, 256);
+    const float lineAt16 = shortTip->getSize().height * 16 / 36;
+    EXPECT_GT(longerTip->getSize().height, 1.5f * lineAt16) << "more than one line";
     for (QZTipLabel* tip : {shortTip, longTip, longerTip}) {
         EXPECT_EQ(tip->getPosition(), engine::Vec2(160, 284.5f));
         const engine::Rect backing = windowBox(tip->getChildren().front());
-        EXPECT_GE(backing.getMinX(), 8) << tip->getString();
-        EXPECT_LE(backing.getMaxX(), 312) << tip->getString();
+        EXPECT_GE(backing.getMinX(), 8) << tip->getText();
+        EXPECT_LE(backing.getMaxX(), 312) << tip->getText();
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(QZTipLabelTest, SpinnerStopsHidesAndRestartsFromItsAngle)
     }
     ASSERT_NE(spinner, nullptr) << "progress_indicator/progress_indicator.png should be packaged";
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->getString(), "加载中");
+    EXPECT_EQ(caption->getText(), "加载中");
     const float h = spinner->getTextureRect().size.height;
     const float ch = caption->getTextureRect().size.height;
     EXPECT_FLOAT_EQ(caption->getPositionY(), -h - ch / 2);
@@ -160,7 +160,7 @@ TEST_F(QZTipLabelTest, SpinnerStopsHidesAndRestartsFromItsAngle)
     EXPECT_NEAR(std::fmod(spinner->getRotation(), 360.0f), 270, 1);
 
     indicator->setText("saving");
-    EXPECT_EQ(caption->getString(), "saving");
+    EXPECT_EQ(caption->getText(), "saving");
 }
 
 }  // namespace

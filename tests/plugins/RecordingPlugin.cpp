@@ -5,12 +5,13 @@
 //   RECORDING_ABI       the interface version it claims (default: the engine's)
 //   RECORDING_NO_ENTRY  leaves the entry symbol out
 //   RECORDING_REFUSES   open() refuses
-//   RECORDING_STAYS     linked to stay mapped after the engine unloads it, so that it
-//                       can misbehave after close (see "late" below)
 // A share reports the result given as "code" in the shared map (default 0), from a
 // thread of its own when the map has "thread" = "yes", else before share() returns;
 // "repeat" = N reports it N times; "late" = "yes" reports it from a thread only after
-// the plug-in was closed, as a plug-in that breaks its promise would.
+// the plug-in was closed, as a plug-in that breaks its promise would. With
+// $RECORDING_LATE_SHARES set every share does so, and the thread goes on running in the
+// library after its report (for the game's own share, whose map the test does not
+// choose).
 // Every build touches the file named by $RECORDING_LOADED_MARK when the library is
 // loaded, so a test can tell whether a library's code ever ran.
 #include <atomic>
@@ -155,6 +156,21 @@ void share(void* self, const engine_plugin_pair* info, void* context)
     int code = codeText.empty() ? ENGINE_PLUGIN_SHARE_SUCCESS : std::stoi(codeText);
     std::string message = "shared: " + valueOf(info, "text");
     auto report = state(self)->host->share_result;
+    if (std::getenv("RECORDING_LATE_SHARES")) {
+        // Spins in its own code until the close, reports at once, and spins on for a
+        // second (as a flush would): were the library unmapped meanwhile, the thread's
+        // next step would end the process, however soon after the close it ends.
+        std::thread([=]() {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!g_closed && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            report(context, code, message.c_str());
+            const auto after = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (std::chrono::steady_clock::now() < after)
+                std::this_thread::yield();
+        }).detach();
+        return;
+    }
     if (valueOf(info, "late") == "yes") {
         // Waits for close, then reports anyway; nothing of the closed state is touched.
         std::thread([=]() {

@@ -48,7 +48,7 @@ TEST_F(LevelButtonTest, TapOnTheNumberNotifiesTheTarget)
     DralLevelButton* b = placeButton(kUnlocked);
     tap(320, 568);
     EXPECT_EQ(taps, std::vector<DralLevelButton*>{b});
-    EXPECT_EQ(b->getContentSize(), Size(136, 136));
+    EXPECT_EQ(b->getSize(), Size(136, 136));
 }
 
 TEST_F(LevelButtonTest, TapsThatMissTheNumberDoNothing)
@@ -131,7 +131,7 @@ TEST_F(LevelMenuTest, TapActivatesAnyMoveMakesItADrag)
     EXPECT_TRUE(logContains("-------------ghviuebgvrft-------------"));
     touchUp(321, 568);
     EXPECT_EQ(activations, 1);
-    EXPECT_FALSE(item->isSelected());
+    EXPECT_FALSE(item->isPressed());
 }
 
 TEST_F(LevelMenuTest, PageViewUnderneathSeesTheSameTouches)
@@ -147,9 +147,9 @@ TEST_F(LevelMenuTest, CancelledTouchUnselectsAndTheNextTapWorks)
 {
     build();
     touchDown(320, 568);
-    EXPECT_TRUE(item->isSelected());
+    EXPECT_TRUE(item->isPressed());
     touchCancel(320, 568);
-    EXPECT_FALSE(item->isSelected());
+    EXPECT_FALSE(item->isPressed());
     EXPECT_EQ(activations, 0);
     tap(320, 568);
     EXPECT_EQ(activations, 1);

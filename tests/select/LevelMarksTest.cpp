@@ -75,8 +75,8 @@ TEST_P(LevelMarksTest, MarksTheNewestLevelAndTheCounter)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(find<GVPageView>()->getCurrentPage(), 50) << "the page of level 1002, the newest open";
     EXPECT_EQ(page->getNewest(), 1001);
-    EXPECT_EQ(page->getCounter()->getString(), "1001 / 1010");
-    EXPECT_EQ(page->getTitle()->getString(), "cat1");
+    EXPECT_EQ(page->getCounter()->getText(), "1001 / 1010");
+    EXPECT_EQ(page->getTitle()->getText(), "cat1");
 
     const std::vector<DralLevelButton*>& buttons = page->getButtons();
     EXPECT_EQ(marks(buttons[0]), (std::vector<std::string>{kPassed, kNoHint}));
@@ -131,7 +131,7 @@ TEST_P(LevelMarksTest, FollowsARunOfPassesAbove)
     manager->recordPass(1, 20, {}, true);
     EXPECT_EQ(view->getCurrentPage(), 1) << "the page of level 21, the one just passed";
     EXPECT_EQ(page->getNewest(), 21);
-    EXPECT_EQ(page->getCounter()->getString(), "3 / 60");
+    EXPECT_EQ(page->getCounter()->getText(), "3 / 60");
     const std::vector<DralLevelButton*>& buttons = page->getButtons();
     EXPECT_EQ(marks(buttons[18]), (std::vector<std::string>{kPassed, kNoHint}));
     EXPECT_EQ(marks(buttons[19]), (std::vector<std::string>{kPassed}));

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "data/LevelManager.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
@@ -111,7 +111,7 @@ TEST_F(LevelPageTest, ProgressDecidesLocksAndTheStartPage)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->getPageCount(), c.pages);
         EXPECT_EQ(view->getCurrentPage(), c.startPage);
-        EXPECT_FLOAT_EQ(view->getScrollView()->getContentOffset().x, -640.0f * c.startPage);
+        EXPECT_FLOAT_EQ(view->getScrollView()->getScrollOffset().x, -640.0f * c.startPage);
         QZPageIndicator* dots = find<QZPageIndicator>();
         EXPECT_EQ(dots->getDots().size(), static_cast<size_t>(c.pages));
         EXPECT_EQ(redDot(dots), c.startPage);
@@ -163,11 +163,11 @@ TEST_F(LevelPageTest, LockedLevelShowsTheTipAndOpensNothing)
     DralLevelPage* page = open(60, 1);
     tapNumber(page->getButtons()[1]);
     ASSERT_EQ(tips().size(), 1u);
-    EXPECT_EQ(tips()[0]->getString(), "请先完成前面的关卡");
+    EXPECT_EQ(tips()[0]->getText(), "请先完成前面的关卡");
     EXPECT_TRUE(logContains(" option button selected 1 "));
     EXPECT_EQ(audioCount("playEffect", "a/music/btn.wav"), 1);
     advance(1.0f);
-    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(theatre()->getSceneCount(), 2u);
     advance(2.0f);
     EXPECT_TRUE(tips().empty());  // gone after 2.7 s
 }
@@ -177,7 +177,7 @@ TEST_F(LevelPageTest, OpenLevelPushesItsGamePage)
     DralLevelPage* page = open(60, 3);
     tapNumber(page->getButtons()[2]);
     advance(1.0f);
-    EXPECT_EQ(director()->getSceneCount(), 3u);
+    EXPECT_EQ(theatre()->getSceneCount(), 3u);
     EXPECT_NE(find<DralGamePage>(), nullptr);
     EXPECT_TRUE(tips().empty());
 }
@@ -188,7 +188,7 @@ TEST_F(LevelPageTest, TapBesideTheNumberOpensNothing)
     Vec2 centre = windowPosition(page->getButtons()[0]);
     tap(centre.x + 58, centre.y + 58);  // on the tile's corner, off the number
     advance(1.0f);
-    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(theatre()->getSceneCount(), 2u);
     EXPECT_FALSE(logContains("option button selected"));
 }
 
@@ -204,7 +204,7 @@ TEST_F(LevelPageTest, PassUnderThePageUnlocksTheNextButton)
     EXPECT_TRUE(logContains(" level passed:1,4"));
 
     // Back on the level page the button is open and leads to its level.
-    director()->popScene();
+    theatre()->popScene();
     advance(0.5f);
     clearSpies();
     tapNumber(page->getButtons()[5]);
@@ -229,9 +229,9 @@ TEST_F(LevelPageTest, EmptyCategoryShowsOnlyTheBackButtonAndTheTitle)
     EXPECT_EQ(find<QZPageIndicator>(), nullptr);
     auto* title = find<TextLabel>();
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getString(), "cat4") << "the category as the file names it";
-    EXPECT_EQ(page->getCounter()->getString(), "0 / 0");
-    EXPECT_EQ(page->getChildrenCount(), 3u) << "back, title and counter";
+    EXPECT_EQ(title->getText(), "cat4") << "the category as the file names it";
+    EXPECT_EQ(page->getCounter()->getText(), "0 / 0");
+    EXPECT_EQ(page->getChildCount(), 3u) << "back, title and counter";
 }
 
 TEST_F(LevelPageTest, SwipeOnANumberKeepsThePageSwipeBesideItTurnsIt)
@@ -256,7 +256,7 @@ TEST_F(LevelPageTest, BackPopsThePageAndItStopsListening)
     tap(48, 44);  // the back button in the top-left corner
     advance(0.5f);
     EXPECT_TRUE(logContains(" == back toggled == "));
-    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(theatre()->getSceneCount(), 1u);
     EXPECT_EQ(find<DralLevelPage>(), nullptr);
     step(2);
     // A pass after the page is gone must not reach it.
@@ -272,12 +272,12 @@ protected:
 TEST_F(LevelPageEnglishTest, EnglishTextsAndWiderTiles)
 {
     DralLevelPage* page = open(60, 1);
-    EXPECT_EQ(page->getTitle()->getString(), "Classic") << "the category, in the interface's language";
+    EXPECT_EQ(page->getTitle()->getText(), "Classic") << "the category, in the interface's language";
     // Tiles grow by the damped area scale (1.09 at 720), not by the width.
-    EXPECT_NEAR(page->getButtons()[0]->getContentSize().width, 136 * 1.09f, 0.01);
+    EXPECT_NEAR(page->getButtons()[0]->getSize().width, 136 * 1.09f, 0.01);
     tapNumber(page->getButtons()[3]);
     ASSERT_EQ(tips().size(), 1u);
-    EXPECT_EQ(tips()[0]->getString(), "Please pass the front levels first!");
+    EXPECT_EQ(tips()[0]->getText(), "Please pass the front levels first!");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "data/LevelManager.h"
 #include "editor/DralListPage.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/MenuItem.h"
 #include "engine/Particles.h"
 #include "engine/Scene.h"
@@ -71,7 +71,7 @@ TEST_F(MenuPageTest, ChineseLayoutStacksTitleAndCategoriesDownTheMiddle)
         EXPECT_FLOAT_EQ(items[i]->getPosition().x, 320);
     }
     // The rain is the last child, drawn over everything.
-    EXPECT_EQ(page->getChildren().back(), page->getParticleBatch());
+    EXPECT_EQ(page->getChildren().back(), page->getParticleLayer());
 }
 
 TEST_F(MenuPageTest, SoundSwitchShowsStoresAndTogglesTheChoice)
@@ -120,7 +120,7 @@ TEST_F(MenuPageTest, EachCategoryButtonOpensANewLevelPageOfItsCategory)
         for (DralLevelButton* b : page->getButtons())
             open += b->getPicture()->getTexture()->getPath() == "a/level_page/level_btn_unlocked.png";
         EXPECT_EQ(open, progress[i]);
-        director()->popScene();
+        theatre()->popScene();
         advance(0.2f);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(MenuPageTest, EveryVisitBuildsTheLevelPageFromTheProgressOfItsMoment)
     tapItem(categoryItems()[0]);
     advance(1.0f);
     ASSERT_EQ(find<DralLevelPage>()->getButtons().size(), 30u);
-    director()->popScene();
+    theatre()->popScene();
     advance(0.2f);
     LevelManager::sharedManager()->setLevelPassed(1, 4);  // progress 2 → 6
     tapItem(categoryItems()[0]);
@@ -148,7 +148,7 @@ TEST_F(MenuPageTest, MenuKeyChangesNothing)
     openMenu();
     keyMenu();
     advance(0.2f);
-    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(theatre()->getSceneCount(), 1u);
     EXPECT_NE(find<DralMenuPage>(), nullptr);
 }
 
@@ -158,14 +158,14 @@ TEST_F(MenuPageTest, DesignHandlerClicksThenOpensTheLevelList)
     page->design_toggled(nullptr);
     EXPECT_EQ(audioCount("playEffect", "a/music/btn.wav"), 1);
     advance(1.0f);
-    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(theatre()->getSceneCount(), 2u);
     EXPECT_NE(find<DralListPage>(), nullptr);
 }
 
-TEST_F(MenuPageTest, RainFillsTheScreenWithinTheBatchCapacity)
+TEST_F(MenuPageTest, RainFillsTheScreenWithinTheLayerCapacity)
 {
     DralMenuPage* page = openMenu();
-    ParticleLayer* batch = page->getParticleBatch();
+    ParticleLayer* batch = page->getParticleLayer();
     ASSERT_NE(batch, nullptr);
     ASSERT_NE(batch->getTexture(), nullptr);
     EXPECT_EQ(batch->getCapacity(), 500);
@@ -192,7 +192,7 @@ TEST_F(MenuPageEnglishTest, EnglishImagesForTitleAndCategoriesTheSameSwitch)
     EXPECT_EQ(items[2]->dumpTexture(), "a/menu_page/mp_btn_hard_en.png");
     EXPECT_FLOAT_EQ(items[0]->getScale(), 1.125f);
     EXPECT_EQ(find<ToggleItem>()->dumpTexture(), "a/menu_page/mp_btn_voice_on.png");
-    EXPECT_NEAR(find<DralMenuPage>()->getParticleBatch()->getScale(), 1280.0f / 1136, 1e-5);
+    EXPECT_NEAR(find<DralMenuPage>()->getParticleLayer()->getScale(), 1280.0f / 1136, 1e-5);
 }
 
 }  // namespace

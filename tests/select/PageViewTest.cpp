@@ -2,7 +2,7 @@
 // the dispatcher on a headless 640-wide window.
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -38,7 +38,7 @@ protected:
         return view;
     }
 
-    float offsetX(GVPageView* view) { return view->getScrollView()->getContentOffset().x; }
+    float offsetX(GVPageView* view) { return view->getScrollView()->getScrollOffset().x; }
 
     // Drags by dx along the strip's middle and lifts, then lets the slide finish.
     void swipe(float dx)
@@ -255,14 +255,14 @@ TEST_F(PageIndicatorTest, DotsTouchAndTheRowIsSizedByThem)
     ASSERT_EQ(dots.size(), 3u);
     EXPECT_FLOAT_EQ(dots[1]->getPosition().x - dots[0]->getPosition().x, 32);
     EXPECT_FLOAT_EQ(dots[2]->getPosition().x, 64);
-    EXPECT_EQ(indicator->getContentSize(), Size(96, 24));
+    EXPECT_EQ(indicator->getSize(), Size(96, 24));
 }
 
 TEST_F(PageIndicatorTest, NoPagesNoDots)
 {
     QZPageIndicator* indicator = QZPageIndicator::create(0);
     EXPECT_TRUE(indicator->getDots().empty());
-    EXPECT_EQ(indicator->getContentSize(), Size(0, 0));
+    EXPECT_EQ(indicator->getSize(), Size(0, 0));
     indicator->setPageSelected(0);  // nothing to select, nothing breaks
 }
 
@@ -276,7 +276,7 @@ TEST_F(PageIndicatorWideTest, DotsScaleWithTheWidth)
     QZPageIndicator* indicator = QZPageIndicator::create(2);
     EXPECT_FLOAT_EQ(indicator->getDots()[0]->getScale(), 1.125f);
     EXPECT_FLOAT_EQ(indicator->getDots()[1]->getPosition().x, 36);
-    EXPECT_EQ(indicator->getContentSize(), Size(72, 27));
+    EXPECT_EQ(indicator->getSize(), Size(72, 27));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Particles.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
@@ -229,7 +229,7 @@ TEST_F(ParticlesTest, AFallingStreakIsDrawnUprightAtItsSizeAndColour)
     onStage(system);
     step();
     CountingRenderer renderer;
-    director()->drawScene(&renderer);
+    theatre()->drawScene(&renderer);
     ASSERT_EQ(renderer.calls, 1);
     ASSERT_EQ(renderer.last.size(), 4u);
     float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
@@ -245,12 +245,12 @@ TEST_F(ParticlesTest, AFallingStreakIsDrawnUprightAtItsSizeAndColour)
     EXPECT_EQ(renderer.lastTexture, system->getTexture());
 }
 
-TEST_F(ParticlesTest, BatchDrawsAllItsSystemsInOneCallUpToItsCapacity)
+TEST_F(ParticlesTest, ParticleLayerDrawsAllItsEmittersInOneCallUpToItsCapacity)
 {
     std::string file = writePlist("many.plist", steadyBody(600, 100, 10));
     // The sample lends its texture and goes with the next step, as on the menu.
     Texture* texture = ParticleEmitter::create(file)->getTexture();
-    auto* batch = ParticleLayer::createWithTexture(texture, 150);
+    auto* batch = ParticleLayer::create(texture, 150);
     auto* a = ParticleEmitter::create(file);
     auto* b = ParticleEmitter::create(file);
     b->setPosition(200, 0);
@@ -263,7 +263,7 @@ TEST_F(ParticlesTest, BatchDrawsAllItsSystemsInOneCallUpToItsCapacity)
     ASSERT_EQ(a->getParticleCount() + b->getParticleCount(), 200);
 
     CountingRenderer renderer;
-    director()->drawScene(&renderer);
+    theatre()->drawScene(&renderer);
     EXPECT_EQ(renderer.calls, 1);
     EXPECT_EQ(renderer.triangles, 2 * 150);
     EXPECT_EQ(batch->getLastDrawnCount(), 150);
@@ -272,16 +272,16 @@ TEST_F(ParticlesTest, BatchDrawsAllItsSystemsInOneCallUpToItsCapacity)
     // Removing the particles empties the frame; the systems go on raining after.
     batch->removeAllParticles();
     CountingRenderer empty;
-    director()->drawScene(&empty);
+    theatre()->drawScene(&empty);
     EXPECT_EQ(empty.calls, 0);
     EXPECT_EQ(batch->getLastDrawnCount(), 0);
 }
 
-TEST_F(ParticlesTest, BatchRefusesChildrenThatAreNotParticleSystems)
+TEST_F(ParticlesTest, ParticleLayerRefusesChildrenThatAreNotEmitters)
 {
-    auto* batch = ParticleLayer::createWithTexture(nullptr, 10);
+    auto* batch = ParticleLayer::create(nullptr, 10);
     batch->addChild(Node::create());
-    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(batch->getChildCount(), 0u);
     EXPECT_TRUE(logContains("only particle systems can be added"));
 }
 

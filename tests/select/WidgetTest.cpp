@@ -1,9 +1,9 @@
 // The scroll view (clipping, offsets, its own dragging) and the push button (touch
-// bounds with margins, swallowing, highlight, events), on the headless renderer.
+// bounds with margins, keeping, highlight, events), on the headless renderer.
 #include <gtest/gtest.h>
 
 #include "engine/PushButton.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/TextLabel.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -34,7 +34,7 @@ ScrollView* stripView()
         part->setPosition(200 * i, 0);
         view->getContainer()->addChild(part);
     }
-    view->setContentSize(Size(600, 200));
+    view->resizeContent(Size(600, 200));
     return view;
 }
 
@@ -48,14 +48,14 @@ TEST_F(WidgetTest, ScrollViewDrawsOnlyInsideItsWindow)
     EXPECT_EQ(pixelAt(350, wy(150)).g, 0);    // right of the window: green is clipped
     EXPECT_EQ(pixelAt(50, wy(150)).r, 0);
 
-    view->setContentOffset(Vec2(-200, 0));
+    view->setScrollOffset(Vec2(-200, 0));
     Rgba inside = pixelAt(150, wy(150));
     EXPECT_EQ(inside.g, 255);
     EXPECT_EQ(inside.r, 0);
     EXPECT_EQ(pixelAt(50, wy(150)).r, 0);  // the red third, now left of the window
     EXPECT_EQ(pixelAt(350, wy(150)).b, 0);
-    EXPECT_EQ(view->getContentSize(), Size(200, 200));
-    EXPECT_EQ(view->getContainer()->getContentSize(), Size(600, 200));
+    EXPECT_EQ(view->getSize(), Size(200, 200));
+    EXPECT_EQ(view->getContainer()->getSize(), Size(600, 200));
 }
 
 TEST_F(WidgetTest, TimedOffsetMovesLinearlyAndADirectSetStopsIt)
@@ -64,20 +64,20 @@ TEST_F(WidgetTest, TimedOffsetMovesLinearlyAndADirectSetStopsIt)
     ScrollView* view = stripView();
     scene->addChild(view);
     runScene(scene);
-    view->setContentOffsetInDuration(Vec2(-400, 0), 1.0f);
-    EXPECT_TRUE(view->isDrawing());
+    view->scrollTo(Vec2(-400, 0), 1.0f);
+    EXPECT_TRUE(view->isScrolling());
     advance(0.25f);
-    EXPECT_NEAR(view->getContentOffset().x, -100, 0.01);
+    EXPECT_NEAR(view->getScrollOffset().x, -100, 0.01);
     advance(0.25f);
-    EXPECT_NEAR(view->getContentOffset().x, -200, 0.01);
-    view->setContentOffset(Vec2(-50, 0));  // the last call wins
+    EXPECT_NEAR(view->getScrollOffset().x, -200, 0.01);
+    view->setScrollOffset(Vec2(-50, 0));  // the last call wins
     advance(1.0f);
-    EXPECT_FALSE(view->isDrawing());
-    EXPECT_FLOAT_EQ(view->getContentOffset().x, -50);
+    EXPECT_FALSE(view->isScrolling());
+    EXPECT_FLOAT_EQ(view->getScrollOffset().x, -50);
 
-    view->setContentOffset(Vec2(-300, 0), true);  // a short animated move
+    view->setScrollOffset(Vec2(-300, 0), true);  // a short animated move
     advance(0.5f);
-    EXPECT_FLOAT_EQ(view->getContentOffset().x, -300);
+    EXPECT_FLOAT_EQ(view->getScrollOffset().x, -300);
 }
 
 TEST_F(WidgetTest, ScrollViewDragsAlongItsDirectionWithinTheContent)
@@ -88,15 +88,15 @@ TEST_F(WidgetTest, ScrollViewDragsAlongItsDirectionWithinTheContent)
     scene->addChild(view);
     runScene(scene);
     drag(250, wy(200), 150, wy(230), 5);  // left 100, up 30
-    EXPECT_EQ(view->getContentOffset(), Vec2(-100, 0));
+    EXPECT_EQ(view->getScrollOffset(), Vec2(-100, 0));
     drag(250, wy(200), -250, wy(200), 10);  // far left: stops at the content's end
-    EXPECT_EQ(view->getContentOffset(), Vec2(-400, 0));
+    EXPECT_EQ(view->getScrollOffset(), Vec2(-400, 0));
     drag(20, wy(200), 290, wy(200), 5);  // begins outside the window: not ours
-    EXPECT_EQ(view->getContentOffset(), Vec2(-400, 0));
+    EXPECT_EQ(view->getScrollOffset(), Vec2(-400, 0));
 
-    view->setTouchEnabled(false);
+    view->setTakesTouches(false);
     drag(150, wy(200), 290, wy(200), 5);
-    EXPECT_EQ(view->getContentOffset(), Vec2(-400, 0));
+    EXPECT_EQ(view->getScrollOffset(), Vec2(-400, 0));
 }
 
 // --- push button -----------------------------------------------------------------------
@@ -107,9 +107,9 @@ public:
     static TouchRecorder* create()
     {
         auto* r = new TouchRecorder();
-        r->init();
-        r->setTouchEnabled(true);
-        r->releaseLater();
+        if (!adoptOrDelete(r, r->init()))
+            return nullptr;
+        r->setTakesTouches(true);
         return r;
     }
     void onTouchesDown(const std::vector<Touch*>&) override { ++began; }
@@ -133,14 +133,13 @@ protected:
         w.button->setTitleColor(Rgb(216, 15, 162), ButtonState::Normal);
         w.button->setTitleColor(Rgb(255, 255, 255), ButtonState::Highlighted);
         w.button->setPosition(320, 568);
-        auto all = ButtonEvent::TouchDown | ButtonEvent::DragInside | ButtonEvent::DragOutside |
-                   ButtonEvent::DragEnter | ButtonEvent::DragExit | ButtonEvent::TouchUpInside |
-                   ButtonEvent::TouchUpOutside | ButtonEvent::TouchCancel;
+        auto all = ButtonEvent::Down | ButtonEvent::MoveInside | ButtonEvent::MoveOutside | ButtonEvent::MoveIn |
+                   ButtonEvent::MoveOut | ButtonEvent::Tap | ButtonEvent::UpOutside | ButtonEvent::Cancel;
         w.button->addHandler(
             w.button, [this](RefCounted*, ButtonEvent e) { w.events.push_back(e); }, all);
         scene->addChild(w.button);
         runScene(scene);
-        title = w.button->getTitleLabel()->getContentSize();
+        title = w.button->getTitleLabel()->getSize();
     }
     ButtonWorld w;
     Size title;
@@ -150,7 +149,7 @@ TEST_F(PushButtonTest, MarginsWidenTheTouchBounds)
 {
     build();
     ASSERT_GT(title.width, 0);
-    EXPECT_EQ(w.button->getContentSize(), Size(title.width + 24, title.height + 12));
+    EXPECT_EQ(w.button->getSize(), Size(title.width + 24, title.height + 12));
     const float right = 320 + title.width / 2, top = 568 - title.height / 2;  // window pixels
     struct Probe {
         float x, y;
@@ -166,7 +165,7 @@ TEST_F(PushButtonTest, MarginsWidenTheTouchBounds)
         int before = w.below->began;
         tap(p.x, p.y);
         EXPECT_EQ(!w.events.empty(), p.claimed);
-        // A claimed touch is swallowed; any other goes on to the handlers below.
+        // A claimed touch is kept; any other goes on to the handlers below.
         EXPECT_EQ(w.below->began - before, p.claimed ? 0 : 1);
     }
 }
@@ -175,7 +174,7 @@ TEST_F(PushButtonTest, TapRaisesDownThenUpInside)
 {
     build();
     tap(320, 568);
-    EXPECT_EQ(w.events, (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::TouchUpInside}));
+    EXPECT_EQ(w.events, (std::vector<ButtonEvent>{ButtonEvent::Down, ButtonEvent::Tap}));
 }
 
 TEST_F(PushButtonTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNotFire)
@@ -191,8 +190,8 @@ TEST_F(PushButtonTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNotFire)
     EXPECT_TRUE(w.button->isHighlighted());
     touchMove(320, 300);
     touchUp(320, 300);
-    EXPECT_EQ(w.events, (std::vector<ButtonEvent>{ButtonEvent::TouchDown, ButtonEvent::DragExit, ButtonEvent::DragEnter,
-                                                  ButtonEvent::DragExit, ButtonEvent::TouchUpOutside}));
+    EXPECT_EQ(w.events, (std::vector<ButtonEvent>{ButtonEvent::Down, ButtonEvent::MoveOut, ButtonEvent::MoveIn,
+                                                  ButtonEvent::MoveOut, ButtonEvent::UpOutside}));
     EXPECT_EQ(w.below->began, 0);
 }
 
@@ -217,18 +216,18 @@ TEST_F(PushButtonTest, CancelledTouchUnhighlightsAndTheNextTapWorks)
     touchDown(320, 568);
     touchCancel(320, 568);
     EXPECT_FALSE(w.button->isHighlighted());
-    EXPECT_EQ(w.events.back(), ButtonEvent::TouchCancel);
+    EXPECT_EQ(w.events.back(), ButtonEvent::Cancel);
     w.events.clear();
     tap(320, 568);
-    EXPECT_EQ(w.events.back(), ButtonEvent::TouchUpInside);
+    EXPECT_EQ(w.events.back(), ButtonEvent::Tap);
 }
 
 TEST_F(PushButtonTest, UnboundTargetHearsNothing)
 {
     build();
-    w.button->removeHandler(w.button, ButtonEvent::TouchUpInside);
+    w.button->removeHandler(w.button, ButtonEvent::Tap);
     tap(320, 568);
-    EXPECT_EQ(w.events, std::vector<ButtonEvent>{ButtonEvent::TouchDown});
+    EXPECT_EQ(w.events, std::vector<ButtonEvent>{ButtonEvent::Down});
 }
 
 }  // namespace

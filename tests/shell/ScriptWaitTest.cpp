@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Backend.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "host/GameRunner.h"
 #include "host/ScriptPlayer.h"
 
@@ -31,9 +31,9 @@ TEST_P(ScriptWaitTest, WaitOfOneSecondIsSixtySteps)
     const WaitCase c = GetParam();
     GameRunner game(engine::Backend::createHeadless(64, 64));
     ASSERT_TRUE(game.runner().ready());
-    engine::Director* director = engine::Director::shared();
-    director->setFrameInterval(1.0 / 60);
-    director->startDrawing();
+    engine::Theatre* theatre = engine::Theatre::shared();
+    theatre->setFrameInterval(1.0 / 60);
+    theatre->startDrawing();
     game.runner().setFixedSteps(false);  // real time, as in a window
 
     double clock = 100;

@@ -10,7 +10,7 @@
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -26,9 +26,9 @@ public:
     static TouchLog* create()
     {
         TouchLog* layer = new TouchLog();
-        layer->init();
-        layer->releaseLater();
-        layer->setTouchEnabled(true);
+        if (!engine::adoptOrDelete(layer, layer->init()))
+            return nullptr;
+        layer->setTakesTouches(true);
         layer->setTouchMode(engine::TouchMode::SingleTouch);
         return layer;
     }
@@ -112,7 +112,7 @@ TEST_F(FixtureTest, QueriesAndPositionsMatchTheDrawnFrame)
     EXPECT_FLOAT_EQ(centre.x, 200);
     EXPECT_FLOAT_EQ(centre.y, 280);
     engine::Rect box = windowBox(dot);
-    EXPECT_FLOAT_EQ(box.size.width, dot->getContentSize().width);
+    EXPECT_FLOAT_EQ(box.size.width, dot->getSize().width);
     engine::Rgba middle = pixelAt(200, 280);
     EXPECT_GT(middle.r, 150) << "the rose dot is drawn where the fixture says it is";
     engine::Rgba outside = pixelAt(int(box.getMaxX()) + 5, 280);
@@ -124,17 +124,17 @@ TEST_F(FixtureTest, QueriesAndPositionsMatchTheDrawnFrame)
 TEST_F(FixtureTest, TimeMovesOnlyWhenAsked)
 {
     runScene(engine::Scene::create());
-    unsigned long before = director()->getFrameCount();
-    EXPECT_EQ(director()->getFrameCount(), before);
+    unsigned long before = theatre()->getStepCount();
+    EXPECT_EQ(theatre()->getStepCount(), before);
     advance(0.5f);
-    EXPECT_EQ(director()->getFrameCount(), before + 30);
+    EXPECT_EQ(theatre()->getStepCount(), before + 30);
     advance(1.0f / 120);  // rounds to one step
-    EXPECT_EQ(director()->getFrameCount(), before + 31);
+    EXPECT_EQ(theatre()->getStepCount(), before + 31);
 }
 
 TEST_F(FixtureTest, EachTestHasItsOwnDataFolderAndDatabase)
 {
-    EXPECT_EQ(engine::FileAccess::shared()->getWritablePath(), dataDir());
+    EXPECT_EQ(engine::FileAccess::shared()->getDataFolder(), dataDir());
     EXPECT_EQ(SqliteDB::sharedDB()->path(), databasePath());
     LevelManager* levels = LevelManager::sharedManager();
     ASSERT_NE(levels->getLevelWithIndex(1, 0), nullptr);

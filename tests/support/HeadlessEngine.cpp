@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/AudioPlayer.h"
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/KeyRouter.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
@@ -44,8 +44,8 @@ void HeadlessEngine::SetUp()
     // The packaged files (the generated level pack first), and this test's data folder.
     engine::FileDescription files;
     files.applicationName = "onestroke-test";
-    files.writablePath = m_dataDir;
-    files.searchPaths = {ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR};
+    files.dataFolder = m_dataDir;
+    files.searchFolders = {ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR};
     engine::FileAccess::shared()->describe(files);
     engine::SettingsStore::reset();
     if (cfg.lang.empty())
@@ -53,7 +53,7 @@ void HeadlessEngine::SetUp()
     else
         engine::setLanguageOverride(cfg.lang);
 
-    engine::Director* d = engine::Director::shared();
+    engine::Theatre* d = engine::Theatre::shared();
     d->reset();
     m_runner = std::make_unique<Runner>(engine::Backend::createHeadless(m_width, m_height));
     ASSERT_TRUE(m_runner->ready()) << "cannot make the offscreen surface";
@@ -66,7 +66,7 @@ void HeadlessEngine::closeSurface()
 {
     // Scenes and textures go while the backend that made them still exists.
     m_runner.reset();
-    engine::Director::shared()->startDrawing();
+    engine::Theatre::shared()->startDrawing();
 }
 
 void HeadlessEngine::TearDown()
@@ -92,30 +92,30 @@ engine::Backend* HeadlessEngine::backend() const
 
 // --- world --------------------------------------------------------------------------
 
-engine::Director* HeadlessEngine::director() const
+engine::Theatre* HeadlessEngine::theatre() const
 {
-    return engine::Director::shared();
+    return engine::Theatre::shared();
 }
 
 engine::Scene* HeadlessEngine::runningScene() const
 {
-    return director()->getRunningScene();
+    return theatre()->getCurrentScene();
 }
 
 void HeadlessEngine::runScene(engine::Scene* scene)
 {
     ASSERT_NE(scene, nullptr) << "the page could not be made";
-    if (director()->getSceneCount() == 0 && director()->pendingSceneChanges() == 0)
-        director()->runFirstScene(scene);
+    if (theatre()->getSceneCount() == 0 && theatre()->pendingSceneChanges() == 0)
+        theatre()->runFirstScene(scene);
     else
-        director()->replaceScene(scene);
+        theatre()->replaceScene(scene);
     step();
 }
 
 void HeadlessEngine::pushScene(engine::Scene* scene)
 {
     ASSERT_NE(scene, nullptr) << "the page could not be made";
-    director()->pushScene(scene);
+    theatre()->pushScene(scene);
     step();
 }
 
@@ -124,7 +124,7 @@ void HeadlessEngine::pushScene(engine::Scene* scene)
 void HeadlessEngine::step(int frames)
 {
     for (int i = 0; i < frames; ++i)
-        director()->step(1.0f / 60);
+        theatre()->step(1.0f / 60);
 }
 
 void HeadlessEngine::advance(float seconds)
@@ -136,19 +136,19 @@ void HeadlessEngine::advance(float seconds)
 
 void HeadlessEngine::touchDown(float x, float y, int id)
 {
-    m_runner->view().handleTouchBegan(id, x, y);
+    m_runner->view().handleTouchDown(id, x, y);
 }
 void HeadlessEngine::touchMove(float x, float y, int id)
 {
-    m_runner->view().handleTouchMoved(id, x, y);
+    m_runner->view().handleTouchMove(id, x, y);
 }
 void HeadlessEngine::touchUp(float x, float y, int id)
 {
-    m_runner->view().handleTouchEnded(id, x, y);
+    m_runner->view().handleTouchUp(id, x, y);
 }
 void HeadlessEngine::touchCancel(float x, float y, int id)
 {
-    m_runner->view().handleTouchCancelled(id, x, y);
+    m_runner->view().handleTouchCancel(id, x, y);
 }
 
 void HeadlessEngine::tap(float x, float y, int id)
@@ -181,11 +181,11 @@ void HeadlessEngine::tapNode(const engine::Node* node)
 
 void HeadlessEngine::keyBack()
 {
-    director()->getKeyRouter()->dispatchKey(engine::Key::Back);
+    theatre()->getKeyRouter()->dispatchKey(engine::Key::Back);
 }
 void HeadlessEngine::keyMenu()
 {
-    director()->getKeyRouter()->dispatchKey(engine::Key::Menu);
+    theatre()->getKeyRouter()->dispatchKey(engine::Key::Menu);
 }
 
 // --- queries ------------------------------------------------------------------------
@@ -241,7 +241,7 @@ std::vector<engine::Node*> HeadlessEngine::findAllByClass(const std::string& cla
 
 engine::Vec2 HeadlessEngine::windowPosition(const engine::Node* node) const
 {
-    engine::Vec2 world = node->getParent() ? node->getParent()->toWorldSpace(node->getPosition()) : node->getPosition();
+    engine::Vec2 world = node->getParent() ? node->getParent()->toWorld(node->getPosition()) : node->getPosition();
     return engine::Vec2(world.x, float(m_height) - world.y);
 }
 
@@ -269,7 +269,7 @@ bool HeadlessEngine::isShown(const engine::Node* node)
 
 void HeadlessEngine::drawFrame()
 {
-    director()->drawScene(m_runner->backend().renderer());
+    theatre()->drawScene(m_runner->backend().renderer());
     m_runner->backend().present();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // HeadlessEngine: the GoogleTest fixture for tests that drive the engine headless, with
 // nothing of the game: SDL's software renderer on an offscreen surface of the chosen
-// size, bound to the director through the hosts' runner (host/Runner.h), the chosen
+// size, bound to the theatre through the hosts' runner (host/Runner.h), the chosen
 // language, a temporary data folder (removed afterwards) and the packaged files as
-// search paths. Spies record every audio call and every log line. Time moves only when
+// search folders. Spies record every audio call and every log line. Time moves only when
 // the test says so. HeadlessGame (the game's fixture) builds on it.
 //
 // Window pixels are measured from the top left, as a screenshot shows them; the scene
@@ -19,7 +19,7 @@
 #include "engine/Types.h"
 
 namespace engine {
-class Director;
+class Theatre;
 class Scene;
 }  // namespace engine
 class Runner;
@@ -61,7 +61,7 @@ protected:
     // must release scenes before its own services goes calls it earlier).
     void closeSurface();
     // --- world ----------------------------------------------------------------------
-    engine::Director* director() const;
+    engine::Theatre* theatre() const;
     engine::Backend* backend() const;
     engine::Scene* runningScene() const;
     // First scene (runFirstScene) or a replacement, then one step so it is on stage.
@@ -72,7 +72,7 @@ protected:
     int height() const { return m_height; }
 
     // --- time -----------------------------------------------------------------------
-    // round(seconds × 60) director steps of 1/60 s.
+    // round(seconds × 60) theatre steps of 1/60 s.
     void advance(float seconds);
     void step(int frames = 1);
 
@@ -91,7 +91,7 @@ protected:
     void keyMenu();
 
     // --- queries ----------------------------------------------------------------------
-    // Depth-first in drawing order from root (default: the running scene); null if none.
+    // Depth-first in drawing order from root (default: the current scene); null if none.
     engine::Node* findByName(const std::string& name, engine::Node* root = nullptr) const;
     std::vector<engine::Node*> findAllByNamePrefix(const std::string& prefix, engine::Node* root = nullptr) const;
     engine::Node* findByClass(const std::string& className, engine::Node* root = nullptr) const;
@@ -101,7 +101,7 @@ protected:
     {
         return static_cast<T*>(findIf([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }, root));
     }
-    // A node's position (its anchor point) in window pixels from the top left.
+    // A node's position (its pivot) in window pixels from the top left.
     engine::Vec2 windowPosition(const engine::Node* node) const;
     // Its content rectangle on screen: x, y of the top-left corner, width, height.
     engine::Rect windowBox(const engine::Node* node) const;
@@ -110,7 +110,7 @@ protected:
     static bool isShown(const engine::Node* node);
 
     // --- pixels -----------------------------------------------------------------------
-    void drawFrame();                         // draws the running scene
+    void drawFrame();                         // draws the current scene
     bool saveFrame(const std::string& path);  // draws, then writes a PNG
     engine::Rgba pixelAt(int x, int y);       // draws, then reads (top left)
 

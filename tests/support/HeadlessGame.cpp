@@ -39,7 +39,7 @@ void HeadlessGame::SetUp()
     // The game's files as the host describes them, over this test's data folder.
     engine::FileAccess::shared()->describe(
         GameFiles::describe({ONESTROKE_GENERATED_RESOURCE_DIR, ONESTROKE_RESOURCE_DIR}, dataDir()));
-    m_savedSearchPaths = engine::FileAccess::shared()->getSearchPaths();
+    m_savedSearchFolders = engine::FileAccess::shared()->getSearchFolders();
     engine::SettingsStore::reset();
     GameSingletons::resetForTesting();  // each service made afresh over this folder
     if (cfg.database != "none")
@@ -50,8 +50,8 @@ void HeadlessGame::TearDown()
 {
     closeSurface();  // the pages go before the services they hold on to
     GameSingletons::resetForTesting();
-    if (!m_savedSearchPaths.empty())
-        engine::FileAccess::shared()->setSearchPaths(m_savedSearchPaths);
+    if (!m_savedSearchFolders.empty())
+        engine::FileAccess::shared()->setSearchFolders(m_savedSearchFolders);
     HeadlessEngine::TearDown();
 }
 
@@ -84,9 +84,9 @@ void HeadlessGame::useDatabase(const std::string& source)
     fs::create_directories(package);
     fs::copy_file(source, package + "/dral_0_2.db", fs::copy_options::overwrite_existing, error);
     ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
-    std::vector<std::string> paths = m_savedSearchPaths;
+    std::vector<std::string> paths = m_savedSearchFolders;
     paths.insert(paths.begin(), package);
-    engine::FileAccess::shared()->setSearchPaths(paths);
+    engine::FileAccess::shared()->setSearchFolders(paths);
     makeFreshData();
 }
 

@@ -2,7 +2,7 @@
 // HeadlessGame: the shared GoogleTest fixture for tests that drive the game headless.
 //
 // Each test gets a fresh world (HeadlessEngine.h: the SDL software renderer on an
-// offscreen surface of the chosen size bound to the director by the hosts' runner, the
+// offscreen surface of the chosen size bound to the theatre by the hosts' runner, the
 // chosen language, a temporary data folder removed afterwards) and on top: a copy of the
 // chosen database in that folder, the game's files described as the host describes
 // them, and every game singleton made afresh
@@ -96,7 +96,7 @@ protected:
 private:
     void makeFreshData();
 
-    std::vector<std::string> m_savedSearchPaths;  // restored in TearDown
+    std::vector<std::string> m_savedSearchFolders;  // restored in TearDown
     int m_databasesMade = 0;
     bool m_loadLevels = true;
 };

@@ -15,7 +15,7 @@ void ServicesGame::SetUp()
 {
     HeadlessGame::SetUp();
     ASSERT_FALSE(m_plugins.path().empty());
-    engine::PluginManager::shared()->setSearchPaths({m_plugins.path()});
+    engine::PluginManager::shared()->setSearchFolders({m_plugins.path()});
     AppConfig::purgeConfig();
     DralApp::configureAds();  // what the start does; these tests make no start
 }
@@ -26,10 +26,10 @@ void ServicesGame::TearDown()
     QZAdSetting::purgeSharedSetting();
     QZAdManager::setConfigLookup(nullptr);
     QZAdSetting::setConfigLookup(nullptr);
-    engine::HttpClient::destroyInstance();
+    engine::HttpClient::shutdown();
     MySocialManager::purgeManager();  // also unloads every plug-in
     g_AnalyticsInstance = nullptr;
-    engine::PluginManager::shared()->setSearchPaths({});
+    engine::PluginManager::shared()->setSearchFolders({});
     AppConfig::purgeConfig();
     HeadlessGame::TearDown();
 }

@@ -9,9 +9,10 @@ events: Chromium's installability check finds nothing missing (manifest, icons, 
 worker); main menu, classic (the audio runs after that first touch; the browser's back
 button on the level page is the game's back key, which that page ignores), level 1, its
 solution traced as one touch drag (the device vibrates at every step and longer at the
-pass), the pass overlay; the tab is closed at once, before any IndexedDB copy is written,
-and a new tab finds classic level 2 open (the pass noted in localStorage is replayed, and
-dropped once the copy is written). A second tab says in words that the game is open in
+pass), the pass overlay; the tab is closed at once, before any IndexedDB copy of the
+folder is written, and a new tab finds classic level 2 open (the pass's notes, in their
+IndexedDB store and in localStorage, are replayed, and dropped from both once the copy is
+written; kill_test.py kills the whole browser instead). A second tab says in words that the game is open in
 another tab and starts, with that progress, when the first closes. With the network off
 the page starts from its offline copy and plays level 1 to the pass panel. A second build
 of the served folder (one file changed) is fetched in the background, used from the next
@@ -20,10 +21,15 @@ the vibration; with the tab hidden the menu stops moving and moves again when sh
 turned to landscape, the canvas stays 9:16 at the pixel ratio; with notch insets the
 canvas stays inside them; Escape on the main menu ends the game and the page says so. A
 Chinese browser gets the Chinese menu; a browser without WebAssembly, or one refusing
-storage, gets the page's words for it. Screenshots of the menu, the game page mid-stroke
-and the pass overlay are checked for their colours at a few places. Where to touch comes
-from the game's scene dump, the stroke from the first classic level of the pack. Prints
-the start-to-menu times. Exit 0 when all holds; otherwise the first failure in words and
+storage, gets the page's words for it; one whose IndexedDB and localStorage refuse every
+write (storage full) plays on and says once, in words, that progress cannot be kept; a
+settings file hiding 10,000 nested '[' behind a comment holding a quote is refused at
+start, which goes on to the main menu. Screenshots of the menu, the game page mid-stroke
+and the pass overlay are checked for their colours at a few places. A pinch on the canvas
+while a stroke is drawn zooms and scrolls nothing; one beside it zooms the page. The code
+refers to no source map (none ships). Where to touch comes from the game's scene dump, the
+stroke from the first classic level of the pack. Prints the start-to-menu times. Exit 0
+when all holds; otherwise the first failure in words and
 exit 1.
 """
 import argparse
@@ -136,6 +142,23 @@ def console_texts(browser, page):
     """The text of every console message of the page so far."""
     return [" ".join(str(a.get("value", a.get("description", ""))) for a in event["args"])
             for event in browser.take_events("Runtime.consoleAPICalled", page.session)]
+
+
+def check_start_order(texts, when):
+    """The start's log lines in the order of the start: the two plug-ins (none in this
+    build), the database, every level read and printed, and only then the main menu
+    (whose sound switch says what it found) and the page's size, which the host logs
+    once the start is over."""
+    lines = "\n".join(texts).split("\n")
+    shown = "; ".join(line for line in lines if line and not line.startswith("[level:"))
+    at = -1
+    for text in ("== start load analytics plugin ==", "AnalyticsUmeng not loaded", "== end load analytics plugin ==",
+                 "SocialWeibo not loaded", "************** PRINT ALL DATA **************",
+                 "************** END PRINT DATA **************", "is music on: ", "web: "):
+        found = next((i for i in range(at + 1, len(lines)) if text in lines[i]), -1)
+        check(found > at, "%s the start's log has %r missing or out of order: %s" % (when, text, shown))
+        at = found
+    check(not any("SDK version" in line for line in lines), "%s an analytics session without a plug-in" % when)
 
 
 def first_classic_level(pack):
@@ -281,6 +304,12 @@ def dark(c):
 RECORD_VIBRATION = ("Object.defineProperty(navigator, 'vibrate', {configurable: true, value: function (p) {"
                     " (window.onestrokeBuzzes = window.onestrokeBuzzes || []).push(p); return true; }});")
 NOTES = "localStorage.getItem('onestroke-pass-notes')"
+# How many pass notes the IndexedDB store holds (once the page has made it).
+STORED_NOTES = ("new Promise(function (resolve) { var r = indexedDB.open('onestroke-notes');"
+                " r.onsuccess = function () { var db = r.result;"
+                "  if (!db.objectStoreNames.contains('notes')) { db.close(); resolve(-1); return; }"
+                "  var c = db.transaction(['notes']).objectStore('notes').count();"
+                "  c.onsuccess = function () { db.close(); resolve(c.result); }; }; })")
 
 
 def open_tab(browser, url, shots):
@@ -345,6 +374,61 @@ def trace_level(game, page, dots, stroke, level_id, shots=True):
     return game.wait_scene("DralPassPage")
 
 
+# Where the page is zoomed or scrolled to: the visual viewport's scale and offset, and
+# the page's own scroll.
+VIEWPORT = "[visualViewport.scale, visualViewport.offsetLeft, visualViewport.offsetTop, scrollX, scrollY]"
+
+
+def finger(number, point):
+    return {"x": point[0], "y": point[1], "id": number, "radiusX": 4, "radiusY": 4, "force": 1}
+
+
+def two_fingers(page, starts, ends, steps=10):
+    """Two fingers down at starts (two points, CSS pixels), each moved in a straight line
+    to its point of ends, then both lifted."""
+    for s in range(steps + 1):
+        t = s / steps
+        points = [finger(i + 1, (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+                  for i, (a, b) in enumerate(zip(starts, ends))]
+        page.call("Input.dispatchTouchEvent", type="touchStart" if s == 0 else "touchMove", touchPoints=points)
+        time.sleep(0.02)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    time.sleep(0.5)
+
+
+def check_pinches(game, page, stroke):
+    """The page can be zoomed, but not from the canvas: a pinch there, one finger drawing a
+    stroke on classic level 1 and a second spreading away from it, zooms and scrolls
+    nothing, and the game page carries on; a pinch beside the canvas zooms the page."""
+    levels = classic_level_page(game)
+    _, first = level_button(levels, 1)
+    game.tap(first)
+    play = game.wait_scene("DralGamePage")
+    a, b = [game.to_css(centre(nodes(play, lambda n, d=d: n.get("name") == "dot:%d" % d)[0])) for d in stroke[:2]]
+    page.touch("touchStart", *a)
+    for s in range(1, 5):
+        page.touch("touchMove", a[0] + (b[0] - a[0]) * s / 8, a[1] + (b[1] - a[1]) * s / 8)
+        time.sleep(0.02)
+    held = (a[0] + (b[0] - a[0]) / 2, a[1] + (b[1] - a[1]) / 2)
+    left, top, w, h, _, _ = game.canvas()
+
+    def inside(x, y):
+        return min(max(x, left + 10), left + w - 10), min(max(y, top + 10), top + h - 10)
+
+    # The stroke's finger goes on being finger 1; finger 2 comes down in the middle.
+    middle = (left + w / 2, top + h / 2)
+    two_fingers(page, (held, middle), (inside(held[0] - w * 0.2, held[1] - h * 0.2),
+                                       inside(middle[0] + w * 0.3, middle[1] + h * 0.3)))
+    check(page.evaluate(VIEWPORT) == [1, 0, 0, 0, 0],
+          "a pinch on the canvas during a stroke zoomed or moved the page: %s" % page.evaluate(VIEWPORT))
+    check(has_class(game.dump(), "DralGamePage"), "after a pinch on the canvas the game page is gone")
+    check(top > 20, "the canvas leaves no room above it for a pinch beside it (top %.1f)" % top)
+    two_fingers(page, ((WIDTH / 2 - 10, top / 2), (WIDTH / 2 + 10, top / 2)),
+                ((WIDTH / 2 - 100, top / 2), (WIDTH / 2 + 100, top / 2)))
+    scale = page.evaluate("visualViewport.scale")
+    check(scale > 1.2, "a pinch beside the canvas did not zoom the page (scale %s): page zoom is off" % scale)
+
+
 def offline_version(page):
     """The cache names of the offline copy, once a service worker controls the page."""
     page.wait_for("navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated'",
@@ -372,7 +456,43 @@ def check_daily_figures(page):
     check(not wrong, "the browser build makes other puzzles of the day than the desktop: %s" % "; ".join(wrong))
 
 
+def wasm_custom_sections(path):
+    """The names of a WebAssembly module's custom sections."""
+    with open(path, "rb") as f:
+        data = f.read()
+
+    def leb(at):
+        value = shift = 0
+        while True:
+            byte = data[at]
+            at += 1
+            value |= (byte & 0x7F) << shift
+            shift += 7
+            if byte < 0x80:
+                return value, at
+
+    names, at = [], 8
+    while at < len(data):
+        section = data[at]
+        size, at = leb(at + 1)
+        if section == 0:
+            length, start = leb(at)
+            names.append(data[start:start + length].decode("utf-8", "replace"))
+        at += size
+    return names
+
+
+def check_no_source_maps(dist):
+    """A reference to a source map the build does not ship is a failed download in every
+    browser's developer tools and in an audit: none in the code or its module."""
+    with open(os.path.join(dist, "onestroke.js"), encoding="utf-8") as f:
+        check("sourceMappingURL" not in f.read(), "onestroke.js refers to a source map")
+    check("sourceMappingURL" not in wasm_custom_sections(os.path.join(dist, "onestroke.wasm")),
+          "onestroke.wasm refers to a source map")
+
+
 def run(args):
+    check_no_source_maps(args.dist)
     level_id, dots, lines = first_classic_level(args.pack)
     stroke = one_stroke(lines)
     check(stroke, "classic level %d has no single stroke" % level_id)
@@ -393,7 +513,9 @@ def run(args):
         # Every start prints every level; the page hands the printout to the console as
         # one message, not one a line.
         time.sleep(0.3)
-        printouts = [t for t in console_texts(browser, page) if "PRINT ALL DATA" in t]
+        texts = console_texts(browser, page)
+        check_start_order(texts, "on a fresh profile,")
+        printouts = [t for t in texts if "PRINT ALL DATA" in t]
         check(len(printouts) == 1 and "END PRINT DATA" in printouts[0],
               "the start's level printout came in %d console messages, not one" % len(printouts))
         check(printouts[0].count("[level:") == level_count(args.pack),
@@ -465,15 +587,21 @@ def run(args):
               "the vibrations of a %d-dot stroke and its pass were %s" % (len(stroke), buzzes))
         check(page.evaluate("Module.onestrokeSyncs") == syncs_before and page.evaluate(NOTES),
               "no note of the pass in localStorage, or an IndexedDB copy written after it")
+        stored_notes = page.evaluate(STORED_NOTES)
+        check(stored_notes == 1, "the IndexedDB store holds %s notes, not the pass's one" % stored_notes)
 
         # The tab closed right after the pass: a new one finds level 2 open, and the note
         # goes once the copy with the pass is in IndexedDB.
         close_tab(browser, page)
         page, game = open_tab(browser, url, args.shots)
         second_ms = game.open()
+        time.sleep(0.3)
+        check_start_order(console_texts(browser, page), "in a new tab on the stored copy,")
         check_level_two_open(game, "after the tab was closed right after the pass,")
         page.wait_for("Module.onestrokeSyncs > 0 && !Module.onestrokeSyncBusy && !%s" % NOTES, timeout=10,
                       what="the replayed pass written to IndexedDB and its note dropped")
+        page.wait_for("(%s).then(function (n) { return n === 0; })" % STORED_NOTES, timeout=10,
+                      what="the replayed pass's note dropped from its IndexedDB store")
 
         # A second tab waits with words while the first runs, and plays on with the same
         # progress once the first has closed.
@@ -608,6 +736,11 @@ def run(args):
                       "document.getElementById('status').textContent === 'The game has ended.'", timeout=10,
                       what="the ended page after Escape on the main menu")
 
+        close_tab(browser, page)
+        page, game = open_tab(browser, url, args.shots)
+        game.open()
+        check_pinches(game, page, stroke)
+
         print("browser_test: start to main menu: %.0f ms on first load, %.0f ms in a new tab, %.0f ms offline"
               % (first_ms, second_ms, offline_ms))
         print("browser_test: level %d traced in %d moves; progress and the sound switch kept across reloads"
@@ -633,7 +766,8 @@ def phone(browser, page, languages):
 def other_browsers(args, url):
     """A Chinese browser gets the Chinese game; one without WebAssembly or WebGL, or refusing
     storage, gets words, not a blank page; on a slow network the page shows the title and a
-    moving bar until the game starts."""
+    moving bar until the game starts; with storage full the game plays on and says once that
+    progress cannot be kept; a hostile settings file does not stop the start."""
     refuse_storage = ("Object.defineProperty(window, 'indexedDB', {value: {open: function () {"
                       " throw new DOMException('refused', 'SecurityError'); }}});")
     # WebGL there but refused, as a browser with it turned off or a blocked GPU does: the
@@ -641,9 +775,17 @@ def other_browsers(args, url):
     refuse_webgl = ("(function (get) { HTMLCanvasElement.prototype.getContext = function (type, options) {"
                     " return /webgl/.test(type) ? null : get.call(this, type, options); };"
                     " })(HTMLCanvasElement.prototype.getContext);")
-    injected = {"no-wasm": "delete window.WebAssembly;", "no-storage": refuse_storage, "no-webgl": refuse_webgl}
+    # Storage full: every write to IndexedDB and to localStorage throws, reads work.
+    storage_full = ("(function () { function full() {"
+                    " throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); }"
+                    " Storage.prototype.setItem = full; IDBObjectStore.prototype.put = full;"
+                    " IDBObjectStore.prototype.add = full; })();")
+    injected = {"no-wasm": "delete window.WebAssembly;", "no-storage": refuse_storage, "no-webgl": refuse_webgl,
+                "storage-full": storage_full}
     wanted_words = {"no-wasm": "WebAssembly", "no-storage": "IndexedDB", "no-webgl": "WebGL"}
-    for what in ("chinese", "no-wasm", "no-storage", "no-webgl", "slow-network"):
+    level_id, dots, lines = first_classic_level(args.pack)
+    stroke = one_stroke(lines)
+    for what in ("chinese", "no-wasm", "no-storage", "no-webgl", "slow-network", "storage-full", "deep-settings"):
         profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
         browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium-%s.log" % what))
         try:
@@ -671,6 +813,51 @@ def other_browsers(args, url):
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the game after a slow download")
                 check(page.evaluate("document.getElementById('cover').className") == "hidden",
                       "the cover stays over the started game")
+            elif what == "storage-full":
+                # The game goes on, and the player is told once, in words, that nothing is kept.
+                page.call("Runtime.enable")
+                game = Game(page, url, args.shots)
+                page.wait_for("window.onestrokeStartMs", timeout=90, what="the game with storage refused")
+                levels = classic_level_page(game)
+                _, first = level_button(levels, 1)
+                game.tap(first)
+                passed = trace_level(game, page, dots, stroke, level_id, shots=False)
+                text = page.wait_for("document.getElementById('notice').className === 'shown' && "
+                                     "document.getElementById('notice').textContent", timeout=10,
+                                     what="the words for storage that keeps nothing")
+                check("progress cannot be kept" in text, "with storage refused the page says: %s" % text)
+                game.shot("storage-full")
+                replay = nodes(passed, lambda n: n["class"] == "Sprite"
+                               and n["texture"] == "a/pass_page/pp_btn_replay.png")
+                check(replay, "the pass overlay has no replay button")
+                game.tap(centre(replay[0]))
+                time.sleep(0.8)
+                trace_level(game, page, dots, stroke, level_id, shots=False)
+                time.sleep(0.5)
+                check(page.evaluate("Module.onestrokeStorageWarnings") == 1,
+                      "told %s times that progress cannot be kept" % page.evaluate("Module.onestrokeStorageWarnings"))
+            elif what == "deep-settings":
+                # A settings file of '// "', a line feed and 10,000 '[': the start refuses it
+                # before the JSON library would go that deep (and throw where nothing catches).
+                page.call("Runtime.enable")
+                game = Game(page, url, args.shots)
+                page.wait_for("window.onestrokeStartMs", timeout=90, what="the first start")
+                syncs = page.evaluate("Module.onestrokeSyncs")
+                page.evaluate("Module.FS.writeFile('/data/settings.json', '// \"\\n' + '['.repeat(10000));"
+                              " Module.onestrokeSync(); true")
+                page.wait_for("Module.onestrokeSyncs > %d && !Module.onestrokeSyncBusy" % syncs, timeout=10,
+                              what="the hostile settings file written to IndexedDB")
+                browser.take_events("Runtime.consoleAPICalled", page.session)
+                game.open(fresh_load=False)
+                menu = game.wait_scene("DralMenuPage")
+                check(menu, "no main menu after a start with the hostile settings file")
+                time.sleep(0.3)
+                said = "\n".join(console_texts(browser, page))
+                check("settings.json is unreadable (nested deeper than 100 levels), starting empty" in said,
+                      "the start with the hostile settings file did not say it refused it")
+                check(page.evaluate("document.getElementById('cover').className") == "hidden",
+                      "the page shows its cover over the game: %s"
+                      % page.evaluate("document.getElementById('status').textContent"))
             elif what == "chinese":
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
                 game = Game(page, url, args.shots)

@@ -12,6 +12,7 @@ import fcntl
 import json
 import os
 import queue
+import signal
 import subprocess
 import threading
 import time
@@ -61,8 +62,9 @@ class Browser:
             os.dup2(from_w, 4)
 
         log = open(log_path or os.path.join(profile_dir, "chromium.log"), "wb")
+        # A process group of its own: kill() waits for every process of this browser.
         process = subprocess.Popen([executable] + args + ["about:blank"], preexec_fn=place_pipes, close_fds=False,
-                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
         os.close(to_r)
         os.close(from_w)
         return Browser(process, to_w, from_r)
@@ -139,6 +141,40 @@ class Browser:
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         return Page(self, session, target)
+
+    @property
+    def pid(self):
+        return self._process.pid
+
+    def kill(self, linger=10):
+        """SIGKILL to the browser's own process, as a crash or the system would end it, then
+        a wait until the processes it started have noticed and gone too (its renderers take
+        a second or two); those still there after `linger` seconds are killed."""
+        os.kill(self._process.pid, signal.SIGKILL)
+        self._process.wait()
+        self._out.close()
+        deadline = time.monotonic() + linger
+        while Browser._group_running(self._process.pid):
+            if time.monotonic() > deadline:
+                os.killpg(self._process.pid, signal.SIGKILL)
+                deadline = time.monotonic() + linger
+            time.sleep(0.05)
+
+    @staticmethod
+    def _group_running(group):
+        """Whether a process of the group is still running (zombies, which a container's
+        first process may never reap, do not count)."""
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if len(fields) > 2 and int(fields[2]) == group and fields[0] != "Z":
+                return True
+        return False
 
     def close(self):
         try:

@@ -2,7 +2,7 @@
 // Steps the running actions of every node, in the order they were started. Actions may
 // be started or stopped, and nodes removed, from inside an action's step: the walk goes
 // over a snapshot, a stopped action is skipped from then on, and actions started
-// during the walk get their first step on the next update. Actions of a paused target
+// during the walk get their first step on the next step. Actions of a paused target
 // (a node off stage) keep their place and do not advance.
 //
 // Actions are also kept per target and per action, so starting an action or removing a
@@ -27,17 +27,18 @@ public:
     // Retains the action and starts it on the target.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsFromTarget(Node* target);
+    void removeTaggedAction(int tag, Node* target);
+    void removeActionsOf(Node* target);
     void removeAllActions();
-    Action* getActionByTag(int tag, const Node* target) const;
-    int getNumberOfRunningActionsInTarget(const Node* target) const;
+    Action* findAction(int tag, const Node* target) const;
+    int getActionCountOf(const Node* target) const;
     std::size_t size() const;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    // Holds (and lets go again) the actions of the target node.
+    void pauseOwner(Node* target);
+    void resumeOwner(Node* target);
 
-    void update(float dt);
+    void step(float dt);
 
 private:
     struct Entry;

@@ -1,10 +1,10 @@
 #pragma once
-// Actions change a node over game time. node->runAction(a) starts `a` at once (it reads
-// its start values then) and the action manager steps it on every Director::step while
-// the node is running. Every action reaches exactly its end value on the step that
+// Actions change a node over game time. node->startAction(a) starts `a` at once (it reads
+// its start values then) and the action runner steps it on every Theatre::step while
+// the node is on stage. Every action reaches exactly its end value on the step that
 // completes it; time left over on that step goes on to the next action of a sequence.
 // An action runs on one node at a time; a finished or stopped action is released by
-// the action manager.
+// the action runner.
 //
 // Interval actions take `duration` seconds; instant actions happen on their first step
 // (inside a sequence: when the sequence's time reaches them). FadeIn goes from 0 to 255
@@ -31,7 +31,7 @@ public:
     // Advances by dt seconds of game time.
     virtual void step(float dt) = 0;
     // Applies progress t in [0, 1].
-    virtual void update(float t) = 0;
+    virtual void applyProgress(float t) = 0;
     virtual bool isDone() const = 0;
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
@@ -58,7 +58,7 @@ public:
     double getElapsed() const { return m_elapsed; }
 
 protected:
-    bool initWithDuration(float duration);
+    bool init(float duration);
     double m_elapsed = 0;
 };
 
@@ -77,16 +77,20 @@ protected:
 class Delay : public DurationAction {
 public:
     static Delay* create(float duration);
-    void update(float t) override { (void)t; }
+    void applyProgress(float t) override { (void)t; }
+
+protected:
+    Delay() = default;
 };
 
 class FadeTo : public DurationAction {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
     void startOnNode(Node* target) override;
-    void update(float t) override;
+    void applyProgress(float t) override;
 
 protected:
+    FadeTo() = default;
     uint8_t m_from = 255, m_to = 255;
 };
 
@@ -94,12 +98,18 @@ class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
     void startOnNode(Node* target) override;
+
+protected:
+    FadeIn() = default;
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
     void startOnNode(Node* target) override;
+
+protected:
+    FadeOut() = default;
 };
 
 class ScaleTo : public DurationAction {
@@ -107,7 +117,10 @@ public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startOnNode(Node* target) override;
-    void update(float t) override;
+    void applyProgress(float t) override;
+
+protected:
+    ScaleTo() = default;
 
 private:
     float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
@@ -117,7 +130,10 @@ class RotateBy : public DurationAction {
 public:
     static RotateBy* create(float duration, float deltaDegrees);
     void startOnNode(Node* target) override;
-    void update(float t) override;
+    void applyProgress(float t) override;
+
+protected:
+    RotateBy() = default;
 
 private:
     float m_start = 0, m_delta = 0;
@@ -127,9 +143,10 @@ class MoveTo : public DurationAction {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     void startOnNode(Node* target) override;
-    void update(float t) override;
+    void applyProgress(float t) override;
 
 protected:
+    MoveTo() = default;
     Vec2 m_start, m_end;
 };
 
@@ -137,7 +154,10 @@ class MoveBy : public DurationAction {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     void startOnNode(Node* target) override;
-    void update(float t) override;
+    void applyProgress(float t) override;
+
+protected:
+    MoveBy() = default;
 
 private:
     Vec2 m_start, m_delta;
@@ -151,7 +171,10 @@ public:
     ~Sequence() override;
     void startOnNode(Node* target) override;
     void stop() override;
-    void update(float t) override;
+    void applyProgress(float t) override;
+
+protected:
+    Sequence() = default;
 
 private:
     std::vector<TimedAction*> m_actions;  // retained
@@ -168,8 +191,11 @@ public:
     void startOnNode(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    void update(float t) override { (void)t; }
+    void applyProgress(float t) override { (void)t; }
     bool isDone() const override { return false; }
+
+protected:
+    LoopForever() = default;
 
 private:
     DurationAction* m_inner = nullptr;  // retained
@@ -181,10 +207,10 @@ public:
     ~EasedAction() override;
     void startOnNode(Node* target) override;
     void stop() override;
-    DurationAction* getInnerAction() const { return m_inner; }
 
 protected:
-    bool initWithAction(DurationAction* action);
+    EasedAction() = default;
+    bool init(DurationAction* action);
     DurationAction* m_inner = nullptr;  // retained
 };
 
@@ -192,9 +218,12 @@ protected:
 class SpringOut : public EasedAction {
 public:
     static SpringOut* create(DurationAction* action, float period = 0.3f);
-    void update(float t) override;
+    void applyProgress(float t) override;
     // The easing curve itself.
     static float ease(float t, float period);
+
+protected:
+    SpringOut() = default;
 
 private:
     float m_period = 0.3f;
@@ -205,7 +234,10 @@ private:
 class Invoke : public InstantAction {
 public:
     static Invoke* create(const std::function<void()>& function);
-    void update(float t) override;
+    void applyProgress(float t) override;
+
+protected:
+    Invoke() = default;
 
 private:
     std::function<void()> m_function;

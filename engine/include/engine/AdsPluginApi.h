@@ -8,7 +8,7 @@ namespace engine {
 class AdsPluginApi : public Plugin {
 public:
     using Plugin::Plugin;
-    void configDeveloperInfo(const PluginInfo& info);
+    void setDeveloperInfo(const PluginInfo& info);
     void showAds(int adType, int sizeEnum, int position);
     void hideAds(int adType);
 };

@@ -11,7 +11,7 @@ public:
     using Plugin::Plugin;
     void startSession(const std::string& appKey);
     void stopSession();
-    void setCaptureExceptionEnabled(bool on);
+    void setExceptionCapture(bool on);
     void setSessionContinueMillis(long millis);
 };
 

@@ -12,7 +12,7 @@ public:
 
     static Application* shared();
 
-    // After the surface and the director are ready; false stops the host.
+    // After the surface and the theatre are ready; false stops the host.
     virtual bool onStart() = 0;
     virtual void onBackground() = 0;
     virtual void onForeground() = 0;

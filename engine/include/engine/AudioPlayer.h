@@ -2,13 +2,15 @@
 // Sound effects and background music, played through SDL_mixer.
 //
 // The engine opens the audio device when a sound is first played (preloading only
-// finds the file; the decoding waits for the first play), on a thread of its own: opening
-// (or failing to open) a device can take a tenth of a second, which the frame of the
-// touch that made the sound must not wait for. The sounds asked for while it opens are
-// played as soon as it is open. When there is no device (a headless machine without the
-// dummy driver, a busy sound card) it logs that once and carries on silently: every call is still recorded and handed
-// to the observer, ids are still given out, so the game behaves the same with or without sound. Tests attach an
-// observer to see each call as (operation, argument):
+// finds the file; the decoding waits for the first play), on a thread of its own:
+// opening (or failing to open) a device can take a tenth of a second, which the frame of
+// the touch that made the sound must not wait for. The sounds asked for while it opens
+// are played as soon as it is open. When there is no device (a headless machine without
+// the dummy driver, a busy sound card) it logs that once and carries on silently: every
+// call is still recorded and handed to the observer, ids are still given out, so the
+// game behaves the same with or without sound. Tests attach an observer to see each call
+// as (operation, argument); the operations keep the names the recordings have always
+// used (preloadSound is "preloadEffect", stopMusic "stopBackgroundMusic", and so on):
 //   "preloadEffect" path, "playEffect" path, "pauseEffect" id, "resumeEffect" id,
 //   "stopEffect" id, "playBackgroundMusic" path, "pauseBackgroundMusic" "",
 //   "resumeBackgroundMusic" "", "stopBackgroundMusic" "release" | "keep".
@@ -30,18 +32,23 @@ public:
 
     static AudioPlayer* shared();
 
-    void preloadEffect(const std::string& path);
+    void preloadSound(const std::string& path);
     // Id of the playing effect (never 0 for a file that loads); 0 when the file is
     // missing or unreadable.
-    unsigned int playEffect(const std::string& path);
-    void pauseEffect(unsigned int id);
-    void resumeEffect(unsigned int id);
-    void stopEffect(unsigned int id);
+    unsigned int playSound(const std::string& path);
+    void pauseSound(unsigned int id);
+    void resumeSound(unsigned int id);
+    void stopSound(unsigned int id);
 
-    void pauseBackgroundMusic();
-    void resumeBackgroundMusic();
+    void pauseMusic();
+    void resumeMusic();
     // release: also frees the loaded music.
-    void stopBackgroundMusic(bool release = false);
+    void stopMusic(bool release = false);
+
+    // True from the first play until the opener has opened the device (or failed) and
+    // played what was asked for meanwhile. A sound asked for until then is queued and
+    // played by the opener, without a channel its id could pause or stop.
+    bool deviceOpening() const { return m_state == kOpening; }
 
     // One observer at a time; an empty function removes it.
     void setObserver(Observer observer);
@@ -72,6 +79,7 @@ private:
     Observer m_observer;
     std::atomic<int> m_state{kClosed};  // written under m_openMutex
     std::thread m_opener;               // joined by the main thread once the state is known
+    bool m_audioInitialised = false;    // SDL's audio, initialised and quit on the main thread
     std::mutex m_openMutex;
     std::vector<std::string> m_pending;                         // full paths to play once open; under m_openMutex
     std::vector<std::pair<std::string, void*>> m_openerChunks;  // full path → Mix_Chunk* the opener decoded

@@ -1,7 +1,7 @@
 #pragma once
 // The SDL2 backend as one object: a surface to draw on (a real window, or an
 // offscreen surface for headless runs and tests), the renderer, image loader and
-// text rasterizer that the director draws with, input turned into engine events,
+// text rasterizer that the theatre draws with, input turned into engine events,
 // presenting, and reading the frame back (save as PNG, read a pixel).
 //
 // Headless: SDL's software renderer on an offscreen surface; no display, no wall
@@ -9,7 +9,7 @@
 // with vsync when the driver has one, software otherwise.
 //
 //   auto backend = engine::Backend::createHeadless(720, 1280);
-//   director->drawScene(backend->renderer()); backend->present();
+//   theatre->drawScene(backend->renderer()); backend->present();
 //   backend->saveFrame("shot.png");
 #include <memory>
 #include <string>
@@ -21,10 +21,10 @@
 namespace engine {
 
 enum class InputEventType {
-    TouchBegan,
-    TouchMoved,
-    TouchEnded,
-    TouchCancelled,  // id, x, y (window pixels, y down)
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,  // id, x, y (window pixels, y down)
     KeyBack,
     KeyMenu,  // Escape / AC_Back, Menu / F1
     Background,
@@ -82,9 +82,16 @@ public:
     void waitForInput(double seconds);
     // Shows the frame (window) or finishes it on the surface (headless).
     void present();
+    // How long the last present() took: its wait for the display, where it waits.
+    double lastPresentSeconds() const;
     // Whether present() waits for the display's refresh, so a loop needs no sleep of
     // its own to keep its pace; never when headless.
     bool presentWaitsForVsync() const;
+    // Turns that wait on or off (window only); false when the renderer cannot.
+    bool setPresentWaits(bool wait);
+    // The refresh rate of the window's display in Hz; 0 when it names none (a virtual
+    // framebuffer) and when headless.
+    int displayRefreshRate() const;
     // The last drawn frame as PNG; false and a log line when it cannot be written.
     bool saveFrame(const std::string& path);
     // Colour at (x, y) of the last drawn frame, top-left origin; alpha 0 outside.

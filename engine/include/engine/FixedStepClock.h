@@ -1,6 +1,6 @@
 #pragma once
 // Real time in, fixed steps out. A live loop measures how much real time passed since
-// its last frame and asks how many director steps of the frame interval to take:
+// its last frame and asks how many theatre steps of the frame interval to take:
 // the time accumulates, every whole interval is one step, and the remainder waits for
 // the next frame. So the game runs at the same speed however fast frames come, and
 // every step is the same length, which keeps the game's behaviour repeatable.

@@ -1,16 +1,16 @@
 #pragma once
 // The HTTP client: requests are queued and performed off the main thread (one worker
 // thread in builds that have one); each response is handed to its request's callback
-// on the main thread, inside a later Director::step. The main thread never waits on the
+// on the main thread, inside a later Theatre::step. The main thread never waits on the
 // network.
 //
 // Limits, so that no server can hang or flood the game: a time limit for reaching the
-// server (setTimeoutForConnect, default 30 s) and one for the whole request
-// (setTimeoutForRead, default 60 s); a cap on the body (1 MiB by default: a larger body
+// server (setConnectTimeout, default 30 s) and one for the whole request
+// (setTotalTimeout, default 60 s); a cap on the body (1 MiB by default: a larger body
 // fails the request and is never kept whole in memory); only http and https, also for
 // redirects, of which at most 5 are followed.
 //
-// destroyInstance() stops the worker at once, abandoning transfers in flight; responses
+// shutdown() stops the worker at once, abandoning transfers in flight; responses
 // that had not been delivered are dropped and their callbacks never run.
 #include <cstddef>
 #include <map>
@@ -26,15 +26,16 @@ struct HttpResult;
 class HttpClient {
 public:
     static HttpClient* shared();
-    static void destroyInstance();
+    static void shutdown();
     // The address as it may be logged: credentials in it ("user:password@") become
-    // "***@".
+    // "***@", whatever the form of the address (with a scheme, scheme-relative "//...",
+    // or with neither).
     static std::string urlForLog(const std::string& url);
 
-    void setTimeoutForConnect(int seconds);
-    int getTimeoutForConnect() const { return m_connectSeconds; }
+    void setConnectTimeout(int seconds);
+    int getConnectTimeout() const { return m_connectSeconds; }
     // The limit for the whole request, from the start to the last byte.
-    void setTimeoutForRead(int seconds);
+    void setTotalTimeout(int seconds);
     void setMaxBodyBytes(std::size_t bytes) { m_maxBodyBytes = bytes; }
 
     // Retains the request until its callback has run. A request without an address

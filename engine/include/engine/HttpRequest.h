@@ -1,8 +1,8 @@
 #pragma once
 // One HTTP request for the HttpClient: address, method, a tag for the caller's own use
-// and the callback that receives the response. Made with new (one reference), handed to
-// HttpClient::send, which holds its own reference until the callback has run, and
-// released by the caller when it no longer needs it.
+// and the callback that receives the response. Made by create() (handed to the release
+// pool) and given to HttpClient::send, which holds its own reference until the callback
+// has run; a caller that keeps it longer retains it.
 #include <functional>
 #include <string>
 
@@ -15,13 +15,13 @@ class HttpResponse;
 
 class HttpRequest : public RefCounted {
 public:
-    enum class Type { GET, POST };
+    enum class Method { GET, POST };
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
 
-    HttpRequest() = default;
+    static HttpRequest* create() { return adoptOrDelete(new HttpRequest(), true); }
 
-    void setMethod(Type type) { m_type = type; }
-    Type getMethod() const { return m_type; }
+    void setMethod(Method method) { m_method = method; }
+    Method getMethod() const { return m_method; }
     void setUrl(const std::string& url) { m_url = url; }
     const std::string& getUrl() const { return m_url; }
     void setTag(const std::string& tag) { m_tag = tag; }
@@ -30,8 +30,11 @@ public:
     void setDoneCallback(Callback callback) { m_callback = std::move(callback); }
     const Callback& getDoneCallback() const { return m_callback; }
 
+protected:
+    HttpRequest() = default;
+
 private:
-    Type m_type = Type::GET;
+    Method m_method = Method::GET;
     std::string m_url;
     std::string m_tag;
     std::string m_body;

@@ -14,7 +14,7 @@ class ImageFrame : public RefCounted {
 public:
     // Null when the file cannot be loaded.
     static ImageFrame* create(const std::string& file, const Rect& rect);
-    static ImageFrame* createWithTexture(Texture* texture, const Rect& rect);
+    static ImageFrame* create(Texture* texture, const Rect& rect);
     ~ImageFrame() override;
 
     Texture* getTexture() const { return m_texture; }

@@ -2,7 +2,7 @@
 // Device keys: the back key and the menu key. dispatchKey delivers a key to every
 // registered handler, the most recently added first. Handlers may be added or removed
 // while a key is delivered (the delivery goes over a snapshot; removed ones are
-// skipped). Layers register while they are running and have key input enabled.
+// skipped). Layers register while they are on stage and take keys.
 #include <memory>
 #include <vector>
 

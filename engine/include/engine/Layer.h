@@ -1,18 +1,19 @@
 #pragma once
 // Layers: full-window nodes that take input. A layer's position is its lower-left
-// corner (it ignores the anchor for positioning) and its opacity cascades.
+// corner (it is placed by its corner, whatever its pivot) and its opacity cascades.
 //
-// Touch input: setTouchEnabled(true) registers the layer with the director's touch
-// dispatcher while it is running (on enter; removed on exit), through the virtual
-// registerTouchHandler(): as a multi-touch handler in TouchMode::MultiTouch (the
-// default), as a single-touch handler in TouchMode::SingleTouch, at getTouchPriority() (0 by
-// default) and, when targeted, swallowing as isSwallowsTouches() says (true by
-// default). Subclasses override the callbacks they need.
+// Touch input: setTakesTouches(true) registers the layer with the theatre's touch
+// router while it is on stage (on entering the stage; removed on leaving it), through
+// the virtual registerTouchHandler(): as a multi-touch handler in TouchMode::MultiTouch
+// (the default), as a single-touch handler in TouchMode::SingleTouch, at
+// getTouchPriority() (0 by default) and, as a single-touch handler, keeping the touches
+// it claims as keepsTouches() says (true by default). Subclasses override the callbacks
+// they need.
 //
-// Key input: setKeysEnabled(true) registers with the key router while running.
+// Key input: setTakesKeys(true) registers with the key router while on stage.
 //
-// ColorLayer draws an untextured rectangle of its content size in its colour; the
-// colour's alpha is the layer's opacity.
+// ColorLayer draws an untextured rectangle of its size in its colour; the colour's alpha
+// is the layer's opacity.
 #include "engine/KeyRouter.h"
 #include "engine/Node.h"
 #include "engine/RenderBackend.h"
@@ -26,34 +27,35 @@ class Layer : public Node, public MultiTouchHandler, public SingleTouchHandler, 
 public:
     static Layer* create();
     ~Layer() override;
-    bool init() override;
 
-    void setTouchEnabled(bool enabled);
+    void setTakesTouches(bool takes);
     void setTouchMode(TouchMode mode);
     void setTouchPriority(int priority);
     int getTouchPriority() const { return m_touchPriority; }
-    void setSwallowsTouches(bool swallows);
-    bool isSwallowsTouches() const { return m_swallowsTouches; }
-    // Called on enter when touch is enabled; the default follows the mode (see above).
+    void setKeepsTouches(bool keeps);
+    bool keepsTouches() const { return m_keepsTouches; }
+    // Called on entering the stage when the layer takes touches; the default follows the
+    // mode (see above).
     virtual void registerTouchHandler();
 
-    void setKeysEnabled(bool enabled);
+    void setTakesKeys(bool takes);
 
-    void onEnter() override;
-    void onExit() override;
+    void onEnterStage() override;
+    void onExitStage() override;
 
 protected:
+    bool init() override;
     Layer();
 
 private:
     void unregisterTouches();
-    // A registration made on stage picks up a changed mode, priority or swallowing.
+    // A registration made on stage picks up a changed mode, priority or keeping of touches.
     void reregisterTouches();
-    bool m_touchEnabled = false;
+    bool m_takesTouches = false;
     TouchMode m_touchMode = TouchMode::MultiTouch;
     int m_touchPriority = 0;
-    bool m_swallowsTouches = true;
-    bool m_keysEnabled = false;
+    bool m_keepsTouches = true;
+    bool m_takesKeys = false;
 };
 
 class ColorLayer : public Layer {
@@ -61,13 +63,13 @@ public:
     static ColorLayer* create();                   // transparent black over the window
     static ColorLayer* create(const Rgba& color);  // the whole window
     static ColorLayer* create(const Rgba& color, float width, float height);
-    virtual bool initWithColor(const Rgba& color);
-    virtual bool initWithColor(const Rgba& color, float width, float height);
-    bool init() override;
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity) override;
 
 protected:
+    bool init(const Rgba& color);
+    bool init(const Rgba& color, float width, float height);
+    bool init() override;
     ColorLayer();
 
 private:

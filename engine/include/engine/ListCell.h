@@ -1,8 +1,7 @@
 #pragma once
-// One row of a ListView. The table places it by its lower-left corner and tells it
-// its index; a cell that scrolls out of view goes to the table's queue of reusable
-// cells with its index reset to -1 and keeps whatever it shows until the data source
-// fills it again.
+// One row of a ListView. The list places it by its lower-left corner and tells it its
+// row; a cell that scrolls out of view goes to the list's spare cells with its row reset
+// to -1 and keeps whatever it shows until the data source fills it again.
 #include "engine/Node.h"
 
 namespace engine {
@@ -11,15 +10,15 @@ class ListCell : public Node {
 public:
     static ListCell* create();
 
-    int getIdx() const { return m_idx; }
-    void setIdx(int idx) { m_idx = idx; }
-    void reset() { m_idx = -1; }
+    int getRow() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+    void reset() { m_row = -1; }
 
 protected:
     ListCell() = default;
 
 private:
-    int m_idx = -1;  // -1 while queued
+    int m_row = -1;  // -1 while spare
 };
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #pragma once
 // A vertical list of rows of one size in a ScrollView. The data source says how many
-// rows there are, how large a row is and makes the row for an index; the table asks
-// it only for the rows that can be seen (and those coming into view while it
-// scrolls), so a list of ten thousand rows costs what a screenful costs. Rows that
-// leave the view wait in a queue of reusable cells (dequeueCell) for the next row the
-// data source fills.
+// rows there are, how large a row is and makes the cell of a row; the list asks it
+// only for the rows that can be seen (and those coming into view while it scrolls), so
+// a list of ten thousand rows costs what a screenful costs. Cells of rows that leave
+// the view wait as spare cells (takeSpareCell) for the next row the data source fills.
 //
 // Fill order TopDown puts row 0 at the top (the usual list); BottomUp at the bottom.
-// A list shorter than the view starts at its top (or bottom) edge. reloadData asks
+// A list shorter than the view starts at its top (or bottom) edge. reload asks
 // everything again and shows the list from its start; the first entering of the
 // stage does so by itself when nothing was loaded yet.
 //
@@ -27,16 +26,16 @@ class ListCell;
 class ListDataSource {
 public:
     virtual ~ListDataSource() = default;
-    virtual Size cellSizeForList(ListView* table) = 0;
-    virtual ListCell* cellForRow(ListView* table, unsigned int idx) = 0;
-    virtual unsigned int rowCountOfList(ListView* table) = 0;
+    virtual Size cellSizeForList(ListView* list) = 0;
+    virtual ListCell* cellForRow(ListView* list, unsigned int row) = 0;
+    virtual unsigned int rowCountOfList(ListView* list) = 0;
 };
 
 class ListListener : public ScrollListener {
 public:
-    virtual void onCellTouched(ListView* table, ListCell* cell)
+    virtual void onCellTouched(ListView* list, ListCell* cell)
     {
-        (void)table;
+        (void)list;
         (void)cell;
     }
 };
@@ -46,40 +45,41 @@ enum class ListFillOrder { TopDown, BottomUp };
 class ListView : public ScrollView {
 public:
     static ListView* create(ListDataSource* dataSource, const Size& size);
-    virtual bool initWithDataSource(ListDataSource* dataSource, const Size& size);
     ~ListView() override;
 
     // Neither is retained.
     void setDataSource(ListDataSource* source) { m_dataSource = source; }
     void setListener(ListListener* listener);
 
-    void setVerticalFillOrder(ListFillOrder order);
+    void setFillOrder(ListFillOrder order);
 
-    void reloadData();
-    // A cell from the queue (handed to the release pool), or null when it is empty.
-    ListCell* dequeueCell();
+    void reload();
+    // A spare cell (handed to the release pool), or null when there is none.
+    ListCell* takeSpareCell();
     // The shown cell of a row, or null when that row is not in view.
-    ListCell* cellAtIndex(unsigned int idx) const;
+    ListCell* getShownCell(unsigned int row) const;
     std::size_t shownCellCount() const { return m_shown.size(); }
-    std::size_t queuedCellCount() const { return m_queue.size(); }
+    std::size_t spareCellCount() const { return m_spareCells.size(); }
     unsigned int rowCount() const { return m_rowCount; }
 
-    void onEnter() override;
+    void onEnterStage() override;
     bool onTouchDown(Touch* touch) override;
     void onTouchMove(Touch* touch) override;
     void onTouchUp(Touch* touch) override;
     void onTouchCancel(Touch* touch) override;
 
 protected:
+    using ScrollView::init;
+    bool init(ListDataSource* dataSource, const Size& size);
     ListView() = default;
-    void contentOffsetChanged() override;
+    void scrollOffsetChanged() override;
 
 private:
     float contentHeight() const;
-    float rowBottom(unsigned int idx) const;  // in the container
+    float rowBottom(unsigned int row) const;  // in the container
     int rowAt(float containerY) const;        // -1 when no row is there
     void layoutShownCells();
-    void queueCell(ListCell* cell);
+    void keepAsSpare(ListCell* cell);
     Vec2 startOffset() const;
 
     ListDataSource* m_dataSource = nullptr;
@@ -89,7 +89,7 @@ private:
     unsigned int m_rowCount = 0;
     Size m_cellSize;
     std::map<unsigned int, ListCell*> m_shown;  // by row; children of the container
-    std::vector<ListCell*> m_queue;             // retained
+    std::vector<ListCell*> m_spareCells;        // retained
     bool m_touchMoved = false;                  // the touch in hand went past the tap slop
     Vec2 m_touchStart;
 };

@@ -1,15 +1,16 @@
 #pragma once
-// Items of a Menu. An item is a node anchored at its centre whose content size is that
-// of the image or label it shows; the menu selects it while a finger is on it
-// (selected()/unselected()) and activates it when the finger is lifted on it
+// Items of a Menu. An item is a node placed by its centre whose size is that of the
+// image or label it shows; the menu shows it pressed while a finger is on it
+// (showPressed()/showUnpressed()) and activates it when the finger is lifted on it
 // (activate() calls the callback with the item as sender). Disabled items are never
-// selected or activated.
+// pressed or activated.
 //
-// SpriteItem shows one of up to three nodes (normal, selected, disabled; a missing
-// selected or disabled image falls back to the normal one). ImageItem makes those
+// SpriteItem shows one of up to three nodes (normal, pressed, disabled; a missing
+// pressed or disabled image falls back to the normal one). ImageItem makes those
 // nodes as sprites from files. ToggleItem shows one of its sub-items and advances
-// its selected index before its callback runs. LabelItem shows a label;
-// FontItem makes that label from text with a shared default font name and size.
+// its selected index (which sub-item is chosen) before its callback runs. LabelItem
+// shows a label; FontItem makes that label from text with a shared default font name
+// and size.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,12 +26,11 @@ using MenuCallback = std::function<void(RefCounted*)>;
 class MenuItem : public Node {
 public:
     static MenuItem* create(const MenuCallback& callback = nullptr);
-    virtual bool initWithCallback(const MenuCallback& callback);
 
     virtual void activate();
-    virtual void selected();
-    virtual void unselected();
-    bool isSelected() const { return m_selected; }
+    virtual void showPressed();
+    virtual void showUnpressed();
+    bool isPressed() const { return m_pressed; }
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
     void setCallback(const MenuCallback& callback) { m_callback = callback; }
@@ -38,6 +38,8 @@ public:
     Rect rect() const { return getBoundingBox(); }
 
 protected:
+    using Node::init;
+    bool init(const MenuCallback& callback);
     MenuItem();
     // Puts node in slot as the child the item shows, hung from the item's origin; the
     // child it replaces is removed. False when node is already there.
@@ -51,41 +53,42 @@ protected:
         slot = node;
         if (node) {
             addChild(node);
-            node->setAnchorPoint(Vec2(0, 0));
+            node->setPivot(Vec2(0, 0));
             node->setPosition(0, 0);
         }
         return true;
     }
     MenuCallback m_callback;
-    bool m_selected = false;
+    bool m_pressed = false;
     bool m_enabled = true;
 };
 
 class SpriteItem : public MenuItem {
 public:
-    static SpriteItem* create(Node* normal, Node* selected, const MenuCallback& callback = nullptr);
-    static SpriteItem* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
-    // false when normal is null.
-    virtual bool initWithSprites(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
+    static SpriteItem* create(Node* normal, Node* pressed, const MenuCallback& callback = nullptr);
+    static SpriteItem* create(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback);
 
     void setNormalImage(Node* image);
-    void setSelectedImage(Node* image);
+    void setPressedImage(Node* image);
     void setDisabledImage(Node* image);
     // The image shown now.
-    Node* getCurrentImage() const;
+    Node* getShownImage() const;
 
-    void selected() override;
-    void unselected() override;
+    void showPressed() override;
+    void showUnpressed() override;
     void setEnabled(bool enabled) override;
     std::string dumpTexture() const override;
 
 protected:
+    using MenuItem::init;
+    // false when normal is null.
+    bool init(Node* normal, Node* pressed, Node* disabled, const MenuCallback& callback);
     SpriteItem();
     void updateImagesVisibility();
     void replaceImage(Node*& slot, Node* image);
 
     Node* m_normalImage = nullptr;  // children of the item
-    Node* m_selectedImage = nullptr;
+    Node* m_pressedImage = nullptr;
     Node* m_disabledImage = nullptr;
 };
 
@@ -93,41 +96,42 @@ class ImageItem : public SpriteItem {
 public:
     static ImageItem* create();
     // Null when the normal image cannot be loaded.
-    static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
+    static ImageItem* create(const std::string& normalFile, const std::string& pressedFile,
                              const MenuCallback& callback = nullptr);
-    static ImageItem* create(const std::string& normalFile, const std::string& selectedFile,
+    static ImageItem* create(const std::string& normalFile, const std::string& pressedFile,
                              const std::string& disabledFile, const MenuCallback& callback);
-    bool init() override;
-    // Empty file names mean "no such image".
-    virtual bool initWithImages(const std::string& normalFile, const std::string& selectedFile,
-                                const std::string& disabledFile, const MenuCallback& callback);
 
 protected:
+    bool init() override;
+    // Empty file names mean "no such image".
+    bool init(const std::string& normalFile, const std::string& pressedFile, const std::string& disabledFile,
+              const MenuCallback& callback);
     ImageItem();
 };
 
 class LabelItem : public MenuItem {
 public:
     static LabelItem* create(TextLabel* label, const MenuCallback& callback = nullptr);
-    virtual bool initWithLabel(TextLabel* label, const MenuCallback& callback);
 
-    void setString(const std::string& text);
+    void setText(const std::string& text);
     TextLabel* getLabel() const { return m_label; }
     void setLabel(TextLabel* label);
 
-    void selected() override;  // the label grows a little while pressed
-    void unselected() override;
+    void showPressed() override;  // the label grows a little while pressed
+    void showUnpressed() override;
     void setEnabled(bool enabled) override;
     std::string dumpText() const override;
 
 protected:
+    using MenuItem::init;
+    bool init(TextLabel* label, const MenuCallback& callback);
     LabelItem();
     void fitToLabel();
 
     TextLabel* m_label = nullptr;  // child
-    Rgb m_colorBackup;
+    Rgb m_colorBeforeDisabled;
     Rgb m_disabledColor = Rgb(126, 126, 126);
-    float m_originalScale = 1;
+    float m_restingScale = 1;
 };
 
 class FontItem : public LabelItem {
@@ -138,18 +142,16 @@ public:
     static const std::string& getFontName();
 
     static FontItem* create(const std::string& text, const MenuCallback& callback = nullptr);
-    virtual bool initWithString(const std::string& text, const MenuCallback& callback);
 
 protected:
+    using LabelItem::init;
+    bool init(const std::string& text, const MenuCallback& callback);
     FontItem() = default;
 };
 
 class ToggleItem : public MenuItem {
 public:
-    static ToggleItem* createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
-    // A toggle made without items starts empty; addSubItem fills it.
-    using MenuItem::initWithCallback;
-    virtual bool initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
+    static ToggleItem* create(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     ~ToggleItem() override;
 
     void addSubItem(MenuItem* item);
@@ -160,13 +162,16 @@ public:
 
     // Advances the index (wrapping), shows the new item, then calls the callback.
     void activate() override;
-    void selected() override;
-    void unselected() override;
+    void showPressed() override;
+    void showUnpressed() override;
     void setEnabled(bool enabled) override;
     std::string dumpTexture() const override;
     std::string dumpText() const override;
 
 protected:
+    // A toggle made without items starts empty; addSubItem fills it.
+    using MenuItem::init;
+    bool init(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     ToggleItem();
 
 private:

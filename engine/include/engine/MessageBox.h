@@ -6,6 +6,6 @@
 
 namespace engine {
 
-void messageBox(const std::string& message, const std::string& title);
+void showMessageBox(const std::string& message, const std::string& title);
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 // steps always gives the same particles.
 //
 // A ParticleEmitter draws its particles itself, as one quad of its texture each.
-// Added to a ParticleLayer of the same texture, it only simulates and the batch
-// node draws the particles of all its systems in one pass; the batch's capacity caps
-// how many particles are drawn.
+// Added to a ParticleLayer of the same texture, it only simulates and the layer draws
+// the particles of all its emitters in one pass; the layer's capacity caps how many
+// particles are drawn.
 //
-// A file that is missing or broken gives a log line and an empty system: no texture,
+// A file that is missing or broken gives a log line and an empty emitter: no texture,
 // no particles, never a crash.
 #include <cstdint>
 #include <map>
@@ -36,7 +36,7 @@ struct ParticleConfig {
     float duration = 0;                          // seconds the emitter runs; -1 = forever
     float emissionRate = 0;                      // births per second
     float lifespan = 0, lifespanVariance = 0;    // seconds
-    Vec2 source, sourceVariance;                 // birth place, relative to the system
+    Vec2 source, sourceVariance;                 // birth place, relative to the emitter
     float angle = 0, angleVariance = 0;          // degrees, 0 = +x, 90 = up
     float speed = 0, speedVariance = 0;          // points per second
     Vec2 gravity;                                // points per second squared
@@ -58,7 +58,7 @@ struct ParticleConfig {
 };
 
 struct Particle {
-    Vec2 position;                    // in the system's own space
+    Vec2 position;                    // in the emitter's own space
     Vec2 velocity;                    // points per second
     ParticleColor color, deltaColor;  // delta per second
     float size = 0, deltaSize = 0;
@@ -68,10 +68,8 @@ struct Particle {
 
 class ParticleEmitter : public Node {
 public:
-    // An unreadable file gives an empty system (and a log line), not null.
+    // An unreadable file gives an empty emitter (and a log line), not null.
     static ParticleEmitter* create(const std::string& plistFile);
-    bool initWithFile(const std::string& plistFile);
-    bool initWithConfig(const ParticleConfig& config);
     ~ParticleEmitter() override;
 
     Texture* getTexture() const { return m_texture; }
@@ -81,7 +79,7 @@ public:
 
     // Restarts the random sequence; the same seed and the same steps give the same run.
     void setRandomSeed(uint64_t seed);
-    void stopSystem();  // no more births; living particles run out
+    void stopEmitting();  // no more births; living particles run out
     void removeAllParticles();
 
     void update(float dt) override;
@@ -93,7 +91,13 @@ public:
 
     std::string dumpTexture() const override;
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity) override;
+
+protected:
+    using Node::init;
+    bool init(const std::string& plistFile);
+    bool init(const ParticleConfig& config);
+    ParticleEmitter() = default;
 
 private:
     float random11();  // uniform in [-1, 1]
@@ -102,13 +106,13 @@ private:
     void age(float dt);
 
     ParticleConfig m_config;
-    Texture* m_texture = nullptr;  // retained; null for an empty system
+    Texture* m_texture = nullptr;  // retained; null for an empty emitter
     std::vector<Particle> m_particles;
     uint64_t m_rng = 0;
     float m_emitCounter = 0;         // fractional births carried to the next step
     float m_elapsed = 0;             // seconds since the emitter started
-    bool m_active = true;            // false once the duration ran out or stopSystem
-    bool m_inBatch = false;          // the parent batch node draws us
+    bool m_active = true;            // false once the duration ran out or stopEmitting
+    bool m_inLayer = false;          // the parent particle layer draws us
     std::vector<Vertex> m_vertices;  // reused by draw
     std::vector<int> m_indices;
     friend class ParticleLayer;
@@ -117,9 +121,8 @@ private:
 class ParticleLayer : public Node {
 public:
     // Capacity caps how many particles are drawn per frame (children beyond it still
-    // simulate). A null texture gives a batch that draws nothing.
-    static ParticleLayer* createWithTexture(Texture* texture, int capacity = 500);
-    bool initWithTexture(Texture* texture, int capacity);
+    // simulate). A null texture gives a layer that draws nothing.
+    static ParticleLayer* create(Texture* texture, int capacity = 500);
     ~ParticleLayer() override;
 
     Texture* getTexture() const { return m_texture; }
@@ -127,14 +130,18 @@ public:
     // Particles drawn by the last visit (at most the capacity).
     int getLastDrawnCount() const { return m_lastDrawn; }
 
-    // Only particle systems may be children; they stop drawing themselves.
+    // Only particle emitters may be children; they stop drawing themselves.
     void addChild(Node* child) override;
-    void addChild(Node* child, int localZOrder) override;
-    void addChild(Node* child, int localZOrder, int tag) override;
-    void removeChild(Node* child, bool cleanup = true) override;
+    void addChild(Node* child, int drawOrder) override;
+    void removeChild(Node* child, bool stopActivity = true) override;
     void removeAllParticles();
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
+
+protected:
+    using Node::init;
+    bool init(Texture* texture, int capacity);
+    ParticleLayer() = default;
 
 private:
     Texture* m_texture = nullptr;  // retained

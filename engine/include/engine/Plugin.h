@@ -28,7 +28,7 @@ public:
     PluginKind getKind() const;
 
     void setDebugMode(bool on);
-    std::string getPluginVersion();
+    std::string getVersion();
     // callMethod("startSessionWithParams", &key, &zero, &tag, nullptr): the
     // parameters are PluginArg pointers, the list ended by a null pointer.
     void callMethod(const char* funcName, PluginArg* param, ...);

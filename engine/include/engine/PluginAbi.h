@@ -64,7 +64,7 @@ typedef struct engine_plugin_pair {
 typedef struct engine_plugin_host {
     int abi_version;         /* ENGINE_PLUGIN_ABI_VERSION */
     const char* plugin_name; /* the name it was loaded under, "AdsGDT" say */
-    const char* data_folder; /* the application's writable folder, ends with '/' */
+    const char* data_folder; /* the application's data folder, ends with '/' */
     /* One line to the engine's log (no line feed needed). Main thread only. */
     void (*log)(const char* line);
     /* Reports the end of a share; any thread. context is the one given to share(). */

@@ -7,19 +7,19 @@ namespace engine {
 
 class PluginArg {
 public:
-    enum class ParamType { Int, Text };
+    enum class Kind { Int, Text };
 
     explicit PluginArg(int number);
     explicit PluginArg(long long number);
     explicit PluginArg(const char* text);  // null is taken as ""
     explicit PluginArg(const std::string& text);
 
-    ParamType getCurrentType() const { return m_type; }
-    long long getIntValue() const { return m_number; }
-    const std::string& getStringValue() const { return m_text; }
+    Kind getKind() const { return m_kind; }
+    long long getNumber() const { return m_number; }
+    const std::string& getText() const { return m_text; }
 
 private:
-    ParamType m_type;
+    Kind m_kind;
     long long m_number = 0;
     std::string m_text;
 };

@@ -1,12 +1,16 @@
 #pragma once
 // Loads service plug-ins by name: NAME.so is looked for in the search folders in order,
-// the host's folders first (setSearchPaths) and then "<writable folder>/plugins". A
+// the host's folders first (setSearchFolders) and then "<data folder>/plugins". A
 // name is loaded once; loading it again gives the same plug-in. Anything that keeps a
 // library from being used (no file, no entry symbol, another ABI version, another kind
-// than asked, a plug-in that refuses to open) gives null and one log line. A library
-// that other users can write (the file, its folder, or the folder of the link to it)
-// is refused before it is opened, so none of its code runs. Every plug-in loaded is
-// logged with the path it came from.
+// than asked, a plug-in that refuses to open) gives null and one log line. A library is
+// opened only when the file and every folder from it up to "/" (and those of each link
+// on the way) are owned by the player or root and writable by no one else, a sticky
+// folder such as /tmp allowed above the plug-in's own folder (PluginFileCheck); any
+// other is refused with the file or folder and the rule in the log before it is opened,
+// so none of its code runs. Every plug-in loaded is logged with the path it came from.
+// Unloading closes a plug-in, but its code stays mapped until the process ends, for
+// its threads that outlive the close.
 // Main thread only. Builds without shared libraries say so when asked for a plug-in.
 #include <map>
 #include <memory>
@@ -24,11 +28,11 @@ class PluginManager {
 public:
     static PluginManager* shared();
     // Unloads every plug-in (the instance itself stays, with its search folders).
-    static void end();
+    static void shutdown();
 
-    // Folders searched before "<writable folder>/plugins", in order.
-    void setSearchPaths(const std::vector<std::string>& folders);
-    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // Folders searched before "<data folder>/plugins", in order.
+    void setSearchFolders(const std::vector<std::string>& folders);
+    const std::vector<std::string>& getSearchFolders() const { return m_searchFolders; }
     // The whole search list as it stands now.
     std::vector<std::string> searchFolders() const;
 
@@ -49,7 +53,7 @@ private:
     std::string findLibrary(const std::string& name) const;
     bool open(const std::string& name, PluginKind kind, const std::string& path, Loaded& loaded) const;
 
-    std::vector<std::string> m_searchPaths;
+    std::vector<std::string> m_searchFolders;
     std::map<std::string, Loaded> m_loaded;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 // A push button with a text title and an optional nine-slice background. It is a
 // single-touch handler at kMenuTouchPriority - 1 (served before menus, which sit at
-// kMenuTouchPriority) that claims and swallows a touch beginning inside its bounds:
+// kMenuTouchPriority) that claims and keeps a touch beginning inside its bounds:
 // the title plus the margins around it (default 12 points left and right, 6 above and
 // below), or the background's size when that is larger. While the claimed finger is
 // inside, the button is highlighted and the title takes the highlighted colour;
-// lifting the finger inside raises TouchUpInside, outside TouchUpOutside.
+// lifting the finger inside raises Tap, outside UpOutside.
 //
-// The button is anchored at its centre (unlike other layers), so its position is the
+// The button is placed by its centre (unlike other layers), so its position is the
 // middle of the title. A disabled, invisible or off-stage button claims nothing.
 #include <functional>
 #include <string>
@@ -22,14 +22,14 @@ class NineSliceSprite;
 
 // Bit flags; handlers are bound to any combination.
 enum class ButtonEvent : unsigned {
-    TouchDown = 1u << 0,       // a touch began inside
-    DragInside = 1u << 1,      // moved, still inside
-    DragOutside = 1u << 2,     // moved, still outside
-    DragEnter = 1u << 3,       // moved from outside to inside
-    DragExit = 1u << 4,        // moved from inside to outside
-    TouchUpInside = 1u << 5,   // lifted inside: the usual "tap"
-    TouchUpOutside = 1u << 6,  // lifted outside
-    TouchCancel = 1u << 7,     // the system took the touch away
+    Down = 1u << 0,         // a touch began inside
+    MoveInside = 1u << 1,   // moved, still inside
+    MoveOutside = 1u << 2,  // moved, still outside
+    MoveIn = 1u << 3,       // moved from outside to inside
+    MoveOut = 1u << 4,      // moved from inside to outside
+    Tap = 1u << 5,          // lifted inside: the usual "tap"
+    UpOutside = 1u << 6,    // lifted outside
+    Cancel = 1u << 7,       // the system took the touch away
 };
 inline ButtonEvent operator|(ButtonEvent a, ButtonEvent b)
 {
@@ -49,7 +49,6 @@ public:
     // title must not be null; background may be.
     static PushButton* create(TextLabel* title, NineSliceSprite* background);
     static PushButton* create(const std::string& title, const std::string& fontName, float fontSize);
-    virtual bool initWithTitleAndBackground(TextLabel* title, NineSliceSprite* background);
 
     TextLabel* getTitleLabel() const { return m_titleLabel; }
     const std::string& getTitle() const;
@@ -70,9 +69,9 @@ public:
     void fireEvents(ButtonEvent events);
 
     // Where the touch would land, judged in the button's own space.
-    bool isTouchInside(const Touch* touch) const;
+    bool containsTouch(const Touch* touch) const;
     // Re-measures after the title or margins changed.
-    void needsLayout();
+    void remeasure();
 
     void registerTouchHandler() override;
     bool onTouchDown(Touch* touch) override;
@@ -80,11 +79,13 @@ public:
     void onTouchUp(Touch* touch) override;
     void onTouchCancel(Touch* touch) override;
     // Leaving the stage drops a touch in progress without raising an event.
-    void onExit() override;
+    void onExitStage() override;
 
     std::string dumpText() const override;
 
 protected:
+    using Layer::init;
+    bool init(TextLabel* title, NineSliceSprite* background);
     PushButton();
 
 private:

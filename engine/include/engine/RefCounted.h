@@ -4,12 +4,12 @@
 // Every engine object is reference counted. A new object starts with one reference;
 // retain() adds one, release() drops one and deletes the object at zero. releaseLater()
 // hands that first reference to the ReleasePool, which releases it when the
-// director drains the pool at the end of Director::step: an object that nobody retained
+// theatre drains the pool at the end of Theatre::step: an object that nobody retained
 // by then is deleted. create(...) functions construct, initialise and hand the object to
 // adoptOrDelete, which hands to the release pool it or, when the initialisation failed, deletes it.
 //
-// Who holds references: a parent its children, the action manager its running actions,
-// the director its scene stack, the texture cache its textures, a sprite its texture.
+// Who holds references: a parent its children, the action runner its running actions,
+// the theatre its scene stack, the texture store its textures, a sprite its texture.
 // When the engine itself lets go of an object (a child removed, a scene popped, an
 // action finished or stopped) it hands to the release pool instead of releasing, so the object
 // lives until the end of the step: code that is running inside a callback of a node it

@@ -1,6 +1,6 @@
 #pragma once
-// The pool that holds the references given up by RefCounted::releaseLater() until the director
-// drains it at the end of every step (and on Director::reset). Draining releases each
+// The pool that holds the references given up by RefCounted::releaseLater() until the theatre
+// drains it at the end of every step (and on Theatre::reset). Draining releases each
 // entry once, in the order they were added; objects handed to the release pool while the pool is
 // being drained (a destructor letting go of its children) are released in the same
 // drain.
@@ -15,7 +15,7 @@ class ReleasePool {
 public:
     static ReleasePool* shared();
 
-    void addObject(RefCounted* object);
+    void add(RefCounted* object);
     void drain();
     // Entries waiting to be released (an object handed to the release pool twice counts twice).
     std::size_t size() const { return m_objects.size(); }

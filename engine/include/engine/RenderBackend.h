@@ -3,7 +3,7 @@
 // turns every visible node into textured, coloured triangles in window pixels with
 // y pointing up and the origin at the lower left; the backend flips y, batches runs
 // that share a texture, and owns the pixels. The SDL backend implements all three
-// interfaces below; the director is handed one of each by the host (or by a test).
+// interfaces below; the theatre is handed one of each by the host (or by a test).
 #include <cstdint>
 #include <string>
 

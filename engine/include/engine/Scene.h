@@ -1,6 +1,6 @@
 #pragma once
-// The root of a tree the director shows. A scene covers the window: its content size
-// is the window size when it is made, and its position is its lower-left corner.
+// The root of a tree the theatre shows. A scene covers the surface: its size is the
+// surface size when it is made, and its position is its lower-left corner.
 #include "engine/Node.h"
 
 namespace engine {
@@ -8,9 +8,9 @@ namespace engine {
 class Scene : public Node {
 public:
     static Scene* create();
-    bool init() override;
 
 protected:
+    bool init() override;
     Scene();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A social-share plug-in. A share ends in one result, which the plug-in may report from
 // any thread; the listener set here hears it on the main thread, inside the next
-// Director::step (never inside share() itself). The plug-in is handed a ticket number
+// Theatre::step (never inside share() itself). The plug-in is handed a ticket number
 // per share, not a pointer: a result that arrives after the plug-in was closed or
 // unloaded is dropped with a log line, and so is every report of a share after its
 // first, so one share shows at most one result.
@@ -24,7 +24,7 @@ public:
     SharePluginApi(const std::string& name, const engine_plugin* table, void* self);
     ~SharePluginApi() override;
 
-    void configDeveloperInfo(const PluginInfo& info);
+    void setDeveloperInfo(const PluginInfo& info);
     // Not owned; null stops delivery.
     void setResultListener(ShareResultListener* listener);
     ShareResultListener* getResultListener() const;

@@ -1,11 +1,11 @@
 #pragma once
 // A textured rectangle: shows a rectangle of a texture (image pixels, origin at the
-// image's top left) at the size of that rectangle, which is its content size. Anchored
-// at its centre. Vertex colour is the sprite's colour with its displayed opacity.
+// image's top left) at the size of that rectangle, which is its size. Placed by its
+// centre. Vertex colour is the sprite's colour with its drawn opacity.
 //
 // setTexture keeps the texture rectangle (so a swapped image of the same size shows
 // in the same place and scale) except when the sprite had no texture yet: then it takes
-// the whole image. setTextureRect also sets the content size.
+// the whole image. setTextureRect also sets the size.
 #include <string>
 
 #include "engine/Node.h"
@@ -19,20 +19,13 @@ class Texture;
 class Sprite : public Node {
 public:
     static Sprite* create();
-    // Null when the file cannot be loaded (the texture cache logs it).
+    // Null when the file cannot be loaded (the texture store logs it).
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rect);
-    static Sprite* createWithTexture(Texture* texture);
-    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
-    static Sprite* createWithFrame(ImageFrame* frame);
+    static Sprite* create(Texture* texture);
+    static Sprite* create(Texture* texture, const Rect& rect);
+    static Sprite* create(ImageFrame* frame);
     ~Sprite() override;
-
-    bool init() override;
-    virtual bool initWithFile(const std::string& file);
-    virtual bool initWithFile(const std::string& file, const Rect& rect);
-    virtual bool initWithTexture(Texture* texture);
-    virtual bool initWithTexture(Texture* texture, const Rect& rect);
-    virtual bool initWithFrame(ImageFrame* frame);
 
     virtual void setTexture(Texture* texture);
     Texture* getTexture() const { return m_texture; }
@@ -40,10 +33,16 @@ public:
     const Rect& getTextureRect() const { return m_rect; }
     virtual void setFrame(ImageFrame* frame);
 
-    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, uint8_t drawnOpacity) override;
     std::string dumpTexture() const override;
 
 protected:
+    bool init() override;
+    bool init(const std::string& file);
+    bool init(const std::string& file, const Rect& rect);
+    bool init(Texture* texture);
+    bool init(Texture* texture, const Rect& rect);
+    bool init(ImageFrame* frame);
     Sprite();
     // Where the quad lies in node space; labels place their text inside their box.
     virtual Rect quadRect() const;

@@ -1,12 +1,12 @@
 #pragma once
 // A line (or lines) of text drawn from a TrueType font. The text is rendered once by
-// the director's text rasterizer into a texture owned by the label, white on
+// the theatre's text rasterizer into a texture owned by the label, white on
 // transparent; the label's colour tints it. It is rendered again only when the text,
 // font name, font size, dimensions or (when they matter) alignments change.
 //
-// Content size: the rendered texture's size; with dimensions set, the dimensions (a
-// zero width or height takes the texture's), the text placed inside by the
-// alignments. Empty text: no texture, content size (0, 0) or the dimensions.
+// Size: the rendered texture's size; with dimensions set, the dimensions (a zero width
+// or height takes the texture's), the text placed inside by the alignments. Empty
+// text: no texture, size (0, 0) or the dimensions.
 // The default font name is "Helvetica"; font names are resolved by the rasterizer.
 #include <string>
 
@@ -23,13 +23,8 @@ public:
                              const Size& dimensions, HorizontalAlign hAlign, VerticalAlign vAlign = VerticalAlign::Top);
     ~TextLabel() override;
 
-    bool init() override;
-    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                const Size& dimensions = Size(), HorizontalAlign hAlign = HorizontalAlign::Center,
-                                VerticalAlign vAlign = VerticalAlign::Top);
-
-    void setString(const std::string& text);
-    const std::string& getString() const { return m_def.text; }
+    void setText(const std::string& text);
+    const std::string& getText() const { return m_def.text; }
     void setFontName(const std::string& fontName);
     const std::string& getFontName() const { return m_def.fontName; }
     void setFontSize(float fontSize);
@@ -44,12 +39,15 @@ public:
     std::string dumpText() const override { return m_def.text; }
 
 protected:
+    bool init() override;
+    bool init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions = Size(),
+              HorizontalAlign hAlign = HorizontalAlign::Center, VerticalAlign vAlign = VerticalAlign::Top);
     TextLabel();
     Rect quadRect() const override;
 
 private:
     void render();
-    void updateContentSize();
+    void updateSize();
 
     TextDefinition m_def;
     int m_renderCount = 0;

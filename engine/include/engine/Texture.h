@@ -20,8 +20,8 @@ public:
     // Takes over the handle; `releaser` (may be null) gets it back on destruction.
     static Texture* create(const TextureHandle& handle, ImageLoader* releaser, const std::string& path);
     // width x height pixels of fullPath, decoded by `loader` on first use.
-    static Texture* createDeferred(ImageLoader* loader, const std::string& fullPath, int width, int height,
-                                   const std::string& path);
+    static Texture* create(ImageLoader* loader, const std::string& fullPath, int width, int height,
+                           const std::string& path);
     ~Texture() override;
 
     const TextureHandle& handle() const;
@@ -33,10 +33,7 @@ public:
     // Takes the pixels the loader decoded from pendingFile() elsewhere (null: that
     // failed) in place of decoding them at its first draw.
     void takeDecoded(void* pixels) const;
-    Size getContentSize() const
-    {
-        return Size(static_cast<float>(m_handle.width), static_cast<float>(m_handle.height));
-    }
+    Size getSize() const { return Size(static_cast<float>(m_handle.width), static_cast<float>(m_handle.height)); }
     int getPixelWidth() const { return m_handle.width; }
     int getPixelHeight() const { return m_handle.height; }
     const std::string& getPath() const { return m_path; }

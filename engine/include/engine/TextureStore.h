@@ -1,6 +1,6 @@
 #pragma once
-// Images by resource path. addImage resolves the path through
-// FileAccess::fullPathOf, loads each file once through the director's image
+// Images by resource path. loadTexture resolves the path through
+// FileAccess::fullPathOf, loads each file once through the theatre's image
 // loader and keeps the texture until it is removed. A file that cannot be found or
 // read gives null and one log line ("TextureStore: cannot load <path>"), once per path.
 #include <cstddef>
@@ -17,10 +17,9 @@ public:
     TextureStore() = default;
     ~TextureStore();
 
-    Texture* addImage(const std::string& path);
+    Texture* loadTexture(const std::string& path);
     // Cached texture for the path as asked, or null; never loads.
     Texture* findTexture(const std::string& path) const;
-    void removeTexture(Texture* texture);
     // Drops every texture and forgets which files were missing.
     void removeAllTextures();
     // Loads that happened (successful or not) since construction or the last reset.

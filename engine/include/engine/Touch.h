@@ -9,26 +9,22 @@ namespace engine {
 
 class Touch : public RefCounted {
 public:
-    Touch(int id, const Vec2& viewPoint, float windowHeight);
+    Touch(int id, const Vec2& viewPoint, float surfaceHeight);
 
     int getId() const { return m_id; }
     Vec2 getLocation() const { return toWorld(m_point); }
     Vec2 getPreviousLocation() const { return toWorld(m_previousPoint); }
     Vec2 getStartLocation() const { return toWorld(m_startPoint); }
-    // Movement since the previous event, y up.
-    Vec2 getDelta() const { return getLocation() - getPreviousLocation(); }
     const Vec2& getWindowLocation() const { return m_point; }
-    const Vec2& getPreviousWindowLocation() const { return m_previousPoint; }
-    const Vec2& getStartWindowLocation() const { return m_startPoint; }
 
-    // The dispatcher moves the touch; the previous point becomes the old current one.
+    // The touch router moves the touch; the previous point becomes the old current one.
     void moveTo(const Vec2& viewPoint);
 
 private:
-    Vec2 toWorld(const Vec2& p) const { return {p.x, m_windowHeight - p.y}; }
+    Vec2 toWorld(const Vec2& p) const { return {p.x, m_surfaceHeight - p.y}; }
     int m_id;
     Vec2 m_point, m_previousPoint, m_startPoint;  // view space, y down
-    float m_windowHeight;
+    float m_surfaceHeight;
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Scene transitions. A transition is a scene that stands on the stack for its duration
 // in place of the incoming scene, showing the outgoing and the incoming scene; the
-// director starts it, steps it and, when its time is up, puts the incoming scene in its
-// place (see Director.h for the order of the stage calls).
+// theatre starts it, steps it and, when its time is up, puts the incoming scene in its
+// place (see Theatre.h for the order of the stage calls).
 //
 // FadeTransition: during the first half the outgoing scene is drawn under a full-window
 // quad of the colour whose alpha rises from 0 to 255; during the second half the
@@ -17,29 +17,30 @@ public:
     // Null when scene is null.
     static SceneTransition* create(float duration, Scene* scene);
     ~SceneTransition() override;
-    virtual bool initWithDuration(float duration, Scene* scene);
 
-    Scene* getInScene() const { return m_inScene; }
-    Scene* getOutScene() const { return m_outScene; }
+    Scene* getIncomingScene() const { return m_incomingScene; }
+    Scene* getOutgoingScene() const { return m_outgoingScene; }
     float getDuration() const { return m_duration; }
     // 0 at the start, 1 when done.
     float getProgress() const;
     bool isFinished() const;
 
-    // Called by the director.
+    // Called by the theatre.
     void start(Scene* outgoing);
     void advance(float dt);
-    // Gives up both scenes (the director has taken them over).
+    // Gives up both scenes (the theatre has taken them over).
     void detachScenes();
 
-    void onEnter() override;
-    void onExit() override;
+    void onEnterStage() override;
+    void onExitStage() override;
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 protected:
+    using Scene::init;
+    bool init(float duration, Scene* scene);
     SceneTransition();
-    Scene* m_inScene = nullptr;   // retained
-    Scene* m_outScene = nullptr;  // retained, may be null
+    Scene* m_incomingScene = nullptr;  // retained
+    Scene* m_outgoingScene = nullptr;  // retained, may be null
     float m_duration = 0;
     double m_elapsed = 0;
 };

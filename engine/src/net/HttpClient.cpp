@@ -1,9 +1,9 @@
 #include "engine/HttpClient.h"
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "net/HttpTransport.h"
 
 namespace engine {
@@ -20,16 +20,37 @@ HttpClient* HttpClient::shared()
     return s_instance;
 }
 
-void HttpClient::destroyInstance()
+void HttpClient::shutdown()
 {
     delete s_instance;
     s_instance = nullptr;
 }
 
+// Credentials sit in the address's authority, before its last '@'. The authority starts
+// after a scheme followed by a slash (when there is one) and the slashes after it, of
+// any number and of either kind, as lenient parsers take them: so "scheme://", the
+// scheme-relative "//" and an address with neither ("user:password@host", which curl
+// reads as http) are all covered. It ends at the path, query or fragment; a backslash
+// does not end it, so a password holding one is still hidden.
 std::string HttpClient::urlForLog(const std::string& url)
 {
-    const std::string::size_type scheme = url.find("://");
-    const std::string::size_type start = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto isSlash = [&url](std::string::size_type i) {
+        return i < url.size() && (url[i] == '/' || url[i] == '\\');
+    };
+    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    std::string::size_type start = 0;
+    while (start < url.size() && static_cast<unsigned char>(url[start]) <= ' ')
+        ++start;
+    if (start < url.size() && isAlpha(url[start])) {
+        std::string::size_type colon = start + 1;
+        while (colon < url.size() && (isAlpha(url[colon]) || (url[colon] >= '0' && url[colon] <= '9') ||
+                                      url[colon] == '+' || url[colon] == '-' || url[colon] == '.'))
+            ++colon;
+        if (colon < url.size() && url[colon] == ':' && isSlash(colon + 1))
+            start = colon + 1;
+    }
+    while (isSlash(start))
+        ++start;
     const std::string::size_type end = url.find_first_of("/?#", start);
     const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const std::string::size_type at = authority.rfind('@');
@@ -44,7 +65,7 @@ HttpClient::HttpClient() : m_alive(std::make_shared<bool>(true))
     // Runs on the worker thread: only hands the result over to the main thread.
     m_transport = std::make_unique<HttpTransport>([alive](HttpResult result) {
         auto shared = std::make_shared<HttpResult>(std::move(result));
-        Director::shared()->getScheduler()->runOnMainThread([alive, shared]() {
+        Theatre::shared()->getTimerRunner()->runOnMainThread([alive, shared]() {
             if (alive.lock() && s_instance)
                 s_instance->deliver(*shared);
         });
@@ -60,12 +81,12 @@ HttpClient::~HttpClient()
     m_pending.clear();
 }
 
-void HttpClient::setTimeoutForConnect(int seconds)
+void HttpClient::setConnectTimeout(int seconds)
 {
     m_connectSeconds = seconds > 0 ? seconds : 1;
 }
 
-void HttpClient::setTimeoutForRead(int seconds)
+void HttpClient::setTotalTimeout(int seconds)
 {
     m_totalSeconds = seconds > 0 ? seconds : 1;
 }
@@ -78,7 +99,7 @@ void HttpClient::send(HttpRequest* request)
     HttpJob job;
     job.id = m_nextId++;
     job.url = request->getUrl();
-    job.post = request->getMethod() == HttpRequest::Type::POST;
+    job.post = request->getMethod() == HttpRequest::Method::POST;
     job.body = request->getBodyToSend();
     job.connectMillis = long(m_connectSeconds) * 1000;
     job.totalMillis = long(m_totalSeconds) * 1000;

@@ -17,7 +17,8 @@ HttpTransport::~HttpTransport() = default;
 // By value as in the real transport, whose worker takes the job over.
 void HttpTransport::submit(HttpJob job)  // NOLINT(performance-unnecessary-value-param)
 {
-    log("HttpClient: HTTP is not available in this build; %s not requested", HttpClient::urlForLog(job.url).c_str());
+    log("HttpClient: HTTP is not available in this build; %s not requested",
+        logExcerpt(HttpClient::urlForLog(job.url)).c_str());
     HttpResult result;
     result.id = job.id;
     result.error = "HTTP is not available in this build";

@@ -35,10 +35,14 @@ void DataSync::setNoteHandler(NoteHandler h)
     noteHandler() = std::move(h);
 }
 
-void DataSync::note(const std::string& text)
+void DataSync::note(const std::string& text, NoteKept kept)
 {
+    if (!kept)
+        kept = [](bool) {};
     if (noteHandler())
-        noteHandler()(text);
+        noteHandler()(text, std::move(kept));
+    else
+        kept(true);
 }
 
 }  // namespace engine

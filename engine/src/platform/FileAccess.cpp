@@ -89,16 +89,16 @@ FileAccess::FileAccess()
 void FileAccess::describe(const FileDescription& description)
 {
     m_applicationName = description.applicationName.empty() ? "app" : description.applicationName;
-    m_writablePath = description.writablePath;
-    m_writablePathVariable = description.writablePathVariable;
-    m_searchPaths = description.searchPaths;
-    if (m_searchPaths.empty())
-        m_searchPaths.push_back("Resources");
+    m_dataFolder = description.dataFolder;
+    m_dataFolderVariable = description.dataFolderVariable;
+    m_searchFolders = description.searchFolders;
+    if (m_searchFolders.empty())
+        m_searchFolders.push_back("Resources");
 }
 
-std::string FileAccess::defaultWritablePath() const
+std::string FileAccess::defaultDataFolder() const
 {
-    if (const char* folder = nonEmptyVariable(m_writablePathVariable))
+    if (const char* folder = nonEmptyVariable(m_dataFolderVariable))
         return folder;
     if (const char* xdg = nonEmptyVariable("XDG_DATA_HOME"))
         return std::string(xdg) + "/" + m_applicationName;
@@ -107,17 +107,17 @@ std::string FileAccess::defaultWritablePath() const
     return "/tmp/" + m_applicationName;
 }
 
-void FileAccess::setSearchPaths(const std::vector<std::string>& paths)
+void FileAccess::setSearchFolders(const std::vector<std::string>& folders)
 {
-    m_searchPaths = paths;
+    m_searchFolders = folders;
 }
 
-void FileAccess::addSearchPath(const std::string& path, bool front)
+void FileAccess::addSearchFolder(const std::string& folder, bool front)
 {
     if (front) {
-        m_searchPaths.insert(m_searchPaths.begin(), path);
+        m_searchFolders.insert(m_searchFolders.begin(), folder);
     } else {
-        m_searchPaths.push_back(path);
+        m_searchFolders.push_back(folder);
     }
 }
 
@@ -127,7 +127,7 @@ std::string FileAccess::fullPathOf(const std::string& filename) const
         return "";
     if (isAbsolute(filename))
         return hasFile(filename) ? filename : "";
-    for (const auto& dir : m_searchPaths) {
+    for (const auto& dir : m_searchFolders) {
         std::string candidate = withSlash(dir) + filename;
         if (hasFile(candidate))
             return candidate;
@@ -135,17 +135,17 @@ std::string FileAccess::fullPathOf(const std::string& filename) const
     return "";
 }
 
-std::string FileAccess::getWritablePath() const
+std::string FileAccess::getDataFolder() const
 {
-    std::string path = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
+    std::string path = m_dataFolder.empty() ? defaultDataFolder() : m_dataFolder;
     path = withSlash(path);
     makeFolders(path.substr(0, path.size() - 1));
     return path;
 }
 
-void FileAccess::setWritablePath(const std::string& path)
+void FileAccess::setDataFolder(const std::string& path)
 {
-    m_writablePath = path;
+    m_dataFolder = path;
 }
 
 bool FileAccess::hasFile(const std::string& path) const

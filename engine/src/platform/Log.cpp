@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -122,6 +123,26 @@ void removeLogSink(int id)
 void setLogToStderr(bool on)
 {
     g_toStderr = on;
+}
+
+std::string logExcerpt(const std::string& text, size_t mostCharacters)
+{
+    // A character is a lead byte and the continuation bytes (10xxxxxx) its lead asks
+    // for, so the cut never splits one; any other byte, a stray continuation byte too,
+    // is a character of its own (so bytes that are no UTF-8 cannot hide a long text).
+    size_t characters = 0;
+    int owed = 0;  // continuation bytes the last lead byte still asks for
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (owed > 0 && (byte & 0xC0) == 0x80) {
+            --owed;
+            continue;
+        }
+        if (characters++ == mostCharacters)
+            return text.substr(0, at) + "... (" + std::to_string(text.size()) + " bytes in all)";
+        owed = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : 0;
+    }
+    return text;
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ namespace {
 
 const char* const kFileName = "settings.json";
 // What releases before this one called the file; a folder that has only that one gets
-// it renamed at the first load, so no player loses a setting.
+// it renamed at the first load, so no player loses a setting. Beside ours it is not read.
 const char* const kEarlierFileName = "UserDefault.json";
 
 bool parseStore(const std::string& text, Json::Value& root, std::string& why)
@@ -78,7 +78,7 @@ SettingsStore::SettingsStore() = default;
 
 std::string SettingsStore::filePath() const
 {
-    return FileAccess::shared()->getWritablePath() + kFileName;
+    return FileAccess::shared()->getDataFolder() + kFileName;
 }
 
 void SettingsStore::load()
@@ -100,9 +100,18 @@ void SettingsStore::load()
 
 void SettingsStore::takeOverEarlierFile(const std::string& path)
 {
-    const std::string earlier = FileAccess::shared()->getWritablePath() + kEarlierFileName;
-    if (FileAccess::shared()->hasFile(path) || !FileAccess::shared()->hasFile(earlier))
+    const std::string earlier = FileAccess::shared()->getDataFolder() + kEarlierFileName;
+    if (!FileAccess::shared()->hasFile(earlier))
         return;
+    if (FileAccess::shared()->hasFile(path)) {
+        // An earlier release run again after this one wrote its own file beside ours (or
+        // the files were copied in): ours is read, and the other is left as it is for
+        // the player to look at, never merged and never deleted.
+        log("settings: both %s and %s are there: reading %s; %s (an earlier release's file) is left unread and "
+            "untouched",
+            path.c_str(), earlier.c_str(), path.c_str(), earlier.c_str());
+        return;
+    }
     if (std::rename(earlier.c_str(), path.c_str()) == 0)
         log("settings: %s renamed to %s", earlier.c_str(), path.c_str());
     else

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void AdsPluginApi::configDeveloperInfo(const PluginInfo& info)
+void AdsPluginApi::setDeveloperInfo(const PluginInfo& info)
 {
     if (!table()->configure_developer_info)
         return;

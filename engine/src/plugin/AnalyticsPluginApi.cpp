@@ -16,7 +16,7 @@ void AnalyticsPluginApi::stopSession()
         table()->stop_session(self());
 }
 
-void AnalyticsPluginApi::setCaptureExceptionEnabled(bool on)
+void AnalyticsPluginApi::setExceptionCapture(bool on)
 {
     if (table()->set_capture_exceptions)
         table()->set_capture_exceptions(self(), on ? 1 : 0);

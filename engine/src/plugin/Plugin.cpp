@@ -49,7 +49,7 @@ void Plugin::setDebugMode(bool on)
         m_table->set_debug_mode(m_self, on ? 1 : 0);
 }
 
-std::string Plugin::getPluginVersion()
+std::string Plugin::getVersion()
 {
     const char* version = m_table->get_version ? m_table->get_version(m_self) : nullptr;
     return version ? version : "";
@@ -75,13 +75,13 @@ void Plugin::callMethod(const char* funcName, const std::vector<PluginArg*>& par
         if (!p)
             break;
         engine_plugin_param r{};
-        if (p->getCurrentType() == PluginArg::ParamType::Int) {
+        if (p->getKind() == PluginArg::Kind::Int) {
             r.type = ENGINE_PLUGIN_PARAM_INT;
             r.text = "";
-            r.number = p->getIntValue();
+            r.number = p->getNumber();
         } else {
             r.type = ENGINE_PLUGIN_PARAM_TEXT;
-            r.text = p->getStringValue().c_str();
+            r.text = p->getText().c_str();
         }
         raw.push_back(r);
     }

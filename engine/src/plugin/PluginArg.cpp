@@ -2,12 +2,12 @@
 
 namespace engine {
 
-PluginArg::PluginArg(int number) : m_type(ParamType::Int), m_number(number) {}
+PluginArg::PluginArg(int number) : m_kind(Kind::Int), m_number(number) {}
 
-PluginArg::PluginArg(long long number) : m_type(ParamType::Int), m_number(number) {}
+PluginArg::PluginArg(long long number) : m_kind(Kind::Int), m_number(number) {}
 
-PluginArg::PluginArg(const char* text) : m_type(ParamType::Text), m_text(text ? text : "") {}
+PluginArg::PluginArg(const char* text) : m_kind(Kind::Text), m_text(text ? text : "") {}
 
-PluginArg::PluginArg(const std::string& text) : m_type(ParamType::Text), m_text(text) {}
+PluginArg::PluginArg(const std::string& text) : m_kind(Kind::Text), m_text(text) {}
 
 }  // namespace engine

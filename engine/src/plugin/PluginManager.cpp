@@ -1,9 +1,7 @@
 #include "engine/PluginManager.h"
 
 #include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
+#include <unistd.h>
 
 #include "engine/PluginAbi.h"
 #include "engine/AdsPluginApi.h"
@@ -11,6 +9,7 @@
 #include "engine/SharePluginApi.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
+#include "plugin/PluginFileCheck.h"
 #include "plugin/PluginLibrary.h"
 
 namespace engine {
@@ -49,36 +48,6 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool othersCanWrite(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IWOTH) != 0;
-}
-
-// Anyone who can write the library, or the folder it or its link sits in, could put
-// code of theirs into the game: such a plug-in is refused before any of its code runs.
-// Returns what others can write, or "" when nothing.
-std::string writableByOthers(const std::string& path, const std::string& realPath)
-{
-    for (const std::string& candidate : {realPath, folderOf(realPath), folderOf(path)}) {
-        if (othersCanWrite(candidate))
-            return candidate;
-    }
-    return "";
-}
-
-std::string realPathOf(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 std::string joined(const std::vector<std::string>& folders)
 {
     std::string text;
@@ -113,23 +82,23 @@ PluginManager* PluginManager::shared()
     return manager;
 }
 
-void PluginManager::end()
+void PluginManager::shutdown()
 {
     shared()->unloadAllPlugins();
 }
 
-void PluginManager::setSearchPaths(const std::vector<std::string>& folders)
+void PluginManager::setSearchFolders(const std::vector<std::string>& folders)
 {
-    m_searchPaths.clear();
+    m_searchFolders.clear();
     for (const std::string& folder : folders)
         if (!folder.empty())
-            m_searchPaths.push_back(folder);
+            m_searchFolders.push_back(folder);
 }
 
 std::vector<std::string> PluginManager::searchFolders() const
 {
-    std::vector<std::string> folders = m_searchPaths;
-    folders.push_back(FileAccess::shared()->getWritablePath() + "plugins");
+    std::vector<std::string> folders = m_searchFolders;
+    folders.push_back(FileAccess::shared()->getDataFolder() + "plugins");
     return folders;
 }
 
@@ -170,15 +139,18 @@ Plugin* PluginManager::loadPlugin(const std::string& name, PluginKind kind)
         log("PluginManager: no plug-in %s (%s.so in %s)", name.c_str(), name.c_str(), joined(searchFolders()).c_str());
         return nullptr;
     }
-    const std::string realPath = realPathOf(path);
-    const std::string writable = writableByOthers(path, realPath);
-    if (!writable.empty()) {
-        log("PluginManager: %s refused: %s can be written by other users (%s)", name.c_str(), writable.c_str(),
+    // Whoever can change the library, or a folder on its way, could run code of theirs in
+    // the game: such a plug-in is refused before any of its code runs.
+    const PluginFileVerdict verdict = PluginFileCheck::check(path, ::geteuid());
+    if (!verdict.safe) {
+        log("PluginManager: %s refused, none of its code run: %s (found as %s)", name.c_str(), verdict.reason.c_str(),
             path.c_str());
         return nullptr;
     }
+    // The checked file itself is opened, not the links that led to it.
+    const std::string& realPath = verdict.realPath;
     Loaded loaded;
-    if (!open(name, kind, path, loaded))
+    if (!open(name, kind, realPath, loaded))
         return nullptr;
     if (realPath == path)
         log("PluginManager: loaded %s from %s", name.c_str(), path.c_str());
@@ -219,7 +191,7 @@ bool PluginManager::open(const std::string& name, PluginKind kind, const std::st
     }
     loaded.host = std::make_unique<PluginHostBlock>();
     loaded.host->name = name;
-    loaded.host->dataFolder = FileAccess::shared()->getWritablePath();
+    loaded.host->dataFolder = FileAccess::shared()->getDataFolder();
     loaded.host->host.abi_version = ENGINE_PLUGIN_ABI_VERSION;
     loaded.host->host.plugin_name = loaded.host->name.c_str();
     loaded.host->host.data_folder = loaded.host->dataFolder.c_str();

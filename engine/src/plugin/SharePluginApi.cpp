@@ -4,9 +4,9 @@
 #include <map>
 #include <mutex>
 
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 #include "engine/PluginAbi.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "engine/platform/Log.h"
 #include "plugin/PluginPairs.h"
 
@@ -84,7 +84,7 @@ SharePluginApi::~SharePluginApi()
     ShareTickets::shared().forget(m_slot);
 }
 
-void SharePluginApi::configDeveloperInfo(const PluginInfo& info)
+void SharePluginApi::setDeveloperInfo(const PluginInfo& info)
 {
     if (!table()->configure_developer_info)
         return;
@@ -120,7 +120,7 @@ void SharePluginApi::deliverResult(void* context, int code, const char* message)
     int reports = 0;
     std::weak_ptr<ListenerSlot> slot = ShareTickets::shared().take(ticket, reports);
     std::string text = message ? message : "";
-    Director::shared()->getScheduler()->runOnMainThread([slot, code, text, ticket, reports]() {
+    Theatre::shared()->getTimerRunner()->runOnMainThread([slot, code, text, ticket, reports]() {
         if (reports == 0) {
             log("SharePluginApi: a share result for share %lu, which is closed or unknown, is dropped",
                 static_cast<unsigned long>(ticket));

@@ -17,7 +17,10 @@ namespace engine {
 class DataSync {
 public:
     using Handler = std::function<void()>;
-    using NoteHandler = std::function<void(const std::string& note)>;
+    // Called once the host holds the note where a close of any kind cannot lose it:
+    // true when it does, false when it could keep the note nowhere.
+    using NoteKept = std::function<void(bool kept)>;
+    using NoteHandler = std::function<void(const std::string& note, NoteKept kept)>;
     // Replaces the handler; an empty one stops the calls.
     static void setHandler(Handler handler);
     // Called by the writers, after a write that succeeded.
@@ -25,8 +28,12 @@ public:
 
     // Replaces the note handler; an empty one drops notes.
     static void setNoteHandler(NoteHandler handler);
-    // Called by the game before it writes what the note records.
-    static void note(const std::string& text);
+    // Called by the game before it writes what the note records. `kept` (which may be
+    // empty) is called exactly once: at once, with true, when no handler is set (the
+    // writes that follow are the files themselves); otherwise when the host says, which
+    // may be after this returns (the browser's durable write answers a few milliseconds
+    // later). What the note records is shown to the player only then.
+    static void note(const std::string& text, NoteKept kept = nullptr);
 };
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 // Where an application's files are: packaged files are found along a list of resource
-// search paths; the writable path is the per-user data folder (created on demand).
+// search folders; the data folder is the per-user folder the game writes (created on
+// demand).
 //
 // The engine knows no application: the host describes it once at start (describe),
-// and a field left empty keeps the engine's default. The writable folder, strongest
-// first: setWritablePath or the description's writablePath (a host's --data-dir),
+// and a field left empty keeps the engine's default. The data folder, strongest
+// first: setDataFolder or the description's dataFolder (a host's --data-dir),
 // the environment variable the description names, $XDG_DATA_HOME/NAME,
 // ~/.local/share/NAME, /tmp/NAME, where NAME is the application's name.
 #include <string>
@@ -13,33 +14,33 @@
 namespace engine {
 
 struct FileDescription {
-    std::string applicationName;           // names the per-user folder; "" gives "app"
-    std::string writablePath;              // "": found as above
-    std::string writablePathVariable;      // environment variable naming the folder; "": none
-    std::vector<std::string> searchPaths;  // in search order; none gives {"Resources"}
+    std::string applicationName;             // names the per-user folder; "" gives "app"
+    std::string dataFolder;                  // "": found as above
+    std::string dataFolderVariable;          // environment variable naming the folder; "": none
+    std::vector<std::string> searchFolders;  // in search order; none gives {"Resources"}
 };
 
 class FileAccess {
 public:
     static FileAccess* shared();
 
-    // Replaces the application's name, writable folder, its variable and the search
-    // paths with the description's (defaults for empty fields).
+    // Replaces the application's name, data folder, its variable and the search
+    // folders with the description's (defaults for empty fields).
     void describe(const FileDescription& description);
     const std::string& getApplicationName() const { return m_applicationName; }
 
-    // Search paths end without a separator; relative file names are tried in order.
-    void setSearchPaths(const std::vector<std::string>& paths);
-    void addSearchPath(const std::string& path, bool front = false);
-    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // Search folders end without a separator; relative file names are tried in order.
+    void setSearchFolders(const std::vector<std::string>& folders);
+    void addSearchFolder(const std::string& folder, bool front = false);
+    const std::vector<std::string>& getSearchFolders() const { return m_searchFolders; }
 
-    // Full path of a packaged file, or "" when no search path has it. Absolute names
+    // Full path of a packaged file, or "" when no search folder has it. Absolute names
     // are returned unchanged when they exist.
     std::string fullPathOf(const std::string& filename) const;
 
-    // The writable folder, always ending in '/'. Created if missing.
-    std::string getWritablePath() const;
-    void setWritablePath(const std::string& path);
+    // The data folder, always ending in '/'. Created if missing.
+    std::string getDataFolder() const;
+    void setDataFolder(const std::string& path);
 
     bool hasFile(const std::string& path) const;
     // Whole content of a file; false (and an empty buffer) if it cannot be read.
@@ -57,12 +58,12 @@ public:
 
 private:
     FileAccess();
-    std::string defaultWritablePath() const;
+    std::string defaultDataFolder() const;
 
     std::string m_applicationName;
-    std::string m_writablePathVariable;  // "": none
-    std::vector<std::string> m_searchPaths;
-    std::string m_writablePath;  // "" until set
+    std::string m_dataFolderVariable;  // "": none
+    std::vector<std::string> m_searchFolders;
+    std::string m_dataFolder;  // "" until set
 };
 
 }  // namespace engine

@@ -8,8 +8,10 @@ namespace engine {
 
 constexpr int kMostJsonNesting = 100;
 
-// The deepest nesting of '[' and '{' outside strings: 0 for a bare value, 1 for "[1]".
-// A closing bracket without its opening one counts as nothing.
+// The deepest nesting of '[' and '{' outside strings and comments, which both readers
+// accept ("//" to the end of the line, "/* */"): 0 for a bare value, 1 for "[1]". A
+// quote or a bracket inside a comment is part of the comment, as the readers see it. A
+// closing bracket without its opening one counts as nothing.
 int jsonNestingDepth(const char* begin, const char* end);
 
 }  // namespace engine

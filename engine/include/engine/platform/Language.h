@@ -5,9 +5,9 @@
 
 namespace engine {
 
-enum class LanguageType { English, Chinese, Other };
+enum class Language { English, Chinese, Other };
 
-LanguageType getCurrentLanguage();
+Language getDeviceLanguage();
 // "zh" or "en"; any other text clears the override.
 void setLanguageOverride(const std::string& code);
 void clearLanguageOverride();

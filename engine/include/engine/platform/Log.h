@@ -1,6 +1,7 @@
 #pragma once
 // The engine's debug log. Every line goes to standard error and to any sinks that
 // are attached (tests attach one to read what was written). printf-style.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,5 +19,11 @@ int addLogSink(LogSink sink);
 void removeLogSink(int id);
 // Silences standard error (sinks still get every line); for benchmarks and noisy tests.
 void setLogToStderr(bool on);
+
+// A text from outside (a configured value, a key) as a log line shows it: its first
+// `mostCharacters` UTF-8 characters, and when it is longer, how long it is in all, so one
+// huge value never floods the log.
+constexpr size_t kMostLoggedCharacters = 200;
+std::string logExcerpt(const std::string& text, size_t mostCharacters = kMostLoggedCharacters);
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Player settings: strings and integers by key, kept in one file in the writable
 // folder ("settings.json"; the file of an earlier release is taken over at the first
-// load). Writes are atomic (temp file, fsync, rename). A truncated or garbled file
-// gives an empty store and a log line, never a crash.
+// load when it is the only one, and left unread, with a log line, beside ours). Writes are atomic (temp file, fsync,
+// rename). A truncated or garbled file gives an empty store and a log line, never a crash.
 #include <map>
 #include <string>
 
@@ -12,7 +12,7 @@ class SettingsStore {
 public:
     static SettingsStore* shared();
     // Drops the loaded values so the next access reads the file again (tests, and a
-    // changed writable path).
+    // changed data folder).
     static void reset();
 
     std::string getTextSetting(const std::string& key, const std::string& defaultValue = "");

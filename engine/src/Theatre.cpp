@@ -1,11 +1,11 @@
-#include "engine/Director.h"
+#include "engine/Theatre.h"
 
 #include "engine/ActionRunner.h"
 #include "engine/ReleasePool.h"
 #include "engine/KeyRouter.h"
 #include "engine/RenderBackend.h"
 #include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 #include "engine/TextureStore.h"
 #include "engine/TouchRouter.h"
 #include "engine/Transition.h"
@@ -14,88 +14,88 @@
 
 namespace engine {
 
-Director* Director::shared()
+Theatre* Theatre::shared()
 {
-    static Director* director = new Director();  // lives as long as the process
-    return director;
+    static Theatre* theatre = new Theatre();  // lives as long as the process
+    return theatre;
 }
 
-Director::Director()
-    : m_scheduler(new Scheduler()),
-      m_actionManager(new ActionRunner()),
+Theatre::Theatre()
+    : m_timerRunner(new TimerRunner()),
+      m_actionRunner(new ActionRunner()),
       m_touchRouter(new TouchRouter()),
       m_keyRouter(new KeyRouter()),
-      m_textureCache(new TextureStore())
+      m_textureStore(new TextureStore())
 {}
 
-void Director::reset()
+void Theatre::reset()
 {
     for (Change& change : m_pending)
         if (change.scene)
             change.scene->release();
     m_pending.clear();
-    if (!m_stack.empty() && m_stack.back()->isRunning()) {
-        m_stack.back()->onExitStart();
-        m_stack.back()->onExit();
+    if (!m_stack.empty() && m_stack.back()->isOnStage()) {
+        m_stack.back()->onExitStageStart();
+        m_stack.back()->onExitStage();
     }
     releaseStack();
     m_touchRouter->removeAllHandlers();
-    m_touchRouter->setDispatchEvents(true);
+    m_touchRouter->setRoutesTouches(true);
     m_keyRouter->removeAllHandlers();
     ReleasePool::shared()->drain();
-    m_actionManager->removeAllActions();
-    m_scheduler->unscheduleAll();
-    m_textureCache->removeAllTextures();
-    m_textureCache->resetLoadCount();
+    m_actionRunner->removeAllActions();
+    m_timerRunner->stopAllTimers();
+    m_textureStore->removeAllTextures();
+    m_textureStore->resetLoadCount();
     ReleasePool::shared()->drain();
     m_frameInterval = 1.0 / 60;
     m_drawing = true;
     m_ended = false;
     m_inStep = false;
-    m_frames = 0;
+    m_stepCount = 0;
     m_clearColor = Rgba(0, 0, 0, 255);
     m_dirty = true;
 }
 
-void Director::setView(View* view)
+void Theatre::setView(View* view)
 {
     m_view = view;
 }
 
-Size Director::getWindowSize() const
+Size Theatre::getSurfaceSize() const
 {
-    return m_view ? m_view->getFrameSize() : Size();
+    return m_view ? m_view->getSurfaceSize() : Size();
 }
 
 // Textures hold handles of the loader that made them; a new loader starts afresh.
-void Director::setImageLoader(ImageLoader* loader)
+void Theatre::setImageLoader(ImageLoader* loader)
 {
     if (loader == m_imageLoader)
         return;
-    m_textureCache->removeAllTextures();
+    m_textureStore->removeAllTextures();
     m_imageLoader = loader;
 }
 
 // --- loop ---------------------------------------------------------------------------
 
-void Director::step(float dt)
+void Theatre::step(float dt)
 {
     m_inStep = true;
-    ++m_frames;
-    m_scheduler->update(dt);
-    m_actionManager->update(dt);
+    ++m_stepCount;
+    m_timerRunner->step(dt);
+    m_actionRunner->step(dt);
     advanceTransition(dt);
     applyPendingChanges();
     m_inStep = false;
     ReleasePool::shared()->drain();
 }
 
-void Director::drawScene(Renderer* renderer)
+void Theatre::drawScene(Renderer* renderer)
 {
     if (!renderer)
         return;
     renderer->beginFrame(m_clearColor);
-    if (Scene* scene = getRunningScene())
+    if (Scene* scene = getCurrentScene())
         scene->visit(renderer, AffineTransform(), 255);
     renderer->endFrame();
     m_dirty = false;  // marks made while visiting (nodes built as they come into view) were drawn
@@ -103,68 +103,68 @@ void Director::drawScene(Renderer* renderer)
 
 // --- scenes -------------------------------------------------------------------------
 
-Scene* Director::getRunningScene() const
+Scene* Theatre::getCurrentScene() const
 {
     return m_stack.empty() ? nullptr : m_stack.back();
 }
 
-bool Director::isInTransition() const
+bool Theatre::isInTransition() const
 {
     return !m_stack.empty() && dynamic_cast<SceneTransition*>(m_stack.back()) != nullptr;
 }
 
-void Director::queue(ChangeKind kind, Scene* scene)
+void Theatre::queue(ChangeKind kind, Scene* scene)
 {
     if (scene)
         scene->retain();
     m_pending.push_back(Change{kind, scene});
 }
 
-void Director::runFirstScene(Scene* scene)
+void Theatre::runFirstScene(Scene* scene)
 {
     if (!scene) {
-        log("Director::runFirstScene: no scene");
+        log("Theatre::runFirstScene: no scene");
         return;
     }
     queue(m_stack.empty() ? ChangeKind::Push : ChangeKind::Replace, scene);
 }
 
-void Director::pushScene(Scene* scene)
+void Theatre::pushScene(Scene* scene)
 {
     if (!scene) {
-        log("Director::pushScene: no scene");
+        log("Theatre::pushScene: no scene");
         return;
     }
     queue(ChangeKind::Push, scene);
 }
 
-void Director::popScene()
+void Theatre::popScene()
 {
     queue(ChangeKind::Pop, nullptr);
 }
 
-void Director::popToFirstScene()
+void Theatre::popToFirstScene()
 {
     queue(ChangeKind::PopToRoot, nullptr);
 }
 
-void Director::replaceScene(Scene* scene)
+void Theatre::replaceScene(Scene* scene)
 {
     if (!scene) {
-        log("Director::replaceScene: no scene");
+        log("Theatre::replaceScene: no scene");
         return;
     }
     queue(ChangeKind::Replace, scene);
 }
 
-void Director::end()
+void Theatre::end()
 {
     queue(ChangeKind::End, nullptr);
 }
 
-void Director::applyPendingChanges()
+void Theatre::applyPendingChanges()
 {
-    // Changes asked for while these are applied (from onEnter, say) wait for the next step.
+    // Changes asked for while these are applied (from onEnterStage, say) wait for the next step.
     std::size_t count = m_pending.size();
     while (count > 0 && !m_pending.empty() && !isInTransition()) {
         Change change = m_pending.front();
@@ -176,7 +176,7 @@ void Director::applyPendingChanges()
     }
 }
 
-void Director::apply(const Change& change)
+void Theatre::apply(const Change& change)
 {
     m_dirty = true;
     if (m_ended && change.kind != ChangeKind::End) {
@@ -198,7 +198,7 @@ void Director::apply(const Change& change)
         }
         case ChangeKind::Pop:
             if (m_stack.empty()) {
-                log("Director::popScene: no scene to pop");
+                log("Theatre::popScene: no scene to pop");
                 return;
             }
             exitTop(true);
@@ -206,8 +206,8 @@ void Director::apply(const Change& change)
                 endNow();
                 return;
             }
-            m_stack.back()->onEnter();
-            m_stack.back()->onEnterDone();
+            m_stack.back()->onEnterStage();
+            m_stack.back()->onEnterStageDone();
             break;
         case ChangeKind::PopToRoot:
             if (m_stack.size() <= 1)
@@ -217,8 +217,8 @@ void Director::apply(const Change& change)
                 m_stack.back()->releaseLater();
                 m_stack.pop_back();
             }
-            m_stack.back()->onEnter();
-            m_stack.back()->onEnterDone();
+            m_stack.back()->onEnterStage();
+            m_stack.back()->onEnterStageDone();
             break;
         case ChangeKind::End:
             endNow();
@@ -227,14 +227,14 @@ void Director::apply(const Change& change)
 }
 
 // Shows `scene`; `replaced` is the top scene it takes the place of (null for a push).
-void Director::enterScene(Scene* scene, Scene* replaced)
+void Theatre::enterScene(Scene* scene, Scene* replaced)
 {
-    Scene* outgoing = getRunningScene();
+    Scene* outgoing = getCurrentScene();
     auto* transition = dynamic_cast<SceneTransition*>(scene);
     if (transition) {
         transition->start(outgoing);
         if (outgoing)
-            outgoing->onExitStart();
+            outgoing->onExitStageStart();
         scene->retain();
         if (replaced) {
             m_stack.back()->releaseLater();  // the transition holds it until it finishes
@@ -242,13 +242,13 @@ void Director::enterScene(Scene* scene, Scene* replaced)
         } else {
             m_stack.push_back(scene);
         }
-        m_touchRouter->setDispatchEvents(false);
-        scene->onEnter();
+        m_touchRouter->setRoutesTouches(false);
+        scene->onEnterStage();
         return;
     }
     if (outgoing) {
-        outgoing->onExitStart();
-        outgoing->onExit();
+        outgoing->onExitStageStart();
+        outgoing->onExitStage();
     }
     scene->retain();
     if (replaced) {
@@ -257,16 +257,16 @@ void Director::enterScene(Scene* scene, Scene* replaced)
     } else {
         m_stack.push_back(scene);
     }
-    scene->onEnter();
-    scene->onEnterDone();
+    scene->onEnterStage();
+    scene->onEnterStageDone();
 }
 
-void Director::exitTop(bool release)
+void Theatre::exitTop(bool release)
 {
     Scene* top = m_stack.back();
-    if (top->isRunning()) {
-        top->onExitStart();
-        top->onExit();
+    if (top->isOnStage()) {
+        top->onExitStageStart();
+        top->onExitStage();
     }
     if (release) {
         top->releaseLater();
@@ -274,7 +274,7 @@ void Director::exitTop(bool release)
     }
 }
 
-void Director::advanceTransition(float dt)
+void Theatre::advanceTransition(float dt)
 {
     if (!isInTransition())
         return;
@@ -285,36 +285,36 @@ void Director::advanceTransition(float dt)
         finishTransition(transition);
 }
 
-void Director::finishTransition(SceneTransition* transition)
+void Theatre::finishTransition(SceneTransition* transition)
 {
     m_dirty = true;
-    Scene* in = transition->getInScene();
-    Scene* out = transition->getOutScene();
-    if (out && out->isRunning())
-        out->onExit();
+    Scene* in = transition->getIncomingScene();
+    Scene* out = transition->getOutgoingScene();
+    if (out && out->isOnStage())
+        out->onExitStage();
     in->retain();
     m_stack.back() = in;
     transition->detachScenes();
-    transition->onExit();
+    transition->onExitStage();
     transition->releaseLater();  // the stack's reference
-    m_touchRouter->setDispatchEvents(true);
-    in->onEnterDone();
+    m_touchRouter->setRoutesTouches(true);
+    in->onEnterStageDone();
 }
 
 // Top first, so scenes go in the order they would have been popped.
-void Director::releaseStack()
+void Theatre::releaseStack()
 {
     for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
         (*it)->releaseLater();
     m_stack.clear();
 }
 
-void Director::endNow()
+void Theatre::endNow()
 {
     if (!m_stack.empty())
         exitTop(false);
     releaseStack();
-    m_touchRouter->setDispatchEvents(true);
+    m_touchRouter->setRoutesTouches(true);
     m_ended = true;
 }
 

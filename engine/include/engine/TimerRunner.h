@@ -1,10 +1,10 @@
 #pragma once
-// Timed callbacks by (target, key), run by Director::step in the order they were
-// scheduled. A callback with interval 0 runs on every step with that step's dt; with an
-// interval it runs once its target's time since the last run reaches the interval and
-// gets that time. Callbacks of a paused target (a node off stage) do not run.
-// Scheduling and unscheduling from inside a callback is allowed: the run goes over a
-// snapshot, unscheduled callbacks are skipped, new ones start on the next step.
+// Timers: callbacks by (owner, key), run by Theatre::step in the order they were
+// started. A timer with interval 0 runs on every step with that step's dt; with an
+// interval it runs once its owner's time since the last run reaches the interval and
+// gets that time. Timers of a paused owner (a node off stage) do not run. Starting and
+// stopping timers from inside a callback is allowed: the run goes over a snapshot,
+// stopped timers are skipped, new ones start on the next step.
 //
 // runOnMainThread may be called from any thread; the functions run, in
 // order, at the start of the next step.
@@ -17,35 +17,35 @@
 
 namespace engine {
 
-class Scheduler {
+class TimerRunner {
 public:
     using Callback = std::function<void(float)>;
     // repeat: how many more times after the first run; kRepeatForever runs until removed.
     static constexpr unsigned int kRepeatForever = ~0u;
 
-    Scheduler() = default;
+    TimerRunner() = default;
 
-    // Replaces a callback with the same (target, key).
-    void schedule(const Callback& callback, const void* target, const std::string& key, float interval, bool paused,
-                  unsigned int repeat = kRepeatForever, float delay = 0);
-    void unschedule(const std::string& key, const void* target);
-    void unscheduleAllForTarget(const void* target);
-    void unscheduleAll();
-    bool isScheduled(const std::string& key, const void* target) const;
+    // Replaces a timer with the same (owner, key). The owner is only a key (a node, or
+    // another object of the caller's); it is not retained.
+    void startTimer(const Callback& callback, const void* owner, const std::string& key, float interval, bool paused,
+                    unsigned int repeat = kRepeatForever, float delay = 0);
+    void stopTimer(const std::string& key, const void* owner);
+    void stopTimersOf(const void* owner);
+    void stopAllTimers();
+    bool hasTimer(const std::string& key, const void* owner) const;
     std::size_t size() const;
 
-    void pauseTarget(const void* target);
-    void resumeTarget(const void* target);
-    bool isTargetPaused(const void* target) const;
+    void pauseOwner(const void* owner);
+    void resumeOwner(const void* owner);
 
     void runOnMainThread(std::function<void()> function);
 
-    void update(float dt);
+    void step(float dt);
 
 private:
     struct Timer {
         Callback callback;
-        const void* target;
+        const void* owner;
         std::string key;
         float interval;
         float delay;

@@ -1,4 +1,4 @@
-#include "engine/Scheduler.h"
+#include "engine/TimerRunner.h"
 
 #include <algorithm>
 
@@ -8,30 +8,30 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-void Scheduler::schedule(const Callback& callback, const void* target, const std::string& key, float interval,
-                         bool paused, unsigned int repeat, float delay)
+void TimerRunner::startTimer(const Callback& callback, const void* owner, const std::string& key, float interval,
+                             bool paused, unsigned int repeat, float delay)
 {
     if (!callback)
         return;
-    unschedule(key, target);
+    stopTimer(key, owner);
     auto timer = std::make_shared<Timer>();
     timer->callback = callback;
-    timer->target = target;
+    timer->owner = owner;
     timer->key = key;
     timer->interval = interval > 0 ? interval : 0;
     timer->delay = delay > 0 ? delay : 0;
     timer->repeat = repeat;
     m_timers.push_back(timer);
     if (paused)
-        m_paused.insert(target);
+        m_paused.insert(owner);
     else
-        m_paused.erase(target);
+        m_paused.erase(owner);
 }
 
-void Scheduler::unschedule(const std::string& key, const void* target)
+void TimerRunner::stopTimer(const std::string& key, const void* owner)
 {
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if ((*it)->target == target && (*it)->key == key && !(*it)->removed) {
+        if ((*it)->owner == owner && (*it)->key == key && !(*it)->removed) {
             (*it)->removed = true;
             m_timers.erase(it);
             return;
@@ -39,17 +39,17 @@ void Scheduler::unschedule(const std::string& key, const void* target)
     }
 }
 
-void Scheduler::unscheduleAllForTarget(const void* target)
+void TimerRunner::stopTimersOf(const void* owner)
 {
     for (auto& timer : m_timers)
-        if (timer->target == target)
+        if (timer->owner == owner)
             timer->removed = true;
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const TimerPtr& t) { return t->removed; }),
                    m_timers.end());
-    m_paused.erase(target);
+    m_paused.erase(owner);
 }
 
-void Scheduler::unscheduleAll()
+void TimerRunner::stopAllTimers()
 {
     for (auto& timer : m_timers)
         timer->removed = true;
@@ -59,33 +59,28 @@ void Scheduler::unscheduleAll()
     m_functions.clear();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const
+bool TimerRunner::hasTimer(const std::string& key, const void* owner) const
 {
     return std::any_of(m_timers.begin(), m_timers.end(),
-                       [&](const TimerPtr& t) { return !t->removed && t->target == target && t->key == key; });
+                       [&](const TimerPtr& t) { return !t->removed && t->owner == owner && t->key == key; });
 }
 
-std::size_t Scheduler::size() const
+std::size_t TimerRunner::size() const
 {
     return m_timers.size();
 }
 
-void Scheduler::pauseTarget(const void* target)
+void TimerRunner::pauseOwner(const void* owner)
 {
-    m_paused.insert(target);
+    m_paused.insert(owner);
 }
 
-void Scheduler::resumeTarget(const void* target)
+void TimerRunner::resumeOwner(const void* owner)
 {
-    m_paused.erase(target);
+    m_paused.erase(owner);
 }
 
-bool Scheduler::isTargetPaused(const void* target) const
-{
-    return m_paused.count(target) != 0;
-}
-
-void Scheduler::runOnMainThread(std::function<void()> function)
+void TimerRunner::runOnMainThread(std::function<void()> function)
 {
     if (!function)
         return;
@@ -93,7 +88,7 @@ void Scheduler::runOnMainThread(std::function<void()> function)
     m_functions.push_back(std::move(function));
 }
 
-void Scheduler::runQueuedOnMainThread()
+void TimerRunner::runQueuedOnMainThread()
 {
     std::vector<std::function<void()>> functions;
     {
@@ -104,7 +99,7 @@ void Scheduler::runQueuedOnMainThread()
         function();
 }
 
-bool Scheduler::fire(Timer& timer, float dt)
+bool TimerRunner::fire(Timer& timer, float dt)
 {
     timer.elapsed += dt;
     const float threshold = (!timer.ranOnce && timer.delay > 0) ? timer.delay : timer.interval;
@@ -122,18 +117,18 @@ bool Scheduler::fire(Timer& timer, float dt)
     return false;
 }
 
-void Scheduler::update(float dt)
+void TimerRunner::step(float dt)
 {
     runQueuedOnMainThread();
     if (m_updating)
-        return;  // a callback stepping the scheduler again runs no timers
+        return;  // a callback stepping the timer runner again runs no timers
     m_updating = true;
     m_snapshot.assign(m_timers.begin(), m_timers.end());  // keeps the callbacks alive too
     for (const TimerPtr& timer : m_snapshot) {
-        if (timer->removed || m_paused.count(timer->target))
+        if (timer->removed || m_paused.count(timer->owner))
             continue;
         if (fire(*timer, dt) && !timer->removed)
-            unschedule(timer->key, timer->target);
+            stopTimer(timer->key, timer->owner);
     }
     m_snapshot.clear();
     m_updating = false;

@@ -1,9 +1,11 @@
 #pragma once
-// The one director: the scene stack, game time and drawing.
+// The theatre: the one object that puts the game's scenes on the surface. It holds the
+// scene stack, steps game time, knows the surface size and the frame interval, and
+// draws the current scene.
 //
 // Time is an input: step(dt) advances the game by dt seconds, in this order:
-//   1. functions queued with Scheduler::runOnMainThread,
-//   2. scheduled callbacks (Scheduler) and actions (ActionRunner),
+//   1. functions queued with TimerRunner::runOnMainThread,
+//   2. timers (TimerRunner) and actions (ActionRunner),
 //   3. a running transition,
 //   4. scene changes asked for since the last step (run/push/pop/replace/end),
 //   5. the release pool is drained.
@@ -12,22 +14,22 @@
 // transition runs, queued changes wait until it has finished.
 //
 // Order of the stage calls for a change from scene A to scene B without transition:
-// A.onExitStart, A.onExit, B.onEnter, B.onEnterDone (a push
+// A.onExitStageStart, A.onExitStage, B.onEnterStage, B.onEnterStageDone (a push
 // keeps A below, off stage; a pop or replace releases A). With a transition T to B:
-// A.onExitStart, B.onEnter when T starts; after T's duration A.onExit,
-// B.onEnterDone, and B takes T's place on the stack. Touches are ignored
+// A.onExitStageStart, B.onEnterStage when T starts; after T's duration A.onExitStage,
+// B.onEnterStageDone, and B takes T's place on the stack. Touches are ignored
 // while a transition runs.
 //
 // Backend: the host (or a test) hands over an ImageLoader and a TextRasterizer with
 // setImageLoader / setTextRasterizer before making nodes that show images or text, and
-// sets the window size through setView. drawScene(renderer) calls beginFrame (with the
-// clear colour, black unless set),
-// visits the running scene (or the transition) and calls endFrame; isDirty() tells
-// whether anything changed since then (see Node::markChanged).
+// gives the surface through setView. drawScene(renderer) calls beginFrame (with the
+// clear colour, black unless set), visits the current scene (or the transition) and
+// calls endFrame; isDirty() tells whether anything changed since then (see
+// Node::markChanged).
 //
-// reset() returns the director to its first state between tests: every scene exited and
-// released, queued changes dropped, routers, scheduler and actions cleared, the
-// texture cache emptied, the pool drained, time back to zero. The backend pointers and
+// reset() returns the theatre to its first state between tests: every scene exited and
+// released, queued changes dropped, routers, timers and actions cleared, the
+// texture store emptied, the pool drained, time back to zero. The backend pointers and
 // the view stay unless cleared with the setters.
 #include <functional>
 #include <vector>
@@ -41,24 +43,22 @@ class ImageLoader;
 class KeyRouter;
 class Renderer;
 class Scene;
-class Scheduler;
+class TimerRunner;
 class TextRasterizer;
 class TextureStore;
 class TouchRouter;
 class SceneTransition;
 class View;
 
-class Director {
+class Theatre {
 public:
-    static Director* shared();
+    static Theatre* shared();
     void reset();
 
     // --- surface --------------------------------------------------------------------
     void setView(View* view);
     // The surface's own pixels (no design resolution); (0, 0) without a view.
-    Size getWindowSize() const;
-    Size getVisibleSize() const { return getWindowSize(); }
-    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    Size getSurfaceSize() const;
 
     void setImageLoader(ImageLoader* loader);
     ImageLoader* getImageLoader() const { return m_imageLoader; }
@@ -81,7 +81,7 @@ public:
     void step(float dt);
     void drawScene(Renderer* renderer);
     // Steps taken since the start (or the last reset).
-    unsigned long getFrameCount() const { return m_frames; }
+    unsigned long getStepCount() const { return m_stepCount; }
     void setClearColor(const Rgba& color)
     {
         m_clearColor = color;
@@ -96,7 +96,7 @@ public:
     // --- scenes ---------------------------------------------------------------------
     void runFirstScene(Scene* scene);
     void pushScene(Scene* scene);
-    // Pops the top scene; popping the last one ends the director.
+    // Pops the top scene; popping the last one ends the theatre.
     void popScene();
     void popToFirstScene();
     void replaceScene(Scene* scene);
@@ -104,21 +104,21 @@ public:
     void end();
     bool hasEnded() const { return m_ended; }
     // The top of the stack (a transition while one runs), or null.
-    Scene* getRunningScene() const;
+    Scene* getCurrentScene() const;
     std::size_t getSceneCount() const { return m_stack.size(); }
     bool isInTransition() const;
     // Scene changes waiting for the end of the step.
     std::size_t pendingSceneChanges() const { return m_pending.size(); }
 
     // --- services -------------------------------------------------------------------
-    Scheduler* getScheduler() const { return m_scheduler; }
-    ActionRunner* getActionRunner() const { return m_actionManager; }
+    TimerRunner* getTimerRunner() const { return m_timerRunner; }
+    ActionRunner* getActionRunner() const { return m_actionRunner; }
     TouchRouter* getTouchRouter() const { return m_touchRouter; }
     KeyRouter* getKeyRouter() const { return m_keyRouter; }
-    TextureStore* getTextureStore() const { return m_textureCache; }
+    TextureStore* getTextureStore() const { return m_textureStore; }
 
 private:
-    Director();
+    Theatre();
     enum class ChangeKind { Push, Pop, PopToRoot, Replace, End };
     struct Change {
         ChangeKind kind;
@@ -137,19 +137,19 @@ private:
     View* m_view = nullptr;
     ImageLoader* m_imageLoader = nullptr;
     TextRasterizer* m_textRasterizer = nullptr;
-    Scheduler* m_scheduler;
-    ActionRunner* m_actionManager;
+    TimerRunner* m_timerRunner;
+    ActionRunner* m_actionRunner;
     TouchRouter* m_touchRouter;
     KeyRouter* m_keyRouter;
-    TextureStore* m_textureCache;
+    TextureStore* m_textureStore;
 
-    std::vector<Scene*> m_stack;  // retained; back() is the running scene
+    std::vector<Scene*> m_stack;  // retained; back() is the current scene
     std::vector<Change> m_pending;
     double m_frameInterval = 1.0 / 60;
     bool m_drawing = true;
     bool m_ended = false;
     bool m_inStep = false;
-    unsigned long m_frames = 0;
+    unsigned long m_stepCount = 0;
     Rgba m_clearColor = Rgba(0, 0, 0, 255);
     bool m_dirty = true;  // cleared by drawScene
 };
