@@ -222,8 +222,9 @@ void DralCalendarPage::fillGrid()
             locked ? "a/level_page/level_btn_locked_p.png" : "a/level_page/level_btn_unlocked_p.png",
             std::to_string(day.date.day));
         const int at = blanks + day.date.day - 1;
+        const int week = at / 7, weekday = at % 7;
         button->setScale(scale);
-        button->setPosition(left + (float(at % 7) + 0.5f) * m_cell, m_gridTop - (float(at / 7) + 0.5f) * m_cell);
+        button->setPosition(left + (float(weekday) + 0.5f) * m_cell, m_gridTop - (float(week) + 0.5f) * m_cell);
         button->setState(locked ? kTextButtonStateLocked : kTextButtonStateUnlocked);
         button->setMarks(day.state == DailyCalendar::State::Passed || day.state == DailyCalendar::State::PassedNoHint,
                          day.state == DailyCalendar::State::PassedNoHint);

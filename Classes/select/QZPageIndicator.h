@@ -34,7 +34,7 @@ private:
     int m_pageCount = 0;
     int m_windowSize = 0;   // dots shown at once
     int m_windowFirst = 0;  // first dot shown
-    int m_pressed = -1;    // the red dot's page, -1 before any
+    int m_pressed = -1;     // the red dot's page, -1 before any
     float m_scale = 1;      // the screen width's, when the row was made
     engine::Size m_dotSize;
     std::map<int, engine::Sprite*> m_dots;   // by page: children, the window's (every page's once m_keepAll)
