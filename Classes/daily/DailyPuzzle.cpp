@@ -96,7 +96,10 @@ LevelGenerator::CellPicture picture(Rng& rng, const DayPlan& plan, int harder)
     const int fill = std::clamp(between(rng, plan.leastFill, plan.mostFill) + 5 * harder, 30, 100);
     const int want = std::max(3, cols * rows * fill / 100);
     auto at = [&](int c, int r) -> char& { return grid[size_t(r)][size_t(c)]; };
-    at(rng.below(cols), rng.below(rows)) = '#';
+    // One draw a statement: the order of a call's arguments is the compiler's to choose.
+    const int firstColumn = rng.below(cols);
+    const int firstRow = rng.below(rows);
+    at(firstColumn, firstRow) = '#';
     for (int filled = 1; filled < want; ++filled) {
         std::vector<std::pair<int, int>> next;  // in reading order, so the choice is the seed's alone
         for (int r = 0; r < rows; ++r) {
