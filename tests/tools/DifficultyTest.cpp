@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "DifficultyCurve.h"
-#include "DifficultyMeasure.h"
+#include "generate/DifficultyMeasure.h"
+#include "rules/FigureLikeness.h"
+#include "rules/LevelRules.h"
 #include "rules/SmallFigures.h"
 
 TEST(DifficultyMeasureTest, RanksTheClassicFiguresAsAPlayerWould)
@@ -54,6 +57,35 @@ TEST(DifficultyMeasureTest, CountsOnlyTheLinesAStrokeMayTakeTheirWay)
     EXPECT_DOUBLE_EQ(DifficultyMeasure::measure(ring).score, 0.3);
     std::swap(ring.lines[0].d1, ring.lines[0].d2);
     EXPECT_EQ(DifficultyMeasure::measure(ring).score, 0.0);
+}
+
+TEST(DifficultyMeasureTest, TheExactScoreIsTheSameNumberInWholeMillionths)
+{
+    // log2 in units of 2^-24 by integers alone, rounded down.
+    const struct {
+        uint32_t n;
+        int64_t log2;
+    } logs[] = {{0, 0},        {1, 0},        {2, 16777216},   {3, 26591258},
+                {5, 38955489}, {7, 47099599}, {64, 100663296}, {65535, 268435086}};
+    for (const auto& l : logs)
+        EXPECT_EQ(DifficultyMeasure::log2Fixed(l.n), l.log2) << l.n;
+    EXPECT_EQ(DifficultyMeasure::exactScore(triangle()), 300000);
+    EXPECT_EQ(DifficultyMeasure::exactScore(LevelFigure()), 0);
+    for (const LevelFigure& f : {house(), star(), cube()}) {
+        const double score = DifficultyMeasure::measure(f).score;
+        EXPECT_NEAR(double(DifficultyMeasure::exactScore(f)) / 1e6, score, 2e-6);
+    }
+}
+
+TEST(DifficultyMeasureTest, TheBandedScoreStopsOnlyOutsideTheBand)
+{
+    const int64_t cube = DifficultyMeasure::exactScore(::cube());
+    // Inside the band: the whole number.
+    EXPECT_EQ(DifficultyMeasure::exactScoreWithin(::cube(), cube - 1, cube + 1), cube);
+    // A band below it: the strokes stop once they pass its top, with a number at or over it.
+    EXPECT_GE(DifficultyMeasure::exactScoreWithin(::cube(), 0, cube / 2), cube / 2);
+    // A band far above it: given up after a quarter of the strokes, below the band.
+    EXPECT_LT(DifficultyMeasure::exactScoreWithin(::cube(), 4 * cube, 5 * cube), 4 * cube);
 }
 
 TEST(DifficultyCurveTest, FlagsALevelHarderThanOneTwentyPlacesOnAndABadCategoryStart)

@@ -441,6 +441,21 @@ def built_version(folder):
         return re.search(r'const VERSION = "([^"]+)"', f.read()).group(1)
 
 
+DAILY_FIGURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "daily", "daily_figures.txt")
+
+
+def check_daily_figures(page):
+    """Every date of the table gives in the browser the figure it gives natively: the
+    same hash of the figure's canonical text (tests/daily/DailyPuzzleTest.cpp)."""
+    with open(DAILY_FIGURES) as f:
+        table = [line.split() for line in f if line.strip() and not line.startswith("#")]
+    check(len(table) >= 19, "the table of dates %s has %d dates" % (DAILY_FIGURES, len(table)))
+    got = page.evaluate("(%s).map(d => Module.ccall('onestroke_daily_figure', 'string', ['string'], [d]))"
+                        % json.dumps([day for day, _ in table]), timeout=120)
+    wrong = ["%s: %s, not %s" % (day, hash_, want) for (day, want), hash_ in zip(table, got) if hash_ != want]
+    check(not wrong, "the browser build makes other puzzles of the day than the desktop: %s" % "; ".join(wrong))
+
+
 def wasm_custom_sections(path):
     """The names of a WebAssembly module's custom sections."""
     with open(path, "rb") as f:
@@ -513,6 +528,7 @@ def run(args):
         check(page.evaluate("document.documentElement.scrollHeight <= window.innerHeight"), "the page scrolls")
 
         menu = game.wait_scene("DralMenuPage")
+        check_daily_figures(page)
         classic = nodes(menu, lambda n: n["class"] == "ImageItem"
                         and n["texture"].startswith("a/menu_page/mp_btn_classic"))
         check(classic, "no classic button on the main menu")

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "DifficultyMeasure.h"
+#include "generate/DifficultyMeasure.h"
 #include "PackFigures.h"
 #include "rules/DralGeometry.h"
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "DifficultyCurve.h"
-#include "DifficultyMeasure.h"
-#include "LineRoom.h"
+#include "generate/DifficultyMeasure.h"
+#include "generate/LineRoom.h"
 #include "rules/EulerSolver.h"
 #include "rules/FigureLikeness.h"
 #include "rules/LevelRules.h"

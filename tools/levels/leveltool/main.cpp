@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "DifficultyCurve.h"
-#include "DifficultyMeasure.h"
-#include "LevelGenerator.h"
 #include "LevelSheet.h"
-#include "PackFigures.h"
 #include "PackBuilder.h"
 #include "PackExporter.h"
+#include "PackFigures.h"
+#include "PackGenerator.h"
 #include "PackVerifier.h"
 #include "SourceCheck.h"
 #include "engine/platform/Log.h"
+#include "generate/DifficultyMeasure.h"
 
 namespace {
 
@@ -93,14 +93,14 @@ int main(int argc, char** argv)
     if (retired)
         args.erase(args.begin());
     if (cmd == "generate" && (args.size() == 1 || args.size() == 2)) {
-        LevelGenerator::Style style;
-        if (!LevelGenerator::styleForKey(args[0], style)) {
+        PackGenerator::Style style;
+        if (!PackGenerator::styleForKey(args[0], style)) {
             std::fprintf(stderr, "unknown style '%s' (classic, normal or hard)\n", args[0].c_str());
             return 2;
         }
-        LevelGenerator::Output output;
+        PackGenerator::Output output;
         std::string why;
-        if (!LevelGenerator::generate(style, args.size() == 2 ? args[1] : LEVEL_DRAWINGS_DIR, output, why)) {
+        if (!PackGenerator::generate(style, args.size() == 2 ? args[1] : LEVEL_DRAWINGS_DIR, output, why)) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return 1;
         }

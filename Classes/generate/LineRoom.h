@@ -20,4 +20,8 @@ public:
     // The shortest open stretch of any line of the figure; the id of that line in
     // `lineId` when given (-1 when the figure has no lines, which gives a large value).
     static float least(const LevelFigure& figure, int* lineId = nullptr);
+    // Whether every line's open stretch is at least kLeast, for a figure on whole units,
+    // in integers only (no square root), so the answer is the same on every platform.
+    // False for a dot off the whole units or a line naming a missing dot.
+    static bool everyLineHasRoom(const LevelFigure& figure);
 };

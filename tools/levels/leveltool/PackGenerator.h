@@ -1,23 +1,20 @@
 #pragma once
 // Writes the pack's three category sources from hand-drawn pictures. Two kinds of
 // drawing feed it (levels/drawings/): figures drawn dot by dot (figures.txt, in the
-// level format) and pictures drawn in square and half-square cells (cells.txt). A cell
-// picture becomes a figure by its cells' sides; harder variants add cell diagonals and
-// keep or drop inner sides, and a mending pass makes every variant one-stroke again
-// without touching the outline. Every candidate is scaled to fill the drawing area
-// inside its margin, centred, checked by the pack's rules and replayed by the game's
-// touch rules, and measured (DifficultyMeasure); one that repeats a figure taken
-// before (turned, mirrored or scaled) or is a near copy of one (FigureLikeness) is left
-// out. Hard takes the pictures with the most traps whose lines have room for a finger
+// level format) and pictures drawn in square and half-square cells (cells.txt), which
+// the level generator (Classes/generate/LevelGenerator) turns into figures in each of
+// its patterns. Every candidate is scaled to fill the drawing area inside its margin,
+// centred, checked by the pack's rules and replayed by the game's touch rules, and
+// measured (DifficultyMeasure); one that repeats a figure taken before (turned,
+// mirrored or scaled) or is a near copy of one (FigureLikeness) is left out. Hard
+// takes the pictures with the most traps whose lines have room for a finger
 // (LineRoom); classic and normal share the easier figures spread evenly over their
 // range. Each category lists its figures easiest first and starts in the upper half
 // of the one before. The same drawings and shipped sources always give the same text.
 #include <string>
 #include <vector>
 
-#include "rules/LevelFigure.h"
-
-class LevelGenerator {
+class PackGenerator {
 public:
     struct Style {
         std::string key;  // "classic", "normal" or "hard"

@@ -26,4 +26,21 @@ public:
 
     // A figure without lines, or one no single stroke can trace, scores 0.
     static Difficulty measure(const LevelFigure& figure, int walks = kWalks, uint64_t seed = 0x5eed);
+
+    // The score of the same strokes in millionths, in whole numbers only. The bits of
+    // luck come from an integer logarithm rather than the platform's, whose last digit
+    // may differ from one C library to the next, so a choice made by this number (the
+    // puzzle of the day) comes out the same on every platform. Within a millionth or
+    // two of measure()'s score.
+    static int64_t exactScore(const LevelFigure& figure, int walks = kWalks, uint64_t seed = 0x5eed);
+    // For a search that keeps only figures within a band [low, high): the same number,
+    // but the strokes may stop early, and then give a number outside the band, once the
+    // bits so far reach `high` (they only add up) or when their mean so far, widened,
+    // stays below `low` (three times it after an eighth of the strokes, twice after a
+    // quarter, one and a half times after half: such a figure counts as too easy).
+    static int64_t exactScoreWithin(const LevelFigure& figure, int64_t low, int64_t high, int walks = kWalks,
+                                    uint64_t seed = 0x5eed);
+    // log2(n) in units of 2^-kLogBits, rounded down, by integer arithmetic alone; 0 for n < 2.
+    static constexpr int kLogBits = 24;
+    static int64_t log2Fixed(uint32_t n);
 };
