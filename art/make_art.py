@@ -777,6 +777,71 @@ for _pressed in (False, True):
                    lambda p=_pressed: round_button(96, 96, MUTED_BTN, icon_voice_off, p)))
 
 
+GOLD_BTN = ("#FFD24F", "#F29B17", "#9A5406")
+
+
+def icon_calendar(cx, cy, colour, mark):
+    """A leaf of a calendar: two rings on top, a grid of days, one day ticked."""
+    out = (f'<rect x="{cx - 24}" y="{cy - 19}" width="48" height="42" rx="7" fill="{colour}"/>'
+           f'<rect x="{cx - 24}" y="{cy - 19}" width="48" height="12" rx="6" fill="{mark}" fill-opacity="0.9"/>')
+    for rx in (-12, 12):
+        out += (f'<rect x="{cx + rx - 3}" y="{cy - 26}" width="6" height="14" rx="3" fill="{colour}" '
+                f'stroke="{mark}" stroke-width="1.6"/>')
+    for row in range(2):
+        for col in range(3):
+            x, y = cx - 14 + col * 14, cy + 2 + row * 11
+            out += f'<circle cx="{x}" cy="{y}" r="3.2" fill="{mark}" fill-opacity="0.55"/>'
+    out += (f'<path d="M {cx + 6} {cy + 12} l 5 5 l 10 -12" fill="none" stroke="{ROSE}" '
+            'stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>')
+    return out
+
+
+def daily_button(lang, pressed):
+    """The main menu's way into the puzzle of the day: a gold candy button with a
+    calendar leaf, the words, and a pale pill on the right where the game writes the
+    streak."""
+    w, h, depth = 400, 104, 8
+    label = "每日一题" if lang == "cn" else "Daily"
+    shape = ("rrect", 8, 6, 384, 82, 41)
+
+    def content(cx, cy, fw, fh, p):
+        out = (f'<circle cx="58" cy="{cy}" r="29" fill="#FFFFFF" fill-opacity="0.24"/>'
+               + icon_calendar(58, cy + 2, WHITE, GOLD_BTN[2]))
+        tx = 167
+        if lang == "cn":
+            t = lambda fill, dy: text_el(tx, cy + 12 + dy, label, 34, CN_FONT, fill,
+                                         extra=f'letter-spacing="3" stroke="{fill}" stroke-width="1.2"')
+        else:
+            t = lambda fill, dy: text_el(tx, cy + 13 + dy, label, 38, EN_FONT, fill, weight="bold")
+        out += f'<g opacity="0.4">{t(GOLD_BTN[2], 2.5)}</g>' + t(WHITE, 0)
+        # The streak's pill: the game writes "3 days" / "连续 3 天" on it.
+        out += (f'<rect x="246" y="{cy - 22}" width="132" height="44" rx="22" fill="{PLUM}" '
+                'fill-opacity="0.55"/>')
+        return out
+    defs, body = candy(shape, GOLD_BTN, pressed, content, depth)
+    return svg_doc(w, h, body, defs)
+
+
+def icon_calendar_outline(sw, c):
+    """The calendar's icon button: a leaf with its rings and a grid of days."""
+    out = (f'<rect x="-36" y="-28" width="72" height="64" rx="10" {stroke_attrs(sw, c)}/>'
+           f'<path d="M -36 -10 H 36 M -18 -40 V -18 M 18 -40 V -18" {stroke_attrs(sw, c)}/>')
+    for row in range(2):
+        for col in range(3):
+            out += f'<circle cx="{-20 + col * 20}" cy="{6 + row * 17}" r="5" fill="{c}"/>'
+    return out
+
+
+for _pressed in (False, True):
+    ASSETS.append((f"a/menu_page/mp_btn_calendar{'_p' if _pressed else ''}.png", 96, 96,
+                   lambda p=_pressed: round_button(96, 96, GOLD_BTN, icon_calendar_outline, p)))
+
+for _lang in ("cn", "en"):
+    for _pressed in (False, True):
+        _path = f"a/menu_page/mp_btn_daily{'_en' if _lang == 'en' else ''}{'_p' if _pressed else ''}.png"
+        ASSETS.append((_path, 400, 104, lambda l=_lang, p=_pressed: daily_button(l, p)))
+
+
 # ---------------------------------------------------------------- pass page
 @asset("a/pass_page/pass_page_bg.png", 520, 420)
 def pass_panel():

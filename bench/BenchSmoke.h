@@ -1,7 +1,7 @@
 #pragma once
 // --smoke: how CTest runs every benchmark once (the bench.* entries), so none rots: each
 // measurement once and small, enough to show that the benchmark still runs and finds its
-// files. The figures it prints then say nothing; the README's commands run the real thing.
+// files. The figures it prints then say nothing; bench/README.md's commands run the real thing.
 #include <cstring>
 #include <vector>
 

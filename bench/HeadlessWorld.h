@@ -66,6 +66,21 @@ public:
     engine::Backend& backend() { return m_runner->backend(); }
     // The data folder, ending with '/'.
     const std::string& root() const { return m_root; }
+    // Copies the build's shipped level pack into the data folder and loads it as the
+    // game's start does; false, saying so, when the pack is not built yet.
+    bool loadShippedPack()
+    {
+        const std::string shipped = std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
+        std::error_code error;
+        std::filesystem::copy_file(shipped, m_root + "dral_0_2.db", error);
+        if (error) {
+            std::printf("the shipped pack %s is not built yet\n", shipped.c_str());
+            return false;
+        }
+        SqliteDB::sharedDB();
+        LevelManager::sharedManager()->initial();
+        return true;
+    }
     void drawFrame()
     {
         m_runner->draw();

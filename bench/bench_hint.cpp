@@ -178,7 +178,7 @@ int main(int argc, char** argv)
         for (int i = 0; DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(c.catid, i); ++i) {
             if (bench::smokeRun() && i >= kSmokeLevels)
                 break;
-            measure(LevelFigure::fromLevel(*level), rng, t);
+            measure(level->figure(), rng, t);
             ++levels;
         }
         report(c.name, levels, t);

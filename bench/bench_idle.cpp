@@ -12,14 +12,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchSmoke.h"
-#include "data/LevelManager.h"
-#include "data/SqliteDB.h"
 #include "engine/Backend.h"
 #include "engine/Theatre.h"
 #include "engine/Scene.h"
@@ -31,8 +28,6 @@
 #include "HeadlessWorld.h"
 #include "game/DralGamePage.h"
 #include "select/DralMenuPage.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -131,17 +126,8 @@ int main(int argc, char** argv)
 {
     bench::takeSmokeFlag(argc, argv);
     HeadlessWorld world(kWidth, kHeight);
-    if (!world.ready())
+    if (!world.ready() || !world.loadShippedPack())
         return 1;
-    const std::string shipped = std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
-    std::error_code error;
-    fs::copy_file(shipped, world.root() + "dral_0_2.db", error);
-    if (error) {
-        std::printf("the shipped pack %s is not built yet\n", shipped.c_str());
-        return 1;
-    }
-    SqliteDB::sharedDB();
-    LevelManager::sharedManager()->initial();
 
     engine::Theatre* d = engine::Theatre::shared();
     std::printf("processor time of one second (60 frames) at %dx%d, medians of %d seconds\n", kWidth, kHeight,

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,14 +22,11 @@
 #include "rules/EulerSolver.h"
 #include "rules/LevelFigure.h"
 #include "data/LevelManager.h"
-#include "data/SqliteDB.h"
 #include "engine/Theatre.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "game/DralDotView.h"
 #include "game/DralGamePage.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -144,9 +140,8 @@ CategoryFigures playCategory(HeadlessWorld& world, int catid, std::mt19937& rng)
         d->pushScene(DralGamePage::scene(catid, index));
         d->step(kFrame);
         auto* page = dynamic_cast<DralGamePage*>(d->getCurrentScene()->getChildren().front());
-        const std::vector<int> stroke = page && page->getLevel()
-                                            ? EulerSolver::solve(LevelFigure::fromLevel(*page->getLevel()))
-                                            : std::vector<int>{};
+        const std::vector<int> stroke =
+            page && page->getLevel() ? EulerSolver::solve(page->getLevel()->figure()) : std::vector<int>{};
         if (stroke.empty()) {
             std::printf("  %d:%d has no stroke to follow\n", catid, index);
             d->popScene();
@@ -186,17 +181,8 @@ int main(int argc, char** argv)
 {
     bench::takeSmokeFlag(argc, argv);
     HeadlessWorld world(kWidth, kHeight);
-    if (!world.ready())
+    if (!world.ready() || !world.loadShippedPack())
         return 1;
-    const std::string shipped = std::string(ONESTROKE_GENERATED_RESOURCE_DIR) + "/dral_0_2.db";
-    std::error_code error;
-    fs::copy_file(shipped, world.root() + "dral_0_2.db", error);
-    if (error) {
-        std::printf("the shipped pack %s is not built yet\n", shipped.c_str());
-        return 1;
-    }
-    SqliteDB::sharedDB();
-    LevelManager::sharedManager()->initial();
     engine::Theatre::shared()->runFirstScene(engine::Scene::create());
 
     std::mt19937 rng(20);

@@ -5,7 +5,7 @@
                                     [--chromium PATH] [--smoke]
 
 Serves build-web/dist (the game) and build-web/floor (the start-up floor of
-bench/web_startup.py) on 127.0.0.1 through tools/webserve.py's compressing handler, as
+bench/web_startup.py) on 127.0.0.1 through tools/web/webserve.py's compressing handler, as
 ./play --web serves the game, and runs Lighthouse (pinned: tools/deps.sh installs it from
 npm into the cache) on each in turn, in its default mobile emulation: a mid-range phone
 on a slow 4G link, the page's load simulated from a trace of the real one. Prints, for
@@ -28,7 +28,7 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
 import webserve  # noqa: E402
 
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")

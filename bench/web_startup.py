@@ -28,7 +28,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
 from cdp import Browser, Page, ProtocolError  # noqa: E402
 import webserve  # noqa: E402
 
@@ -39,7 +39,7 @@ PROGRAMS = (("floor", "floor", "window.floorFirstFrameMs", "window.floorMainMs")
 
 
 class Handler(webserve.Handler):
-    # As a plain static host (tools/webserve.py, compressing what the browser accepts): the
+    # As a plain static host (tools/web/webserve.py, compressing what the browser accepts): the
     # browser may keep files and asks again on reload.
     cache_control = "no-cache"
 

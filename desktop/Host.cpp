@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ResourceFolders.h"
+#include "daily/DailyDate.h"
 #include "engine/Backend.h"
 #include "engine/Theatre.h"
 #include "engine/PluginManager.h"
@@ -83,6 +84,7 @@ bool Host::setUp()
     engine::FileAccess::shared()->describe(GameFiles::describe(resources, m_options.dataDir));
     if (!m_options.lang.empty())
         engine::setLanguageOverride(m_options.lang);
+    fixToday();
     setUpServices();
     if (!m_options.scriptFile.empty())
         makeScreenshotDir();
@@ -102,6 +104,26 @@ bool Host::setUp()
     if (m_options.hasLevel)
         m_game->openLevel(m_options.levelCatid, m_options.levelIndex);
     return true;
+}
+
+// The day the puzzle of the day takes as today: --date, else the date variable, else
+// the clock's (which a headless run fixes too).
+void Host::fixToday()
+{
+    std::string text = m_options.date;
+    const char* variable = std::getenv(DailyDate::dateVariable());
+    if (text.empty() && variable && *variable)
+        text = variable;
+    if (text.empty())
+        return;
+    DailyDate day;
+    if (!DailyDate::parse(text, day)) {
+        engine::log("onestroke: %s=\"%s\" is no date YYYY-MM-DD; today is the clock's", DailyDate::dateVariable(),
+                    text.c_str());
+        return;
+    }
+    DailyDate::fixToday(day);
+    engine::log("onestroke: today is %s for this run", day.text().c_str());
 }
 
 void Host::makeScreenshotDir()

@@ -31,6 +31,7 @@ private:
     bool setUp();
     // Plug-in folders and the configuration file, before the application starts.
     void setUpServices();
+    void fixToday();
     void makeScreenshotDir();
     // One pass of the loop: a frame, then the wait for the next.
     void pass();

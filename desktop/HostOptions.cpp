@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "daily/DailyDate.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -30,7 +32,7 @@ const char* HostOptions::usage()
 {
     return "usage: onestroke [--size WxH] [--lang zh|en] [--data-dir DIR] [--headless]\n"
            "                 [--script FILE] [--screenshot-dir DIR] [--level CATID:INDEX] [--design]\n"
-           "                 [--plugin-dir DIR]... [--config FILE]\n";
+           "                 [--plugin-dir DIR]... [--config FILE] [--date YYYY-MM-DD]\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& error)
@@ -83,6 +85,14 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
         } else if (arg == "--config") {
             if (!value(out.configFile))
                 return false;
+        } else if (arg == "--date") {
+            if (!value(out.date))
+                return false;
+            DailyDate day;
+            if (!DailyDate::parse(out.date, day)) {
+                error = "--date wants a date YYYY-MM-DD, not \"" + out.date + "\"";
+                return false;
+            }
         } else if (arg == "--level") {
             if (!value(v))
                 return false;

@@ -15,6 +15,7 @@ struct HostOptions {
     bool design = false;
     std::vector<std::string> pluginDirs;  // --plugin-dir, in the order given
     std::string configFile;               // --config; "" : none
+    std::string date;                     // --date YYYY-MM-DD: the day the run takes as today; "" : the clock's
     bool help = false;
 
     // false and a message in error for an unknown option or a bad value.

@@ -7,12 +7,12 @@
 #include "ads/QZAdSetting.h"
 #include "data/DralJson.h"
 #include "data/DralLevel.h"
-#include "rules/LevelLimits.h"
+#include "data/LevelJsonLimits.h"
 #include "engine/HttpResponse.h"
 #include "engine/Particles.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "services/LocalizedString.h"
+#include "common/LocalizedString.h"
 
 namespace {
 
@@ -67,14 +67,14 @@ void FuzzEntries::levelJson(const uint8_t* data, size_t size)
     quiet();
     const char* text = reinterpret_cast<const char*>(data);
     Json::Value root;
-    if (!DralJson::parse(text, text + size, root) || !LevelLimits::accepts(root))
+    if (!DralJson::parse(text, text + size, root) || !LevelJsonLimits::accepts(root))
         return;
     OwnedLevel first;
     first.level.updateLevelData(root);
     const std::string written = first.level.jsonString();
     Json::Value again;
     require(DralJson::parse(written, again), "a written level parses");
-    require(LevelLimits::accepts(again), "a written level stays within the limits");
+    require(LevelJsonLimits::accepts(again), "a written level stays within the limits");
     OwnedLevel second;
     second.level.updateLevelData(again);
     require(second.level.jsonString() == written, "a written level reads back to itself");

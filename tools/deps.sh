@@ -137,14 +137,14 @@ onestroke_lighthouse() {
 }
 
 # The browser build into build-web/ (dist/ is what a web server hosts), on the libraries
-# tools/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
+# tools/web/webdeps.sh builds once into its cache. Needs the desktop build (the level pack and
 # the subset fonts come from build/Resources).
 onestroke_build_web() {
   local dir=build-web prefix strict closure
   onestroke_install_packages "${ONESTROKE_WEB_PACKAGES[@]}" || return 1
   # Emscripten's JavaScript tools find Debian's node modules (acorn) here.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-  prefix=$(tools/webdeps.sh) || return 1
+  prefix=$(tools/web/webdeps.sh) || return 1
   closure=$(onestroke_closure_compiler) || return 1
   strict=$(onestroke_strict)
   mkdir -p "$dir"
@@ -199,13 +199,14 @@ onestroke_format_check() {
 }
 
 # The same static checks over what only the browser build compiles: web/ and the files
-# that stand in for plug-ins and HTTP there, with the browser build's compile commands
+# that stand in for plug-ins and HTTP there or take the place of a desktop form
+# (SideWorkInline.cpp, MixerLibraryLinked.cpp), with the browser build's compile commands
 # (after onestroke_build_web). clang-tidy is told what em++ knows: the target and
 # Emscripten's system headers.
 onestroke_tidy_web() {
   local sysroot
   sysroot="$(em-config CACHE)/sysroot"
-  if ! sed -n -E "s#^ *\"file\": \"($PWD/(web/[^\"]*|engine/src/[a-z]+/[A-Za-z]+Unavailable\.cpp))\"\$#\1#p" \
+  if ! sed -n -E "s#^ *\"file\": \"($PWD/(web/[^\"]*|engine/(src/[a-z]+|sdl)/[A-Za-z]+(Unavailable|Inline|Linked)\.cpp))\"\$#\1#p" \
       build-web/compile_commands.json | sort -u |
       xargs clang-tidy -p build-web --quiet --extra-arg=-Wno-error --extra-arg=--target=wasm32-unknown-emscripten \
         --extra-arg=--sysroot="$sysroot" --extra-arg=-isystem"$sysroot/include/compat" \

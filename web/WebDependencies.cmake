@@ -1,9 +1,9 @@
 # The browser build's libraries, as the same target names the desktop build gets from
-# pkg-config and CMake's own modules. ONESTROKE_WEB_DEPS is the prefix tools/webdeps.sh
+# pkg-config and CMake's own modules. ONESTROKE_WEB_DEPS is the prefix tools/web/webdeps.sh
 # printed.
-set(ONESTROKE_WEB_DEPS "" CACHE PATH "Prefix of the libraries built by tools/webdeps.sh")
+set(ONESTROKE_WEB_DEPS "" CACHE PATH "Prefix of the libraries built by tools/web/webdeps.sh")
 if(NOT EXISTS "${ONESTROKE_WEB_DEPS}/.complete")
-  message(FATAL_ERROR "ONESTROKE_WEB_DEPS (${ONESTROKE_WEB_DEPS}) is no finished tools/webdeps.sh prefix")
+  message(FATAL_ERROR "ONESTROKE_WEB_DEPS (${ONESTROKE_WEB_DEPS}) is no finished tools/web/webdeps.sh prefix")
 endif()
 
 function(onestroke_web_library target)

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "WebHost.h"
+#include "daily/DailyDate.h"
+#include "daily/DailyNote.h"
+#include "daily/DailyPuzzle.h"
 #include "data/PassNote.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/Log.h"
@@ -46,10 +49,28 @@ EMSCRIPTEN_KEEPALIVE void onestroke_resize(int width, int height)
     WebHost::instance()->resize(width, height);
 }
 
-// A note kept by the page from an earlier run (see keepNotes in index.html).
+// A note kept by the page from an earlier run (see keepNotes in index.html): a level's
+// pass or a day's.
 EMSCRIPTEN_KEEPALIVE void onestroke_replay_note(const char* note)
 {
-    PassNote::replay(note ? note : "");
+    const std::string text = note ? note : "";
+    if (DailyNote::isDailyNote(text))
+        DailyNote::replay(text);
+    else
+        PassNote::replay(text);
+}
+
+// The hash of the figure of the puzzle of a day ("YYYY-MM-DD"), as the table of dates
+// has it (tests/daily/daily_figures.txt); "" for no date. The text stays valid until
+// the next call.
+EMSCRIPTEN_KEEPALIVE const char* onestroke_daily_figure(const char* date)
+{
+    static std::string hash;
+    DailyDate day;
+    hash = date && DailyDate::parse(date, day)
+               ? DailyPuzzle::hashOf(DailyPuzzle::canonicalText(DailyPuzzle::make(day).figure))
+               : "";
+    return hash.c_str();
 }
 
 // The page's word on a note handed to it (see keepNote in index.html): kept is 1 when

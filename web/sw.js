@@ -1,4 +1,4 @@
-// The game's offline copy. tools/offline_files.py writes the list of this build's files and
+// The game's offline copy. tools/web/offline_files.py writes the list of this build's files and
 // a version named after their content into the copy of this file that dist/ serves, so a
 // new build is a new worker and a new cache.
 "use strict";

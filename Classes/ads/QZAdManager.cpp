@@ -10,7 +10,7 @@
 #include "engine/TimerRunner.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/platform/Log.h"
-#include "services/GameSingletons.h"
-#include "services/TimeUtility.h"
+#include "common/GameSingletons.h"
+#include "common/TimeUtility.h"
 
 namespace {
 

@@ -201,6 +201,21 @@ void DralLevel::updateLevelData(const DralLevelText::Figure& figure)
         max_line_index = figure.maxLine;
 }
 
+LevelFigure DralLevel::figure() const
+{
+    LevelFigure figure;
+    figure.levelId = level_id;
+    figure.dots.reserve(dotmap.size());
+    for (const auto& [id, dot] : dotmap) {
+        figure.dots.push_back({id, dot->position.x, dot->position.y});
+    }
+    figure.lines.reserve(linemap.size());
+    for (const auto& [id, line] : linemap) {
+        figure.lines.push_back({id, line->d1, line->d2, line->dir});
+    }
+    return figure;
+}
+
 bool DralLevel::saveToDB()
 {
     const std::string json = jsonString();

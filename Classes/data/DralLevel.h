@@ -14,6 +14,7 @@
 #include "data/DralDot.h"
 #include "data/DralLevelText.h"
 #include "data/DralLine.h"
+#include "rules/LevelFigure.h"
 
 struct DralLevel {
     int level_id = 0;
@@ -50,6 +51,8 @@ struct DralLevel {
     void updateLevelData(const Json::Value& root);
     // The same from a text read by the quick reader (DralLevelText), with the same result.
     void updateLevelData(const DralLevelText::Figure& figure);
+    // The figure as the rules see it, in level coordinates.
+    LevelFigure figure() const;
 
     // Geometry and category into the level's row; false when the file refused it.
     bool saveToDB();

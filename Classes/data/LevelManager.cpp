@@ -12,7 +12,7 @@
 #include "data/DralLevelText.h"
 #include "data/DralText.h"
 #include "rules/LevelFigure.h"
-#include "rules/LevelLimits.h"
+#include "data/LevelJsonLimits.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/Log.h"
@@ -186,7 +186,7 @@ void refuseUntraceableFigure(DralLevel& level)
 {
     if (level.figureRefused || level.linemap.empty())
         return;
-    const LevelFigure figure = LevelFigure::fromLevel(level);
+    const LevelFigure figure = level.figure();
     int repeated = -1;
     const FigureLine* line = figure.untraceableLine(&repeated);
     if (!line)
@@ -222,7 +222,7 @@ int LevelManager::levelResponsed(void* context, int columns, char** values, char
         if (!DralJson::parse(data, dataEnd, root, &why)) {
             engine::log("level %d: level JSON does not parse, no figure: %s", level->level_id, why.c_str());
             level->figureRefused = true;
-        } else if (!LevelLimits::accepts(root, &why)) {
+        } else if (!LevelJsonLimits::accepts(root, &why)) {
             engine::log("level %d: level too big, no figure: %s", level->level_id, why.c_str());
             level->figureRefused = true;
         } else if (!root.isObject() || !holdsRecords(root, "dotmap") || !holdsRecords(root, "linemap")) {

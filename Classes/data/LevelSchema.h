@@ -16,6 +16,13 @@ inline constexpr char kCreateLevelTable[] =
 // the player's copy when it opens it, and the repair carries its rows.
 inline constexpr char kCreateNoHintTable[] = "create table if not exists dralnohint(level_id integer primary key);";
 
+// The days whose puzzle of the day the player passed, by day (YYYYMMDD): whether once
+// without a hint, whether on that very day (only those make a streak), and the last
+// stroke. Not in the pack either: added to the player's copy like dralnohint, carried by
+// the repair, left alone by the merge of a newer pack.
+inline constexpr char kCreateDailyTable[] =
+    "create table if not exists draldaily(day integer primary key, nohint integer, ontime integer, answer text);";
+
 // Levels made in design mode take ids from here up; a pack's levels stay below, so a
 // newer pack's level is never mistaken for one the player made (leveltool verify
 // refuses a pack id in this range).

@@ -305,8 +305,9 @@ bool PlayerCopy::buildRepaired(const std::string& copyPath, const std::string& p
         carried.passedByAnswer > 0 ? " (" + std::to_string(carried.passedByAnswer) + " shown by their answers)" : "";
     databaseNote(
         "carried over from the broken copy: progress of %d categories, %d passed levels%s, %d answers, "
-        "%d levels the pack lacks, %d passed without a hint\n",
-        carried.categories, carried.passed, byAnswer.c_str(), carried.answers, carried.levels, carried.noHint);
+        "%d levels the pack lacks, %d passed without a hint, %d days of the puzzle of the day\n",
+        carried.categories, carried.passed, byAnswer.c_str(), carried.answers, carried.levels, carried.noHint,
+        carried.days);
     return true;
 }
 

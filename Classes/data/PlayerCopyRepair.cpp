@@ -25,7 +25,7 @@
 #include "data/TablePageKeys.h"
 #include "rules/EulerSolver.h"
 #include "rules/LevelFigure.h"
-#include "rules/LevelLimits.h"
+#include "data/LevelJsonLimits.h"
 
 namespace {
 
@@ -49,6 +49,11 @@ const char* const kAddLevelSql =
 const char* const kLevelPassedSql = "update drallevel set passed = 1 where level_id = %d;";
 const char* const kSaveAnswerSql = "update drallevel set answer = '%q' where level_id = %d;";
 const char* const kNoHintSql = "insert or ignore into dralnohint(level_id) values(%d);";
+const char* const kDaySql = "insert or ignore into draldaily(day, nohint, ontime) values(%d, 0, 0);";
+const char* const kRaiseDaySql =
+    "update draldaily set nohint = max(coalesce(cast(nohint as integer), 0), %d), ontime = "
+    "max(coalesce(cast(ontime as integer), 0), %d) where day = %d;";
+const char* const kDayAnswerSql = "update draldaily set answer = '%q' where day = %d and answer is null;";
 // A passed level opens the one after it: progress is at least its index (its place in
 // the category's seq order, as the game lists it) + 2.
 const char* const kProgressOfPassesSql =
@@ -328,6 +333,21 @@ bool carryNoHint(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCo
     return true;
 }
 
+bool carryDays(SqlFile& copy, const PlayerCopyRepair::Earned& earned, PlayerCopyRepair::Carried& carried)
+{
+    if (earned.days.empty())
+        return true;
+    if (!run(copy, LevelSchema::kCreateDailyTable))
+        return false;
+    for (const PlayerCopyRepair::Day& d : earned.days) {
+        if (!run(copy, SqliteDB::format(kDaySql, d.day), &carried.days) ||
+            !run(copy, SqliteDB::format(kRaiseDaySql, d.noHint ? 1 : 0, d.onTime ? 1 : 0, d.day)) ||
+            (d.hasAnswer && !run(copy, SqliteDB::format(kDayAnswerSql, d.answer.c_str(), d.day))))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int PlayerCopyRepair::Earned::passedCount() const
@@ -429,6 +449,20 @@ PlayerCopyRepair::Earned PlayerCopyRepair::readEarned(const std::string& path)
                 earned.noHint.push_back(dralAtoi(row.text(0)));
         }
     }
+    const Columns days = columnsOf(file, "draldaily", {"day", "nohint", "ontime", "answer"});
+    if (days.readable()) {
+        for (const TableRow& row : readTable(file, "draldaily", days, keys)) {
+            if (!row.has(0) || !inIntRange(std::strtoll(row.text(0), nullptr, 10)))
+                continue;
+            Day day;
+            day.day = dralAtoi(row.text(0));
+            day.noHint = row.has(1) && dralAtoi(row.text(1)) == 1;
+            day.onTime = row.has(2) && dralAtoi(row.text(2)) == 1;
+            day.hasAnswer = row.has(3);
+            day.answer = row.values[3];
+            earned.days.push_back(day);
+        }
+    }
     return earned;
 }
 
@@ -441,7 +475,7 @@ bool PlayerCopyRepair::answerPasses(const std::string& levelText, const std::str
     if (DralLevelText::read(levelText.data(), levelText.data() + levelText.size(), quick)) {
         level.updateLevelData(quick);
         figureRead = true;
-    } else if (DralJson::parse(levelText, root) && LevelLimits::accepts(root) && root.isObject()) {
+    } else if (DralJson::parse(levelText, root) && LevelJsonLimits::accepts(root) && root.isObject()) {
         // Dots or lines that are there but no list: the game refuses that figure.
         const Json::Value* dots = DralJson::member(root, "dotmap");
         const Json::Value* lines = DralJson::member(root, "linemap");
@@ -455,7 +489,7 @@ bool PlayerCopyRepair::answerPasses(const std::string& levelText, const std::str
         level.updateLevelAnswer(answer);
         answerRead = level.answer.size() == answer.size();  // every element a dot
     }
-    const bool passes = answerRead && EulerSolver::isSolution(LevelFigure::fromLevel(level), level.answer);
+    const bool passes = answerRead && EulerSolver::isSolution(level.figure(), level.answer);
     level.deleteFigure();
     return passes;
 }
@@ -474,13 +508,13 @@ bool PlayerCopyRepair::carryOver(SqlFile& copy, const Earned& earned, Carried* c
     Carried counts;
     if (carried)
         *carried = counts;
-    if (earned.categories.empty() && earned.levels.empty() && earned.noHint.empty())
+    if (earned.categories.empty() && earned.levels.empty() && earned.noHint.empty() && earned.days.empty())
         return true;
     if (!copy.begin())
         return false;
     const std::map<int, int> before = progressByCategory(copy);
     if (!carryCategories(copy, earned) || !carryLevels(copy, earned, counts) || !carryNoHint(copy, earned, counts) ||
-        !run(copy, kProgressOfPassesSql)) {
+        !carryDays(copy, earned, counts) || !run(copy, kProgressOfPassesSql)) {
         copy.rollback();
         return false;
     }

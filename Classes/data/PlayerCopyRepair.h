@@ -39,10 +39,19 @@ public:
         bool hasAnswer = false;
         std::string answer;
     };
+    // A day whose puzzle of the day was passed (table draldaily).
+    struct Day {
+        int day = 0;  // YYYYMMDD
+        bool noHint = false;
+        bool onTime = false;
+        bool hasAnswer = false;
+        std::string answer;
+    };
     struct Earned {
         std::vector<Category> categories;
         std::vector<Level> levels;
         std::vector<int> noHint;  // level ids passed without a hint
+        std::vector<Day> days;
         int passedCount() const;
         int answerCount() const;
     };
@@ -53,6 +62,7 @@ public:
         int answers = 0;
         int levels = 0;  // rows the fresh copy lacked
         int noHint = 0;  // levels passed without a hint
+        int days = 0;    // days of the puzzle of the day passed
     };
 
     // Whether the game can use the file as its level database; when not, why.

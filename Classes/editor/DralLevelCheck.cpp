@@ -137,7 +137,7 @@ DralLevelCheck::Verdict DralLevelCheck::check(const DralLevel& level, bool zh)
     if (!over.empty()) {
         return {false, over};
     }
-    const LevelFigure figure = LevelFigure::fromLevel(level);
+    const LevelFigure figure = level.figure();
     for (const RuleResult& r : LevelRules::check(figure)) {
         if (!r.pass) {
             return {false, failureText(figure, r, zh)};

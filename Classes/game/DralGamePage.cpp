@@ -26,6 +26,7 @@
 #include "layout/DralLayout.h"
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
+#include "game/DralPlayedLevel.h"
 #include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
 #include "services/DralMusic.h"
@@ -79,6 +80,31 @@ DralGamePage* DralGamePage::create(int categoryId, int index)
     return engine::adoptOrDelete(page, page->init());
 }
 
+engine::Scene* DralGamePage::scene(DralPlayedLevel* played)
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (DralGamePage* page = create(played))
+        scene->addChild(page);
+    return scene;
+}
+
+DralGamePage* DralGamePage::create(DralPlayedLevel* played)
+{
+    DralGamePage* page = new DralGamePage(played);
+    return engine::adoptOrDelete(page, page->init());
+}
+
+DralGamePage::DralGamePage(DralPlayedLevel* played)
+    : m_played(played),
+      m_feedback(m_dotViews, m_lineViews, [this](const DralLineView* line) { return isLineAdded(line); })
+{
+    if (m_played) {
+        m_played->retain();
+        m_hasLevelId = m_played->level() != nullptr;
+        m_levelId = m_hasLevelId ? m_played->level()->level_id : 0;
+    }
+}
+
 DralGamePage::DralGamePage(int categoryId, int index)
     : m_categoryId(categoryId),
       m_levelIndex(index),
@@ -91,7 +117,12 @@ DralGamePage::DralGamePage(int categoryId, int index)
     }
 }
 
-DralGamePage::~DralGamePage() = default;
+DralGamePage::~DralGamePage()
+{
+    if (m_played) {
+        m_played->release();
+    }
+}
 
 bool DralGamePage::init()
 {
@@ -109,7 +140,10 @@ bool DralGamePage::init()
     addArea(y1 - th / 2);
 
     engine::log("game page _ get level id:%d", m_levelId);
-    m_level = m_hasLevelId ? LevelManager::sharedManager()->getLevelWithID(m_levelId) : nullptr;
+    if (m_played)
+        m_level = m_played->level();
+    else
+        m_level = m_hasLevelId ? LevelManager::sharedManager()->getLevelWithID(m_levelId) : nullptr;
     if (!m_level) {
         engine::log("DRAL GAME PAGE GET LEVEL DATA FAILED!!!");
         return true;
@@ -302,7 +336,8 @@ void DralGamePage::addLineView(DralLine* line)
 
 void DralGamePage::addLevelLabel()
 {
-    const std::string text = dralTextFormat(DralTextId::LevelNumber, dralIsChinese(), m_levelIndex + 1);
+    const std::string text =
+        m_played ? m_played->label() : dralTextFormat(DralTextId::LevelNumber, dralIsChinese(), m_levelIndex + 1);
     m_levelLabel = engine::TextLabel::create(text, kDralFont, dralWidthScale() * kLevelFontSize);
     if (!m_levelLabel) {
         engine::log("game page: level label could not be made");
@@ -442,19 +477,26 @@ void DralGamePage::levelPassed()
     LevelManager* manager = LevelManager::sharedManager();
     m_passPageShown = true;
     auto pass = std::make_shared<PendingPass>();
-    pass->hasNext = manager->hasNextLevel(m_categoryId, m_levelIndex);
+    pass->hasNext = !m_played && manager->hasNextLevel(m_categoryId, m_levelIndex);
     // A host that copies the data folder out afterwards keeps this note first, where a
     // close cannot lose it, and the player sees the pass only once it is there: at once
     // on the desktop, whose writes are the files themselves; in the browser when its
     // durable write answers, a few milliseconds on. The page is kept until then.
     retain();
-    PassNote::keep(m_categoryId, m_level->level_id, answer, [this, pass](bool) {
+    const auto kept = [this, pass](bool) {
         pass->noteKept = true;
         showPassWhenReady(*pass);
         release();
-    });
-    // The stroke and the pass are stored together; see LevelManager::recordPass.
-    pass->saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
+    };
+    if (m_played) {
+        m_played->keepNote(answer, !m_hintUsed, kept);
+        pass->saved = m_played->recordPass(answer, !m_hintUsed);
+        pass->line = m_played->passLine();
+    } else {
+        PassNote::keep(m_categoryId, m_level->level_id, answer, kept);
+        // The stroke and the pass are stored together; see LevelManager::recordPass.
+        pass->saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
+    }
     pass->recorded = true;
     showPassWhenReady(*pass);
 }
@@ -466,7 +508,7 @@ void DralGamePage::showPassWhenReady(const PendingPass& pass)
         return;
     }
     m_feedback.showPass();
-    DralPassPage::showWithDelegate(this, pass.hasNext);
+    DralPassPage::showWithDelegate(this, pass.hasNext, pass.line);
     if (!pass.saved) {
         QZTipLabel::showText(dralText(DralTextId::PassNotSaved), nullptr);
     }
@@ -590,6 +632,9 @@ void DralGamePage::nextLevelButtonToggled()
 {
     engine::log(" next level button toggeld");
     DralMusic::sharedMusic()->playPressButtonMusic();
+    if (m_played) {
+        return;  // a level of no category has no next level
+    }
     engine::Scene* next = scene(m_categoryId, m_levelIndex + 1);
     engine::Theatre::shared()->replaceScene(
         engine::FadeTransition::create(kNextLevelFadeSeconds, next, engine::Rgb(0, 0, 0)));

@@ -30,11 +30,16 @@ struct DralLine;
 class DralCurLineView;
 class DralDotView;
 class DralLineView;
+class QZTipLabel;
+class DralPlayedLevel;
 
 class DralGamePage : public engine::Layer, public DralPassPageDelegate {
 public:
     static engine::Scene* scene(int categoryId, int index);
     static DralGamePage* create(int categoryId, int index);
+    // A level of no category (the puzzle of the day), which the page retains.
+    static engine::Scene* scene(DralPlayedLevel* played);
+    static DralGamePage* create(DralPlayedLevel* played);
     virtual ~DralGamePage();
 
     bool init() override;
@@ -88,6 +93,7 @@ public:
 
 private:
     DralGamePage(int categoryId, int index);
+    explicit DralGamePage(DralPlayedLevel* played);
 
     float addButtons();
     void addTitle(float y1);
@@ -106,6 +112,7 @@ private:
         bool recorded = false;
         bool saved = true;
         bool hasNext = false;
+        std::string line;  // under the pass panel's title (a level of no category's)
     };
     void levelPassed();
     void showPassWhenReady(const PendingPass& pass);
@@ -120,7 +127,8 @@ private:
     int m_levelIndex = 0;
     bool m_hasLevelId = false;  // a level exists at (category, index)
     int m_levelId = 0;
-    DralLevel* m_level = nullptr;  // not owned; null without a level
+    DralLevel* m_level = nullptr;         // not owned; null without a level
+    DralPlayedLevel* m_played = nullptr;  // retained; null for a level of a category
     engine::Size m_visibleSize;
     engine::Size m_areaSize;
     std::map<int, DralDotView*> m_dotViews;    // by dot id; views the level could not show are absent

@@ -35,16 +35,16 @@ constexpr float kPopFrom = 0.1f;
 
 }  // namespace
 
-DralPassPage* DralPassPage::create(bool hasNextLevel)
+DralPassPage* DralPassPage::create(bool hasNextLevel, const std::string& line)
 {
-    DralPassPage* page = new DralPassPage(hasNextLevel);
+    DralPassPage* page = new DralPassPage(hasNextLevel, line);
     return engine::adoptOrDelete(page, page->init());
 }
 
-void DralPassPage::showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel)
+void DralPassPage::showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel, const std::string& line)
 {
     engine::Scene* scene = engine::Theatre::shared()->getCurrentScene();
-    DralPassPage* page = scene ? create(hasNextLevel) : nullptr;
+    DralPassPage* page = scene ? create(hasNextLevel, line) : nullptr;
     if (!page) {
         engine::log("pass page: cannot be shown (no running scene or no page)");
         return;
@@ -89,7 +89,7 @@ bool DralPassPage::init()
         m_titleLabel->setPosition(w / 2, h / 2 + th / 2);
         addChild(m_titleLabel);
     }
-    if (!m_hasNextLevel)
+    if (!m_hasNextLevel || !m_line.empty())
         addCompleteLine(h / 2 - panel.height * kCompleteDrop);
 
     addButtons(panel.width, panel.height);
@@ -102,11 +102,12 @@ bool DralPassPage::init()
 }
 
 // The last level of a category: a line under the title, in the band above the
-// buttons, says the category is done.
+// buttons, says the category is done; another page's line stands there instead.
 void DralPassPage::addCompleteLine(float y)
 {
     const float a = AREA_SCALE();
-    m_completeLabel = engine::TextLabel::create(dralText(DralTextId::CategoryComplete), kTitleFont, kCompleteFontSize);
+    const std::string text = !m_line.empty() ? m_line : dralText(DralTextId::CategoryComplete);
+    m_completeLabel = engine::TextLabel::create(text, kTitleFont, kCompleteFontSize);
     if (!m_completeLabel)
         return;
     m_completeLabel->setScale(a);

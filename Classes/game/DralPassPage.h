@@ -4,6 +4,8 @@
 // level. It knows nothing of levels; the delegate decides what each choice means.
 // While shown it claims every touch that gets past the menus, so the figure below
 // cannot be drawn on, while buttons (its own and the page's) keep working.
+#include <string>
+
 #include "engine/Layer.h"
 
 namespace engine {
@@ -16,9 +18,11 @@ class DralPassPageDelegate;
 
 class DralPassPage : public engine::Layer {
 public:
-    static DralPassPage* create(bool hasNextLevel);
+    // `line`: what the panel says under its title; "" says that a category is done when
+    // there is no next level.
+    static DralPassPage* create(bool hasNextLevel, const std::string& line = "");
     // Shows a new overlay on top of the current scene.
-    static void showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel);
+    static void showWithDelegate(DralPassPageDelegate* delegate, bool hasNextLevel, const std::string& line = "");
 
     bool init() override;
     void onEnterStage() override;
@@ -34,12 +38,13 @@ public:
     engine::TextLabel* getCompleteLabel() const { return m_completeLabel; }
 
 private:
-    explicit DralPassPage(bool hasNextLevel) : m_hasNextLevel(hasNextLevel) {}
+    DralPassPage(bool hasNextLevel, const std::string& line) : m_hasNextLevel(hasNextLevel), m_line(line) {}
     void addButtons(float panelWidth, float panelHeight);
     void addCompleteLine(float y);
 
     DralPassPageDelegate* m_delegate = nullptr;  // not owned; null until shown
     bool m_hasNextLevel = false;
+    std::string m_line;  // under the title; "" for the category's end where there is no next level
     engine::ColorLayer* m_maskLayer = nullptr;
     engine::Sprite* m_bgSprite = nullptr;  // null if its image is missing
     engine::TextLabel* m_titleLabel = nullptr;

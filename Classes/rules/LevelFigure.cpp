@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "data/DralLevel.h"
-
 const FigureDot* LevelFigure::dotWithId(int id) const
 {
     for (const FigureDot& d : dots) {
@@ -57,19 +55,4 @@ const FigureLine* LevelFigure::untraceableLine(int* repeated) const
     if (repeated)
         *repeated = lines[first].d1 == lines[first].d2 ? -1 : lines[earlier].id;
     return &lines[first];
-}
-
-LevelFigure LevelFigure::fromLevel(const DralLevel& level)
-{
-    LevelFigure figure;
-    figure.levelId = level.level_id;
-    figure.dots.reserve(level.dotmap.size());
-    for (const auto& [id, dot] : level.dotmap) {
-        figure.dots.push_back({id, dot->position.x, dot->position.y});
-    }
-    figure.lines.reserve(level.linemap.size());
-    for (const auto& [id, line] : level.linemap) {
-        figure.lines.push_back({id, line->d1, line->d2, line->dir});
-    }
-    return figure;
 }

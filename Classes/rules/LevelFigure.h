@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-struct DralLevel;
-
 struct FigureDot {
     int id = 0;
     float x = 0;
@@ -40,7 +38,4 @@ struct LevelFigure {
     // dots). nullptr when there is none; `repeated` gets the id of the line it repeats, or
     // -1 for a line to its own dot. A figure with one can never be passed.
     const FigureLine* untraceableLine(int* repeated = nullptr) const;
-
-    // The figure of a level record, in level coordinates.
-    static LevelFigure fromLevel(const DralLevel& level);
 };

@@ -2,9 +2,9 @@
 // How big a level may be. A figure must fit the drawing area with dots a finger can
 // tell apart, so a level with more dots or lines than that is no playable level (and a
 // huge one would stall the game while its views are made): it is refused at load like
-// a level whose JSON does not parse. levels/README.md gives the same figures.
-#include <json/value.h>
-
+// a level whose JSON does not parse (data/LevelJsonLimits.h counts a level's JSON).
+// levels/README.md gives the same figures.
+#include <cstddef>
 #include <string>
 
 #include "rules/DralGeometry.h"
@@ -19,7 +19,7 @@ constexpr int kDralMaxLevelLines = kDralMaxLevelDots * 8 / 2;
 
 class LevelLimits {
 public:
-    // Whether the parsed level JSON is within the limits above; when not, why (for
-    // the log line). Counts the entries as written, before any record is made.
-    static bool accepts(const Json::Value& root, std::string* why = nullptr);
+    // Whether a figure of `dots` dots and `lines` lines is within the limits above; when
+    // not, why (for the log line).
+    static bool accepts(size_t dots, size_t lines, std::string* why = nullptr);
 };

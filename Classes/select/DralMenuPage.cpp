@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "daily/DralDailyBadge.h"
 #include "editor/DralListPage.h"
 #include "engine/Theatre.h"
 #include "engine/Menu.h"
@@ -95,7 +96,9 @@ bool DralMenuPage::init()
 
     float y = m_visibleSize.height - 0.08f * m_visibleSize.height;
     addTitle(y);
-    addCategoryMenu(y);
+    const float below = addCategoryMenu(y);
+    if (DralDailyBadge* daily = DralDailyBadge::create(m_visibleSize.width / 2, below * 0.56f))
+        addChild(daily);
     addSoundSwitch();
     addRain();
     return true;
@@ -116,7 +119,7 @@ void DralMenuPage::addTitle(float& y)
     y = y - height - 0.03f * m_visibleSize.height;
 }
 
-void DralMenuPage::addCategoryMenu(float y)
+float DralMenuPage::addCategoryMenu(float y)
 {
     const float k = dralWidthScale();
     ImageItem* items[3] = {
@@ -143,6 +146,7 @@ void DralMenuPage::addCategoryMenu(float y)
     }
     menu->setPosition(0, 0);
     addChild(menu);
+    return y;
 }
 
 void DralMenuPage::addSoundSwitch()

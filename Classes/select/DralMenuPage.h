@@ -36,7 +36,8 @@ public:
 
 private:
     void addTitle(float& y);
-    void addCategoryMenu(float y);
+    // Returns the height left below the category buttons.
+    float addCategoryMenu(float y);
     void addSoundSwitch();
     void addRain();
     void openCategory(int catid);

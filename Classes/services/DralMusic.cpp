@@ -6,7 +6,7 @@
 #include "engine/AudioPlayer.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/PluginManager.h"
 #include "engine/AnalyticsPluginApi.h"
 #include "engine/platform/Log.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 #include "shell/AppConfig.h"
 
 engine::AnalyticsPluginApi* g_AnalyticsInstance = nullptr;

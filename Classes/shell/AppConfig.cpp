@@ -5,7 +5,7 @@
 #include "data/DralJson.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "daily/DailyRecord.h"
 #include "data/LevelManager.h"
 #include "ads/QZAdManager.h"
 #include "ads/QZAdSetting.h"
@@ -131,6 +132,8 @@ void DralApp::onQuit()
 {
     if (LevelManager::sharedManager()->hasUnsavedProgress() && !LevelManager::sharedManager()->saveUnsaved())
         engine::log("quit: progress still not saved");
+    if (DailyRecord::sharedRecord()->hasUnsaved() && !DailyRecord::sharedRecord()->saveUnsaved())
+        engine::log("quit: a pass of the puzzle of the day still not saved");
     if (!engine::SettingsStore::shared()->flush())
         engine::log("quit: settings not saved");
 }

@@ -2,7 +2,7 @@
 
 #include "engine/PluginManager.h"
 #include "engine/SharePluginApi.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 #include "shell/AppConfig.h"
 #include "shell/MyShareResult.h"
 

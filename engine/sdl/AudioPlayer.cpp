@@ -105,12 +105,9 @@ bool AudioPlayer::ensureDevice()
         }
         m_audioInitialised = true;
         m_state = kOpening;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        // The browser build has no threads; opening its audio context is quick there.
-        openDevice();
-#else
-        m_opener = std::thread([this] { openDevice(); });
-#endif
+        // Where there are no threads (the browser build) this opens the device before it
+        // returns; opening its audio context is quick there.
+        m_opener.run([this] { openDevice(); });
     }
     if (m_state == kOpening)
         return false;
@@ -120,9 +117,9 @@ bool AudioPlayer::ensureDevice()
 
 void AudioPlayer::takeOverOpener()
 {
-    if (!m_opener.joinable())
+    if (!m_opener.running())
         return;
-    m_opener.join();
+    m_opener.wait();
     // The sounds it decoded join the cache by their packaged names; a second copy of one
     // (asked for twice while opening) is freed.
     for (auto& [full, chunk] : m_openerChunks) {

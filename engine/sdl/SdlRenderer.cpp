@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "engine/Texture.h"
+#include "engine/platform/SideWork.h"
 
 namespace engine {
 namespace {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-const bool kThreads = false;
-#else
-const bool kThreads = true;
-#endif
 // Threads besides the drawing one; a first frame rarely meets more new pictures.
 const size_t kMostHelpers = 3;
 
@@ -35,12 +30,12 @@ void decodeSideBySide(const std::vector<const Texture*>& textures)
         for (size_t i = next++; i < textures.size(); i = next++)
             pixels[i] = textures[i]->loader()->decodePixels(textures[i]->pendingFile());
     };
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < textures.size() && helpers.size() < kMostHelpers; ++i)
-        helpers.emplace_back(work);
+    std::vector<SideWork> helpers(std::min(textures.size() - 1, kMostHelpers));
+    for (SideWork& helper : helpers)
+        helper.run(work);
     work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    for (SideWork& helper : helpers)
+        helper.wait();
     for (size_t i = 0; i < textures.size(); ++i)
         textures[i]->takeDecoded(pixels[i]);
 }
@@ -111,7 +106,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
 
 bool SdlRenderer::decodesLater(const Texture* texture)
 {
-    return kThreads && texture && !texture->isDecoded() && texture->loader() && texture->loader()->decodesOffThread();
+    return SideWork::besideTheCaller() && texture && !texture->isDecoded() && texture->loader() &&
+           texture->loader()->decodesOffThread();
 }
 
 // As drawTriangles gathers runs, with the texture itself in place of its pixels, which

@@ -28,4 +28,40 @@ bool findSymbol(void* handle, const char* owner, const char* name, const char* s
     return out != nullptr;
 }
 
+// findSymbol over one opened library, for the function filling its table.
+class SymbolFinder {
+public:
+    SymbolFinder(void* handle, const char* owner, const char* name) : m_handle(handle), m_owner(owner), m_name(name) {}
+
+    template <class F>
+    bool operator()(const char* symbol, F& out) const
+    {
+        return findSymbol(m_handle, m_owner, m_name, symbol, out);
+    }
+
+private:
+    void* m_handle;
+    const char* m_owner;
+    const char* m_name;
+};
+
+// Opens library `name` and has `fill` fill a table of its functions; the table, or
+// nullptr after the log line of openRuntimeLibrary, or "OWNER: NAME cannot be used;
+// CONSEQUENCE" when `fill` fails (a symbol missing, the library's own set-up refused).
+// Made for one call a table type: the callers keep the result in a static of their own.
+template <class Table>
+const Table* openRuntimeTable(const char* owner, const char* name, const char* consequence,
+                              bool (*fill)(const SymbolFinder& find, Table& table))
+{
+    void* handle = openRuntimeLibrary(owner, name, consequence);
+    if (!handle)
+        return nullptr;
+    static Table table;
+    if (!fill(SymbolFinder(handle, owner, name), table)) {
+        log("%s: %s cannot be used; %s", owner, name, consequence);
+        return nullptr;  // the handle stays open: nothing else would use it
+    }
+    return &table;
+}
+
 }  // namespace engine

@@ -15,9 +15,8 @@
 #include "data/LevelManager.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
-#include "engine/platform/FileAccess.h"
-#include "engine/platform/Log.h"
-#include "services/GameSingletons.h"
+#include "engine/PlatformFolder.h"
+#include "common/GameSingletons.h"
 
 // A level JSON text of the form the game writes, for rows in test databases.
 inline std::string levelRow(int levelId, int catid, int seq, const std::string& data, const char* passed = "NULL")
@@ -26,34 +25,20 @@ inline std::string levelRow(int levelId, int catid, int seq, const std::string& 
            std::to_string(catid) + "," + data + "," + std::to_string(seq) + "," + passed + ");\n";
 }
 
-class DataTestFolder : public ::testing::Test {
+// On the engine's folder fixture (PlatformFolder), with the game's singletons reset
+// around each test.
+class DataTestFolder : public PlatformFolder {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/onestroke-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_package = m_root + "/package";
-        m_data = m_root + "/data/";
-        std::filesystem::create_directories(m_package);
-        std::filesystem::create_directories(m_data);
-        engine::FileDescription files;
-        files.searchFolders = {m_package};
-        files.dataFolder = m_data;
-        engine::FileAccess::shared()->describe(files);
-        m_sink = engine::addLogSink([this](const std::string& line) { m_log.push_back(line); });
-        engine::setLogToStderr(false);
+        PlatformFolder::SetUp();
         GameSingletons::resetForTesting();
     }
 
     void TearDown() override
     {
         GameSingletons::resetForTesting();
-        engine::removeLogSink(m_sink);
-        engine::setLogToStderr(true);
-        engine::FileAccess::shared()->describe(engine::FileDescription());
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        PlatformFolder::TearDown();
     }
 
     // Runs SQL on a database file, creating it; the test fails on an SQL error.
@@ -66,18 +51,6 @@ protected:
         EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
         sqlite3_free(error);
         sqlite3_close(db);
-    }
-
-    static void writeFile(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    static std::string readFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     std::string packagedDb() const { return m_package + "/dral_0_2.db"; }
@@ -121,22 +94,6 @@ protected:
         return result;
     }
 
-    bool logged(const std::string& line) const
-    {
-        for (const std::string& l : m_log) {
-            if (l == line)
-                return true;
-        }
-        return false;
-    }
-    bool loggedContaining(const std::string& part) const
-    {
-        for (const std::string& l : m_log) {
-            if (l.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
     int countLogged(const std::string& line) const
     {
         int n = 0;
@@ -144,10 +101,4 @@ protected:
             n += l == line;
         return n;
     }
-
-    std::string m_root, m_package, m_data;
-    std::vector<std::string> m_log;
-
-private:
-    int m_sink = -1;
 };

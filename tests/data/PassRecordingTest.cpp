@@ -16,7 +16,7 @@
 #include "DataTestFolder.h"
 #include "data/LevelManager.h"
 #include "data/SqliteDB.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 
 namespace {
 

@@ -530,6 +530,30 @@ TEST_F(PlayerCopyTest, LevelsPassedWithoutAHintSurviveTheRepairAndTheMerge)
     EXPECT_EQ(LevelManager::sharedManager()->getLevelWithID(11)->nohint, 1);
 }
 
+// The days of the puzzle of the day live in a table of their own too: the merge of a
+// newer pack leaves it alone, the repair carries its rows (marks raised, not lowered).
+TEST_F(PlayerCopyTest, DaysOfThePuzzleOfTheDaySurviveTheMergeAndTheRepair)
+{
+    makePackage(olderPack());
+    EXPECT_NE(openShared().find("DB EXIST AT"), std::string::npos);
+    runSql(playerDb(), std::string(LevelSchema::kCreateDailyTable) +
+                           "insert into draldaily values(20250301, 1, 1, '[{\"id\":0}]');"
+                           "insert into draldaily values(20250302, 0, 0, null);");
+    std::filesystem::remove(packagedDb());
+    makePackage(olderPack() + levelRow(13, 1, 4, figure(5)));
+    EXPECT_NE(openShared().find("added from the packaged levels: 0 categories, 1 levels"), std::string::npos);
+    const char* days =
+        "select group_concat(day || ':' || nohint || ontime || coalesce(answer, '-'), ' ') from draldaily";
+    EXPECT_EQ(queryValue(days), "20250301:11[{\"id\":0}] 20250302:00-");
+
+    // The copy loses its categories: kept aside, and the days come along.
+    runSql(playerDb(), "drop table dralcat;");
+    const std::string out = openShared();
+    EXPECT_NE(out.find("kept aside"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 days of the puzzle of the day"), std::string::npos) << out;
+    EXPECT_EQ(queryValue(days), "20250301:11[{\"id\":0}] 20250302:00-");
+}
+
 namespace {
 
 // A small player's copy in which a damaged page can fall anywhere: levels of one page

@@ -98,7 +98,7 @@ std::string solvedAnswer(const std::string& levelJson)
         return "";
     DralLevel level;
     level.updateLevelData(root);
-    const std::vector<int> stroke = EulerSolver::solve(LevelFigure::fromLevel(level));
+    const std::vector<int> stroke = EulerSolver::solve(level.figure());
     level.deleteFigure();
     return stroke.empty() ? "" : DralLevel::answerJson(stroke);
 }

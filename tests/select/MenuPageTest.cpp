@@ -32,12 +32,15 @@ protected:
         return find<DralMenuPage>();
     }
 
-    // The category items, top to bottom, and the sound switch.
+    // The category items, top to bottom (not the sound switch's, not the puzzle of the
+    // day's, whose tests are in tests/daily).
     std::vector<ImageItem*> categoryItems()
     {
         std::vector<ImageItem*> out;
         for (Node* n : findAllByClass("ImageItem")) {
-            if (!dynamic_cast<ToggleItem*>(n->getParent()))
+            if (!dynamic_cast<ToggleItem*>(n->getParent()) &&
+                n->dumpTexture().find("mp_btn_daily") == std::string::npos &&
+                n->dumpTexture().find("mp_btn_calendar") == std::string::npos)
                 out.push_back(static_cast<ImageItem*>(n));
         }
         return out;

@@ -8,7 +8,7 @@
 #include "data/SqliteDB.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/SettingsStore.h"
-#include "services/GameSingletons.h"
+#include "common/GameSingletons.h"
 #include "shell/GameFiles.h"
 
 namespace fs = std::filesystem;

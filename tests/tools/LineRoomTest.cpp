@@ -2,7 +2,7 @@
 // enough to see and follow under a finger.
 #include <gtest/gtest.h>
 
-#include "LineRoom.h"
+#include "generate/LineRoom.h"
 
 TEST(LineRoomTest, MeasuresTheLineBetweenTheTwoHitBoxes)
 {

@@ -45,7 +45,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
 from cdp import Browser, ProtocolError  # noqa: E402
 import png  # noqa: E402
 import webserve  # noqa: E402
@@ -64,7 +64,7 @@ def check(condition, text):
 
 # --- serving the build -----------------------------------------------------------------------
 
-# The page is served as ./play --web serves it (tools/webserve.py: each file in the
+# The page is served as ./play --web serves it (tools/web/webserve.py: each file in the
 # compressed form the browser accepts).
 class QuietHandler(webserve.Handler):
     cache_control = "no-store"
@@ -433,6 +433,21 @@ def built_version(folder):
         return re.search(r'const VERSION = "([^"]+)"', f.read()).group(1)
 
 
+DAILY_FIGURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "daily", "daily_figures.txt")
+
+
+def check_daily_figures(page):
+    """Every date of the table gives in the browser the figure it gives natively: the
+    same hash of the figure's canonical text (tests/daily/DailyPuzzleTest.cpp)."""
+    with open(DAILY_FIGURES) as f:
+        table = [line.split() for line in f if line.strip() and not line.startswith("#")]
+    check(len(table) >= 19, "the table of dates %s has %d dates" % (DAILY_FIGURES, len(table)))
+    got = page.evaluate("(%s).map(d => Module.ccall('onestroke_daily_figure', 'string', ['string'], [d]))"
+                        % json.dumps([day for day, _ in table]), timeout=120)
+    wrong = ["%s: %s, not %s" % (day, hash_, want) for (day, want), hash_ in zip(table, got) if hash_ != want]
+    check(not wrong, "the browser build makes other puzzles of the day than the desktop: %s" % "; ".join(wrong))
+
+
 def wasm_custom_sections(path):
     """The names of a WebAssembly module's custom sections."""
     with open(path, "rb") as f:
@@ -505,6 +520,7 @@ def run(args):
         check(page.evaluate("document.documentElement.scrollHeight <= window.innerHeight"), "the page scrolls")
 
         menu = game.wait_scene("DralMenuPage")
+        check_daily_figures(page)
         classic = nodes(menu, lambda n: n["class"] == "ImageItem"
                         and n["texture"].startswith("a/menu_page/mp_btn_classic"))
         check(classic, "no classic button on the main menu")
@@ -620,7 +636,7 @@ def run(args):
             html = f.read()
         with open(os.path.join(served, "index.html"), "w", encoding="utf-8") as f:
             f.write(html.replace("</body>", "<!-- the second build -->\n</body>"))
-        subprocess.run([sys.executable, os.path.join(args.source, "tools", "offline_files.py"),
+        subprocess.run([sys.executable, os.path.join(args.source, "tools", "web", "offline_files.py"),
                         os.path.join(args.source, "web", "sw.js"), served], check=True, stdout=subprocess.DEVNULL)
         second_version = built_version(served)
         check(second_version != first_version, "a changed file kept the version %s" % first_version)
@@ -863,7 +879,7 @@ def main():
     # The browser itself rather than Debian's wrapper script, which only adds desktop flags.
     parser.add_argument("--chromium", default="/usr/lib/chromium/chromium")
     parser.add_argument("--shots", default=None)
-    # The source tree: its tools/offline_files.py makes the second build.
+    # The source tree: its tools/web/offline_files.py makes the second build.
     parser.add_argument("--source", default=os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                           "..", "..")))
     args = parser.parse_args()

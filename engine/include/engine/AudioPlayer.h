@@ -2,7 +2,7 @@
 // Sound effects and background music, played through SDL_mixer.
 //
 // The engine opens the audio device when a sound is first played (preloading only
-// finds the file; the decoding waits for the first play), on a thread of its own:
+// finds the file; the decoding waits for the first play), beside the main loop (SideWork):
 // opening (or failing to open) a device can take a tenth of a second, which the frame of
 // the touch that made the sound must not wait for. The sounds asked for while it opens
 // are played as soon as it is open. When there is no device (a headless machine without
@@ -20,9 +20,10 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "engine/platform/SideWork.h"
 
 namespace engine {
 
@@ -61,8 +62,8 @@ private:
     // Starts opening the device on the first call; true once it is open (the opener's
     // results taken over), false while it opens or when it failed.
     bool ensureDevice();
-    bool deviceOpen() const { return m_state == kOpen && !m_opener.joinable(); }
-    // Once the opener ended: joins it and takes over the sounds it decoded.
+    bool deviceOpen() const { return m_state == kOpen && !m_opener.running(); }
+    // Once the opener ended: waits for it and takes over the sounds it decoded.
     void takeOverOpener();
     // The opener thread: opens the device, then plays what was asked for meanwhile.
     void openDevice();
@@ -78,7 +79,7 @@ private:
 
     Observer m_observer;
     std::atomic<int> m_state{kClosed};  // written under m_openMutex
-    std::thread m_opener;               // joined by the main thread once the state is known
+    SideWork m_opener;                  // waited for by the main thread once the state is known
     bool m_audioInitialised = false;    // SDL's audio, initialised and quit on the main thread
     std::mutex m_openMutex;
     std::vector<std::string> m_pending;                         // full paths to play once open; under m_openMutex
