@@ -124,23 +124,21 @@ bool DailyRecord::storeUnsaved()
     SqliteDB* db = SqliteDB::sharedDB();
     // The table may be missing still: a copy that was read-only when it was read.
     db->execute(LevelSchema::kCreateDailyTable);
-    if (!db->beginTransaction())
-        return false;
-    for (const Unsaved& u : m_unsaved) {
-        db->execute(SqliteDB::format(kAddDaySql, u.day));
-        if (db->lastResult() == 0)
-            db->execute(SqliteDB::format(kRaiseDaySql, u.noHint ? 1 : 0, u.onTime ? 1 : 0, u.day));
-        if (db->lastResult() == 0 && !u.answer.empty())
-            db->execute(SqliteDB::format(kAnswerSql, DralLevel::answerJson(u.answer).c_str(), u.day));
-        if (db->lastResult() != 0) {
-            db->rollbackTransaction();
-            return false;
+    const bool stored = db->inTransaction([this, db] {
+        for (const Unsaved& u : m_unsaved) {
+            db->execute(SqliteDB::format(kAddDaySql, u.day));
+            if (db->lastResult() == 0)
+                db->execute(SqliteDB::format(kRaiseDaySql, u.noHint ? 1 : 0, u.onTime ? 1 : 0, u.day));
+            if (db->lastResult() == 0 && !u.answer.empty())
+                db->execute(SqliteDB::format(kAnswerSql, DralLevel::answerJson(u.answer).c_str(), u.day));
+            if (db->lastResult() != 0)
+                return false;
         }
-    }
-    if (!db->commitTransaction())
-        return false;
-    m_unsaved.clear();
-    return true;
+        return true;
+    });
+    if (stored)
+        m_unsaved.clear();
+    return stored;
 }
 
 void DailyRecord::lastRun(int& lastKey, int& run) const

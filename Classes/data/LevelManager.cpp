@@ -400,19 +400,16 @@ bool LevelManager::recordPass(int catid, int index, const std::vector<int>& answ
 // Every pass not yet in the file, oldest first, in one transaction.
 bool LevelManager::storeUnsaved()
 {
-    SqliteDB* db = SqliteDB::sharedDB();
-    if (!db->beginTransaction())
-        return false;
-    for (const UnsavedPass& pass : m_unsaved) {
-        if (!storePass(pass)) {
-            db->rollbackTransaction();
-            return false;
+    const bool stored = SqliteDB::sharedDB()->inTransaction([this] {
+        for (const UnsavedPass& pass : m_unsaved) {
+            if (!storePass(pass))
+                return false;
         }
-    }
-    if (!db->commitTransaction())
-        return false;
-    m_unsaved.clear();
-    return true;
+        return true;
+    });
+    if (stored)
+        m_unsaved.clear();
+    return stored;
 }
 
 bool LevelManager::storePass(const UnsavedPass& pass)

@@ -129,6 +129,17 @@ bool SqliteDB::commitTransaction()
     return false;
 }
 
+bool SqliteDB::inTransaction(const std::function<bool()>& writes)
+{
+    if (!beginTransaction())
+        return false;
+    if (!writes()) {
+        rollbackTransaction();
+        return false;
+    }
+    return commitTransaction();
+}
+
 void SqliteDB::rollbackTransaction()
 {
     if (!m_db || sqlite3_get_autocommit(m_db))

@@ -3,6 +3,7 @@
 // data folder is made ready (PlayerCopy: copied from the package on first start,
 // repaired or brought up to a newer pack) and opened; from then on statements run as
 // SQL text, with or without a row callback. Messages go to standard output.
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -34,6 +35,9 @@ public:
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
+    // begin, the writes, then commit, or rollback as soon as `writes` answers false: true
+    // only when everything is in the file.
+    bool inTransaction(const std::function<bool()>& writes);
     int getRecords(const std::string& sql, RowCallback callback, void* context);
     void closeDB();
 

@@ -25,6 +25,24 @@ inline std::string levelRow(int levelId, int catid, int seq, const std::string& 
            std::to_string(catid) + "," + data + "," + std::to_string(seq) + "," + passed + ");\n";
 }
 
+// First column of the first row of a query on any database file: "<null>" for SQL NULL,
+// `missing` when no row comes (or the read fails).
+inline std::string firstValue(const std::string& path, const std::string& sql, const char* missing)
+{
+    sqlite3* db = nullptr;
+    std::string result = missing;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "<null>";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
 // On the engine's folder fixture (PlatformFolder), with the game's singletons reset
 // around each test.
 class DataTestFolder : public PlatformFolder {
@@ -78,21 +96,7 @@ protected:
 
     // First column of the first row of a query on the player's copy; "<null>" for SQL
     // NULL, "<none>" for no row.
-    std::string queryValue(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        std::string result = "<none>";
-        if (sqlite3_open_v2(playerDb().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(st, 0);
-                result = text ? reinterpret_cast<const char*>(text) : "<null>";
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return result;
-    }
+    std::string queryValue(const std::string& sql) const { return firstValue(playerDb(), sql, "<none>"); }
 
     int countLogged(const std::string& line) const
     {

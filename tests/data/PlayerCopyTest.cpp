@@ -600,18 +600,7 @@ std::string smallPlayedCopy()
 // What one read by key gives: the value, NULL, or nothing (no row, or the read fails).
 std::string readByKey(const std::string& path, const std::string& sql)
 {
-    sqlite3* db = nullptr;
-    std::string result = "<unread>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(st, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "<null>";
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return result;
+    return firstValue(path, sql, "<unread>");
 }
 
 }  // namespace
