@@ -5,7 +5,7 @@ The game names its files by path and only finds out at run time that one is miss
 (a blank sprite, a silent effect), so this looks at them all at once: each image is a
 PNG of the size its layout was drawn for, the nine-slice bars are tall enough for
 their caps, the particle file names an image that exists and keeps to its cap, the
-click is short, the tones decode, both string tables hold the same keys and the fonts
+click is short, the tones and the pass chime are MP3s, both string tables hold the same keys and the fonts
 are real font files. Exit status 0 when all is well; otherwise one line per fault.
 
 Usage: python3 art/check_resources.py [resources folder]
@@ -26,6 +26,7 @@ IMAGES = {
     "a/game_page/gp_line_gray.png": (40, 22),
     "a/game_page/gp_line_roseo.png": (40, 22),
     "a/game_page/gp_line_band.png": (40, 22),
+    "a/game_page/gp_line_refused.png": (40, 22),
     "a/game_page/gp_ripple.png": (40, 40),
     "a/game_page/gp_line_arrow.png": (36, 36),
     "a/level_page/level_btn_back.png": (96, 88),
@@ -72,6 +73,7 @@ PARTICLE_FILE = "a/particle/rain_12.plist"
 PARTICLE_BATCH_CAPACITY = 500
 CLICK = "a/music/btn.wav"
 TONES = [f"a/music/d{n}.mp3" for n in range(1, 9)]
+PASS_CHIME = "a/music/pass.mp3"
 TABLES = ["Localization/Localization_cn.xml", "Localization/Localization_en.xml"]
 FONTS = ["fonts/Arial.ttf", "fonts/Piximisa.ttf"]
 
@@ -107,7 +109,8 @@ def check_images(res, faults):
     for rel, size in PRESSED_PAIRS.items():
         check_image(res, rel, size, faults)
         check_image(res, rel[:-4] + "_p.png", size, faults)
-    for rel in ("a/game_page/gp_line_gray.png", "a/game_page/gp_line_roseo.png", "a/game_page/gp_line_band.png"):
+    for rel in ("a/game_page/gp_line_gray.png", "a/game_page/gp_line_roseo.png", "a/game_page/gp_line_band.png",
+                "a/game_page/gp_line_refused.png"):
         info = png_info(os.path.join(res, rel))
         if info and (info[0] <= 2 * NINE_SLICE_CAP or info[1] <= 2 * NINE_SLICE_CAP):
             faults.append(f"{rel}: too small for caps of {NINE_SLICE_CAP} on each side")
@@ -191,7 +194,7 @@ def check_sounds(res, faults):
             faults.append(f"{CLICK}: {ms:.0f} ms, a click should be under 80 ms")
     except (OSError, ValueError, struct.error) as e:
         faults.append(f"{CLICK}: unreadable ({e})")
-    for rel in TONES:
+    for rel in TONES + [PASS_CHIME]:
         path = os.path.join(res, rel)
         try:
             with open(path, "rb") as f:

@@ -497,6 +497,13 @@ def line_rose():
     return line_image("#FF6FCF", "#E4209F", "#B30A84")
 
 
+@asset("a/game_page/gp_line_refused.png", 40, 22)
+def line_refused():
+    # The blink of a one-way line walked against its arrows: a hot orange-red that no
+    # other bar uses, so it never reads as traced.
+    return line_image("#FFA07E", "#F2542D", "#B8321A")
+
+
 @asset("a/game_page/gp_line_band.png", 40, 22)
 def line_band():
     # The rubber band from the last dot to the finger: half as thick as a traced line,

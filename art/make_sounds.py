@@ -3,14 +3,18 @@
 
   a/music/btn.wav       the button click: a soft wooden "tock", under 80 ms
   a/music/d1..d8.mp3    the dot tones: a major pentatonic scale over one and a half
-                        octaves (C5 D5 E5 G5 A5 C6 D6 E6) in a marimba-like timbre, so
-                        any two tones played one after another sound well together
+                        octaves (C5 D5 E5 G5 A5 C6 D6 E6) in a marimba-like timbre; the
+                        stroke climbs it one step a line and starts again at the bottom
+                        after the top, and any two neighbours sound well together
+  a/music/pass.mp3      the pass: the same bars struck quickly up a major chord above the
+                        scale (G5 C6 E6 G6), the last one left to ring, so it reads as the
+                        stroke's own tones arriving
   a/music/refuse.wav    a step the rules refuse (a one-way line traced against its
                         way): a low, muffled double knock well below the dot tones,
                         so it reads as "not this way" and never as one more step
 
 Everything is computed here with the standard library (wave, math, random with a fixed
-seed, so a rerun gives the same files). The tones are encoded with lame at 32 kHz and
+seed, so a rerun gives the same files). The tones and the pass are encoded with lame at 32 kHz and
 48 kbit/s: every partial of the bars (up to 12.9 kHz) still fits, and the decoded tones
 stay within 38-43 dB of the computed ones (96 kbit/s at 44.1 kHz gave 46-55 dB at twice
 the size; 40 kbit/s fell to 34 dB). The two short sounds are IMA ADPCM WAV files, four
@@ -68,6 +72,25 @@ def dot_tone(freq, seconds=0.75):
                 v += amp * math.exp(-t / tau) * math.sin(2 * math.pi * f * t)
         out.append(v)
     return normalise(envelope_edges(out, 0.003, 0.06), peak)
+
+
+# The pass chime: (start in seconds, frequency, how much longer than a dot tone it rings).
+PASS_NOTES = [(0.0, 783.99, 0.6), (0.075, 1046.50, 0.6), (0.15, 1318.51, 0.7), (0.225, 1567.98, 1.5)]
+
+
+def pass_chime(seconds=1.1):
+    out = [0.0] * int(seconds * RATE)
+    for start, freq, ring in PASS_NOTES:
+        first = int(start * RATE)
+        for i in range(first, len(out)):
+            t = (i - first) / RATE
+            v = 0.0
+            for ratio, amp, tau in PARTIALS:
+                f = freq * ratio
+                if f < RATE / 2.2:
+                    v += amp * math.exp(-t / (tau * ring)) * math.sin(2 * math.pi * f * t)
+            out[i] += v
+    return normalise(envelope_edges(out, 0.003, 0.08), PEAK * 0.9)
 
 
 def click(seconds=0.055):
@@ -195,6 +218,9 @@ def main():
             wav = os.path.join(tmp, "d%d.wav" % n)
             write_wav(wav, dot_tone(freq))
             encode_mp3(wav, os.path.join(music, "d%d.mp3" % n))
+        wav = os.path.join(tmp, "pass.wav")
+        write_wav(wav, pass_chime())
+        encode_mp3(wav, os.path.join(music, "pass.mp3"))
     print("sounds written to", os.path.normpath(music))
 
 

@@ -5,6 +5,7 @@
 
 #include "engine/Actions.h"
 #include "engine/MenuItem.h"
+#include "engine/Sprite.h"
 #include "engine/platform/Vibration.h"
 #include "game/DralDotView.h"
 #include "game/DralLineView.h"
@@ -17,9 +18,12 @@
 namespace {
 
 // A tick of the device at each step of the stroke and a longer one at the pass, where it
-// can (a phone's browser); they follow the sound switch.
+// can (a phone's browser); they follow the sound switch. A refused step buzzes twice,
+// short, with a gap between that a hand tells from one longer buzz.
 constexpr int kStepBuzzMs = 12;
 constexpr int kPassBuzzMs = 70;
+constexpr int kRefuseBuzzMs = 30;
+constexpr float kRefuseBuzzGap = 0.1f;  // from the start of the first buzz to the second
 
 void buzz(int milliseconds)
 {
@@ -33,9 +37,20 @@ constexpr unsigned kPulses = 4;
 constexpr float kButtonPulseGrowth = 1.2f;  // the title bar's buttons stay on the screen
 constexpr int kHintActionTag = 2020;
 constexpr int kShakeActionTag = 2021;
-// The stroke's end shakes sideways when the stroke can no longer be finished.
+// The stroke's end shakes sideways when the stroke can no longer be finished, and when
+// a step from it is refused.
 constexpr float kShakeStep = 0.05f;
 constexpr float kShakeDistance = 8;
+// A refused line blinks three times, about half a second in all, and its arrows swell
+// twice meanwhile, so the way it does go is what the eye lands on.
+constexpr int kRefuseFlashTag = 2022;
+constexpr int kRefusePulseTag = 2023;
+constexpr int kRefuseBuzzTag = 2024;
+constexpr unsigned kRefuseFlashes = 3;
+constexpr float kRefuseFlashHalf = 0.08f;
+constexpr unsigned kArrowPulses = 2;
+constexpr float kArrowPulseHalf = 0.1f;
+constexpr float kArrowPulseGrowth = 1.6f;
 
 // The tip's words for taking back `steps` steps, in the interface's language.
 std::string undoText(int steps)
@@ -63,14 +78,20 @@ DralGameFeedback::~DralGameFeedback()
     }
 }
 
-void DralGameFeedback::refuseStep()
+// Seen and felt whether the sound is on or off; the buzz follows the switch like every
+// buzz of the game, the knock plays only with sound.
+void DralGameFeedback::refuseStep(DralLineView* line, DralDotView* end)
 {
     DralMusic::sharedMusic()->playRefusedMusic();
+    flashRefused(line);
+    pulseArrows(line);
+    shake(end);
+    buzzTwice(line ? static_cast<engine::Node*>(line) : end);
 }
 
-void DralGameFeedback::showStep(DralDotView* dot, DralLineView* line, DralDotView* previousEnd)
+void DralGameFeedback::showStep(DralDotView* dot, DralLineView* line, DralDotView* previousEnd, int linesTraced)
 {
-    DralMusic::sharedMusic()->playDotTouchedMusic();
+    DralMusic::sharedMusic()->playDotTouchedMusic(linesTraced);
     buzz(kStepBuzzMs);
     dot->setDotState(kDralDotStateTouched);
     if (line) {
@@ -111,7 +132,67 @@ bool DralGameFeedback::showHint(const StrokeHint& hint)
 
 void DralGameFeedback::showPass()
 {
+    DralMusic::sharedMusic()->playPassMusic();
     buzz(kPassBuzzMs);
+}
+
+// Between blinks and at the end the bar shows its state's image again. A line still
+// blinking from the last refusal goes on.
+void DralGameFeedback::flashRefused(DralLineView* line)
+{
+    if (!line || line->findAction(kRefuseFlashTag)) {
+        return;
+    }
+    std::vector<engine::TimedAction*> blinks;
+    for (unsigned i = 0; i < kRefuseFlashes; ++i) {
+        blinks.push_back(engine::Invoke::create([line] { line->setRefusedLook(true); }));
+        blinks.push_back(engine::Delay::create(kRefuseFlashHalf));
+        blinks.push_back(engine::Invoke::create([line] { line->setRefusedLook(false); }));
+        blinks.push_back(engine::Delay::create(kRefuseFlashHalf));
+    }
+    engine::Action* flash = engine::Sequence::create(blinks);
+    flash->setTag(kRefuseFlashTag);
+    line->startAction(flash);
+}
+
+void DralGameFeedback::pulseArrows(DralLineView* line)
+{
+    if (!line) {
+        return;
+    }
+    for (engine::Sprite* arrow : line->getArrows()) {
+        if (arrow->findAction(kRefusePulseTag)) {
+            continue;  // swelling already; its own scale is where it started
+        }
+        const float scale = arrow->getScale();
+        std::vector<engine::TimedAction*> beats;
+        for (unsigned i = 0; i < kArrowPulses; ++i) {
+            beats.push_back(engine::ScaleTo::create(kArrowPulseHalf, scale * kArrowPulseGrowth));
+            beats.push_back(engine::ScaleTo::create(kArrowPulseHalf, scale));
+        }
+        engine::Action* pulses = engine::Sequence::create(beats);
+        pulses->setTag(kRefusePulseTag);
+        arrow->startAction(pulses);
+    }
+}
+
+// The second buzz waits on a node of the figure, so it is dropped with the page. A
+// refusal while the last one's second buzz is still to come is felt in that one.
+void DralGameFeedback::buzzTwice(engine::Node* timer)
+{
+    if (timer && timer->findAction(kRefuseBuzzTag)) {
+        return;
+    }
+    buzz(kRefuseBuzzMs);
+    if (!timer) {
+        return;
+    }
+    engine::Action* second = engine::Sequence::create({
+        engine::Delay::create(kRefuseBuzzGap),
+        engine::Invoke::create([] { buzz(kRefuseBuzzMs); }),
+    });
+    second->setTag(kRefuseBuzzTag);
+    timer->startAction(second);
 }
 
 void DralGameFeedback::shake(DralDotView* end)

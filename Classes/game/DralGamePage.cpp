@@ -225,15 +225,17 @@ void DralGamePage::addArea(float y2)
         m_areaLayer->addChild(picture);
     }
 
-    m_lineLayer = engine::Layer::create();
-    m_lineLayer->setPosition(0, 0);
-    m_areaLayer->addChild(m_lineLayer);
-
+    // The rubber band lies under the figure's lines, so it never tints a one-way line's
+    // arrows where it runs along that line (as it does when a step is refused).
     m_curLineView = DralCurLineView::create();
     if (m_curLineView) {
         m_curLineView->setVisible(false);
         m_areaLayer->addChild(m_curLineView);
     }
+
+    m_lineLayer = engine::Layer::create();
+    m_lineLayer->setPosition(0, 0);
+    m_areaLayer->addChild(m_lineLayer);
 
     m_dotLayer = engine::Layer::create();
     m_dotLayer->setPosition(0, 0);
@@ -406,7 +408,9 @@ void DralGamePage::showStep(StrokeRules::Step step)
         return;
     }
     if (step == StrokeRules::Step::WrongWay) {
-        m_feedback.refuseStep();
+        const auto refused = m_lineViews.find(m_rules.refusedLine());
+        m_feedback.refuseStep(refused == m_lineViews.end() ? nullptr : refused->second,
+                              m_touchedDots.empty() ? nullptr : m_touchedDots.back());
         return;
     }
     DralDotView* dot = m_dotViews.at(m_rules.touchedDots().back());
@@ -415,7 +419,8 @@ void DralGamePage::showStep(StrokeRules::Step step)
         line = m_lineViews.at(m_rules.addedLines().back());
         m_addedLines.push_back(line);
     }
-    m_feedback.showStep(dot, line, m_touchedDots.empty() ? nullptr : m_touchedDots.back());
+    m_feedback.showStep(dot, line, m_touchedDots.empty() ? nullptr : m_touchedDots.back(),
+                        static_cast<int>(m_addedLines.size()));
     m_touchedDots.push_back(dot);
     checkDeadEnd();
 }

@@ -18,6 +18,7 @@
 namespace {
 const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
 const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
+const char* const kLineRefusedImage = "a/game_page/gp_line_refused.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
 const char* const kArrowImage = "a/game_page/gp_line_arrow.png";
 // Above the chevrons, so the editor's delete cross is never hidden by one.
@@ -153,7 +154,16 @@ void DralLineView::setLineState(DralLineState state)
         return;
     }
     m_lineState = state;
-    const char* path = state == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage;
+    showBarImage(state == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage);
+}
+
+void DralLineView::setRefusedLook(bool refused)
+{
+    showBarImage(refused ? kLineRefusedImage : m_lineState == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage);
+}
+
+bool DralLineView::showBarImage(const char* path)
+{
     engine::Size image;
     engine::ImageFrame* frame = nullptr;
     if (dralImageSize(path, image)) {
@@ -161,11 +171,12 @@ void DralLineView::setLineState(DralLineState state)
     }
     if (!frame) {
         engine::log("line view: missing image %s, line keeps its look", path);
-        return;
+        return false;
     }
     setFrame(frame);
     // A new frame resets the stretched size.
     setSize(m_lineSize);
+    return true;
 }
 
 void DralLineView::showDelMenu()

@@ -41,6 +41,9 @@ public:
     void updateView();
     void setLineState(DralLineState state);
     DralLineState getLineState() const { return m_lineState; }
+    // The blink of a step refused for the line's way: a bar of its own colour while
+    // on, the image of the line's state again when off. The state is untouched.
+    void setRefusedLook(bool refused);
 
     void showDelMenu();
     void hideDelMenu();
@@ -66,6 +69,8 @@ protected:
 private:
     DralLineView(DralDotView* first, DralDotView* second);
     void layArrows();
+    // Shows a whole bar image; false, with a log line, when it cannot be loaded.
+    bool showBarImage(const char* path);
 
     DralLine* m_line = nullptr;                            // not owned; the level owns it
     engine::Size m_lineSize;                               // width: segment length (whole pixels); height: thickness

@@ -58,6 +58,11 @@ bool StrokeRules::isAgainstOneWay(int from, int to) const
     return line >= 0 && !isLineAdded(line) && !lineWithId(line)->leavesFrom(from);
 }
 
+int StrokeRules::refusedLine() const
+{
+    return m_refusedDot < 0 || m_touchedDots.empty() ? -1 : lineBetween(m_touchedDots.back(), m_refusedDot);
+}
+
 namespace {
 
 float distanceToSegment(float px, float py, const FigureDot& a, const FigureDot& b)

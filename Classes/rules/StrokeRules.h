@@ -52,6 +52,9 @@ public:
     bool isAgainstOneWay(int from, int to) const;
     // The line with an id, nullptr when none.
     const FigureLine* lineWithId(int lineId) const;
+    // The one-way line a wrong-way step was last refused along while the finger stays
+    // on its far dot, -1 when the finger is on no refused dot.
+    int refusedLine() const;
     bool isLastDot(int dotId) const { return !m_touchedDots.empty() && m_touchedDots.back() == dotId; }
 
     const LevelFigure& figure() const { return m_figure; }

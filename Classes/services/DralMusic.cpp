@@ -1,6 +1,5 @@
 #include "services/DralMusic.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/AudioPlayer.h"
@@ -13,6 +12,7 @@ namespace {
 const char* const kMusicOnKey = "HLQ_KEY_IS_MUSIC_ON";
 const char* const kButtonSound = "a/music/btn.wav";
 const char* const kRefusedSound = "a/music/refuse.wav";
+const char* const kPassSound = "a/music/pass.mp3";
 const char* const kDotTones[] = {
     "a/music/d1.mp3", "a/music/d2.mp3", "a/music/d3.mp3", "a/music/d4.mp3",
     "a/music/d5.mp3", "a/music/d6.mp3", "a/music/d7.mp3", "a/music/d8.mp3",
@@ -59,6 +59,7 @@ DralMusic::DralMusic()
         audio->preloadSound(tone);
     }
     audio->preloadSound(kRefusedSound);
+    audio->preloadSound(kPassSound);
     if (m_isMusicOn) {
         playBgMusic();
     }
@@ -81,20 +82,26 @@ void DralMusic::playPressButtonMusic()
     }
 }
 
-void DralMusic::playDotTouchedMusic()
+void DralMusic::playDotTouchedMusic(int linesTraced)
 {
-    // Drawn even when silent, so the sequence of tones does not depend on the switch.
-    long n = lrand48() % kDotToneCount;
     if (!m_isMusicOn) {
         return;
     }
-    engine::AudioPlayer::shared()->playSound(kDotTones[n]);
+    const int step = linesTraced < 0 ? 0 : linesTraced % kDotToneCount;
+    engine::AudioPlayer::shared()->playSound(kDotTones[step]);
 }
 
 void DralMusic::playRefusedMusic()
 {
     if (m_isMusicOn) {
         engine::AudioPlayer::shared()->playSound(kRefusedSound);
+    }
+}
+
+void DralMusic::playPassMusic()
+{
+    if (m_isMusicOn) {
+        engine::AudioPlayer::shared()->playSound(kPassSound);
     }
 }
 

@@ -2,9 +2,11 @@
 // The game's sound effects and the player's sound switch. The switch is kept in the
 // settings store under "HLQ_KEY_IS_MUSIC_ON" ("on"/"off") so it survives
 // restarts. Buttons play a click; each step of the stroke plays one of eight dot
-// tones picked at random, and a step the rules refuse (a one-way line against its
-// way) a low knock. There is no background music, but the pause/resume hooks
-// the application shell calls are kept so one could be added.
+// tones, climbing the scale one step a traced line and starting again at the bottom
+// after the top, so the stroke is heard to grow; a step the rules refuse (a one-way
+// line against its way) plays a low knock and a pass a chime of its own. There is no
+// background music, but the pause/resume hooks the application shell calls are kept
+// so one could be added.
 #include "engine/RefCounted.h"
 
 class DralMusic : public engine::RefCounted {
@@ -17,8 +19,10 @@ public:
     void setMusicOn(bool on);
 
     void playPressButtonMusic();
-    void playDotTouchedMusic();
+    // The tone of a stroke that has traced `linesTraced` lines (0: its first dot).
+    void playDotTouchedMusic(int linesTraced);
     void playRefusedMusic();
+    void playPassMusic();
 
     void playBgMusic();
     void stopBgMusic();

@@ -2,8 +2,9 @@
 // first such level of the shipped pack (or, while the pack has none, a test level in a
 // database of its own). Its one-way lines carry arrows and its two-way lines none; the
 // first time it opens a tip says what the arrows mean, and never again; a stroke that
-// reaches a one-way line's first dot from its second lights nothing; the solver's
-// stroke, which honours every arrow, passes the level and the pass is in the file.
+// reaches a one-way line's first dot from its second makes the line blink and lights
+// nothing; the solver's stroke, which honours every arrow, passes the level and the
+// pass is in the file.
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <sqlite3.h>
@@ -247,12 +248,16 @@ TEST_F(OneWayPlay, ArrowsShowTheWayAndTheStrokeMustFollowThem)
     ASSERT_NE(oneWay, nullptr);
     EXPECT_TRUE(e2e::showsText(open, kTipZh));
 
-    // Against a one-way line: from its second dot to its first, nothing is lit. The tip
-    // came once and does not come again.
+    // Against a one-way line: from its second dot to its first, the line blinks and
+    // then nothing is lit. The tip came once and does not come again.
     std::vector<std::string> wrong{"wait 1", "down " + at(dotAt[oneWay->d2])};
     drag(wrong, dotAt[oneWay->d2], dotAt[oneWay->d1]);
+    wrong.push_back("dump blink");
+    wrong.push_back("wait 0.6");
     wrong.push_back("dump wrong");
     ASSERT_EQ(run(wrong, data, m_dir / "shots2"), 0);
+    EXPECT_EQ((*node(dump(m_dir / "shots2/blink.json"), "line:" + std::to_string(oneWay->id)))["texture"].asString(),
+              "a/game_page/gp_line_refused.png");
     const Json::Value refused = dump(m_dir / "shots2/wrong.json");
     EXPECT_FALSE(e2e::showsText(refused, kTipZh));
     EXPECT_EQ((*node(refused, "line:" + std::to_string(oneWay->id)))["texture"].asString(),

@@ -86,7 +86,7 @@ TEST_F(DralMusicTest, StartsFromTheStoredSwitch)
     }
 }
 
-TEST_F(DralMusicTest, PreloadsTheClickTheEightTonesAndTheKnockInOrder)
+TEST_F(DralMusicTest, PreloadsTheClickTheEightTonesTheKnockAndTheChimeInOrder)
 {
     auto music = makeMusic("on");
     std::vector<std::string> preloaded;
@@ -97,38 +97,39 @@ TEST_F(DralMusicTest, PreloadsTheClickTheEightTonesAndTheKnockInOrder)
     EXPECT_EQ(preloaded,
               (std::vector<std::string>{"a/music/btn.wav", "a/music/d1.mp3", "a/music/d2.mp3", "a/music/d3.mp3",
                                         "a/music/d4.mp3", "a/music/d5.mp3", "a/music/d6.mp3", "a/music/d7.mp3",
-                                        "a/music/d8.mp3", "a/music/refuse.wav"}));
+                                        "a/music/d8.mp3", "a/music/refuse.wav", "a/music/pass.mp3"}));
     EXPECT_TRUE(effectsPlayed().empty());
 }
 
-TEST_F(DralMusicTest, DotTonesFollowTheRandomSequence)
+// The tone climbs one step of the scale a traced line and starts again at the bottom
+// after the top; the same count always gives the same tone.
+TEST_F(DralMusicTest, DotTonesClimbWithTheLinesTracedAndWrap)
 {
     auto music = makeMusic("on");
-    srand48(4242);
-    std::vector<std::string> expected;
-    for (int i = 0; i < 40; ++i)
-        expected.push_back("a/music/d" + std::to_string(lrand48() % 8 + 1) + ".mp3");
-    srand48(4242);
-    for (int i = 0; i < 40; ++i)
-        music->playDotTouchedMusic();
-    EXPECT_EQ(effectsPlayed(), expected);
+    const std::vector<std::pair<int, const char*>> cases = {
+        {0, "a/music/d1.mp3"}, {1, "a/music/d2.mp3"},   {4, "a/music/d5.mp3"},  {7, "a/music/d8.mp3"},
+        {8, "a/music/d1.mp3"}, {9, "a/music/d2.mp3"},   {15, "a/music/d8.mp3"}, {16, "a/music/d1.mp3"},
+        {3, "a/music/d4.mp3"}, {259, "a/music/d4.mp3"}, {-1, "a/music/d1.mp3"},
+    };
+    for (const auto& [lines, tone] : cases) {
+        SCOPED_TRACE(lines);
+        clearSpies();
+        music->playDotTouchedMusic(lines);
+        EXPECT_EQ(effectsPlayed(), std::vector<std::string>{tone});
+    }
 }
 
-TEST_F(DralMusicTest, SilentSwitchPlaysNothingButStillDrawsTones)
+TEST_F(DralMusicTest, SilentSwitchPlaysNothing)
 {
     auto music = makeMusic("off");
-    srand48(99);
-    std::vector<long> sequence;
-    for (int i = 0; i < 4; ++i)
-        sequence.push_back(lrand48());
-    srand48(99);
     for (int i = 0; i < 3; ++i)
-        music->playDotTouchedMusic();
+        music->playDotTouchedMusic(i);
     music->playPressButtonMusic();
+    music->playRefusedMusic();
+    music->playPassMusic();
     music->resumeCountDownMusic();
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_EQ(audioCount("resumeEffect"), 0);
-    EXPECT_EQ(lrand48(), sequence[3]) << "each silent tone still advances the generator";
 }
 
 TEST_F(DralMusicTest, TurningSoundOnStoresItAndClicks)

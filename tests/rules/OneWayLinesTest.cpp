@@ -99,13 +99,21 @@ TEST(OneWayLinesTest, TheTouchRulesTakeALineOnlyItsWay)
     StrokeRules wrong(tri, 64, 64);
     wrong.touch(p0.x, p0.y);
     wrong.touch(p2.x, p2.y);
+    EXPECT_EQ(wrong.refusedLine(), -1);
     EXPECT_EQ(wrong.touch(p1.x, p1.y), StrokeRules::Step::WrongWay);  // 2 -> 1 against it
+    EXPECT_EQ(wrong.refusedLine(), 1) << "the line the finger was refused along";
     EXPECT_EQ(wrong.touch(p1.x + 5, p1.y), StrokeRules::Step::None);  // still on dot 1: said once
+    EXPECT_EQ(wrong.refusedLine(), 1);
     EXPECT_EQ(wrong.touchedDots(), (std::vector<int>{0, 2}));
     EXPECT_EQ(wrong.addedLines(), (std::vector<int>{2}));
-    wrong.touch(400, 700);                                            // off every dot
+    wrong.touch(400, 700);  // off every dot
+    EXPECT_EQ(wrong.refusedLine(), -1);
     EXPECT_EQ(wrong.touch(p1.x, p1.y), StrokeRules::Step::WrongWay);  // a new arrival
     EXPECT_EQ(wrong.touch(p0.x, p0.y), StrokeRules::Step::None);      // 2-0 is traced
+    EXPECT_EQ(wrong.refusedLine(), -1);
+    wrong.touch(p1.x, p1.y);
+    wrong.undo();
+    EXPECT_EQ(wrong.refusedLine(), -1) << "an undo forgets the refusal";
 }
 
 TEST(OneWayLinesTest, TheSolverFindsAStrokeExactlyWhereTheDirectionsAllowOne)
