@@ -3,6 +3,7 @@
 // overlay, moving on, and the sounds.
 #include <json/json.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/TextureStore.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/FileAccess.h"
@@ -259,6 +261,102 @@ TEST_F(GamePlayTest, AOneWayLineIsRefusedAgainstItsWayWithAKnock)
     EXPECT_EQ(knocks(), 1);
     EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3, 1}));
     EXPECT_NE(overlay(), nullptr);
+}
+
+// On the one-way triangle, 1 -> 3 and then on to 2 against the line 2 -> 3. With the
+// sound on or off the line blinks, its arrows swell and the stroke's end shakes, all
+// back as they were half a second on; the knock and the two buzzes follow the switch.
+TEST_F(GamePlayTest, AWrongWayStepIsSeenAndFeltWithTheSoundOnOrOff)
+{
+    const char* const kRefusedBar = "a/game_page/gp_line_refused.png";
+    const char* const kGrayBar = "a/game_page/gp_line_gray.png";
+    for (const bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        std::vector<int> pulses;
+        engine::Vibration::setHandler([&pulses](int ms) { pulses.push_back(ms); });
+        DralMusic::sharedMusic()->setMusicOn(soundOn);
+        open(4, 0);
+        down(1);
+        moveTo(3);
+        DralLineView* refused = lineView(2);
+        ASSERT_FALSE(refused->getArrows().empty());
+        engine::Sprite* arrow = refused->getArrows().front();
+        const float arrowScale = arrow->getScale();
+        const engine::Vec2 endHome = dotView(3)->getPosition();
+        pulses.clear();
+
+        moveTo(2);
+        EXPECT_EQ(audioCount("playEffect", "a/music/refuse.wav"), soundOn ? 1 : 0);
+        EXPECT_EQ(pulses.size(), soundOn ? 1u : 0u) << "the first buzz at once";
+        advance(0.06f);
+        EXPECT_EQ(refused->dumpTexture(), kRefusedBar);
+        EXPECT_GT(arrow->getScale(), arrowScale * 1.2f);
+        EXPECT_GT((dotView(3)->getPosition() - endHome).length(), 2.0f) << "the end shakes";
+        EXPECT_EQ(dotView(2)->getDotState(), kDralDotStateNormal);
+        advance(0.06f);
+        EXPECT_EQ(refused->dumpTexture(), kGrayBar) << "between blinks";
+        if (soundOn) {
+            ASSERT_EQ(pulses.size(), 2u) << "a second buzz a moment after the first";
+            EXPECT_EQ(pulses[1], pulses[0]);
+        } else {
+            EXPECT_TRUE(pulses.empty());
+        }
+
+        advance(1.0f);
+        EXPECT_EQ(refused->dumpTexture(), kGrayBar);
+        EXPECT_EQ(refused->getLineState(), kDralLineStateNormal);
+        EXPECT_FLOAT_EQ(arrow->getScale(), arrowScale);
+        EXPECT_EQ(dotView(3)->getPosition(), endHome);
+        EXPECT_EQ(stroke(), (std::vector<int>{1, 3}));
+        EXPECT_EQ(pulses.size(), soundOn ? 2u : 0u);
+        touchCancel(0, 0);
+        theatre()->popScene();
+        step();
+        engine::Vibration::setHandler(nullptr);
+    }
+}
+
+// The band from the stroke's end runs along the refused line to the finger, right over
+// its arrow: the arrow keeps its own white.
+TEST_F(GamePlayTest, TheRubberBandDoesNotTintTheArrowItLiesOver)
+{
+    open(4, 0);
+    down(1);
+    moveTo(3);
+    const engine::Vec2 finger = at(2) + (at(3) - at(2)) * 0.08f;  // on the line, inside dot 2's box
+    touchMove(finger.x, finger.y);
+    ASSERT_TRUE(page()->getCurLineView()->isVisible());
+    advance(0.6f);  // the blink and the swell are over
+    const engine::Vec2 arrow = windowPosition(lineView(2)->getArrows().front());
+    const engine::Rgba seen = pixelAt(int(std::lround(arrow.x)), int(std::lround(arrow.y)));
+    EXPECT_EQ(int(seen.r), 255);
+    EXPECT_EQ(int(seen.g), 255);
+    EXPECT_EQ(int(seen.b), 255);
+}
+
+// Each step's tone is one step up the scale from the last, an undone step's tone comes
+// again when the step is taken again, and the pass has its chime after the tones.
+TEST_F(GamePlayTest, StepTonesClimbWithTheStrokeAndThePassChimes)
+{
+    open(1, kSquare);
+    down(1);
+    moveTo(2);
+    moveTo(3);
+    up(3);
+    press(kUndo);
+    down(2);  // the stroke's end: no step, no tone
+    moveTo(3);
+    moveTo(4);
+    moveTo(1);
+    up(1);
+    ASSERT_NE(overlay(), nullptr);
+    std::vector<std::string> played;
+    for (const AudioCall& c : audioCalls)
+        if (c.op == "playEffect")
+            played.push_back(c.argument);
+    EXPECT_EQ(played,
+              (std::vector<std::string>{"a/music/d1.mp3", "a/music/d2.mp3", "a/music/d3.mp3", "a/music/btn.wav",
+                                        "a/music/d3.mp3", "a/music/d4.mp3", "a/music/d5.mp3", "a/music/pass.mp3"}));
 }
 
 TEST_F(GamePlayTest, RubberBandFollowsTheFingerFromTheLastDot)
