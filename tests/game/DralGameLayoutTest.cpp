@@ -195,11 +195,12 @@ TEST_P(LayoutAtWidth, DotsAndLinesOfTheFigure)
     EXPECT_EQ(slope->getPosition(),
               (page->getDotViews().at(2)->getPosition() + page->getDotViews().at(3)->getPosition()) * 0.5f);
 
-    // Drawn in the order picture, lines, rubber band, dots.
+    // Drawn in the order picture, rubber band, lines, dots: the band never covers a
+    // line's arrows.
     const auto& layers = page->getAreaLayer()->getChildren();
     ASSERT_EQ(layers.size(), 4u);
-    EXPECT_EQ(layers[1], top->getParent());
-    EXPECT_EQ(layers[2], page->getCurLineView());
+    EXPECT_EQ(layers[1], page->getCurLineView());
+    EXPECT_EQ(layers[2], top->getParent());
     EXPECT_EQ(layers[3], page->getDotViews().at(1)->getParent());
 }
 
