@@ -35,7 +35,8 @@ public:
     // The stroke reached `dot`, over `line` from `previousEnd` when it grew (both null
     // when the dot starts the stroke).
     void showStep(DralDotView* dot, DralLineView* line, DralDotView* previousEnd);
-    // No finish is left: the stroke's end shakes, undo pulses, a tip says how far back.
+    // The stroke is stuck: the stroke's end shakes, undo pulses, a tip says how far back
+    // the last point that could still be finished was.
     void showDeadEnd(DralDotView* end, int stepsBack);
     // Shows a hint; false when there is none to show.
     bool showHint(const StrokeHint& hint);
