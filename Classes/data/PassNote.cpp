@@ -13,6 +13,7 @@
 namespace {
 
 const char* const kWord = "pass ";
+const char* const kNoHintMark = " nohint";
 
 // A whole decimal int at text[at], ending at one of the stop characters (or the end);
 // moves at past it.
@@ -33,10 +34,14 @@ bool readInt(const std::string& text, size_t& at, const char* stops, int& value)
     return true;
 }
 
-bool parse(const std::string& note, int& catid, int& levelId, std::vector<int>& answer)
+bool parse(std::string note, int& catid, int& levelId, std::vector<int>& answer, bool& withoutHint)
 {
     if (note.compare(0, std::strlen(kWord), kWord) != 0)
         return false;
+    const size_t mark = std::strlen(kNoHintMark);
+    withoutHint = note.size() >= mark && note.compare(note.size() - mark, mark, kNoHintMark) == 0;
+    if (withoutHint)
+        note.erase(note.size() - mark);
     size_t at = std::strlen(kWord);
     if (!readInt(note, at, " ", catid) || at >= note.size())
         return false;
@@ -61,17 +66,20 @@ bool parse(const std::string& note, int& catid, int& levelId, std::vector<int>& 
 
 }  // namespace
 
-std::string PassNote::text(int catid, int levelId, const std::vector<int>& answer)
+std::string PassNote::text(int catid, int levelId, const std::vector<int>& answer, bool withoutHint)
 {
     std::string out = kWord + std::to_string(catid) + " " + std::to_string(levelId);
     for (size_t i = 0; i < answer.size(); ++i)
         out += (i == 0 ? " " : ",") + std::to_string(answer[i]);
+    if (withoutHint)
+        out += kNoHintMark;
     return out;
 }
 
-void PassNote::keep(int catid, int levelId, const std::vector<int>& answer, engine::DataSync::NoteKept kept)
+void PassNote::keep(int catid, int levelId, const std::vector<int>& answer, bool withoutHint,
+                    engine::DataSync::NoteKept kept)
 {
-    engine::DataSync::note(text(catid, levelId, answer), std::move(kept));
+    engine::DataSync::note(text(catid, levelId, answer, withoutHint), std::move(kept));
 }
 
 bool PassNote::replay(const std::string& note)
@@ -79,7 +87,8 @@ bool PassNote::replay(const std::string& note)
     int catid = 0;
     int levelId = 0;
     std::vector<int> answer;
-    if (!parse(note, catid, levelId, answer)) {
+    bool withoutHint = false;
+    if (!parse(note, catid, levelId, answer, withoutHint)) {
         engine::log("pass note: \"%s\" is no pass note; left out", note.c_str());
         return false;
     }
@@ -88,9 +97,9 @@ bool PassNote::replay(const std::string& note)
     if (levels) {
         for (size_t index = 0; index < levels->size(); ++index) {
             if ((*levels)[index]->level_id == levelId) {
-                engine::log("pass note: level %d of category %d passed before the last close; recorded again", levelId,
-                            catid);
-                manager->recordPass(catid, int(index), answer);
+                engine::log("pass note: level %d of category %d passed%s before the last close; recorded again",
+                            levelId, catid, withoutHint ? " without a hint" : "");
+                manager->recordPass(catid, int(index), answer, withoutHint);
                 return true;
             }
         }

@@ -63,6 +63,12 @@ std::string deadEndText(int steps)
     return dralText(DralTextId::DeadEnd) + undoText(steps);
 }
 
+// A hint on a stroke that can no longer be finished, though it is not stuck yet.
+std::string cannotFinishText(int steps)
+{
+    return dralText(DralTextId::CannotFinish) + undoText(steps);
+}
+
 }  // namespace
 
 DralGameFeedback::DralGameFeedback(const std::map<int, DralDotView*>& dotViews,
@@ -124,7 +130,7 @@ bool DralGameFeedback::showHint(const StrokeHint& hint)
             break;
         case StrokeHint::Kind::Undo:
             pulseUndo();
-            showHintTip(undoText(hint.undoSteps));
+            showHintTip(cannotFinishText(hint.undoSteps));
             break;
     }
     return true;

@@ -40,7 +40,8 @@ public:
     // when the dot starts the stroke); it has `linesTraced` lines now, which sets the
     // step's tone.
     void showStep(DralDotView* dot, DralLineView* line, DralDotView* previousEnd, int linesTraced);
-    // No finish is left: the stroke's end shakes, undo pulses, a tip says how far back.
+    // The stroke is stuck: the stroke's end shakes, undo pulses, a tip says how far back
+    // the last point that could still be finished was.
     void showDeadEnd(DralDotView* end, int stepsBack);
     // Shows a hint; false when there is none to show.
     bool showHint(const StrokeHint& hint);

@@ -381,6 +381,7 @@ void DralGamePage::registerTouchHandler()
 
 void DralGamePage::onTouchesDown(const std::vector<engine::Touch*>& touches)
 {
+    m_deadEndSaid = false;  // a new touch on a stuck stroke hears it again when it lifts
     followTouch(touches);
 }
 
@@ -422,16 +423,16 @@ void DralGamePage::showStep(StrokeRules::Step step)
     m_feedback.showStep(dot, line, m_touchedDots.empty() ? nullptr : m_touchedDots.back(),
                         static_cast<int>(m_addedLines.size()));
     m_touchedDots.push_back(dot);
-    checkDeadEnd();
+    sayDeadEndIfStuck();
 }
 
-// Said once, at the step after which no finish is left: the stroke's end shakes, the
-// undo button pulses and a tip says how far back a finish starts again.
-void DralGamePage::checkDeadEnd()
+// Said only when the stroke is stuck (lines left, none it may take from its end): at
+// the step that got it there and again when a later touch lifts, never earlier. Knowing
+// sooner that a stroke cannot be finished is what the hint is for. The tip names how
+// far back the last point was from which the stroke could still be finished.
+void DralGamePage::sayDeadEndIfStuck()
 {
-    const bool dead = !StrokeHint::canFinish(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
-    if (!dead || m_deadEndSaid) {
-        m_deadEndSaid = dead;
+    if (m_deadEndSaid || !StrokeHint::isStuck(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines())) {
         return;
     }
     m_deadEndSaid = true;
@@ -461,7 +462,11 @@ void DralGamePage::onTouchesUp(const std::vector<engine::Touch*>& /*touches*/)
     // The rubber band follows the finger only while it is down.
     hideCurLine();
     // Without a level there is nothing to complete.
-    if (!m_level || m_passPageShown || !isGameFinished()) {
+    if (!m_level || m_passPageShown) {
+        return;
+    }
+    if (!isGameFinished()) {
+        sayDeadEndIfStuck();
         return;
     }
     if (!isFigureWhole()) {
@@ -498,7 +503,7 @@ void DralGamePage::levelPassed()
         pass->saved = m_played->recordPass(answer, !m_hintUsed);
         pass->line = m_played->passLine();
     } else {
-        PassNote::keep(m_categoryId, m_level->level_id, answer, kept);
+        PassNote::keep(m_categoryId, m_level->level_id, answer, !m_hintUsed, kept);
         // The stroke and the pass are stored together; see LevelManager::recordPass.
         pass->saved = manager->recordPass(m_categoryId, m_levelIndex, answer, !m_hintUsed);
     }
@@ -609,7 +614,7 @@ void DralGamePage::cancel_toggled(engine::RefCounted* /*sender*/)
     if (!m_touchedDots.empty()) {
         m_touchedDots.back()->startRipple();
     }
-    m_deadEndSaid = !StrokeHint::canFinish(m_rules.figure(), m_rules.touchedDots(), m_rules.addedLines());
+    m_deadEndSaid = false;
 }
 
 void DralGamePage::restart_toggled(engine::RefCounted* /*sender*/)

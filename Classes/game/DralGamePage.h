@@ -62,8 +62,9 @@ public:
     void cancel_toggled(engine::RefCounted* sender);
     void restart_toggled(engine::RefCounted* sender);
     // Shows the next step for about two seconds without touching the stroke: a dot a
-    // solution starts at, the next line of one finish, or (after a dead end) the undo
-    // button and how many steps to take back.
+    // solution starts at, the next line of one finish, or, for a stroke that can no
+    // longer be finished, that it cannot, the undo button and how many steps to take
+    // back. Any hint shown makes the pass one with a hint.
     void hint_toggled(engine::RefCounted* sender);
 
     // The rules (StrokeRules, played on the figure as the views show it), in the
@@ -121,7 +122,7 @@ private:
     // The first time a level with one-way lines opens, a tip says what the arrows mean.
     void tellAboutOneWayLines();
     void hideCurLine();
-    void checkDeadEnd();
+    void sayDeadEndIfStuck();
 
     int m_categoryId = 0;
     int m_levelIndex = 0;
@@ -146,6 +147,6 @@ private:
     engine::MenuItem* m_hintButton = nullptr;  // child menu's item; null if its image is missing
     engine::MenuItem* m_undoButton = nullptr;  // likewise
     bool m_hintUsed = false;                   // a hint was shown on this page
-    bool m_deadEndSaid = false;                // the stroke cannot be finished, and the player was told
+    bool m_deadEndSaid = false;                // the stroke is stuck, and this touch was told so
     DralGameFeedback m_feedback;               // the sounds, lights, shakes, pulses and tips the stroke brings
 };

@@ -22,6 +22,7 @@ const TextPair kTexts[] = {
     {"撤销 %d 步", "undo %d step"},                                                        // UndoOneStep
     {"撤销 %d 步", "undo %d steps"},                                                       // UndoSteps
     {"此路不通：", "Dead end: "},                                                          // DeadEnd
+    {"这样画不完了：", "No finish from here: "},                                           // CannotFinish
     {"过关成功", "Well done!"},                                                            // PassTitle
     {"本类关卡全部完成！", "Category complete!"},                                          // CategoryComplete
     {"关卡", "LEVELS"},                                                                    // LevelsTitle

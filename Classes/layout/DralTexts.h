@@ -15,6 +15,7 @@ enum class DralTextId {
     UndoOneStep,
     UndoSteps,
     DeadEnd,
+    CannotFinish,
     PassTitle,
     CategoryComplete,
     // The level page.

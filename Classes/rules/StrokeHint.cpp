@@ -84,6 +84,24 @@ int StrokeHint::stepsBack(const LevelFigure& figure, const std::vector<int>& dot
     return int(dots.size() - good);
 }
 
+bool StrokeHint::isStuck(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines)
+{
+    if (dots.empty() || lines.size() >= figure.lines.size())
+        return false;
+    const int end = dots.back();
+    std::set<int> farDots;  // dots whose first line from the end has been looked at
+    for (const FigureLine& l : figure.lines) {
+        if (l.d1 == l.d2 || (l.d1 != end && l.d2 != end))
+            continue;
+        const int other = l.d1 == end ? l.d2 : l.d1;
+        if (!farDots.insert(other).second)
+            continue;  // a second line to the same dot: the game only takes the first
+        if (!isTraced(lines, l.id) && l.leavesFrom(end))
+            return false;
+    }
+    return true;
+}
+
 StrokeHint StrokeHint::forStroke(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines)
 {
     StrokeHint hint;

@@ -35,6 +35,11 @@ struct StrokeHint {
     // How many dots to take back until the stroke can be finished again (0 when it can
     // now); -1 when no stroke on the figure can be finished.
     static int stepsBack(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines);
+    // Whether the stroke is stuck: lines are left, yet no untraced line leaves its end
+    // the way the game would take it (the first line between two dots, a one-way line
+    // only along its arrow). A stroke that cannot be finished is not stuck until then;
+    // the player finds that out for himself, or asks for a hint.
+    static bool isStuck(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines);
 
 private:
     static bool canFinishPrefix(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines,

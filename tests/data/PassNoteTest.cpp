@@ -47,6 +47,8 @@ TEST_F(PassNoteTest, TextNamesCategoryLevelAndStroke)
 {
     EXPECT_EQ(PassNote::text(1, 12, {0, 1}), "pass 1 12 0,1");
     EXPECT_EQ(PassNote::text(4, 1000001, {}), "pass 4 1000001");
+    EXPECT_EQ(PassNote::text(1, 12, {0, 1}, true), "pass 1 12 0,1 nohint");
+    EXPECT_EQ(PassNote::text(4, 1000001, {}, true), "pass 4 1000001 nohint");
 
     std::vector<std::string> kept;
     engine::DataSync::NoteKept answer;
@@ -55,7 +57,7 @@ TEST_F(PassNoteTest, TextNamesCategoryLevelAndStroke)
         answer = std::move(whenKept);
     });
     int answered = 0;
-    PassNote::keep(1, 12, {1, 0}, [&answered](bool safe) { answered += safe ? 1 : 100; });
+    PassNote::keep(1, 12, {1, 0}, false, [&answered](bool safe) { answered += safe ? 1 : 100; });
     EXPECT_EQ(kept, (std::vector<std::string>{"pass 1 12 1,0"}));
     EXPECT_EQ(answered, 0) << "the host answers when it holds the note, not before";
     ASSERT_TRUE(answer);
@@ -64,9 +66,9 @@ TEST_F(PassNoteTest, TextNamesCategoryLevelAndStroke)
 
     // Without a host that keeps notes the answer is at once: the writes are the files.
     engine::DataSync::setNoteHandler(nullptr);
-    PassNote::keep(1, 12, {1, 0}, [&answered](bool safe) { answered += safe ? 1 : 100; });
+    PassNote::keep(1, 12, {1, 0}, true, [&answered](bool safe) { answered += safe ? 1 : 100; });
     EXPECT_EQ(answered, 2);
-    PassNote::keep(1, 12, {1, 0});  // no answer asked for
+    PassNote::keep(1, 12, {1, 0}, false);  // no answer asked for
 }
 
 TEST_F(PassNoteTest, ReplayRecordsThePassAsAPassDoes)
@@ -81,6 +83,31 @@ TEST_F(PassNoteTest, ReplayRecordsThePassAsAPassDoes)
     ASSERT_TRUE(replay(PassNote::text(1, 12, {0, 1})));
     EXPECT_EQ(storedProgress(), "4");
     EXPECT_EQ(stored("passed", 10), "1");
+}
+
+// The star of a pass without a hint comes back with its tick; a note without the mark
+// (as older builds wrote them) is a pass with a hint, and a later one takes no star away.
+TEST_F(PassNoteTest, ReplayKeepsTheNoHintMark)
+{
+    struct Case {
+        const char* note;
+        int levelId;
+        const char* noHint;  // the level's row in dralnohint afterwards
+    };
+    const Case cases[] = {
+        {"pass 1 12 0,1 nohint", 12, "12"},
+        {"pass 1 11 nohint", 11, "11"},  // a level with no stroke to store
+        {"pass 1 10 0,1", 10, "<null>"},
+        {"pass 1 12 1,0", 12, "12"},  // the same level again, with a hint: the star stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        ASSERT_TRUE(replay(c.note));
+        EXPECT_EQ(stored("passed", c.levelId), "1");
+        EXPECT_EQ(queryValue("select max(level_id) from dralnohint where level_id = " + std::to_string(c.levelId)),
+                  c.noHint);
+    }
+    EXPECT_EQ(storedProgress(), "4");
 }
 
 TEST_F(PassNoteTest, TextThatIsNoPassOfThisCopyIsLeftOut)
@@ -99,6 +126,11 @@ TEST_F(PassNoteTest, TextThatIsNoPassOfThisCopyIsLeftOut)
         "PASS 1 12 0,1",
         "pass 1 77 0,1",  // no such level
         "pass 2 12 0,1",  // level 12 is in category 1
+        "pass 1 12 nohint nohint",
+        "pass 1 12 0,1nohint",
+        "pass 1 12 0,1 nohint ",
+        "pass 1 nohint",
+        "pass nohint",
     };
     for (const char* note : refused) {
         SCOPED_TRACE(note);

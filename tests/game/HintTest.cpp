@@ -1,6 +1,6 @@
 // Hints and dead ends on the game page, played through injected touches: what pulses
 // for no stroke, for a stroke that can be finished and for one that cannot, the tip
-// with the steps to undo, and the dead end said at the step it happens.
+// with the steps to undo, and the dead end said only once the stroke is stuck.
 #include <string>
 #include <vector>
 
@@ -84,6 +84,10 @@ protected:
         return "undo " + std::to_string(steps) + (steps == 1 ? " step" : " steps");
     }
     std::string deadEndTip(int steps) const { return (zh() ? "此路不通：" : "Dead end: ") + undoTip(steps); }
+    std::string cannotFinishTip(int steps) const
+    {
+        return (zh() ? "这样画不完了：" : "No finish from here: ") + undoTip(steps);
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, HintTest, ::testing::Values("zh", "en"));
@@ -124,9 +128,9 @@ TEST_P(HintTest, AStrokeThatCanBeFinishedShowsItsNextLine)
     EXPECT_TRUE(tips().empty()) << "no dead end on the way";
 }
 
-TEST_P(HintTest, ADeadEndIsSaidAtTheStepAndTheHintCountsTheStepsBack)
+TEST_P(HintTest, ADeadEndIsSaidAtTheStepThatGetsStuckAndTheHintCountsTheStepsBack)
 {
-    trace({3, 4});  // the tail first strands the triangle
+    trace({3, 4});  // the tail first strands the triangle, and at its end no line is left
     EXPECT_EQ(tips(), (std::vector<std::string>{deadEndTip(1)})) << "said at once";
     engine::MenuItem* undo = page()->getUndoButton();
     const float undoScale = undo->getScale();
@@ -140,26 +144,54 @@ TEST_P(HintTest, ADeadEndIsSaidAtTheStepAndTheHintCountsTheStepsBack)
     EXPECT_FALSE(page()->isHintUsed()) << "a dead end said is no hint asked for";
 
     hint();
-    EXPECT_EQ(tips(), (std::vector<std::string>{undoTip(1)}));
+    EXPECT_EQ(tips(), (std::vector<std::string>{cannotFinishTip(1)}));
     EXPECT_EQ(stroke(), (std::vector<int>{3, 4}));
+    EXPECT_TRUE(page()->isHintUsed());
 }
 
-TEST_P(HintTest, AWrongStartIsADeadEndAndGoesBackToTheEmptyStroke)
+// A stroke that can no longer be finished says nothing until it is stuck: the player
+// finds out for himself, or asks for a hint, which says so.
+TEST_P(HintTest, AWrongStartSaysNothingUntilTheStrokeIsStuck)
 {
-    trace({1});  // an even dot
-    EXPECT_EQ(tips(), (std::vector<std::string>{deadEndTip(1)}));
+    trace({1});  // an even dot: no solution starts here
+    EXPECT_TRUE(tips().empty()) << "touching a dot that cannot start a solution says nothing by itself";
+    trace({1, 2, 3});
+    EXPECT_TRUE(tips().empty()) << "two lines still leave dot 3";
+    engine::MenuItem* undo = page()->getUndoButton();
+    const float undoScale = undo->getScale();
+    advance(0.25f);
+    EXPECT_FLOAT_EQ(undo->getScale(), undoScale) << "undo stands still";
+    EXPECT_FALSE(page()->isHintUsed());
+
+    trace({3, 1});  // round the triangle: at dot 1 no line is left, the tail is
+    EXPECT_EQ(tips(), (std::vector<std::string>{deadEndTip(4)})) << "back to before the start";
+    advance(0.25f);
+    EXPECT_GT(undo->getScale(), undoScale) << "the undo button pulses";
     advance(3.0f);
-    trace({1, 2});
-    EXPECT_TRUE(tips().empty()) << "said once, not at every step of the same dead end";
-    hint();
-    EXPECT_EQ(tips(), (std::vector<std::string>{undoTip(2)}));
+    EXPECT_TRUE(tips().empty());
+
+    // Lifting the finger again while stuck says it again; a lift with a way on does not.
+    const engine::Vec2 away((at(1).x + at(2).x) / 2, (at(1).y + at(2).y) / 2);  // on no dot
+    touchDown(away.x, away.y);
+    EXPECT_TRUE(tips().empty()) << "said when the finger lifts";
+    touchUp(away.x, away.y);
+    EXPECT_EQ(tips(), (std::vector<std::string>{deadEndTip(4)}));
+    EXPECT_FALSE(page()->isHintUsed()) << "a dead end said is no hint asked for";
     advance(3.0f);
 
-    tapNode(page()->getUndoButton());
-    hint();
-    EXPECT_EQ(tips(), (std::vector<std::string>{undoTip(1)}));
-    tapNode(page()->getUndoButton());
+    tapNode(undo);
     advance(3.0f);
+    touchDown(away.x, away.y);
+    touchUp(away.x, away.y);
+    EXPECT_TRUE(tips().empty()) << "after the undo a line leaves the end again";
+    hint();
+    EXPECT_EQ(tips(), (std::vector<std::string>{cannotFinishTip(3)})) << "the hint knows sooner";
+    EXPECT_TRUE(page()->isHintUsed());
+    advance(3.0f);
+
+    for (int i = 0; i < 3; ++i)
+        tapNode(undo);
+    ASSERT_TRUE(stroke().empty());
     trace({4, 3});
     EXPECT_TRUE(tips().empty()) << "a good start after the undo";
 }

@@ -93,3 +93,40 @@ TEST(StrokeHintTest, AFinishAndTheStrokeMakeASolution)
     EXPECT_EQ(StrokeHint::stepsBack(f, {0, 1}, {10}), 2);
     EXPECT_EQ(StrokeHint::stepsBack(f, {0}, {}), 1) << "an even dot cannot start it";
 }
+
+// Stuck is what the game says without a hint: lines are left and none the game would take
+// leaves the stroke's end. A stroke that can no longer be finished is not stuck yet.
+TEST(StrokeHintTest, StuckOnlyWhenNoLineLeavesTheEnd)
+{
+    LevelFigure oneWay;  // a path 0 -> 1 - 2 whose first line is one-way
+    oneWay.dots = {{0, 100, 100}, {1, 300, 100}, {2, 500, 100}};
+    oneWay.lines = {{0, 0, 1, true}, {1, 1, 2}};
+    LevelFigure doubled;  // a triangle 0-1-2 with a second line 0-1
+    doubled.dots = {{0, 100, 100}, {1, 300, 100}, {2, 200, 300}};
+    doubled.lines = {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}, {3, 0, 1}};
+
+    struct StuckCase {
+        const char* what;
+        LevelFigure figure;
+        std::vector<int> dots;
+        std::vector<int> lines;
+        bool stuck;
+        int stepsBack;  // what the tip then says
+    };
+    const StuckCase cases[] = {
+        {"no stroke", flag(), {}, {}, false, 0},
+        {"a wrong start with lines to take", flag(), {0}, {}, false, 1},
+        {"two steps from a wrong start, still going", flag(), {0, 1}, {10}, false, 2},
+        {"round the triangle from a wrong start, the tail left", flag(), {0, 1, 2, 0}, {10, 11, 12}, true, 4},
+        {"the tail first, at its end", flag(), {2, 3}, {13}, true, 1},
+        {"every line traced", flag(), {3, 2, 0, 1, 2}, {13, 12, 10, 11}, false, 0},
+        {"only the arrow into the end is left", oneWay, {2, 1}, {1}, true, 2},
+        {"an arrow leaves the start", oneWay, {0}, {}, false, 0},
+        {"the second line between two dots is never taken", doubled, {0, 1}, {0}, false, -1},
+        {"so a stroke at its far end with the first traced is stuck", doubled, {0, 2, 1, 0}, {2, 1, 0}, true, -1},
+    };
+    for (const StuckCase& c : cases) {
+        EXPECT_EQ(StrokeHint::isStuck(c.figure, c.dots, c.lines), c.stuck) << c.what;
+        EXPECT_EQ(StrokeHint::stepsBack(c.figure, c.dots, c.lines), c.stepsBack) << c.what;
+    }
+}

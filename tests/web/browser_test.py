@@ -333,6 +333,20 @@ def check_level_two_open(game, when):
     return second
 
 
+def check_level_one_starred(game, when):
+    """On the level page now shown: level 1, passed without a hint, shows both its tick
+    and its star."""
+    levels = game.wait_scene("DralLevelPage")
+    for button in nodes(levels, lambda n: n["class"] == "DralLevelButton"):
+        if any(c["class"] == "PushButton" and c["text"] == "1" for c in button["children"]):
+            shown = [c["texture"] for c in button["children"] if c["class"] == "Sprite" and c["visible"]]
+            for mark, what in (("a/level_page/level_mark_passed.png", "tick"),
+                               ("a/level_page/level_mark_nohint.png", "no-hint star")):
+                check(mark in shown, "%s level 1 shows no %s (its pictures: %s)" % (when, what, shown))
+            return
+    check(False, "%s no level button 1 on the level page" % when)
+
+
 def trace_level(game, page, dots, stroke, level_id, shots=True):
     """On the game page of the level: the stroke as one touch, down on the first dot, small
     moves along every line, up on the last; returns the pass overlay's dump."""
@@ -590,6 +604,7 @@ def run(args):
         time.sleep(0.3)
         check_start_order(console_texts(browser, page), "in a new tab on the stored copy,")
         check_level_two_open(game, "after the tab was closed right after the pass,")
+        check_level_one_starred(game, "after the tab was closed right after the pass,")
         page.wait_for("Module.onestrokeSyncs > 0 && !Module.onestrokeSyncBusy && !%s" % NOTES, timeout=10,
                       what="the replayed pass written to IndexedDB and its note dropped")
         page.wait_for("(%s).then(function (n) { return n === 0; })" % STORED_NOTES, timeout=10,
