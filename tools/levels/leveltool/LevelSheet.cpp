@@ -51,11 +51,12 @@ void bar(std::vector<SDL_Vertex>& v, float ax, float ay, float bx, float by, flo
 // (ux, uy), its arms `size` long back from the point, in strokes `width` wide.
 void chevron(std::vector<SDL_Vertex>& v, float x, float y, float ux, float uy, float size, float width, SDL_Color c)
 {
-    const float half = size * 0.7071f / 2;  // arms at 45 degrees; the chevron centred on (x, y)
-    const float px = x + ux * half, py = y + uy * half;
-    const float bx = px - ux * 2 * half, by = py - uy * 2 * half;
-    bar(v, px, py, bx - uy * 2 * half, by + ux * 2 * half, width, c);
-    bar(v, px, py, bx + uy * 2 * half, by - ux * 2 * half, width, c);
+    // Arms 30 degrees off the axis, as in the game's image; the chevron centred on (x, y).
+    const float back = size * 0.866f, side = size * 0.5f;
+    const float px = x + ux * back / 2, py = y + uy * back / 2;
+    const float bx = px - ux * back, by = py - uy * back;
+    bar(v, px, py, bx - uy * side, by + ux * side, width, c);
+    bar(v, px, py, bx + uy * side, by - ux * side, width, c);
 }
 
 void disc(std::vector<SDL_Vertex>& v, float cx, float cy, float r, SDL_Color c)
@@ -107,8 +108,12 @@ void thumbnail(SDL_Renderer* r, TTF_Font* font, const LevelFigure& f, int index,
         const float len = std::hypot(b->x - a->x, b->y - a->y);
         // Level y runs up, the sheet's down.
         const float ux = (b->x - a->x) / len, uy = -(b->y - a->y) / len;
-        for (const Arrowhead& h : ArrowheadPlacement::place(f, i, kDralVisibleDotRadius).heads)
-            chevron(v, sx(h.x), sy(h.y), ux, uy, 13 * scale, std::max(1.5f, 4.6f * scale), {0xFF, 0xFF, 0xFF, 255});
+        // A little larger than the game's and on its plum rim, so a thumbnail still shows it.
+        const float arm = 16 * scale, stroke = std::max(1.2f, 4.6f * scale);
+        for (const Arrowhead& h : ArrowheadPlacement::place(f, i, kDralVisibleDotRadius).heads) {
+            chevron(v, sx(h.x), sy(h.y), ux, uy, arm, stroke + 1.6f, {0x1E, 0x0A, 0x1C, 255});
+            chevron(v, sx(h.x), sy(h.y), ux, uy, arm, stroke, {0xFF, 0xFF, 0xFF, 255});
+        }
     }
     for (const FigureDot& d : f.dots)
         disc(v, sx(d.x), sy(d.y), kDralVisibleDotRadius * scale + 1, {0xE4, 0xDD, 0xE2, 255});
