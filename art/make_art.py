@@ -516,15 +516,18 @@ def line_band():
 
 @asset("a/game_page/gp_line_arrow.png", 36, 36)
 def line_arrow():
-    # The mark of a one-way line, repeated along its bar: a notched arrowhead pointing
-    # right (the line view turns it the line's way), white on a plum rim so that it
-    # reads on the grey bar, on the rose one and on the drawing area around them. The
-    # notch and the long point keep its way plain at any angle; it is taller than the
-    # bar so a finger does not hide it whole.
-    d = "M 7 8 L 29 18 L 7 28 L 13 18 Z"
-    body = (f'<path d="{d}" fill="{PLUM_DEEP}" fill-opacity="0.9" stroke="{PLUM_DEEP}" stroke-opacity="0.9" '
-            'stroke-width="7" stroke-linejoin="round"/>')
-    body += ('<path d="' + d + '" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="2.2" '
+    # The mark of a one-way line, repeated along its bar: an open chevron pointing right
+    # (the line view turns it the line's way), two thick white strokes meeting at 60
+    # degrees on a plum rim, so that it reads on the grey bar, on the rose one and on the
+    # drawing area around them. Open and without a tail it reads as a way along the line
+    # at any angle, never as a pointer on the figure; narrower than a right angle, so on a
+    # diagonal its arms never lie along the grid like a corner. It is wider than the bar
+    # so a finger does not hide it whole, and about 18 px long so two fit on the shortest
+    # line.
+    d = "M 11.5 11.5 L 23 18 L 11.5 24.5"
+    body = (f'<path d="{d}" fill="none" stroke="{PLUM_DEEP}" stroke-opacity="0.9" stroke-width="8" '
+            'stroke-linecap="round" stroke-linejoin="round"/>')
+    body += (f'<path d="{d}" fill="none" stroke="#FFFFFF" stroke-width="4.6" stroke-linecap="round" '
              'stroke-linejoin="round"/>')
     return svg_doc(36, 36, body)
 

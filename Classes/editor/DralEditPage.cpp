@@ -21,6 +21,7 @@
 #include "engine/platform/Log.h"
 #include "game/DralDotView.h"
 #include "layout/DralLayout.h"
+#include "game/DralLineLayer.h"
 #include "game/DralLineView.h"
 #include "layout/PageButtons.h"
 #include "services/DralLanguage.h"
@@ -260,7 +261,7 @@ void DralEditPage::addArea(float ya, float ah)
     } else {
         engine::log("edit page: missing image %s, area drawn without it", kAreaImage);
     }
-    m_lineLayer = engine::Layer::create();
+    m_lineLayer = DralLineLayer::create();
     m_lineLayer->setPosition(0, 0);
     m_areaLayer->addChild(m_lineLayer);
     m_dotLayer = engine::Layer::create();

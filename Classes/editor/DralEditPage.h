@@ -34,6 +34,7 @@ struct DralDot;
 struct DralLevel;
 struct DralLine;
 class DralDotView;
+class DralLineLayer;
 class DralLineView;
 class FigureEditor;
 
@@ -131,7 +132,7 @@ private:
     DralDotView* m_movingDot = nullptr;  // the dot a move-dot drag carries, or null
     engine::TextLabel* m_curPosLabel = nullptr;
     engine::ColorLayer* m_areaLayer = nullptr;
-    engine::Layer* m_lineLayer = nullptr;
+    DralLineLayer* m_lineLayer = nullptr;  // lines, their arrowheads above them
     engine::Layer* m_dotLayer = nullptr;
     engine::Size m_areaSize;
     DralSeqBox m_seqBox;                     // the sequence number; writes it when an edit ends

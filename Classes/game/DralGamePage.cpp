@@ -24,6 +24,7 @@
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
 #include "layout/DralLayout.h"
+#include "game/DralLineLayer.h"
 #include "game/DralLineView.h"
 #include "game/DralPassPage.h"
 #include "game/DralPlayedLevel.h"
@@ -233,7 +234,7 @@ void DralGamePage::addArea(float y2)
         m_areaLayer->addChild(m_curLineView);
     }
 
-    m_lineLayer = engine::Layer::create();
+    m_lineLayer = DralLineLayer::create();
     m_lineLayer->setPosition(0, 0);
     m_areaLayer->addChild(m_lineLayer);
 

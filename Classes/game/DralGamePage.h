@@ -29,6 +29,7 @@ struct DralLevel;
 struct DralLine;
 class DralCurLineView;
 class DralDotView;
+class DralLineLayer;
 class DralLineView;
 class QZTipLabel;
 class DralPlayedLevel;
@@ -139,7 +140,7 @@ private:
     std::vector<DralLineView*> m_addedLines;   // traced lines; line i joins stroke dots i and i + 1
     DralCurLineView* m_curLineView = nullptr;  // rubber band; null if its image is missing
     engine::ColorLayer* m_areaLayer = nullptr;
-    engine::Layer* m_lineLayer = nullptr;
+    DralLineLayer* m_lineLayer = nullptr;  // lines, their arrowheads above them
     engine::Layer* m_dotLayer = nullptr;
     engine::TextLabel* m_titleLabel = nullptr;
     engine::TextLabel* m_levelLabel = nullptr;

@@ -12,8 +12,12 @@
 #include "game/DralBar.h"
 #include "game/DralDotView.h"
 #include "game/DralFigureDeleteDelegate.h"
+#include "game/DralLineLayer.h"
+#include "game/DralLineOverlay.h"
 #include "layout/DralLayout.h"
 #include "layout/PageButtons.h"
+#include "rules/ArrowheadPlacement.h"
+#include "rules/LevelFigure.h"
 
 namespace {
 const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
@@ -50,7 +54,7 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, Dral
     view->m_line = line;
     if (line) {
         view->setName("line:" + std::to_string(line->id));
-        view->layArrows();
+        view->placeArrows();
     }
     view->m_deleteDelegate = deleteDelegate;
     return engine::adoptOrDelete(view, true);
@@ -82,8 +86,12 @@ bool DralLineView::init(const std::string& file, const engine::Rect& rect, const
     if (!engine::NineSliceSprite::init(file, rect, centreRect)) {
         return false;
     }
-    m_delMenu =
-        addHiddenDeleteMenu(this, "line view", kDeleteImage, [this](engine::RefCounted* s) { del_line_toggled(s); });
+    m_overlay = DralLineOverlay::create();
+    if (m_overlay) {
+        addChild(m_overlay);
+    }
+    m_delMenu = addHiddenDeleteMenu(m_overlay ? static_cast<engine::Node*>(m_overlay) : this, "line view", kDeleteImage,
+                                    [this](engine::RefCounted* s) { del_line_toggled(s); });
     if (m_delMenu) {
         m_delMenu->setDrawOrder(kDeleteMenuZ);
     }
@@ -112,20 +120,52 @@ void DralLineView::updateView()
         // The cross stays upright whichever way the bar turns.
         m_delMenu->setRotation(-bar.rotation);
     }
-    layArrows();
+    placeArrows();
 }
 
-// Chevrons spread evenly over the part of the bar between the dots' visible rims,
-// one for every kArrowSpacing of it and at least one, so even a short line shows its
-// way. The bar's own x axis runs from the second dot towards the first, so they are
-// turned half round to point from the first to the second.
-void DralLineView::layArrows()
+bool DralLineView::isOneWay() const
 {
-    const bool oneWay = m_line && m_line->dir;
-    const float scale = AREA_SCALE();
-    const float rim = kDralVisibleDotRadius * scale;
-    const float room = std::max(0.0f, m_lineSize.width - 2 * rim);
-    const size_t count = oneWay ? size_t(std::max(1, int(room / (kArrowSpacing * scale)))) : 0;
+    return m_line && m_line->dir;
+}
+
+float DralLineView::arrowheadDotRadius()
+{
+    return kDralVisibleDotRadius * AREA_SCALE();
+}
+
+const std::vector<engine::Sprite*>& DralLineView::getArrows() const
+{
+    if (auto* layer = dynamic_cast<DralLineLayer*>(getParent())) {
+        layer->layArrowsIfChanged();
+    }
+    return m_arrows;
+}
+
+void DralLineView::placeArrows()
+{
+    if (auto* layer = dynamic_cast<DralLineLayer*>(getParent())) {
+        layer->arrowsChanged();
+        return;
+    }
+    if (!isOneWay()) {
+        showArrowheads(ArrowheadRow());
+        return;
+    }
+    const engine::Vec2 p0 = m_dotViews[0]->getPosition();
+    const engine::Vec2 p1 = m_dotViews[1]->getPosition();
+    LevelFigure alone;
+    alone.dots = {{0, p0.x, p0.y}, {1, p1.x, p1.y}};
+    alone.lines = {{0, 0, 1, true}};
+    showArrowheads(ArrowheadPlacement::place(alone, 0, arrowheadDotRadius()));
+}
+
+// The bar's middle lies midway between the dots and its own x axis runs from the
+// second dot towards the first, so a head `along` from the first dot sits at
+// width / 2 + (length / 2 − along), turned half round to point to the second dot.
+// Heads that would touch are drawn smaller.
+void DralLineView::showArrowheads(const ArrowheadRow& row)
+{
+    const size_t count = m_overlay ? row.heads.size() : 0;
     while (m_arrows.size() > count) {
         m_arrows.back()->removeFromParent();
         m_arrows.pop_back();
@@ -137,15 +177,31 @@ void DralLineView::layArrows()
                         m_line ? m_line->id : -1);
             break;
         }
-        arrow->setScale(scale);
         arrow->setRotation(180);
-        addChild(arrow);
+        m_overlay->addChild(arrow);
         m_arrows.push_back(arrow);
     }
-    for (size_t i = 0; i < m_arrows.size(); ++i) {
-        const float along = rim + room * (float(i) + 0.5f) / float(m_arrows.size());
-        m_arrows[i]->setPosition(m_lineSize.width - along, m_lineSize.height / 2);
+    const float scale = AREA_SCALE();
+    float shrink = 1;
+    if (row.heads.size() > 1) {
+        shrink = std::clamp(row.spacing / (kArrowheadRoom * scale), kSmallestArrowhead, 1.0f);
     }
+    const float length = (m_dotViews[1]->getPosition() - m_dotViews[0]->getPosition()).length();
+    for (size_t i = 0; i < m_arrows.size(); ++i) {
+        m_arrows[i]->setScale(scale * shrink);
+        m_arrows[i]->setPosition(m_lineSize.width / 2 + (length / 2 - row.heads[i].along), m_lineSize.height / 2);
+    }
+}
+
+void DralLineView::visitOverlay(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld,
+                                uint8_t parentOpacity)
+{
+    if (!isVisible() || !m_overlay) {
+        return;
+    }
+    const engine::AffineTransform world = parentToWorld.concat(getLocalToParent());
+    const auto displayed = static_cast<uint8_t>(unsigned(getOpacity()) * parentOpacity / 255u);
+    m_overlay->visit(renderer, world, opacityCascades() ? displayed : 255);
 }
 
 void DralLineView::setLineState(DralLineState state)

@@ -3,7 +3,9 @@
 // views and turned to their direction. Grey until the player traces it, rose after.
 // It registers itself with both dots when constructed so that a moving dot (in the
 // editor) re-lays it. A one-way line carries chevrons along its bar pointing from its
-// first dot to its second. The hidden delete button is the editor's.
+// first dot to its second, in its overlay (DralLineOverlay), which a DralLineLayer
+// draws above every line; the layer also places them clear of the lines that cross
+// this one. The hidden delete button is the editor's, in the overlay too.
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +16,11 @@ namespace engine {
 class Menu;
 class Sprite;
 }  // namespace engine
+struct ArrowheadRow;
 struct DralLine;
 class DralFigureDeleteDelegate;
 class DralDotView;
+class DralLineOverlay;
 
 enum DralLineState {
     kDralLineStateNormal = 0,   // grey
@@ -56,11 +60,27 @@ public:
     const std::vector<DralDotView*>& getDotViews() const { return m_dotViews; }
 
     DralLine* getLine() const { return m_line; }
-    // The chevrons shown (none for a two-way line), in order from the first dot.
-    const std::vector<engine::Sprite*>& getArrows() const { return m_arrows; }
+    bool isOneWay() const;
+    // The chevrons shown (none for a two-way line), in order from the first dot; placed
+    // first if the line layer has yet to place them.
+    const std::vector<engine::Sprite*>& getArrows() const;
+    DralLineOverlay* getOverlay() const { return m_overlay; }
 
-    // Room along the bar for one chevron, in level units (scaled like the dots).
-    static constexpr float kArrowSpacing = 96;
+    // Lays the chevrons at these heads (in the frame of the view's parent, as its dots
+    // stand); an empty row takes them away. The line layer calls it; a view outside one
+    // places its own, as if it were the only line.
+    void showArrowheads(const ArrowheadRow& row);
+    // The radius the chevrons keep from dots and crossings in the page's frame: the
+    // visible dot's, scaled like the dots.
+    static float arrowheadDotRadius();
+    // Room along the bar a chevron needs, in image pixels (scaled like the dots); heads
+    // placed closer than that are drawn smaller, down to kSmallestArrowhead.
+    static constexpr float kArrowheadRoom = 20;
+    static constexpr float kSmallestArrowhead = 0.6f;
+
+    // The line layer's second pass: the overlay, in the frame this view has under
+    // `parentToWorld`.
+    void visitOverlay(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld, uint8_t parentOpacity);
 
 protected:
     using engine::NineSliceSprite::init;
@@ -68,15 +88,17 @@ protected:
 
 private:
     DralLineView(DralDotView* first, DralDotView* second);
-    void layArrows();
     // Shows a whole bar image; false, with a log line, when it cannot be loaded.
     bool showBarImage(const char* path);
+    // The chevrons again: by the line layer, or alone outside one.
+    void placeArrows();
 
     DralLine* m_line = nullptr;                            // not owned; the level owns it
     engine::Size m_lineSize;                               // width: segment length (whole pixels); height: thickness
     std::vector<DralDotView*> m_dotViews;                  // first, second; not owned
-    engine::Menu* m_delMenu = nullptr;                     // child; null if its image is missing
-    std::vector<engine::Sprite*> m_arrows;                 // children, the one-way chevrons
+    DralLineOverlay* m_overlay = nullptr;                  // child: chevrons and delete menu
+    engine::Menu* m_delMenu = nullptr;                     // in the overlay; null if its image is missing
+    std::vector<engine::Sprite*> m_arrows;                 // in the overlay, the one-way chevrons
     DralFigureDeleteDelegate* m_deleteDelegate = nullptr;  // not owned; may be null
     DralLineState m_lineState = kDralLineStateNormal;
 };

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/ArrowheadPlacement.h"
 #include "rules/EulerSolver.h"
 #include "rules/LevelRules.h"
 #include "rules/StrokeReplay.h"
@@ -129,6 +131,69 @@ TEST_P(ShippedLevelTest, LoadsAndIsSolvableByTheGamesRules)
     std::string why;
     EXPECT_TRUE(StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &why))
         << "level " << param.levelId << ": " << why;
+}
+
+namespace {
+
+// Where segment p..q meets segment a..b, if it does (parallel ones are taken not to).
+bool meet(const FigureDot& p, const FigureDot& q, const FigureDot& a, const FigureDot& b, float& x, float& y)
+{
+    const float rx = q.x - p.x, ry = q.y - p.y, sx = b.x - a.x, sy = b.y - a.y;
+    const float d = rx * sy - ry * sx;
+    if (std::fabs(d) < 1e-6f)
+        return false;
+    const float t = ((a.x - p.x) * sy - (a.y - p.y) * sx) / d;
+    const float u = ((a.x - p.x) * ry - (a.y - p.y) * rx) / d;
+    if (t < 0 || t > 1 || u < 0 || u > 1)
+        return false;
+    x = p.x + t * rx;
+    y = p.y + t * ry;
+    return true;
+}
+
+}  // namespace
+
+// Every one-way line shows at least two arrowheads on it, each at least a visible dot's
+// radius (26 units) from every dot's centre and from every point where another line
+// crosses or meets it.
+TEST_P(ShippedLevelTest, OneWayLinesShowTwoArrowheadsClearOfCrossingsAndDots)
+{
+    const ShippedLevel param = GetParam();
+    ASSERT_NE(param.levelId, 0) << "no levels in " << kPack;
+    const DralLevel* level = s_manager->getLevelWithID(param.levelId);
+    ASSERT_NE(level, nullptr) << "level " << param.levelId << " did not load";
+    const LevelFigure figure = level->figure();
+    const float radius = 26;
+    for (size_t i = 0; i < figure.lines.size(); ++i) {
+        const FigureLine& line = figure.lines[i];
+        if (!line.oneWay)
+            continue;
+        SCOPED_TRACE("level " + std::to_string(param.levelId) + " line " + std::to_string(line.id));
+        const FigureDot* a = figure.dotWithId(line.d1);
+        const FigureDot* b = figure.dotWithId(line.d2);
+        ASSERT_TRUE(a && b);
+        const ArrowheadRow row = ArrowheadPlacement::place(figure, i, radius);
+        EXPECT_TRUE(row.clear);
+        EXPECT_GE(row.heads.size(), 2u);
+        const float length = std::hypot(b->x - a->x, b->y - a->y);
+        for (const Arrowhead& h : row.heads) {
+            // On the line, between its ends.
+            const float t = ((h.x - a->x) * (b->x - a->x) + (h.y - a->y) * (b->y - a->y)) / (length * length);
+            EXPECT_NEAR(h.x, a->x + t * (b->x - a->x), 1e-2);
+            EXPECT_NEAR(h.y, a->y + t * (b->y - a->y), 1e-2);
+            for (const FigureDot& d : figure.dots)
+                EXPECT_GE(std::hypot(h.x - d.x, h.y - d.y), radius - 1e-2) << "near dot " << d.id;
+            for (const FigureLine& other : figure.lines) {
+                const FigureDot* c = figure.dotWithId(other.d1);
+                const FigureDot* e = figure.dotWithId(other.d2);
+                float x = 0, y = 0;
+                if (other.id != line.id && c && e && meet(*a, *b, *c, *e, x, y)) {
+                    EXPECT_GE(std::hypot(h.x - x, h.y - y), radius - 1e-2)
+                        << "near where line " << other.id << " meets it";
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, ShippedLevelTest, ::testing::ValuesIn(shippedLevels()),

@@ -194,11 +194,12 @@ protected:
         return found.size() == 1 ? found.front() : nullptr;
     }
 
+    // The chevrons a line view carries (they hang under it, in its overlay).
     static int arrowsOn(const Json::Value& line)
     {
         int n = 0;
         for (const Json::Value& child : line["children"])
-            n += child["texture"].asString() == kArrow ? 1 : 0;
+            n += (child["texture"].asString() == kArrow ? 1 : 0) + arrowsOn(child);
         return n;
     }
 
@@ -239,7 +240,7 @@ TEST_F(OneWayPlay, ArrowsShowTheWayAndTheStrokeMustFollowThem)
         const Json::Value* view = node(open, "line:" + std::to_string(l.id));
         ASSERT_NE(view, nullptr) << "line " << l.id;
         if (l.oneWay) {
-            EXPECT_GE(arrowsOn(*view), 1) << "one-way line " << l.id;
+            EXPECT_GE(arrowsOn(*view), 2) << "one-way line " << l.id;
             oneWay = oneWay ? oneWay : &l;
         } else {
             EXPECT_EQ(arrowsOn(*view), 0) << "two-way line " << l.id;

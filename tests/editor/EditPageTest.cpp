@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 #include "game/DralDotView.h"
+#include "game/DralLineOverlay.h"
 #include "game/DralLineView.h"
 #include "game/GameLevels.h"
 #include "services/QZTipLabel.h"
@@ -354,6 +355,33 @@ TEST_F(EditPageTest, TheOneWayToolTurnsATappedLineAndSaveAndExportKeepIt)
     EXPECT_EQ(lastTip(), "双向线");
     EXPECT_FALSE(base->dir);
     EXPECT_TRUE(page->getLineViews().at(0)->getArrows().empty());
+}
+
+// A one-way line's chevrons and its delete cross hang in the line's overlay, which the
+// line layer draws above every bar: a tap on the cross still deletes the line, and its
+// chevrons go with it while the other one-way line keeps its own.
+TEST_F(EditPageTest, ATapOnTheCrossOfAOneWayLineDeletesItWithItsChevrons)
+{
+    DralEditPage* page = open(1, 0);
+    page->getToolBar().getToolToggle(kDralEditModeOneWay)->activate();
+    areaTap(page, 320, 200);  // the bottom line, 0-1
+    areaTap(page, 395, 300);  // the right side, 1-2
+    DralLineView* bottom = page->getLineViews().at(0);
+    ASSERT_EQ(bottom->getArrows().size(), 2u);
+    ASSERT_EQ(page->getLineViews().at(1)->getArrows().size(), 2u);
+    // 222 units of room, 39 off each dot, hold two 111 apart: at x 264.5 and 375.5.
+    EXPECT_NEAR(windowPosition(bottom->getArrows()[0]).x, 264.5f, 1e-2);
+    EXPECT_NEAR(windowPosition(bottom->getArrows()[1]).x, 375.5f, 1e-2);
+
+    page->getToolBar().getToolToggle(kDralEditModeDelLine)->activate();
+    ASSERT_TRUE(bottom->isDelMenuShown());
+    engine::Node* cross = findByClass("ImageItem", bottom->getOverlay());
+    ASSERT_NE(cross, nullptr);
+    tapNode(cross);
+    EXPECT_EQ(page->getLineViews().count(0), 0u);
+    EXPECT_EQ(page->getLevel()->linemap.count(0), 0u);
+    EXPECT_EQ(findAllByClass("DralLineView").size(), 2u);
+    EXPECT_EQ(page->getLineViews().at(1)->getArrows().size(), 2u);
 }
 
 TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)

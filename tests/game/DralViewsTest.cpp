@@ -17,6 +17,7 @@
 #include "engine/platform/FileAccess.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
+#include "game/DralLineLayer.h"
 #include "game/DralLineView.h"
 #include "support/HeadlessGame.h"
 
@@ -253,6 +254,10 @@ float dotProduct(const engine::Vec2& p, const engine::Vec2& q)
 {
     return p.x * q.x + p.y * q.y;
 }
+float cross(const engine::Vec2& p, const engine::Vec2& q)
+{
+    return p.x * q.y - p.y * q.x;
+}
 engine::Vec2 unit(const engine::Vec2& v)
 {
     return engine::Vec2(v.x / v.length(), v.y / v.length());
@@ -262,15 +267,20 @@ engine::Vec2 unit(const engine::Vec2& v)
 TEST_P(ViewsAtWidth, AOneWayLineCarriesArrowsFromItsFirstDotToItsSecond)
 {
     const float a = areaScale();
-    // Lines every way round, with the room between the dots' visible rims (the length
-    // less 2 × 26 × A) worth one arrow per 96 × A, at least one.
+    // Lines every way round. The room between the dots' visible rims, or 13 × A beyond
+    // them where the heads still stand 20.8 × A apart, holds one chevron for about every
+    // 91 × A of it, never fewer than two; chevrons closer than 20 × A are drawn smaller,
+    // not below 0.6 of their size.
     const struct {
         engine::Vec2 from, to;
-        int arrows;
+        int arrows640, arrows720;
+        float tip640, tip720;  // from the chevron's middle to the tip of its image
+        float off640, off720;  // how far the room starts from each dot's centre
     } cases[] = {
-        {{100, 100}, {500, 100}, 3},  // rightwards: 400 − 52A of room
-        {{500, 400}, {100, 100}, 4},  // down to the left, 500 long
-        {{300, 500}, {300, 380}, 1},  // short and straight down: one even so
+        {{100, 100}, {500, 100}, 4, 3, 18, 19.62f, 39, 42.51f},      // rightwards, 400 long
+        {{500, 400}, {100, 100}, 5, 4, 18, 19.62f, 39, 42.51f},      // down to the left, 500 long
+        {{300, 500}, {300, 380}, 2, 2, 18, 19.62f, 39, 28.34f},      // short and down: two even so
+        {{200, 200}, {280, 200}, 2, 2, 12.6f, 11.772f, 26, 28.34f},  // 80 long: 14 (or 11.66) apart
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from.x) + "," + std::to_string(c.from.y));
@@ -282,22 +292,31 @@ TEST_P(ViewsAtWidth, AOneWayLineCarriesArrowsFromItsFirstDotToItsSecond)
         ASSERT_NE(view, nullptr);
         m_page->addChild(view);
         const engine::Vec2 way = unit(c.to - c.from);
-        ASSERT_EQ(view->getArrows().size(), size_t(c.arrows));
-        float last = -1;
+        const int arrows = GetParam() == 640 ? c.arrows640 : c.arrows720;
+        ASSERT_EQ(view->getArrows().size(), size_t(arrows));
+        std::vector<float> along;
         for (engine::Sprite* arrow : view->getArrows()) {
             EXPECT_EQ(arrow->dumpTexture(), "a/game_page/gp_line_arrow.png");
             // The image points along its own x axis; on screen that must be the line's way.
             const engine::Vec2 centre = arrow->toWorld(engine::Vec2(18, 18));
             const engine::Vec2 tip = arrow->toWorld(engine::Vec2(36, 18));
             EXPECT_NEAR(dotProduct(unit(tip - centre), way), 1.0f, 1e-4);
-            EXPECT_NEAR((tip - centre).length(), 18 * a, 1e-3);
-            // Evenly along the line, first to second, off the dots.
-            const float along = dotProduct(centre - c.from, way);
-            EXPECT_GT(along, last);
-            EXPECT_GT(along, 26 * a);
-            EXPECT_LT(along, (c.to - c.from).length() - 26 * a);
-            last = along;
+            EXPECT_NEAR((tip - centre).length(), GetParam() == 640 ? c.tip640 : c.tip720, 1e-3);
+            // On the line, off the dots.
+            EXPECT_NEAR(std::fabs(cross(centre - c.from, way)), 0, 1e-3);
+            along.push_back(dotProduct(centre - c.from, way));
+            EXPECT_GE(along.back(), 26 * a - 1e-3);
+            EXPECT_LE(along.back(), (c.to - c.from).length() - 26 * a + 1e-3);
         }
+        // In order from the first dot, equal gaps between them and half a gap to each end
+        // of the room.
+        const float gap = along[1] - along[0];
+        const float off = GetParam() == 640 ? c.off640 : c.off720;
+        EXPECT_GT(gap, 0);
+        for (size_t i = 1; i < along.size(); ++i)
+            EXPECT_NEAR(along[i] - along[i - 1], gap, 1e-3);
+        EXPECT_NEAR(along.front() - off, gap / 2, 1e-3);
+        EXPECT_NEAR((c.to - c.from).length() - off - along.back(), gap / 2, 1e-3);
         // Made two-way (the editor's toggle) and re-laid: the arrows go.
         m_lines.back()->dir = false;
         view->updateView();
@@ -308,6 +327,71 @@ TEST_P(ViewsAtWidth, AOneWayLineCarriesArrowsFromItsFirstDotToItsSecond)
     }
     // A two-way line has none.
     EXPECT_TRUE(lineView(dotViewAtScreen(3, 100, 100), dotViewAtScreen(4, 500, 100))->getArrows().empty());
+}
+
+// A page's line layer: the arrowheads of a line crossed by another keep a dot's radius
+// from the crossing, are drawn above the bar that crosses near them (added later, so
+// drawn later), fade with their line, and move when the crossing moves.
+TEST_P(ViewsAtWidth, ArrowheadsInALineLayerKeepOffCrossingsAndLieAboveThem)
+{
+    const float a = areaScale();
+    DralLineLayer* layer = DralLineLayer::create();
+    m_page->addChild(layer);
+    DralDotView* d1 = dotViewAtScreen(1, 100, 300);
+    DralDotView* d2 = dotViewAtScreen(2, 500, 300);
+    DralDotView* d3 = dotViewAtScreen(3, 60, 280);
+    DralDotView* d4 = dotViewAtScreen(4, 540, 320);
+    m_lines.push_back(std::make_unique<DralLine>(1, 2));
+    m_lines.back()->dir = true;
+    DralLineView* oneWay = DralLineView::create(d1, d2, nullptr, m_lines.back().get());
+    m_lines.push_back(std::make_unique<DralLine>(3, 4));
+    // Crosses the one-way line at (300, 300) at a shallow slope of 1 in 12: near the
+    // crossing its bar covers the other's.
+    DralLineView* shallow = DralLineView::create(d3, d4, nullptr, m_lines.back().get());
+    ASSERT_NE(oneWay, nullptr);
+    ASSERT_NE(shallow, nullptr);
+    layer->addChild(oneWay);
+    layer->addChild(shallow);
+    EXPECT_TRUE(shallow->getArrows().empty());
+
+    // 270 units of clear room at 640 (39 off the dots, 26 off the crossing) hold three
+    // heads; at 720, 258.3 hold three too.
+    const std::vector<float> at640 = {184, 274, 416}, at720 = {185.56f, 271.66f, 414.44f};
+    const std::vector<float>& expected = GetParam() == 640 ? at640 : at720;
+    ASSERT_EQ(oneWay->getArrows().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        engine::Sprite* arrow = oneWay->getArrows()[i];
+        const engine::Vec2 centre = arrow->toWorld(engine::Vec2(18, 18));
+        EXPECT_NEAR(centre.x, expected[i], 1e-2) << "head " << i;
+        EXPECT_NEAR(centre.y, 300, 1e-3) << "head " << i;
+        EXPECT_GE(std::fabs(centre.x - 300), 26 * a - 1e-3) << "head " << i << " off the crossing";
+    }
+    // The middle head is where the shallow bar lies over the one-way line (2.2 units off
+    // its axis): the white of the chevron's point shows, not the grey bar drawn later.
+    const engine::Vec2 point = oneWay->getArrows()[1]->toWorld(engine::Vec2(21, 18));
+    const engine::Rgba seen = pixelAt(int(std::lround(point.x)), height() - int(std::lround(point.y)));
+    EXPECT_GT(int(seen.r), 235);
+    EXPECT_GT(int(seen.g), 235);
+    EXPECT_GT(int(seen.b), 235);
+    // Hidden with their line while it is faded out.
+    oneWay->setOpacity(0);
+    const engine::Rgba faded = pixelAt(int(std::lround(point.x)), height() - int(std::lround(point.y)));
+    EXPECT_LT(int(faded.g), 235) << "the grey bar, without the chevron";
+    oneWay->setOpacity(255);
+
+    // The crossing line's dot dragged off (as in the editor): the heads spread over the
+    // whole line again, as on a line of its own.
+    d4->setPosition(60, 380);
+    shallow->updateView();
+    ASSERT_EQ(oneWay->getArrows().size(), size_t(GetParam() == 640 ? 4 : 3));
+    EXPECT_NEAR(oneWay->getArrows()[0]->toWorld(engine::Vec2(18, 18)).x, GetParam() == 640 ? 179.25f : 195.007f, 1e-2);
+
+    // A line taken out of the layer leaves the others' heads as if it had never been.
+    d4->setPosition(540, 320);
+    shallow->updateView();
+    ASSERT_EQ(oneWay->getArrows().size(), expected.size());
+    shallow->removeFromParent();
+    EXPECT_NEAR(oneWay->getArrows()[1]->toWorld(engine::Vec2(18, 18)).x, GetParam() == 640 ? 259.75f : 300.0f, 1e-2);
 }
 
 TEST_P(ViewsAtWidth, LineStateSwapsImageAndKeepsItsSize)

@@ -664,6 +664,39 @@ TEST_F(LeveltoolFiles, OneWayLinesBuildVerifyAndExportTheirWay)
     EXPECT_NE(out.find("oneway: no stroke traces every line"), std::string::npos) << out;
 }
 
+TEST_F(LeveltoolFiles, VerifyFailsAOneWayLineWithNoRoomForArrowheadsClearOfACrossing)
+{
+    // An 80-unit line crossed in its middle: 28 units show between its dots, and the
+    // crossing wants 26 either side of it. As a two-way line the level is sound, and so
+    // it is with the 200-unit line that crosses it one-way instead.
+    const std::string head =
+        "picture a/game_page/gp_edit_area.png 600 600\n"
+        "picture a/game_page/gp_dot_gray.png 74 74\n"
+        "category 2 1 普通\n"
+        "level 78 crossed\n"
+        "dot a 280 300  b 360 300  c 320 200  d 320 400\n";
+    const struct {
+        const char* name;
+        const char* lines;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"crossed", "oneway a b\npath c d b\n", 1,
+         ", arrows FAIL (one-way line 0 has no room for arrowheads clear of its crossings and dots)"},
+        {"two-way", "path a b\npath c d b\n", 0, ", trace pass;"},
+        {"the long line one-way", "path a b\noneway c d\npath d b\n", 0, ", arrows pass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("level.txt", head + c.lines);
+        std::string out;
+        ASSERT_EQ(runCommand(kLeveltool + " build " + path("level.db") + " " + path("level.txt"), out), 0) << out;
+        EXPECT_EQ(runCommand(kLeveltool + " verify " + path("level.db"), out), c.status) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(out.find(", arrows ") != std::string::npos, std::string(c.name) != "two-way") << out;
+    }
+}
+
 TEST_F(LeveltoolFiles, ExportThenBuildGivesThePackBackByteForByte)
 {
     std::string out;

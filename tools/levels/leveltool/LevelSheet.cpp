@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "generate/DifficultyMeasure.h"
 #include "PackFigures.h"
+#include "rules/ArrowheadPlacement.h"
 #include "rules/DralGeometry.h"
 
 namespace {
@@ -45,16 +47,16 @@ void bar(std::vector<SDL_Vertex>& v, float ax, float ay, float bx, float by, flo
     vertex(v, ax - nx, ay - ny, c);
 }
 
-// A one-way line's mark: an arrowhead in the middle of a..b pointing to b.
-void arrowhead(std::vector<SDL_Vertex>& v, float ax, float ay, float bx, float by, float size, SDL_Color c)
+// A one-way line's mark, as the game draws it: an open chevron at (x, y) pointing along
+// (ux, uy), its arms `size` long back from the point, in strokes `width` wide.
+void chevron(std::vector<SDL_Vertex>& v, float x, float y, float ux, float uy, float size, float width, SDL_Color c)
 {
-    const float dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
-    if (len <= 0)
-        return;
-    const float ux = dx / len, uy = dy / len, mx = (ax + bx) / 2, my = (ay + by) / 2;
-    vertex(v, mx + ux * size, my + uy * size, c);
-    vertex(v, mx - ux * size * 0.7f - uy * size * 0.8f, my - uy * size * 0.7f + ux * size * 0.8f, c);
-    vertex(v, mx - ux * size * 0.7f + uy * size * 0.8f, my - uy * size * 0.7f - ux * size * 0.8f, c);
+    // Arms 30 degrees off the axis, as in the game's image; the chevron centred on (x, y).
+    const float back = size * 0.866f, side = size * 0.5f;
+    const float px = x + ux * back / 2, py = y + uy * back / 2;
+    const float bx = px - ux * back, by = py - uy * back;
+    bar(v, px, py, bx - uy * side, by + ux * side, width, c);
+    bar(v, px, py, bx + uy * side, by - ux * side, width, c);
 }
 
 void disc(std::vector<SDL_Vertex>& v, float cx, float cy, float r, SDL_Color c)
@@ -79,9 +81,9 @@ void text(SDL_Renderer* r, TTF_Font* font, const std::string& s, int x, int y, S
     SDL_DestroyTexture(t);
 }
 
-// One thumbnail: the drawing area's square in plum, the lines rose (a white arrowhead
-// in the middle of a one-way line), the dots pale, the level's place and difficulty
-// above it.
+// One thumbnail: the drawing area's square in plum, the lines rose (white chevrons along
+// a one-way line where the game puts them, above every line), the dots pale, the level's
+// place and difficulty above it.
 void thumbnail(SDL_Renderer* r, TTF_Font* font, const LevelFigure& f, int index, int x0, int y0)
 {
     const int c = LevelSheet::kCell, pad = 6, label = 22;
@@ -98,10 +100,20 @@ void thumbnail(SDL_Renderer* r, TTF_Font* font, const LevelFigure& f, int index,
         if (a && b)
             bar(v, sx(a->x), sy(a->y), sx(b->x), sy(b->y), 3, {0xF2, 0x4D, 0xBF, 255});
     }
-    for (const FigureLine& l : f.lines) {
+    for (size_t i = 0; i < f.lines.size(); ++i) {
+        const FigureLine& l = f.lines[i];
         const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
-        if (a && b && l.oneWay)
-            arrowhead(v, sx(a->x), sy(a->y), sx(b->x), sy(b->y), 6, {0xFF, 0xFF, 0xFF, 255});
+        if (!a || !b || !l.oneWay)
+            continue;
+        const float len = std::hypot(b->x - a->x, b->y - a->y);
+        // Level y runs up, the sheet's down.
+        const float ux = (b->x - a->x) / len, uy = -(b->y - a->y) / len;
+        // A little larger than the game's and on its plum rim, so a thumbnail still shows it.
+        const float arm = 16 * scale, stroke = std::max(1.2f, 4.6f * scale);
+        for (const Arrowhead& h : ArrowheadPlacement::place(f, i, kDralVisibleDotRadius).heads) {
+            chevron(v, sx(h.x), sy(h.y), ux, uy, arm, stroke + 1.6f, {0x1E, 0x0A, 0x1C, 255});
+            chevron(v, sx(h.x), sy(h.y), ux, uy, arm, stroke, {0xFF, 0xFF, 0xFF, 255});
+        }
     }
     for (const FigureDot& d : f.dots)
         disc(v, sx(d.x), sy(d.y), kDralVisibleDotRadius * scale + 1, {0xE4, 0xDD, 0xE2, 255});

@@ -10,6 +10,8 @@
 #include "DifficultyCurve.h"
 #include "generate/DifficultyMeasure.h"
 #include "generate/LineRoom.h"
+#include "rules/ArrowheadPlacement.h"
+#include "rules/DralGeometry.h"
 #include "rules/EulerSolver.h"
 #include "rules/FigureLikeness.h"
 #include "rules/LevelRules.h"
@@ -55,6 +57,22 @@ std::string roomProblem(const LevelFigure& figure)
     std::snprintf(why, sizeof why, "line %d has %.0f units between the dots' boxes, under %.0f", shortest, double(room),
                   double(LineRoom::kLeast));
     return why;
+}
+
+// Why a one-way line of the level cannot show its way clearly: the first that has
+// fewer than two arrowheads a visible dot's radius clear of every crossing and dot; ""
+// when every one has them.
+std::string arrowProblem(const LevelFigure& figure)
+{
+    for (size_t i = 0; i < figure.lines.size(); ++i) {
+        if (!figure.lines[i].oneWay)
+            continue;
+        const ArrowheadRow row = ArrowheadPlacement::place(figure, i, kDralVisibleDotRadius);
+        if (!row.clear || row.heads.size() < size_t(ArrowheadPlacement::kLeastHeads))
+            return "one-way line " + std::to_string(figure.lines[i].id) +
+                   " has no room for arrowheads clear of its crossings and dots";
+    }
+    return "";
 }
 
 std::string strokeText(const std::vector<int>& stroke)
@@ -149,6 +167,11 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
         const bool traced = !stroke.empty() && StrokeReplay::drag(figure, stroke, PlayArea().dotSize, 4, &traceWhy);
         line << ", trace " << (traced ? "pass" : "FAIL (" + traceWhy + ")");
         ok = ok && traced;
+        if (figure.hasOneWayLines()) {
+            const std::string unclear = arrowProblem(figure);
+            line << ", arrows " << (unclear.empty() ? "pass" : "FAIL (" + unclear + ")");
+            ok = ok && unclear.empty();
+        }
         if (catid == kHardCategory) {
             const std::string tight = roomProblem(figure);
             line << ", room " << (tight.empty() ? "pass" : "FAIL (" + tight + ")");
