@@ -659,7 +659,9 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
     const bool zh = std::string(GetParam()) == "zh";
     DralGamePage* p = open(1, kTriangle);
     EXPECT_EQ(p->getTitleLabel()->getText(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
-    EXPECT_EQ(p->getLevelLabel()->getText(), zh ? "第1关" : "LEVEL 1");
+    // The category's name beside the number: the menu's three in the interface's
+    // language, the database's name in Chinese.
+    EXPECT_EQ(p->getLevelLabel()->getText(), zh ? "classic · 第1关" : "Classic · LEVEL 1");
     trace({1, 2, 3, 1});
     bool found = false;
     for (engine::Node* n : findAllByClass("TextLabel", overlay()))
@@ -672,7 +674,7 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
     for (int i = 0; i < 10; ++i)
         many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
     useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
-    EXPECT_EQ(open(1, 9)->getLevelLabel()->getText(), zh ? "第10关" : "LEVEL 10");
+    EXPECT_EQ(open(1, 9)->getLevelLabel()->getText(), zh ? "classic · 第10关" : "Classic · LEVEL 10");
 }
 
 // A file that refuses the pass: the overlay still comes (the player did pass), a tip
