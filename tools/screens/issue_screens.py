@@ -7,7 +7,9 @@ through the headless desktop binary, for looking a layout change over.
                                           [--size WxH ...] [--lang en|zh]
 
 For each surface (by default 1170x2532, a 390 x 844 CSS-pixel phone at a pixel ratio of 3
-drawn edge to edge; 720x1280; 1080x2340) it writes into OUTPUT_FOLDER/WxH/:
+drawn edge to edge; 720x1280; 1080x2340) it writes into OUTPUT_FOLDER/WxH/ the five
+below. (The browser page keeps its canvas at 9:16, so on that phone it draws 1170x2080,
+laid out as 720x1280 is; 1170x2532 is the whole screen, as a canvas filling it would be.)
 
   stroke.png     a normal level mid-stroke: half the solution traced, the finger down
                  and the rubber band out towards the next dot
@@ -206,7 +208,10 @@ def stroke_lines(places, path):
 # --- the five screenshots ----------------------------------------------------------------
 
 def keep(game, name, folder):
-    shutil.copy(os.path.join(game.work, name, name + ".png"), os.path.join(folder, name + ".png"))
+    shot = os.path.join(game.work, name, name + ".png")
+    if not os.path.exists(shot):
+        raise Failure("%s at %s: the game wrote no screenshot" % (name, game.size))
+    shutil.copy(shot, os.path.join(folder, name + ".png"))
 
 
 def mid_stroke(game, pack, folder):
