@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/DralCategory.h"
 #include "data/DralLevel.h"
 #include "data/LevelManager.h"
 #include "data/PassNote.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/Log.h"
 #include "game/DralCurLineView.h"
 #include "game/DralDotView.h"
+#include "layout/DralGameLayout.h"
 #include "layout/DralLayout.h"
 #include "game/DralLineLayer.h"
 #include "game/DralLineView.h"
@@ -42,6 +44,8 @@ const char* const kAreaImage = "a/game_page/gp_edit_area.png";
 const engine::Rgb kLabelColor = kDralDeepRose;
 constexpr float kTitleFontSize = 28;
 constexpr float kLevelFontSize = 24;
+// Between the category's name and the level's number.
+const char* const kCategorySeparator = " · ";
 
 // The figure appears from its upper left to its lower right, lines just after
 // the dots near them.
@@ -134,11 +138,36 @@ bool DralGamePage::init()
     m_visibleSize = engine::Theatre::shared()->getSurfaceSize();
     m_areaSize = engine::Size(m_visibleSize.width, m_visibleSize.width);
 
-    const float bh = addButtons();
-    const float y1 = m_visibleSize.height - bh;
-    addTitle(y1);
-    const float th = m_titleLabel ? m_titleLabel->getSize().height : 0;
-    addArea(y1 - th / 2);
+    // Everything is made first and placed once the layout knows all the sizes.
+    const Buttons buttons = makeButtons();
+    makeTitle();
+    engine::Sprite* picture = engine::Sprite::create(kAreaImage);
+    float ah = m_visibleSize.width;  // without the picture the area is taken as square
+    if (picture) {
+        picture->setScale(AREA_SCALE());
+        ah = picture->getSize().height * AREA_SCALE();
+    } else {
+        engine::log("game page: missing image %s, area drawn without it", kAreaImage);
+    }
+    engine::TextLabel* levelLabel = makeLevelLabel();
+
+    DralGameParts parts;
+    parts.back = pageScaledSize(buttons.back, buttons.scale);
+    parts.hint = pageScaledSize(buttons.hint, buttons.scale);
+    parts.undo = pageScaledSize(buttons.undo, buttons.scale);
+    parts.restart = pageScaledSize(buttons.restart, buttons.scale);
+    parts.titleHeight = m_titleLabel ? m_titleLabel->getSize().height : 0;
+    parts.pictureHeight = ah;
+    parts.levelLabelHeight = levelLabel ? levelLabel->getSize().height : 0;
+    const DralGameLayout layout(m_visibleSize, parts);
+
+    placeButtons(buttons, layout);
+    if (m_titleLabel) {
+        m_titleLabel->setPosition(layout.title());
+        addChild(m_titleLabel);
+    }
+    addArea(layout.areaBottom(), picture, ah);
+    QZTipLabel::markSpot(this, layout.tipSpot());
 
     engine::log("game page _ get level id:%d", m_levelId);
     if (m_played)
@@ -147,47 +176,50 @@ bool DralGamePage::init()
         m_level = m_hasLevelId ? LevelManager::sharedManager()->getLevelWithID(m_levelId) : nullptr;
     if (!m_level) {
         engine::log("DRAL GAME PAGE GET LEVEL DATA FAILED!!!");
-        return true;
+        return true;  // and no level label: the one made goes with the release pool
     }
     buildFigure();
-    addLevelLabel();
+    if (levelLabel) {
+        levelLabel->setPosition(layout.levelLabel());
+        addChild(levelLabel);
+        m_levelLabel = levelLabel;
+    }
     return true;
 }
 
-// Back on the left, undo and restart on the right, all centred on one row at the
-// top; returns the back button's height, which sets the row.
-float DralGamePage::addButtons()
+DralGamePage::Buttons DralGamePage::makeButtons()
 {
     using engine::RefCounted;
-    const float k = dralWidthScale();
-    engine::ImageItem* back = pageImageButton(
+    Buttons b;
+    b.scale = dralWidthScale();
+    b.back = pageImageButton(
         "game page", "a/level_page/level_btn_back.png", "a/level_page/level_btn_back_p.png",
-        [this](RefCounted* s) { back_toggled(s); }, k);
-    engine::ImageItem* hint = pageImageButton(
-        "game page", kHintImage, kHintPressedImage, [this](RefCounted* s) { hint_toggled(s); }, k);
-    engine::ImageItem* undo = pageImageButton(
+        [this](RefCounted* s) { back_toggled(s); }, b.scale);
+    b.hint = pageImageButton(
+        "game page", kHintImage, kHintPressedImage, [this](RefCounted* s) { hint_toggled(s); }, b.scale);
+    b.undo = pageImageButton(
         "game page", "a/game_page/gp_btn_undo.png", "a/game_page/gp_btn_undo_p.png",
-        [this](RefCounted* s) { cancel_toggled(s); }, k);
-    engine::ImageItem* restart = pageImageButton(
+        [this](RefCounted* s) { cancel_toggled(s); }, b.scale);
+    b.restart = pageImageButton(
         "game page", "a/game_page/gp_btn_restart.png", "a/game_page/gp_btn_restart_p.png",
-        [this](RefCounted* s) { restart_toggled(s); }, k);
-    const engine::Size b = pageScaledSize(back, k);
-    const engine::Size h = pageScaledSize(hint, k);
-    const engine::Size u = pageScaledSize(undo, k);
-    const engine::Size r = pageScaledSize(restart, k);
-    const float w = m_visibleSize.width;
-    const float y0 = m_visibleSize.height - b.height / 2;
-    placeInMenu(this, back, b.width / 2, y0);
-    placeInMenu(this, hint, w - h.width - u.width - r.width, y0);
-    placeInMenu(this, undo, w - u.width - r.width, y0);
-    placeInMenu(this, restart, w - r.width, y0);
-    m_undoButton = undo;
-    m_hintButton = hint;
-    m_feedback.setUndoButton(undo);
-    return b.height;
+        [this](RefCounted* s) { restart_toggled(s); }, b.scale);
+    return b;
 }
 
-void DralGamePage::addTitle(float y1)
+// Back in the top left corner; hint, undo and restart beside it, or in a row under the
+// board on a tall screen (DralGameLayout).
+void DralGamePage::placeButtons(const Buttons& b, const DralGameLayout& layout)
+{
+    placeInMenu(this, b.back, layout.back().x, layout.back().y);
+    placeInMenu(this, b.hint, layout.hint().x, layout.hint().y);
+    placeInMenu(this, b.undo, layout.undo().x, layout.undo().y);
+    placeInMenu(this, b.restart, layout.restart().x, layout.restart().y);
+    m_undoButton = b.undo;
+    m_hintButton = b.hint;
+    m_feedback.setUndoButton(b.undo);
+}
+
+void DralGamePage::makeTitle()
 {
     m_titleLabel =
         engine::TextLabel::create(dralText(DralTextId::GameTitle), kDralFont, dralWidthScale() * kTitleFontSize);
@@ -196,33 +228,19 @@ void DralGamePage::addTitle(float y1)
         return;
     }
     m_titleLabel->setColor(kLabelColor);
-    m_titleLabel->setPosition(m_visibleSize.width / 2, y1);
-    addChild(m_titleLabel);
 }
 
-// The square drawing area under the title: its picture's bottom at the layer's
-// origin and its top a gap g below the title. Lines, rubber band and dots share
-// the layer's coordinates, drawn in that order so dots cover lines.
-void DralGamePage::addArea(float y2)
+// The drawing area: its picture's bottom at the layer's origin. Lines, rubber band and
+// dots share the layer's coordinates, drawn in that order so dots cover lines.
+void DralGamePage::addArea(float bottom, engine::Sprite* picture, float pictureHeight)
 {
-    const float w = m_visibleSize.width;
-    engine::Sprite* picture = engine::Sprite::create(kAreaImage);
-    float ah = w;  // without the picture the area is taken as square
-    if (picture) {
-        picture->setScale(AREA_SCALE());
-        ah = picture->getSize().height * AREA_SCALE();
-        picture->setPosition(w / 2, ah / 2);
-    } else {
-        engine::log("game page: missing image %s, area drawn without it", kAreaImage);
-    }
-    const float g = std::trunc((y2 - ah) / 8);
-
     m_areaLayer = engine::ColorLayer::create(engine::Rgba(100, 100, 0, 0), m_areaSize.width, m_areaSize.height);
-    m_areaLayer->setPosition(0, y2 - ah - g);
+    m_areaLayer->setPosition(0, bottom);
     // The area's colour is fully transparent; that must not hide the figure.
     m_areaLayer->setOpacityCascades(false);
     addChild(m_areaLayer);
     if (picture) {
+        picture->setPosition(m_visibleSize.width / 2, pictureHeight / 2);
         m_areaLayer->addChild(picture);
     }
 
@@ -337,18 +355,34 @@ void DralGamePage::addLineView(DralLine* line)
     m_lineLayer->addChild(view);
 }
 
-void DralGamePage::addLevelLabel()
+// The level's number, after its category's name; a level of no category names itself.
+engine::TextLabel* DralGamePage::makeLevelLabel() const
 {
-    const std::string text =
-        m_played ? m_played->label() : dralTextFormat(DralTextId::LevelNumber, dralIsChinese(), m_levelIndex + 1);
-    m_levelLabel = engine::TextLabel::create(text, kDralFont, dralWidthScale() * kLevelFontSize);
-    if (!m_levelLabel) {
-        engine::log("game page: level label could not be made");
-        return;
+    std::string text;
+    if (m_played) {
+        text = m_played->label();
+    } else {
+        text = dralTextFormat(DralTextId::LevelNumber, dralIsChinese(), m_levelIndex + 1);
+        const std::string category = categoryName();
+        if (!category.empty())
+            text = category + kCategorySeparator + text;
     }
-    m_levelLabel->setColor(kLabelColor);
-    m_levelLabel->setPosition(m_visibleSize.width / 2, m_levelLabel->getSize().height);
-    addChild(m_levelLabel);
+    engine::TextLabel* label = engine::TextLabel::create(text, kDralFont, dralWidthScale() * kLevelFontSize);
+    if (!label) {
+        engine::log("game page: level label could not be made");
+        return nullptr;
+    }
+    label->setColor(kLabelColor);
+    return label;
+}
+
+std::string DralGamePage::categoryName() const
+{
+    for (DralCategory* category : LevelManager::sharedManager()->m_categories) {
+        if (category && category->catid == m_categoryId)
+            return dralCategoryName(m_categoryId, category->catname);
+    }
+    return "";
 }
 
 void DralGamePage::onEnterStage()

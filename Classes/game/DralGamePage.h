@@ -5,7 +5,8 @@
 // joined to the stroke's end by a line not yet traced. Dots may be visited again,
 // lines only once. When a touch ends with every line traced, the stroke is stored
 // as the level's answer, the pass is recorded and the pass overlay is shown.
-// Back, undo (one step) and restart buttons sit in the top row.
+// Back, hint, undo (one step) and restart buttons sit in the top row; on a screen
+// taller than 16:9 hint, undo and restart sit in a row under the board instead.
 //
 // The page never switches levels: the next level is a new page in a new scene.
 #include <map>
@@ -23,6 +24,7 @@ class ColorLayer;
 class ImageItem;
 class MenuItem;
 class Scene;
+class Sprite;
 }  // namespace engine
 struct DralDot;
 struct DralLevel;
@@ -33,6 +35,7 @@ class DralLineLayer;
 class DralLineView;
 class QZTipLabel;
 class DralPlayedLevel;
+class DralGameLayout;
 
 class DralGamePage : public engine::Layer, public DralPassPageDelegate {
 public:
@@ -97,14 +100,24 @@ private:
     DralGamePage(int categoryId, int index);
     explicit DralGamePage(DralPlayedLevel* played);
 
-    float addButtons();
-    void addTitle(float y1);
-    void addArea(float y2);
+    // The buttons at the width scale, each null when its image is missing.
+    struct Buttons {
+        float scale = 1;
+        engine::ImageItem* back = nullptr;
+        engine::ImageItem* hint = nullptr;
+        engine::ImageItem* undo = nullptr;
+        engine::ImageItem* restart = nullptr;
+    };
+    Buttons makeButtons();
+    void placeButtons(const Buttons& buttons, const DralGameLayout& layout);
+    void makeTitle();
+    void addArea(float bottom, engine::Sprite* picture, float pictureHeight);
     void buildFigure();
     void startRules();
     void addDotView(DralDot* dot);
     void addLineView(DralLine* line);
-    void addLevelLabel();
+    engine::TextLabel* makeLevelLabel() const;
+    std::string categoryName() const;
     void followTouch(const std::vector<engine::Touch*>& touches);
     void showStep(StrokeRules::Step step);
     // A pass being shown: the pass overlay comes once the host holds the pass's note

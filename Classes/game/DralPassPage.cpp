@@ -25,7 +25,11 @@ const char* const kTitleFont = kDralFont;
 constexpr float kTitleFontSize = 72;
 const engine::Rgb kTitleColor = kDralRose;
 constexpr float kCompleteFontSize = 28;
-constexpr float kCompleteDrop = 0.06f;  // of the panel's height, below the middle line
+// The panel's tray, the well behind its buttons, begins this far under the panel's
+// middle (in the panel image's pixels). A line under the title keeps clear of it: the
+// title goes up by the lift and the line stands halfway between the two.
+constexpr float kTrayTop = 46;
+constexpr float kTitleLift = 10;
 const engine::Rgb kCompleteColor = kDralDeepRose;
 constexpr uint8_t kMaskOpacity = 98;
 constexpr float kMaskFadeSeconds = 0.4f;
@@ -80,17 +84,19 @@ bool DralPassPage::init()
     }
 
     const bool chinese = dralIsChinese();
+    const bool withLine = !m_hasNextLevel || !m_line.empty();
+    // The title's lower edge on the screen's middle line, or a little above it over a line.
+    const float titleBottom = h / 2 + (withLine ? kTitleLift * a : 0);
     m_titleLabel = engine::TextLabel::create(dralText(DralTextId::PassTitle, chinese), kTitleFont, kTitleFontSize);
     if (m_titleLabel) {
         m_titleLabel->setScale(a);
         m_titleLabel->setColor(kTitleColor);
         const float th = m_titleLabel->getSize().height * a;
-        // Its lower edge on the screen's middle line.
-        m_titleLabel->setPosition(w / 2, h / 2 + th / 2);
+        m_titleLabel->setPosition(w / 2, titleBottom + th / 2);
         addChild(m_titleLabel);
     }
-    if (!m_hasNextLevel || !m_line.empty())
-        addCompleteLine(h / 2 - panel.height * kCompleteDrop);
+    if (withLine)
+        addCompleteLine((titleBottom + h / 2 - kTrayTop * a) / 2);
 
     addButtons(panel.width, panel.height);
 
@@ -102,7 +108,7 @@ bool DralPassPage::init()
 }
 
 // The last level of a category: a line under the title, in the band above the
-// buttons, says the category is done; another page's line stands there instead.
+// buttons' tray, says the category is done; another page's line stands there instead.
 void DralPassPage::addCompleteLine(float y)
 {
     const float a = AREA_SCALE();

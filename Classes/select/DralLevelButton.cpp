@@ -70,6 +70,19 @@ bool DralLevelButton::initWithImage(const std::string& normalImage, const std::s
     return true;
 }
 
+float DralLevelButton::getNumberFontSize() const
+{
+    return m_number && m_number->getTitleLabel() ? m_number->getTitleLabel()->getFontSize() : 0;
+}
+
+void DralLevelButton::setNumberFontSize(float size)
+{
+    if (!m_number || !m_number->getTitleLabel() || size <= 0 || size == getNumberFontSize())
+        return;
+    m_number->getTitleLabel()->setFontSize(size);
+    m_number->remeasure();  // the part of the tile that takes a tap follows the number
+}
+
 // A badge in one of the tile's top corners (side -1 left, 1 right), made when first
 // needed.
 Sprite* DralLevelButton::cornerMark(Sprite*& mark, const char* image, float side)

@@ -38,6 +38,12 @@ public:
     void setState(TextButtonState state);
     void buttonCallback(engine::RefCounted* sender, engine::ButtonEvent event);
 
+    // The size the number is drawn at: its full size, or less when it would not fit.
+    float getNumberFontSize() const;
+    // Draws the number at that size (a page gives all its numbers the size of its
+    // smallest, so that they match).
+    void setNumberFontSize(float size);
+
     void setMarks(bool passed, bool withoutHint);
     void setNewest(bool newest);
 

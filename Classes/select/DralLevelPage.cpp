@@ -39,6 +39,20 @@ const char* const kUnlockedPressedImage = "a/level_page/level_btn_unlocked_p.png
 constexpr float kCounterFontSize = 32;
 const Rgb kCounterColor(245, 83, 196);
 
+// The numbers of a page share one size: a number too wide for its tile shrinks, and
+// the others with it ("41", narrow, would stand larger than "42" beside it).
+void matchNumbers(const std::vector<DralLevelButton*>& buttons)
+{
+    float smallest = 0;
+    for (const DralLevelButton* button : buttons) {
+        const float size = button->getNumberFontSize();
+        if (size > 0 && (smallest == 0 || size < smallest))
+            smallest = size;
+    }
+    for (DralLevelButton* button : buttons)
+        button->setNumberFontSize(smallest);
+}
+
 }  // namespace
 
 Scene* DralLevelPage::scene(int catid)
@@ -276,6 +290,7 @@ void DralLevelPage::buildPage(int page)
         node->addChild(button);
         built.buttons.push_back(button);
     }
+    matchNumbers(built.buttons);
     m_built.push_back(std::move(built));
     for (int j = 0; j < kButtonsPerPage && kButtonsPerPage * page + j < m_levelCount; ++j)
         markButton(kButtonsPerPage * page + j);

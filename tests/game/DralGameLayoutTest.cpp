@@ -52,6 +52,9 @@ struct Screen {
     engine::Vec2 panel;
     float passMenuY, passButtonX[3], passTitleY;
     float passLastX[2];  // the two buttons of a category's last level, in thirds
+    // A category's last level: the title 10 panel pixels higher, the line halfway
+    // between its lower edge and the tray behind the buttons (46 under the middle).
+    float passLastTitleY, passLineY;
 };
 
 // clang-format off
@@ -65,7 +68,8 @@ const Screen kScreens[] = {
      22, 300, 291,
      0.225f, 0.485625f,
      {320, 568}, 463, {190, 320, 450}, 610.5f,  // title line 85 high
-     {233.333f, 406.667f}},
+     {233.333f, 406.667f},
+     620.5f, 550},
     {720, 1.125f, 1.09f,
      {54, 1230.5f}, {423, 1230.5f}, {522, 1230.5f}, {621, 1230.5f},
      31.5f, 38, {360, 1181},
@@ -75,7 +79,8 @@ const Screen kScreens[] = {
      23.584f, 327, 317,
      0.266667f, 0.497117f,
      {360, 640}, 525.55f, {218.3f, 360, 501.7f}, 686.325f,  // 85 × 1.09
-     {265.533f, 454.467f}},
+     {265.533f, 454.467f},
+     697.225f, 620.38f},  // 650.9 and 589.86
 };
 // clang-format on
 
@@ -291,14 +296,18 @@ TEST_P(LayoutAtWidth, PassPanelPopsToTheAreaScaleWithButtonsInQuartersOrThirds)
         ASSERT_EQ(labels.size(), hasNext ? 1u : 2u) << "the title, and on a last level the line over it";
         engine::TextLabel* title = labels[0];
         EXPECT_FLOAT_EQ(title->getScale(), e.A);
-        EXPECT_NEAR(title->getPositionY(), e.passTitleY, 1e-3) << "lower edge on the middle line";
-        if (!hasNext) {
+        if (hasNext) {
+            EXPECT_NEAR(title->getPositionY(), e.passTitleY, 1e-3) << "lower edge on the middle line";
+        } else {
+            EXPECT_NEAR(title->getPositionY(), e.passLastTitleY, 1e-3) << "lifted over the line";
             engine::TextLabel* complete = pass->getCompleteLabel();
             ASSERT_EQ(complete, labels[1]);
             EXPECT_EQ(complete->getText(), "本类关卡全部完成！");
-            // In the band between the title's lower edge (the middle line) and the buttons.
-            EXPECT_NEAR(complete->getPositionY(), e.panel.y - 420 * e.A * 0.06f, 1e-3);
-            EXPECT_LE(complete->getPositionY() + complete->getSize().height * e.A / 2, e.panel.y + 1);
+            // In the band between the title's lower edge and the buttons' tray, clear of both.
+            EXPECT_NEAR(complete->getPositionY(), e.passLineY, 1e-3);
+            const float half = complete->getSize().height * e.A / 2;
+            EXPECT_LE(complete->getPositionY() + half, title->getPositionY() - title->getSize().height * e.A / 2);
+            EXPECT_GE(complete->getPositionY() - half, e.panel.y - 46 * e.A + 5 * e.A) << "5 panel pixels clear";
         }
     }
 }

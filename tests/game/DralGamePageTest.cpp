@@ -238,6 +238,41 @@ TEST_F(GamePlayTest, StrokeRulesOnTheSquare)
     }
 }
 
+// On a phone of 9:19.5 the row under the board does what the top row did: undo takes a
+// step back, restart clears the stroke, the bulb shows a hint; a tap in the free band
+// between the board and the row touches nothing.
+class TallGamePlayTest : public GamePlayTest {
+protected:
+    GameConfig config() const override { return GamePlayTest::config().withSize(1080, 2340); }
+    engine::Node* rowButton(const std::string& image) const
+    {
+        for (engine::Node* item : findAllByClass("ImageItem", page()))
+            if (item->dumpTexture() == image)
+                return item;
+        ADD_FAILURE() << "no button " << image;
+        return nullptr;
+    }
+};
+
+TEST_F(TallGamePlayTest, TheRowUnderTheBoardUndoesRestartsAndHints)
+{
+    open(1, kSquare);
+    trace({1, 2, 3});
+    ASSERT_EQ(stroke(), (std::vector<int>{1, 2, 3}));
+    const engine::Vec2 undo = windowPosition(page()->getUndoButton());
+    EXPECT_GT(undo.y, at(1).y) << "under the board";
+    EXPECT_GT(undo.y, 1170) << "in the lower half";
+
+    tap(undo.x, undo.y - 80);  // just over the button, in the gap between the board and the row
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2, 3}));
+    tapNode(page()->getUndoButton());
+    EXPECT_EQ(stroke(), (std::vector<int>{1, 2}));
+    tapNode(page()->getHintButton());
+    EXPECT_TRUE(page()->isHintUsed());
+    tapNode(rowButton("a/game_page/gp_btn_restart.png"));
+    EXPECT_TRUE(stroke().empty());
+}
+
 TEST_F(GamePlayTest, AOneWayLineIsRefusedAgainstItsWayWithAKnock)
 {
     open(4, 0);
@@ -757,7 +792,9 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
     const bool zh = std::string(GetParam()) == "zh";
     DralGamePage* p = open(1, kTriangle);
     EXPECT_EQ(p->getTitleLabel()->getText(), zh ? "一笔画出下面的图形" : "Draw the shape below with one touch!");
-    EXPECT_EQ(p->getLevelLabel()->getText(), zh ? "第1关" : "LEVEL 1");
+    // The category's name beside the number: the menu's three in the interface's
+    // language, the database's name in Chinese.
+    EXPECT_EQ(p->getLevelLabel()->getText(), zh ? "classic · 第1关" : "Classic · LEVEL 1");
     trace({1, 2, 3, 1});
     bool found = false;
     for (engine::Node* n : findAllByClass("TextLabel", overlay()))
@@ -770,7 +807,7 @@ TEST_P(GameTextsTest, TitleLevelNumberAndOverlayTexts)
     for (int i = 0; i < 10; ++i)
         many.push_back({300 + i, 1, i, {{1, 100, 100}}, {}});
     useDatabase(makeDatabase(gamelevels::databaseSql({{1, "classic", 10}}, many)));
-    EXPECT_EQ(open(1, 9)->getLevelLabel()->getText(), zh ? "第10关" : "LEVEL 10");
+    EXPECT_EQ(open(1, 9)->getLevelLabel()->getText(), zh ? "classic · 第10关" : "Classic · LEVEL 10");
 }
 
 // A file that refuses the pass: the overlay still comes (the player did pass), a tip

@@ -213,6 +213,58 @@ TEST_P(PageFitTest, OneWayTipAndTipLabelsWrapOrShrinkToTheScreen)
     expectTipsInside(5);
 }
 
+// Tips stand in the free band under the board, clear of every dot, above the level's
+// name. On a surface taller than 16:9 the board is centred under the title and hint,
+// undo and restart sit in a row between the board and the tips; on the others they
+// stay in the top row.
+TEST_P(PageFitTest, TipsUnderTheBoardAndTheButtonsWithinReach)
+{
+    const Surface s = std::get<0>(GetParam());
+    const bool tall = s.height * 9 > s.width * 16 * 1.01f;
+    runScene(DralGamePage::scene(4, 0));
+    advance(1.0f);
+    DralGamePage* page = find<DralGamePage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getLevelLabel(), nullptr);
+    ASSERT_EQ(findAllByClass("QZTipLabel").size(), 1u) << "the one-way tip";
+    QZTipLabel::showText("Dead end: undo 12 steps", nullptr);
+    QZTipLabel::showText("进度未能保存，稍后再试", nullptr);
+
+    const Rect board = areaPicture(page);
+    const Rect label = windowBox(page->getLevelLabel());
+    const Rect title = windowBox(page->getTitleLabel());
+    float rowBottom = board.getMaxY();
+    const std::vector<const char*> row = {"a/game_page/gp_btn_hint.png", "a/game_page/gp_btn_undo.png",
+                                          "a/game_page/gp_btn_restart.png"};
+    float left = -1;
+    for (const char* image : row) {
+        SCOPED_TRACE(image);
+        Node* button = nullptr;
+        for (Node* item : findAllByClass("ImageItem", page))
+            if (item->dumpTexture() == image)
+                button = item;
+        ASSERT_NE(button, nullptr);
+        const Rect box = windowBox(button);
+        if (tall) {
+            EXPECT_GE(box.getMinY(), board.getMaxY()) << "under the board";
+            EXPECT_GT(box.getMinX(), left) << "left to right, apart";
+            left = box.getMaxX();
+            rowBottom = std::max(rowBottom, box.getMaxY());
+        } else {
+            EXPECT_LT(box.getMidY(), title.getMidY()) << "in the top row";
+        }
+    }
+    if (tall) {
+        EXPECT_NEAR(board.getMidY(), (title.getMaxY() + float(height())) / 2, 1) << "centred under the title";
+    }
+    for (Node* tip : findAllByClass("QZTipLabel")) {
+        SCOPED_TRACE(tip->dumpText());
+        const Rect band = windowBox(tip->getChildren().front());
+        EXPECT_GE(band.getMinY(), rowBottom) << "under the board (and the row)";
+        EXPECT_LE(band.getMaxY(), label.getMinY()) << "over the level's name";
+    }
+}
+
 TEST_P(PageFitTest, LevelPageTitleBarGridAndLockedTip)
 {
     runScene(DralLevelPage::scene(4));

@@ -1,6 +1,8 @@
 // Tips: where they appear, how long they stay, how two overlap, how a long one fits a
 // narrow screen; and the spinner's start and stop.
 #include <algorithm>
+#include <ostream>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -37,7 +39,7 @@ TEST_F(QZTipLabelTest, ShowsCentredFadesAndRemovesItself)
     EXPECT_EQ(tip->getParent(), runningScene());
     EXPECT_EQ(tip->getPosition(), engine::Vec2(360, 640));
     EXPECT_EQ(tip->getText(), "请先删除所有与圆点关联的线");
-    EXPECT_EQ(tip->getFontSize(), 36);
+    EXPECT_EQ(tip->getFontSize(), 40.5f) << "36 at 640, scaled with the width as the titles are";
     EXPECT_EQ(tip->getFontName(), "Helvetica");
     EXPECT_TRUE(tip->getColor() == engine::Rgb(255, 255, 0));
     EXPECT_EQ(tip->getOpacity(), 0);
@@ -81,9 +83,93 @@ TEST_F(QZTipLabelTest, GivenLayerHoldsTheTipAtItsOrigin)
     EXPECT_TRUE(tips().empty()) << "an empty tip still goes";
 }
 
-// On a 320-pixel screen a tip keeps 8 pixels clear on either side of its backing (24
-// beside the text): 256 for the text. A short one keeps its size, a long one shrinks
-// to fit, and one too long at 16 wraps within the 256.
+// A page that marks a spot gets the tips shown while it is up there: marking again
+// moves the spot, a page over it with a spot of its own takes them while it is shown,
+// and the spot goes with its page. A tip given a layer stays at that layer's origin.
+TEST_F(QZTipLabelTest, TipsGoToTheSpotThePageMarks)
+{
+    runScene(engine::Scene::create());
+    auto shownAt = [](const char* text) {
+        QZTipLabel* tip = QZTipLabel::showText(text, nullptr);
+        return tip ? tip->getPosition() : engine::Vec2(-1, -1);
+    };
+    engine::Layer* page = engine::Layer::create();
+    page->setPosition(10, 20);
+    runningScene()->addChild(page);
+    engine::Node* spot = QZTipLabel::markSpot(page, engine::Vec2(350, 280));
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->getName(), QZTipLabel::kSpotName);
+    EXPECT_EQ(shownAt("first"), engine::Vec2(360, 300)) << "the spot is in the page's coordinates";
+    EXPECT_EQ(QZTipLabel::markSpot(page, engine::Vec2(100, 200)), spot) << "moved, not made twice";
+    EXPECT_EQ(shownAt("moved"), engine::Vec2(110, 220));
+
+    engine::Layer* over = engine::Layer::create();
+    runningScene()->addChild(over);
+    QZTipLabel::markSpot(over, engine::Vec2(50, 60));
+    EXPECT_EQ(shownAt("over"), engine::Vec2(50, 60));
+    over->setVisible(false);
+    EXPECT_EQ(shownAt("over, hidden"), engine::Vec2(110, 220));
+
+    engine::Layer* holder = engine::Layer::create();
+    holder->setPosition(40, 50);
+    runningScene()->addChild(holder);
+    QZTipLabel* held = QZTipLabel::showText("held", holder);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getPosition(), engine::Vec2(0, 0));
+
+    page->removeFromParent();
+    over->removeFromParent();
+    EXPECT_EQ(shownAt("no page"), engine::Vec2(360, 640));
+    EXPECT_EQ(QZTipLabel::markSpot(nullptr, engine::Vec2(1, 1)), nullptr);
+}
+
+// Tips are drawn at the width scale, as the titles are, from 36 at 640: the text and
+// the backing's margins alike.
+struct TipScale {
+    int width, height;
+    float fontSize, padX, padY;
+};
+
+void PrintTo(const TipScale& scale, std::ostream* out)
+{
+    *out << scale.width << "x" << scale.height;
+}
+
+class TipScaleTest : public QZTipLabelTest, public ::testing::WithParamInterface<TipScale> {
+protected:
+    GameConfig config() const override
+    {
+        return GameConfig::engineOnly().withSize(GetParam().width, GetParam().height);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, TipScaleTest,
+                         ::testing::Values(TipScale{320, 569, 18, 12, 5}, TipScale{640, 1136, 36, 24, 10},
+                                           TipScale{1080, 2340, 60.75f, 40.5f, 16.875f},
+                                           TipScale{1170, 2532, 65.8125f, 43.875f, 18.28125f}),
+                         [](const ::testing::TestParamInfo<TipScale>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+TEST_P(TipScaleTest, TextAndBackingScaleWithTheWidth)
+{
+    const TipScale& e = GetParam();
+    runScene(engine::Scene::create());
+    QZTipLabel* tip = QZTipLabel::showText("Line added", nullptr);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FLOAT_EQ(tip->getFontSize(), e.fontSize);
+    ASSERT_FALSE(tip->getChildren().empty());
+    const engine::Node* backing = tip->getChildren().front();
+    EXPECT_FLOAT_EQ(backing->getPositionX(), -e.padX);
+    EXPECT_FLOAT_EQ(backing->getPositionY(), -e.padY);
+    EXPECT_FLOAT_EQ(backing->getSize().width, tip->getSize().width + 2 * e.padX);
+    EXPECT_FLOAT_EQ(backing->getSize().height, tip->getSize().height + 2 * e.padY);
+}
+
+// On a 320-pixel screen, half the design width, a tip is drawn at half its size (18)
+// and keeps 4 pixels clear on either side of its backing (12 beside the text): 288 for
+// the text. A short one keeps its size, a long one shrinks to fit, and one too long at
+// 12, the least that reads, wraps within the 288.
 class NarrowTipTest : public QZTipLabelTest {
 protected:
     GameConfig config() const override { return GameConfig::engineOnly().withSize(320, 569); }
@@ -93,27 +179,31 @@ TEST_F(NarrowTipTest, ALongTipShrinksAndOneTooLongWraps)
 {
     runScene(engine::Scene::create());
     QZTipLabel* shortTip = QZTipLabel::showText("Line added", nullptr);
-    QZTipLabel* longTip = QZTipLabel::showText("Please pass the front levels first!", nullptr);
-    QZTipLabel* longerTip =
-        QZTipLabel::showText("A tip of many words that no screen of a phone holds on a single line of text", nullptr);
+    QZTipLabel* longTip = QZTipLabel::showText("Please pass the front levels first, every one of them", nullptr);
+    QZTipLabel* longerTip = QZTipLabel::showText(
+        "A tip of many words that no screen of a phone holds on a single line of text, not even at the least size "
+        "that still reads",
+        nullptr);
     ASSERT_NE(shortTip, nullptr);
     ASSERT_NE(longTip, nullptr);
     ASSERT_NE(longerTip, nullptr);
 
-    EXPECT_EQ(shortTip->getFontSize(), 36);
-    EXPECT_LT(longTip->getFontSize(), 36);
-    EXPECT_GE(longTip->getFontSize(), 16);
-    EXPECT_LE(longTip->getSize().width, 256);
-    EXPECT_GT(longTip->getSize().width, 200) << "shrunk no more than it must";
-    EXPECT_EQ(longerTip->getFontSize(), 16);
-    EXPECT_EQ(longerTip->getSize().width, 256);
-    const float lineAt16 = shortTip->getSize().height * 16 / 36;
-    EXPECT_GT(longerTip->getSize().height, 1.5f * lineAt16) << "more than one line";
+    EXPECT_EQ(shortTip->getFontSize(), 18);
+    EXPECT_LT(longTip->getFontSize(), 18);
+    EXPECT_GE(longTip->getFontSize(), 12);
+    EXPECT_LE(longTip->getSize().width, 288);
+    EXPECT_GT(longTip->getSize().width, 240) << "shrunk no more than it must";
+    EXPECT_EQ(longerTip->getFontSize(), 12);
+    EXPECT_EQ(longerTip->getSize().width, 288);
+    const float lineAt12 = shortTip->getSize().height * 12 / 18;
+    EXPECT_GT(longerTip->getSize().height, 1.5f * lineAt12) << "more than one line";
     for (QZTipLabel* tip : {shortTip, longTip, longerTip}) {
         EXPECT_EQ(tip->getPosition(), engine::Vec2(160, 284.5f));
         const engine::Rect backing = windowBox(tip->getChildren().front());
-        EXPECT_GE(backing.getMinX(), 8) << tip->getText();
-        EXPECT_LE(backing.getMaxX(), 312) << tip->getText();
+        EXPECT_GE(backing.getMinX(), 4) << tip->getText();
+        EXPECT_LE(backing.getMaxX(), 316) << tip->getText();
+        EXPECT_FLOAT_EQ(backing.size.width, tip->getSize().width + 24) << tip->getText();
+        EXPECT_FLOAT_EQ(backing.size.height, tip->getSize().height + 10) << tip->getText();
     }
 }
 

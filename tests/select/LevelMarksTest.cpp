@@ -4,6 +4,7 @@
 // inside their tiles, narrow enough to stay between the corner badges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "LevelPackSql.h"
@@ -109,6 +110,35 @@ TEST_P(LevelMarksTest, NumbersOfEveryLengthFitTheirTiles)
                 EXPECT_TRUE(inside(windowBox(mark), tile)) << mark->dumpTexture();
             }
         }
+    }
+}
+
+// The numbers of one page share one size, that of the number that had to shrink most
+// ("41", narrow, once stood larger than "42" beside it); the widest of them is shrunk no
+// more than it must, and the part of a tile that takes a tap follows its number (the
+// number and the button's margins, 12 beside and 6 above and below).
+TEST_P(LevelMarksTest, NumbersOfAPageShareOneSize)
+{
+    DralLevelPage* page = open();
+    const std::vector<DralLevelButton*>& buttons = page->getButtons();
+    // 70 at the area scale: 1 at 640, 1.09 at 720, 1.59625 at 1170.
+    const float full = GetParam() == 640 ? 70.0f : GetParam() == 720 ? 76.3f : 111.7375f;
+    for (int first : {0, 40, 100, 1000}) {
+        SCOPED_TRACE("the page from " + std::to_string(first + 1));
+        const float size = buttons[size_t(first)]->getNumberFontSize();
+        EXPECT_LT(size, full) << "two digits and more do not fit at the full size";
+        float widest = 0, half = 0;
+        for (size_t i = size_t(first); i < size_t(first) + 20 && i < buttons.size(); ++i) {
+            DralLevelButton* b = buttons[i];
+            TextLabel* number = b->getNumber()->getTitleLabel();
+            EXPECT_FLOAT_EQ(b->getNumberFontSize(), size) << number->getText();
+            widest = std::max(widest, number->getSize().width);
+            half = b->getPicture()->getSize().width * b->getPicture()->getScale() / 2;
+            EXPECT_FLOAT_EQ(b->getNumber()->getSize().width, number->getSize().width + 24) << number->getText();
+            EXPECT_FLOAT_EQ(b->getNumber()->getSize().height, number->getSize().height + 12) << number->getText();
+        }
+        EXPECT_LE(widest, half + 0.5f);
+        EXPECT_GT(widest, half * 0.85f) << "shrunk no more than it must";
     }
 }
 
