@@ -18,8 +18,8 @@ the page starts from its offline copy and plays level 1 to the pass panel. A sec
 of the served folder (one file changed) is fetched in the background, used from the next
 start, and progress is still there. The sound switch set off survives a reload and stops
 the vibration; with the tab hidden the menu stops moving and moves again when shown;
-turned to landscape, the canvas stays 9:16 at the pixel ratio; with notch insets the
-canvas stays inside them; Escape on the main menu ends the game and the page says so. A
+upright the canvas fills the 390 x 844 phone, turned to landscape it is 9:16 at the pixel
+ratio; with notch insets the canvas fills what is inside them; Escape on the main menu ends the game and the page says so. A
 Chinese browser gets the Chinese menu; a browser without WebAssembly, or one refusing
 storage, gets the page's words for it; one whose IndexedDB and localStorage refuse every
 write (storage full) plays on and says once, in words, that progress cannot be kept; a
@@ -405,7 +405,8 @@ def two_fingers(page, starts, ends, steps=10):
 def check_pinches(game, page, stroke):
     """The page can be zoomed, but not from the canvas: a pinch there, one finger drawing a
     stroke on classic level 1 and a second spreading away from it, zooms and scrolls
-    nothing, and the game page carries on; a pinch beside the canvas zooms the page."""
+    nothing, and the game page carries on; a pinch beside the canvas (turned to landscape,
+    where it has bars beside it) zooms the page."""
     levels = classic_level_page(game)
     _, first = level_button(levels, 1)
     game.tap(first)
@@ -428,9 +429,15 @@ def check_pinches(game, page, stroke):
     check(page.evaluate(VIEWPORT) == [1, 0, 0, 0, 0],
           "a pinch on the canvas during a stroke zoomed or moved the page: %s" % page.evaluate(VIEWPORT))
     check(has_class(game.dump(), "DralGamePage"), "after a pinch on the canvas the game page is gone")
-    check(top > 20, "the canvas leaves no room above it for a pinch beside it (top %.1f)" % top)
-    two_fingers(page, ((WIDTH / 2 - 10, top / 2), (WIDTH / 2 + 10, top / 2)),
-                ((WIDTH / 2 - 100, top / 2), (WIDTH / 2 + 100, top / 2)))
+    # Upright the canvas is the whole phone; turned, it leaves bars beside it to pinch in.
+    page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=RATIO,
+              mobile=True)
+    page.wait_for("document.getElementById('canvas').getBoundingClientRect().left > 100", timeout=10,
+                  what="the canvas laid out again after a rotation")
+    left, top, w, h, _, _ = game.canvas()
+    check(left > 60, "turned, the canvas leaves no room beside it for a pinch (left %.1f)" % left)
+    two_fingers(page, ((left / 2, WIDTH / 2 - 10), (left / 2, WIDTH / 2 + 10)),
+                ((left / 2, WIDTH / 2 - 120), (left / 2, WIDTH / 2 + 120)))
     scale = page.evaluate("visualViewport.scale")
     check(scale > 1.2, "a pinch beside the canvas did not zoom the page (scale %s): page zoom is off" % scale)
 
@@ -528,7 +535,8 @@ def run(args):
               "the start printed %d levels of the pack's %d" % (printouts[0].count("[level:"), level_count(args.pack)))
         check(page.evaluate("navigator.maxTouchPoints") > 0, "the page does not see a touch screen")
         left, top, w, h, pw, ph = game.canvas()
-        check(abs(w / h - 9 / 16) < 0.01, "the canvas is %.1f x %.1f CSS pixels, not 9:16" % (w, h))
+        check(abs(w - WIDTH) < 1 and abs(h - HEIGHT) < 1,
+              "the canvas is %.1f x %.1f CSS pixels, not the whole %d x %d phone" % (w, h, WIDTH, HEIGHT))
         check(pw == round(w * RATIO) and ph == round(h * RATIO),
               "the canvas draws %d x %d pixels for %.1f x %.1f CSS pixels at ratio %d" % (pw, ph, w, h, RATIO))
         check(page.evaluate("document.documentElement.scrollHeight <= window.innerHeight"), "the page scrolls")
@@ -546,7 +554,7 @@ def run(args):
         check_colours(image, "menu", [
             ("the classic button", (cx + 20, cy + 15), pinkish, "pink"),
             ("the hard button", (hx + 20, hy + 15), purple, "purple"),
-            ("the background below the buttons", (WIDTH / 2, top + h * 0.82), dark, "dark"),
+            ("the background below the buttons", (WIDTH / 2, hy + h * 0.1), dark, "dark"),
         ])
         if top > 2:
             check_colours(image, "menu", [("the letterbox above the canvas", (WIDTH / 2, top / 2), dark, "black")])
@@ -730,7 +738,7 @@ def run(args):
                       " return r.top >= %d && r.bottom <= %d; })()" % (top_inset, HEIGHT - bottom_inset),
                       timeout=10, what="the canvas inside the safe area")
         left, top, w, h, pw, ph = game.canvas()
-        check(abs(w / h - 9 / 16) < 0.01 and ph == round(h * RATIO),
+        check(abs(w - WIDTH) < 1 and abs(h - (HEIGHT - top_inset - bottom_inset)) < 1 and ph == round(h * RATIO),
               "inside the safe area the canvas is %.1f x %.1f drawing %d pixels high" % (w, h, ph))
         page.call("Emulation.setSafeAreaInsetsOverride", insets={})
 
