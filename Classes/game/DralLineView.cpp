@@ -20,8 +20,12 @@ const char* const kLineGrayImage = "a/game_page/gp_line_gray.png";
 const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
 const char* const kArrowImage = "a/game_page/gp_line_arrow.png";
-// Above the chevrons, so the editor's delete cross is never hidden by one.
-constexpr int kDeleteMenuZ = 1;
+const char* const kLineTwiceImage = "a/game_page/gp_line_twice.png";
+const char* const kTwiceMarkImage = "a/game_page/gp_line_twice_mark.png";
+// Above the chevrons, so the editor's delete cross is never hidden by one; the badge
+// of a twice line between the two.
+constexpr int kTwiceMarkZ = 1;
+constexpr int kDeleteMenuZ = 2;
 }  // namespace
 
 DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, DralFigureDeleteDelegate* deleteDelegate,
@@ -47,9 +51,12 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, Dral
         return engine::adoptOrDelete(view, false);
     }
     view->m_line = line;
+    view->m_image = kLineGrayImage;
     if (line) {
         view->setName("line:" + std::to_string(line->id));
         view->layArrows();
+        view->layTwiceMark();
+        view->showLook();
     }
     view->m_deleteDelegate = deleteDelegate;
     return engine::adoptOrDelete(view, true);
@@ -112,6 +119,7 @@ void DralLineView::updateView()
         m_delMenu->setRotation(-bar.rotation);
     }
     layArrows();
+    layTwiceMark();
 }
 
 // Chevrons spread evenly over the part of the bar between the dots' visible rims,
@@ -153,7 +161,32 @@ void DralLineView::setLineState(DralLineState state)
         return;
     }
     m_lineState = state;
-    const char* path = state == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage;
+    showLook();
+}
+
+void DralLineView::setPassesMade(int passes)
+{
+    m_passesMade = passes;
+    const int needed = m_line && m_line->dash ? 2 : 1;
+    m_lineState = passes >= needed ? kDralLineStateTouched : kDralLineStateNormal;
+    showLook();
+}
+
+bool DralLineView::showsTwiceLook() const
+{
+    return m_line && m_line->dash && m_lineState != kDralLineStateTouched && m_passesMade == 0;
+}
+
+void DralLineView::showLook()
+{
+    const bool twice = showsTwiceLook();
+    if (m_twiceMark) {
+        m_twiceMark->setVisible(twice);
+    }
+    const char* path = m_lineState == kDralLineStateTouched ? kLineRoseImage : twice ? kLineTwiceImage : kLineGrayImage;
+    if (path == m_image) {
+        return;
+    }
     engine::Size image;
     engine::ImageFrame* frame = nullptr;
     if (dralImageSize(path, image)) {
@@ -163,9 +196,39 @@ void DralLineView::setLineState(DralLineState state)
         engine::log("line view: missing image %s, line keeps its look", path);
         return;
     }
+    m_image = path;
     setFrame(frame);
     // A new frame resets the stretched size.
     setSize(m_lineSize);
+}
+
+// The badge sits upright a third of the way from the first dot's rim, scaled like the
+// dots: lines of a lattice cross at their middles, where two badges would lie on one
+// another. On a one-way line it takes the gap after the first chevron (before the only
+// one), so neither hides the other. The bar's x axis runs from the second dot towards
+// the first.
+void DralLineView::layTwiceMark()
+{
+    if (!m_line || !m_line->dash) {
+        return;
+    }
+    if (!m_twiceMark) {
+        m_twiceMark = engine::Sprite::create(kTwiceMarkImage);
+        if (!m_twiceMark) {
+            engine::log("line view: missing image %s, twice line %d shows no badge", kTwiceMarkImage, m_line->id);
+            return;
+        }
+        m_twiceMark->setScale(AREA_SCALE());
+        m_twiceMark->setDrawOrder(kTwiceMarkZ);
+        m_twiceMark->setVisible(showsTwiceLook());
+        addChild(m_twiceMark);
+    }
+    const float rim = kDralVisibleDotRadius * AREA_SCALE();
+    const float room = std::max(0.0f, m_lineSize.width - 2 * rim);
+    const size_t arrows = m_arrows.size();
+    const float share = arrows >= 2 ? 1.0f / float(arrows) : arrows == 1 ? 0.25f : 1.0f / 3;
+    m_twiceMark->setPosition(m_lineSize.width - rim - room * share, m_lineSize.height / 2);
+    m_twiceMark->setRotation(-getRotation());
 }
 
 void DralLineView::showDelMenu()

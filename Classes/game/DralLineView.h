@@ -3,7 +3,9 @@
 // views and turned to their direction. Grey until the player traces it, rose after.
 // It registers itself with both dots when constructed so that a moving dot (in the
 // editor) re-lays it. A one-way line carries chevrons along its bar pointing from its
-// first dot to its second. The hidden delete button is the editor's.
+// first dot to its second. A line traced twice is drawn doubled, with a "2" badge in
+// its middle, until its first pass; then it is an ordinary grey bar until its second
+// lights it. The hidden delete button is the editor's.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,8 +21,8 @@ class DralFigureDeleteDelegate;
 class DralDotView;
 
 enum DralLineState {
-    kDralLineStateNormal = 0,   // grey
-    kDralLineStateTouched = 1,  // rose: traced
+    kDralLineStateNormal = 0,   // grey (doubled, with its badge, for a twice line not traced yet)
+    kDralLineStateTouched = 1,  // rose: traced as often as it must be
 };
 
 class DralLineView : public engine::NineSliceSprite {
@@ -41,6 +43,15 @@ public:
     void updateView();
     void setLineState(DralLineState state);
     DralLineState getLineState() const { return m_lineState; }
+    // How many times the stroke has traced the line: rose once that is every pass it
+    // needs, grey before; a twice line loses its doubled look at its first pass.
+    void setPassesMade(int passes);
+    int getPassesMade() const { return m_passesMade; }
+    // Whether the line shows its doubled bar and its badge (a twice line before its
+    // first pass, and whenever it is not lit in the editor).
+    bool showsTwiceLook() const;
+    // The badge of a twice line; null for other lines.
+    engine::Sprite* getTwiceMark() const { return m_twiceMark; }
 
     void showDelMenu();
     void hideDelMenu();
@@ -66,6 +77,9 @@ protected:
 private:
     DralLineView(DralDotView* first, DralDotView* second);
     void layArrows();
+    void layTwiceMark();
+    // Puts the bar's image and the badge in line with the state and the passes made.
+    void showLook();
 
     DralLine* m_line = nullptr;                            // not owned; the level owns it
     engine::Size m_lineSize;                               // width: segment length (whole pixels); height: thickness
@@ -74,4 +88,7 @@ private:
     std::vector<engine::Sprite*> m_arrows;                 // children, the one-way chevrons
     DralFigureDeleteDelegate* m_deleteDelegate = nullptr;  // not owned; may be null
     DralLineState m_lineState = kDralLineStateNormal;
+    int m_passesMade = 0;
+    engine::Sprite* m_twiceMark = nullptr;  // child, a twice line's badge
+    const char* m_image = nullptr;          // the bar's image shown now
 };
