@@ -1,6 +1,8 @@
 // leveltool itself: it verifies the shipped pack, reads and refuses level sources,
 // judges good, broken and garbage database files, draws sheets and curves, writes the
 // generated sources and exports a database back to sources.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -381,6 +383,47 @@ TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
          {"category 1 经典 (150 levels)", "category 2 普通 (150 levels)", "category 4 困难 (150 levels)"}) {
         EXPECT_NE(svg.find(legend), std::string::npos) << legend;
     }
+}
+
+// A twice line is drawn doubled on the sheet: across the square's bottom side, in the
+// middle of the first thumbnail, two runs of rose where a plain line has one.
+TEST_F(LeveltoolFiles, SheetsDrawATwiceLineDoubled)
+{
+    const std::string head =
+        "picture a/game_page/gp_edit_area.png 600 600\n"
+        "picture a/game_page/gp_dot_gray.png 74 74\n"
+        "category 2 1 普通\n"
+        "level 79 square\n"
+        "dot a 160 140  b 480 140  c 480 460  d 160 460\n";
+    writeFile("plain.txt", head + "path a b c d a\n");
+    writeFile("twice.txt", head + "twice a b\npath b c d a\n");
+    const auto roseRuns = [&](const std::string& name) {
+        std::string out;
+        EXPECT_EQ(runCommand(kLeveltool + " build " + path(name + ".db") + " " + path(name + ".txt"), out), 0) << out;
+        EXPECT_EQ(runCommand(kLeveltool + " sheet " + path(name + ".db") + " 2 " + path(name + ".png"), out), 0) << out;
+        SDL_Surface* loaded = IMG_Load(path(name + ".png").c_str());
+        if (!loaded) {
+            ADD_FAILURE() << IMG_GetError();
+            return -1;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        // The thumbnail's picture: 122 px from (6, 62); the side a-b at level y 140
+        // crosses the column of level x 320 near row 155.
+        const int column = 67;
+        int runs = 0;
+        bool inRose = false;
+        for (int row = 145; row < 166; ++row) {
+            const auto* px = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch + column * 4;
+            const bool rose = px[0] > 0xC0 && px[1] < 0x90 && px[2] > 0x90;
+            runs += rose && !inRose ? 1 : 0;
+            inRose = rose;
+        }
+        SDL_FreeSurface(rgba);
+        return runs;
+    };
+    EXPECT_EQ(roseRuns("plain"), 1);
+    EXPECT_EQ(roseRuns("twice"), 2);
 }
 
 TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem)
