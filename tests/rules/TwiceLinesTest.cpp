@@ -121,6 +121,28 @@ TEST(TwiceLinesTest, TheTouchRulesTakeATwiceLineTwoTimes)
     EXPECT_FALSE(oneWay.isAgainstOneWay(1, 0)) << "both passes made: nothing left to refuse";
 }
 
+// The finger is steered back along a twice line traced once as along any untraced
+// line: a wobbly way back that brushes another dot's box takes the line it follows.
+TEST(TwiceLinesTest, AWobblyFingerIsSteeredBackAlongAHalfTracedLine)
+{
+    LevelFigure f;
+    f.dots = {{0, 100, 300}, {1, 400, 300}, {2, 160, 350}};
+    for (const bool twice : {true, false}) {
+        SCOPED_TRACE(twice ? "twice" : "plain");
+        f.lines = {{0, 0, 1, false, twice}, {1, 1, 2}, {2, 2, 0}};
+        StrokeRules rules(f, 64, 64);
+        rules.touch(100, 300);
+        for (float x = 110; x <= 400; x += 6)
+            rules.touch(x, 300);
+        ASSERT_EQ(rules.touchedDots(), (std::vector<int>{0, 1}));
+        // Back 20 units off the line: through dot 2's box, then into dot 0's.
+        for (float x = 394; x >= 100; x -= 6)
+            rules.touch(x, 320);
+        EXPECT_EQ(rules.touchedDots(), twice ? (std::vector<int>{0, 1, 0}) : (std::vector<int>{0, 1}))
+            << "never dot 2, whose line the finger does not follow";
+    }
+}
+
 TEST(TwiceLinesTest, TheSolverCountsATwiceLineAsTwoLines)
 {
     const struct {
