@@ -368,9 +368,8 @@ def tool_one_way(sw, c):
 
 def tool_twice(sw, c):
     # The line of the line tools drawn doubled with a "2" beside it: a line traced twice.
-    out = (f'<path d="M -30 14 L 10 -22" {stroke_attrs(sw * 1.1, c)}/>'
-           f'<path d="M -22 22 L 18 -14" {stroke_attrs(sw * 1.1, c)}/>')
-    out += dot(c, -26, 18, 10) + dot(c, 14, -18, 10)
+    out = (f'<path d="M -36 8 L 4 -32" {stroke_attrs(sw * 0.9, c)}/>'
+           f'<path d="M -20 24 L 20 -16" {stroke_attrs(sw * 0.9, c)}/>')
     out += (f'<text x="26" y="38" font-family="{CN_FONT}, sans-serif" font-size="34" font-weight="bold" '
             f'text-anchor="middle" fill="{c}">2</text>')
     return out
