@@ -29,6 +29,8 @@ IMAGES = {
     "a/game_page/gp_line_refused.png": (40, 22),
     "a/game_page/gp_ripple.png": (40, 40),
     "a/game_page/gp_line_arrow.png": (36, 36),
+    "a/game_page/gp_line_twice.png": (40, 22),
+    "a/game_page/gp_line_twice_mark.png": (40, 40),
     "a/level_page/level_btn_back.png": (96, 88),
     "a/level_page/level_btn_locked.png": (136, 136),
     "a/level_page/level_btn_unlocked.png": (136, 136),
@@ -61,7 +63,7 @@ PRESSED_PAIRS = {  # normal image -> size; the "_p" image must exist at the same
 for _kind in ("classic", "normal", "hard"):
     PRESSED_PAIRS[f"a/menu_page/mp_btn_{_kind}.png"] = (400, 120)
     PRESSED_PAIRS[f"a/menu_page/mp_btn_{_kind}_en.png"] = (400, 120)
-for _tool in ("add_dot", "add_line", "del_dot", "del_line", "move_dot", "one_way", "save",
+for _tool in ("add_dot", "add_line", "del_dot", "del_line", "move_dot", "one_way", "twice", "save",
               "select_all", "seq", "showpos"):
     PRESSED_PAIRS[f"a/edit_page/ep_btn_{_tool}.png"] = (80, 80)
 

@@ -366,6 +366,15 @@ def tool_one_way(sw, c):
     return out
 
 
+def tool_twice(sw, c):
+    # The line of the line tools drawn doubled with a "2" beside it: a line traced twice.
+    out = (f'<path d="M -36 8 L 4 -32" {stroke_attrs(sw * 0.9, c)}/>'
+           f'<path d="M -20 24 L 20 -16" {stroke_attrs(sw * 0.9, c)}/>')
+    out += (f'<text x="26" y="38" font-family="{CN_FONT}, sans-serif" font-size="34" font-weight="bold" '
+            f'text-anchor="middle" fill="{c}">2</text>')
+    return out
+
+
 def tool_select_all(sw, c):
     out = (f'<rect x="-36" y="-36" width="72" height="72" rx="12" {stroke_attrs(sw * 0.8, c)} '
            f'stroke-dasharray="{sw * 1.6:.1f} {sw * 1.5:.1f}"/>')
@@ -530,6 +539,28 @@ def line_arrow():
     body += (f'<path d="{d}" fill="none" stroke="#FFFFFF" stroke-width="4.6" stroke-linecap="round" '
              'stroke-linejoin="round"/>')
     return svg_doc(36, 36, body)
+
+
+@asset("a/game_page/gp_line_twice.png", 40, 22)
+def line_twice():
+    # A line to be traced twice, until its first pass: the grey bar drawn doubled, two
+    # rails with the drawing area showing between them, so it reads as two lines at a
+    # glance; the rounded ends stay inside the 9 px caps like the plain bar's.
+    defs = vgrad("rail", [(0, "#D6CBD4"), (1, "#8A7E88")])
+    body = '<rect x="1" y="2" width="38" height="7" rx="3.5" fill="url(#rail)"/>'
+    body += '<rect x="1" y="13" width="38" height="7" rx="3.5" fill="url(#rail)"/>'
+    return svg_doc(40, 22, body, defs)
+
+
+@asset("a/game_page/gp_line_twice_mark.png", 40, 40)
+def line_twice_mark():
+    # The badge in the middle of a twice line until its first pass: a plum "2" on a
+    # white disc with a plum rim, upright at any angle, large enough to read on a phone
+    # and on the grey bar, the doubled one and the drawing area alike.
+    body = f'<circle cx="20" cy="20" r="18" fill="{PLUM_DEEP}" fill-opacity="0.92"/>'
+    body += '<circle cx="20" cy="20" r="14.5" fill="#FFFFFF"/>'
+    body += text_el(20, 28.5, "2", 24, CN_FONT, PLUM, weight="bold")
+    return svg_doc(40, 40, body)
 
 
 @asset("a/game_page/gp_ripple.png", 40, 40)
@@ -910,7 +941,7 @@ for _name, _icon in (("menu", icon_grid), ("replay", icon_replay), ("next", icon
 TOOLS = {"add_dot": tool_add_dot, "add_line": tool_add_line, "del_dot": tool_del_dot,
          "del_line": tool_del_line, "move_dot": tool_move_dot, "save": tool_save,
          "select_all": tool_select_all, "seq": icon_skip_next, "showpos": tool_showpos,
-         "one_way": tool_one_way}
+         "one_way": tool_one_way, "twice": tool_twice}
 
 for _name, _icon in TOOLS.items():
     for _pressed in (False, True):

@@ -8,4 +8,5 @@ enum DralEditMode {
     kDralEditModeDelLine = 5,
     kDralEditModeSelectAll = 7,
     kDralEditModeOneWay = 8,  // a tap on a line makes it one-way, turns it, makes it two-way
+    kDralEditModeTwice = 9,   // a tap on a line makes it traced twice, the next once again
 };

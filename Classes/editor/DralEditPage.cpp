@@ -191,6 +191,7 @@ bool DralEditPage::init()
     tools.addLine = [this](RefCounted* s) { add_line_toggled(s); };
     tools.delLine = [this](RefCounted* s) { del_line_toggled(s); };
     tools.oneWay = [this](RefCounted* s) { one_way_toggled(s); };
+    tools.twice = [this](RefCounted* s) { twice_toggled(s); };
     tools.selectAll = [this](RefCounted* s) { select_all_toggled(s); };
     tools.next = [this](RefCounted* s) { next_toggled(s); };
     const float rowsBottom = m_toolBar.build(this, ya, tools);
@@ -408,6 +409,11 @@ void DralEditPage::one_way_toggled(RefCounted*)
     setTool(kDralEditModeOneWay, " -- one way -- ");
 }
 
+void DralEditPage::twice_toggled(RefCounted*)
+{
+    setTool(kDralEditModeTwice, " -- twice -- ");
+}
+
 void DralEditPage::add_dot_toggled(RefCounted*)
 {
     setTool(kDralEditModeAddDot, " -- add dot -- ");
@@ -588,6 +594,9 @@ void DralEditPage::onTouchesDown(const std::vector<engine::Touch*>& touches)
         case kDralEditModeOneWay:
             turnLineAt(p);
             break;
+        case kDralEditModeTwice:
+            twiceLineAt(p);
+            break;
         default:
             break;
     }
@@ -602,16 +611,7 @@ void DralEditPage::turnLineAt(const Vec2& p)
         return;
     }
     const FigureEditor::Way way = m_editor->turnLine(*line);
-    auto old = m_lineViews.find(line->id);
-    if (old != m_lineViews.end()) {
-        DralLineView* view = old->second;
-        for (DralDotView* dot : view->getDotViews()) {
-            dot->delLine(view);
-        }
-        m_lineViews.erase(old);
-        view->removeFromParent();
-    }
-    addLineView(line);
+    remakeLineView(line);
     const bool zh = dralIsChinese();
     switch (way) {
         case FigureEditor::Way::OneWay:
@@ -625,6 +625,33 @@ void DralEditPage::turnLineAt(const Vec2& p)
             break;
     }
     figureChanged();
+}
+
+// A tap of the twice tool: the line is drawn doubled from now on, or plain again.
+void DralEditPage::twiceLineAt(const Vec2& p)
+{
+    DralLine* line = m_editor->lineAt(p);
+    if (!line) {
+        return;
+    }
+    const bool twice = m_editor->toggleTwice(*line);
+    remakeLineView(line);
+    QZTipLabel::showText(dralText(twice ? DralTextId::TwiceLine : DralTextId::OnceLine, dralIsChinese()), nullptr);
+    figureChanged();
+}
+
+void DralEditPage::remakeLineView(DralLine* line)
+{
+    auto old = m_lineViews.find(line->id);
+    if (old != m_lineViews.end()) {
+        DralLineView* view = old->second;
+        for (DralDotView* dot : view->getDotViews()) {
+            dot->delLine(view);
+        }
+        m_lineViews.erase(old);
+        view->removeFromParent();
+    }
+    addLineView(line);
 }
 
 void DralEditPage::onTouchesMove(const std::vector<engine::Touch*>& touches)

@@ -65,6 +65,7 @@ public:
     void del_line_toggled(engine::RefCounted* sender);
     void select_all_toggled(engine::RefCounted* sender);
     void one_way_toggled(engine::RefCounted* sender);
+    void twice_toggled(engine::RefCounted* sender);
     void next_toggled(engine::RefCounted* sender);
 
     void updateAllToggle();
@@ -113,6 +114,9 @@ private:
     void setTool(DralEditMode mode, const char* logLine);
     void handleAddLineMove(const engine::Vec2& p);
     void turnLineAt(const engine::Vec2& p);
+    void twiceLineAt(const engine::Vec2& p);
+    // A new view for a line whose ends or flags changed.
+    void remakeLineView(DralLine* line);
     void addDotView(DralDot* dot);
     void moveAllDots(const engine::Vec2& delta, bool snap);
     bool saveLevel();

@@ -74,6 +74,8 @@ float DralEditToolBar::build(engine::Node* page, float ya, const Callbacks& call
                               callbacks.delLine, x, r2, false, nullptr);
     m_oneWayToggle = addTool(page, "a/edit_page/ep_btn_one_way.png", "a/edit_page/ep_btn_one_way_p.png",
                              callbacks.oneWay, x, r2, false, nullptr);
+    m_twiceToggle = addTool(page, "a/edit_page/ep_btn_twice.png", "a/edit_page/ep_btn_twice_p.png", callbacks.twice, x,
+                            r2, false, nullptr);
     m_selectAllToggle = addTool(page, "a/edit_page/ep_btn_select_all.png", "a/edit_page/ep_btn_select_all_p.png",
                                 callbacks.selectAll, x, r2, false, nullptr);
     engine::ImageItem* next = pageImageButton("edit page", kNextImage, kNextPressedImage, callbacks.next, k);
@@ -98,6 +100,8 @@ engine::ToggleItem* DralEditToolBar::getToolToggle(DralEditMode mode) const
             return m_selectAllToggle;
         case kDralEditModeOneWay:
             return m_oneWayToggle;
+        case kDralEditModeTwice:
+            return m_twiceToggle;
     }
     return nullptr;
 }
@@ -105,7 +109,7 @@ engine::ToggleItem* DralEditToolBar::getToolToggle(DralEditMode mode) const
 void DralEditToolBar::select(DralEditMode mode)
 {
     for (engine::ToggleItem* t : {m_addDotToggle, m_delDotToggle, m_moveDotToggle, m_addLineToggle, m_delLineToggle,
-                                  m_selectAllToggle, m_oneWayToggle}) {
+                                  m_selectAllToggle, m_oneWayToggle, m_twiceToggle}) {
         if (t) {
             t->setSelectedIndex(0);
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The edit page's two rows of tools under the drawing area: add, delete and move dots
-// and show their positions; add and delete lines, make a line one-way, move the whole
+// and show their positions; add and delete lines, make a line one-way or traced twice, move the whole
 // figure, and the next button. Each tool is a toggle of its normal and pressed look;
 // the bar shows which tool is current. What a tool does is the page's: the bar only
 // calls it back.
@@ -18,7 +18,7 @@ public:
     using Callback = engine::MenuCallback;
     struct Callbacks {
         Callback addDot, delDot, moveDot, showPos;
-        Callback addLine, delLine, oneWay, selectAll, next;
+        Callback addLine, delLine, oneWay, twice, selectAll, next;
     };
 
     // Places the rows on `page`, row 1 hanging from the drawing area's bottom edge `ya`
@@ -44,5 +44,6 @@ private:
     engine::ToggleItem* m_addLineToggle = nullptr;
     engine::ToggleItem* m_delLineToggle = nullptr;
     engine::ToggleItem* m_oneWayToggle = nullptr;
+    engine::ToggleItem* m_twiceToggle = nullptr;
     engine::ToggleItem* m_selectAllToggle = nullptr;
 };

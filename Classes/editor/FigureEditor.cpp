@@ -122,6 +122,12 @@ FigureEditor::Way FigureEditor::turnLine(DralLine& line)
     return Way::TwoWay;
 }
 
+bool FigureEditor::toggleTwice(DralLine& line)
+{
+    line.dash = !line.dash;
+    return line.dash;
+}
+
 // Only the top of the square area bounds a new dot: the square is as high as the
 // screen is wide.
 DralDot* FigureEditor::addDot(const Vec2& areaPoint)

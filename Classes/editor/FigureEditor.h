@@ -76,6 +76,9 @@ public:
     // One tap of the one-way tool: two-way -> one-way as drawn -> turned -> two-way.
     // A line that comes one-way from the level is first turned.
     Way turnLine(DralLine& line);
+    // One tap of the twice tool: a line traced once becomes one traced twice, and back.
+    // Returns whether it is traced twice now.
+    bool toggleTwice(DralLine& line);
 
     // Detach the record from the level (it is not freed: views may still hold it).
     // False when the level has no such record.

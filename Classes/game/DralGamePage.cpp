@@ -58,6 +58,7 @@ constexpr float kNextLevelFadeSeconds = 0.6f;
 // Set once the player has been told about one-way lines, so the tip comes only with
 // the first level that has them.
 const char* const kOneWayTipKey = "DRAL_ONEWAY_TIP_SHOWN";
+const char* const kTwiceTipKey = "DRAL_TWICE_TIP_SHOWN";
 
 const char* const kHintImage = "a/game_page/gp_btn_hint.png";
 const char* const kHintPressedImage = "a/game_page/gp_btn_hint_p.png";
@@ -101,7 +102,7 @@ DralGamePage* DralGamePage::create(DralPlayedLevel* played)
 
 DralGamePage::DralGamePage(DralPlayedLevel* played)
     : m_played(played),
-      m_feedback(m_dotViews, m_lineViews, [this](const DralLineView* line) { return isLineAdded(line); })
+      m_feedback(m_dotViews, m_lineViews, [this](const DralLineView* line) { return isLineDone(line); })
 {
     if (m_played) {
         m_played->retain();
@@ -113,7 +114,7 @@ DralGamePage::DralGamePage(DralPlayedLevel* played)
 DralGamePage::DralGamePage(int categoryId, int index)
     : m_categoryId(categoryId),
       m_levelIndex(index),
-      m_feedback(m_dotViews, m_lineViews, [this](const DralLineView* line) { return isLineAdded(line); })
+      m_feedback(m_dotViews, m_lineViews, [this](const DralLineView* line) { return isLineDone(line); })
 {
     DralLevel* level = LevelManager::sharedManager()->getLevelWithIndex(categoryId, index);
     if (level) {
@@ -288,17 +289,25 @@ bool DralGamePage::isFigureWhole() const
     return !m_level || (!m_level->figureRefused && m_lineViews.size() == m_level->linemap.size());
 }
 
+// Each tip once, on the first level with such lines; a level that brings both shows
+// them as one notice, two notices at once would lie over each other.
 void DralGamePage::tellAboutOneWayLines()
 {
-    if (!m_rules.figure().hasOneWayLines()) {
-        return;
-    }
     engine::SettingsStore* store = engine::SettingsStore::shared();
-    if (!store->getTextSetting(kOneWayTipKey).empty()) {
+    std::string text;
+    const auto tell = [&](bool has, const char* key, DralTextId tip) {
+        if (!has || !store->getTextSetting(key).empty()) {
+            return;
+        }
+        text += (text.empty() ? "" : "\n") + std::string(dralText(tip));
+        store->setTextSetting(key, "shown");
+    };
+    tell(m_rules.figure().hasOneWayLines(), kOneWayTipKey, DralTextId::OneWayTip);
+    tell(m_rules.figure().hasTwiceLines(), kTwiceTipKey, DralTextId::TwiceTip);
+    if (text.empty()) {
         return;
     }
-    QZTipLabel::showText(dralText(DralTextId::OneWayTip), nullptr);
-    store->setTextSetting(kOneWayTipKey, "shown");
+    QZTipLabel::showText(text, nullptr);
     store->flush();
 }
 
@@ -323,7 +332,8 @@ void DralGamePage::startRules()
     }
     for (const auto& [id, view] : m_lineViews) {
         const std::vector<int> ends = view->getDotIDList();
-        figure.lines.push_back({id, ends[0], ends[1], view->getLine() && view->getLine()->dir});
+        figure.lines.push_back(
+            {id, ends[0], ends[1], view->getLine() && view->getLine()->dir, view->getLine() && view->getLine()->dash});
     }
     m_rules = StrokeRules(std::move(figure), boxWidth, boxHeight);
 }
@@ -457,6 +467,10 @@ void DralGamePage::showStep(StrokeRules::Step step)
     }
     m_feedback.showStep(dot, line, m_touchedDots.empty() ? nullptr : m_touchedDots.back(),
                         static_cast<int>(m_addedLines.size()));
+    if (line && line->getLine()) {
+        // A twice line's first pass leaves it grey, without its doubled look.
+        line->setPassesMade(m_rules.timesTraced(line->getLine()->id));
+    }
     m_touchedDots.push_back(dot);
     sayDeadEndIfStuck();
 }
@@ -593,6 +607,11 @@ bool DralGamePage::isLineAdded(const DralLineView* line) const
     return line && line->getLine() && m_rules.isLineAdded(line->getLine()->id);
 }
 
+bool DralGamePage::isLineDone(const DralLineView* line) const
+{
+    return line && line->getLine() && m_rules.isLineDone(line->getLine()->id);
+}
+
 bool DralGamePage::isGameFinished() const
 {
     return m_rules.isFinished();
@@ -609,7 +628,7 @@ void DralGamePage::resetGameView()
 {
     hideCurLine();
     for (DralLineView* line : m_addedLines) {
-        line->setLineState(kDralLineStateNormal);
+        line->setPassesMade(0);
     }
     for (DralDotView* dot : m_touchedDots) {
         dot->setDotState(kDralDotStateNormal);
@@ -642,7 +661,8 @@ void DralGamePage::cancel_toggled(engine::RefCounted* /*sender*/)
     m_rules.undo();
     hideCurLine();
     if (!m_addedLines.empty()) {
-        m_addedLines.back()->setLineState(kDralLineStateNormal);
+        DralLineView* line = m_addedLines.back();
+        line->setPassesMade(line->getLine() ? m_rules.timesTraced(line->getLine()->id) : 0);
         m_addedLines.pop_back();
     }
     // The dot the stroke now ends at carries the star again.

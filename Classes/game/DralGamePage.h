@@ -78,6 +78,8 @@ public:
     bool isSameWithLastDot(const DralDotView* dot) const;
     DralLineView* touchedLine(const DralDotView* a, const DralDotView* b) const;
     bool isLineAdded(const DralLineView* line) const;
+    // Traced as often as it must be (a twice line two times).
+    bool isLineDone(const DralLineView* line) const;
     bool isGameFinished() const;
     void resetGameView();
 
@@ -133,7 +135,8 @@ private:
     void showPassWhenReady(const PendingPass& pass);
     bool isFigureWhole() const;
     void sayFigureNotWhole();
-    // The first time a level with one-way lines opens, a tip says what the arrows mean.
+    // The first time a level with one-way lines opens, a tip says what the arrows mean;
+    // the first time one with twice lines does, another says what the doubled lines mean.
     void tellAboutOneWayLines();
     void hideCurLine();
     void sayDeadEndIfStuck();

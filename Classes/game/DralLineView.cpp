@@ -25,8 +25,12 @@ const char* const kLineRoseImage = "a/game_page/gp_line_roseo.png";
 const char* const kLineRefusedImage = "a/game_page/gp_line_refused.png";
 const char* const kDeleteImage = "a/game_page/gp_ripple.png";
 const char* const kArrowImage = "a/game_page/gp_line_arrow.png";
-// Above the chevrons, so the editor's delete cross is never hidden by one.
-constexpr int kDeleteMenuZ = 1;
+const char* const kLineTwiceImage = "a/game_page/gp_line_twice.png";
+const char* const kTwiceMarkImage = "a/game_page/gp_line_twice_mark.png";
+// Above the chevrons, so the editor's delete cross is never hidden by one; the badge
+// of a twice line between the two.
+constexpr int kTwiceMarkZ = 1;
+constexpr int kDeleteMenuZ = 2;
 }  // namespace
 
 DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, DralFigureDeleteDelegate* deleteDelegate,
@@ -52,9 +56,12 @@ DralLineView* DralLineView::create(DralDotView* first, DralDotView* second, Dral
         return engine::adoptOrDelete(view, false);
     }
     view->m_line = line;
+    view->m_image = kLineGrayImage;
     if (line) {
         view->setName("line:" + std::to_string(line->id));
         view->placeArrows();
+        view->layTwiceMark();
+        view->showLook();
     }
     view->m_deleteDelegate = deleteDelegate;
     return engine::adoptOrDelete(view, true);
@@ -121,6 +128,7 @@ void DralLineView::updateView()
         m_delMenu->setRotation(-bar.rotation);
     }
     placeArrows();
+    layTwiceMark();
 }
 
 bool DralLineView::isOneWay() const
@@ -191,6 +199,11 @@ void DralLineView::showArrowheads(const ArrowheadRow& row)
         m_arrows[i]->setScale(scale * shrink);
         m_arrows[i]->setPosition(m_lineSize.width / 2 + (length / 2 - row.heads[i].along), m_lineSize.height / 2);
     }
+    m_headsAlong.clear();
+    for (size_t i = 0; i < m_arrows.size(); ++i) {
+        m_headsAlong.push_back(row.heads[i].along);
+    }
+    layTwiceMark();
 }
 
 void DralLineView::visitOverlay(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld,
@@ -210,12 +223,41 @@ void DralLineView::setLineState(DralLineState state)
         return;
     }
     m_lineState = state;
-    showBarImage(state == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage);
+    showLook();
 }
 
 void DralLineView::setRefusedLook(bool refused)
 {
-    showBarImage(refused ? kLineRefusedImage : m_lineState == kDralLineStateTouched ? kLineRoseImage : kLineGrayImage);
+    m_refused = refused;
+    showLook();
+}
+
+void DralLineView::setPassesMade(int passes)
+{
+    m_passesMade = passes;
+    const int needed = m_line && m_line->dash ? 2 : 1;
+    m_lineState = passes >= needed ? kDralLineStateTouched : kDralLineStateNormal;
+    showLook();
+}
+
+bool DralLineView::showsTwiceLook() const
+{
+    return m_line && m_line->dash && m_lineState != kDralLineStateTouched && m_passesMade == 0;
+}
+
+void DralLineView::showLook()
+{
+    const bool twice = showsTwiceLook();
+    if (m_twiceMark) {
+        m_twiceMark->setVisible(twice);
+    }
+    const char* path = m_refused                              ? kLineRefusedImage
+                       : m_lineState == kDralLineStateTouched ? kLineRoseImage
+                       : twice                                ? kLineTwiceImage
+                                                              : kLineGrayImage;
+    if (path != m_image) {
+        showBarImage(path);
+    }
 }
 
 bool DralLineView::showBarImage(const char* path)
@@ -229,10 +271,49 @@ bool DralLineView::showBarImage(const char* path)
         engine::log("line view: missing image %s, line keeps its look", path);
         return false;
     }
+    m_image = path;
     setFrame(frame);
     // A new frame resets the stretched size.
     setSize(m_lineSize);
     return true;
+}
+
+// The badge sits upright a third of the way from the first dot's rim, scaled like the
+// dots: lines of a lattice cross at their middles, where two badges would lie on one
+// another. On a one-way line it takes the gap between the first two chevrons (before
+// the only one), which their placement keeps clear of crossings, so neither hides the
+// other. The bar's x axis runs from the second dot towards the first.
+void DralLineView::layTwiceMark()
+{
+    if (!m_line || !m_line->dash) {
+        return;
+    }
+    if (!m_twiceMark) {
+        m_twiceMark = engine::Sprite::create(kTwiceMarkImage);
+        if (!m_twiceMark) {
+            engine::log("line view: missing image %s, twice line %d shows no badge", kTwiceMarkImage, m_line->id);
+            return;
+        }
+        m_twiceMark->setScale(AREA_SCALE());
+        m_twiceMark->setDrawOrder(kTwiceMarkZ);
+        m_twiceMark->setVisible(showsTwiceLook());
+        if (m_overlay) {
+            m_overlay->addChild(m_twiceMark);
+        } else {
+            addChild(m_twiceMark);
+        }
+    }
+    const float rim = kDralVisibleDotRadius * AREA_SCALE();
+    const float length = (m_dotViews[1]->getPosition() - m_dotViews[0]->getPosition()).length();
+    const float room = std::max(0.0f, length - 2 * rim);
+    float along = rim + room / 3;
+    if (m_headsAlong.size() >= 2) {
+        along = (m_headsAlong[0] + m_headsAlong[1]) / 2;
+    } else if (m_headsAlong.size() == 1) {
+        along = (rim + m_headsAlong[0]) / 2;
+    }
+    m_twiceMark->setPosition(m_lineSize.width / 2 + (length / 2 - along), m_lineSize.height / 2);
+    m_twiceMark->setRotation(-getRotation());
 }
 
 void DralLineView::showDelMenu()

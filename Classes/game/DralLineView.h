@@ -5,7 +5,9 @@
 // editor) re-lays it. A one-way line carries chevrons along its bar pointing from its
 // first dot to its second, in its overlay (DralLineOverlay), which a DralLineLayer
 // draws above every line; the layer also places them clear of the lines that cross
-// this one. The hidden delete button is the editor's, in the overlay too.
+// this one. A line traced twice is drawn doubled, with a "2" badge (in the overlay
+// too), until its first pass; then it is an ordinary grey bar until its second lights
+// it. The hidden delete button is the editor's, in the overlay too.
 #include <map>
 #include <string>
 #include <vector>
@@ -23,8 +25,8 @@ class DralDotView;
 class DralLineOverlay;
 
 enum DralLineState {
-    kDralLineStateNormal = 0,   // grey
-    kDralLineStateTouched = 1,  // rose: traced
+    kDralLineStateNormal = 0,   // grey (doubled, with its badge, for a twice line not traced yet)
+    kDralLineStateTouched = 1,  // rose: traced as often as it must be
 };
 
 class DralLineView : public engine::NineSliceSprite {
@@ -48,6 +50,15 @@ public:
     // The blink of a step refused for the line's way: a bar of its own colour while
     // on, the image of the line's state again when off. The state is untouched.
     void setRefusedLook(bool refused);
+    // How many times the stroke has traced the line: rose once that is every pass it
+    // needs, grey before; a twice line loses its doubled look at its first pass.
+    void setPassesMade(int passes);
+    int getPassesMade() const { return m_passesMade; }
+    // Whether the line shows its doubled bar and its badge (a twice line before its
+    // first pass, and whenever it is not lit in the editor).
+    bool showsTwiceLook() const;
+    // The badge of a twice line; null for other lines.
+    engine::Sprite* getTwiceMark() const { return m_twiceMark; }
 
     void showDelMenu();
     void hideDelMenu();
@@ -92,6 +103,10 @@ private:
     bool showBarImage(const char* path);
     // The chevrons again: by the line layer, or alone outside one.
     void placeArrows();
+    void layTwiceMark();
+    // Puts the bar's image and the badge in line with the state, the passes made and a
+    // refusal's blink.
+    void showLook();
 
     DralLine* m_line = nullptr;                            // not owned; the level owns it
     engine::Size m_lineSize;                               // width: segment length (whole pixels); height: thickness
@@ -101,4 +116,9 @@ private:
     std::vector<engine::Sprite*> m_arrows;                 // in the overlay, the one-way chevrons
     DralFigureDeleteDelegate* m_deleteDelegate = nullptr;  // not owned; may be null
     DralLineState m_lineState = kDralLineStateNormal;
+    int m_passesMade = 0;
+    engine::Sprite* m_twiceMark = nullptr;  // child, a twice line's badge
+    const char* m_image = nullptr;          // the bar's image shown now
+    bool m_refused = false;                 // a refused step's blink is on
+    std::vector<float> m_headsAlong;        // each chevron's distance from the first dot
 };

@@ -19,6 +19,7 @@ const TextPair kTexts[] = {
     {"图形不完整，无法过关", "Figure incomplete: cannot pass"},                            // FigureNotWhole
     {"进度未能保存，稍后再试", "Progress not saved, will retry"},                          // PassNotSaved
     {"带箭头的线只能顺着箭头画", "Lines with arrows: one way only"},                       // OneWayTip
+    {"标着 2 的双线要画两遍", "Double lines marked 2: trace them twice"},                  // TwiceTip
     {"撤销 %d 步", "undo %d step"},                                                        // UndoOneStep
     {"撤销 %d 步", "undo %d steps"},                                                       // UndoSteps
     {"此路不通：", "Dead end: "},                                                          // DeadEnd
@@ -37,6 +38,8 @@ const TextPair kTexts[] = {
     {"单向线", "one-way line"},                                                            // OneWayLine
     {"方向已掉转", "direction turned"},                                                    // DirectionTurned
     {"双向线", "two-way line"},                                                            // TwoWayLine
+    {"画两遍的线", "line traced twice"},                                                   // TwiceLine
+    {"画一遍的线", "line traced once"},                                                    // OnceLine
     {"这条线已经存在", "This line is there already"},                                      // LineExists
     {"加线成功", "Line added"},                                                            // LineAdded
     {"关卡排序", "order"},                                                                 // SeqPlaceholder

@@ -312,9 +312,10 @@ TEST_F(EditPageTest, DeleteButtonsRemoveLinesThenDotsAndSaveStoresIt)
 TEST_F(EditPageTest, TheOneWayToolTurnsATappedLineAndSaveAndExportKeepIt)
 {
     DralEditPage* page = open(1, 0);
-    // Beside the line tools: after delete line, before select all and next.
+    // Beside the line tools: after delete line, before the twice tool, select all and next.
     EXPECT_FLOAT_EQ(windowPosition(page->getToolBar().getToolToggle(kDralEditModeOneWay)).x, 200);
-    EXPECT_FLOAT_EQ(windowPosition(page->getToolBar().getToolToggle(kDralEditModeSelectAll)).x, 280);
+    EXPECT_FLOAT_EQ(windowPosition(page->getToolBar().getToolToggle(kDralEditModeTwice)).x, 280);
+    EXPECT_FLOAT_EQ(windowPosition(page->getToolBar().getToolToggle(kDralEditModeSelectAll)).x, 360);
     page->getToolBar().getToolToggle(kDralEditModeOneWay)->activate();
     EXPECT_EQ(page->getMode(), kDralEditModeOneWay);
     EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeOneWay)->getSelectedIndex(), 1u);
@@ -382,6 +383,57 @@ TEST_F(EditPageTest, ATapOnTheCrossOfAOneWayLineDeletesItWithItsChevrons)
     EXPECT_EQ(page->getLevel()->linemap.count(0), 0u);
     EXPECT_EQ(findAllByClass("DralLineView").size(), 2u);
     EXPECT_EQ(page->getLineViews().at(1)->getArrows().size(), 2u);
+}
+
+TEST_F(EditPageTest, TheTwiceToolCyclesATappedLineAndSaveAndExportKeepIt)
+{
+    DralEditPage* page = open(1, 0);
+    page->getToolBar().getToolToggle(kDralEditModeTwice)->activate();
+    EXPECT_EQ(page->getMode(), kDralEditModeTwice);
+    EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeTwice)->getSelectedIndex(), 1u);
+    EXPECT_EQ(page->getToolBar().getToolToggle(kDralEditModeOneWay)->getSelectedIndex(), 0u);
+
+    DralLine* base = page->getLevel()->linemap.at(0);  // 0-1 along the bottom
+    EXPECT_FALSE(page->getLineViews().at(0)->showsTwiceLook());
+    areaTap(page, 320, 200);
+    EXPECT_TRUE(base->dash);
+    EXPECT_FALSE(base->dir);
+    EXPECT_EQ(lastTip(), "画两遍的线");
+    EXPECT_TRUE(page->getLineViews().at(0)->showsTwiceLook());
+    ASSERT_NE(page->getLineViews().at(0)->getTwiceMark(), nullptr);
+    EXPECT_EQ(page->getLineViews().size(), 3u);
+    EXPECT_EQ(page->getDotViews().at(0)->getLineViews().size(), 2u) << "the old view left its dots";
+
+    // One-way as well: the two flags are apart.
+    page->getToolBar().getToolToggle(kDralEditModeOneWay)->activate();
+    areaTap(page, 320, 200);
+    EXPECT_TRUE(base->dir);
+    EXPECT_TRUE(base->dash);
+    EXPECT_TRUE(page->getLineViews().at(0)->showsTwiceLook());
+    EXPECT_FALSE(page->getLineViews().at(0)->getArrows().empty());
+
+    page->save_toggled(nullptr);
+    EXPECT_NE(stored(11).find("{\"d1\":0,\"d2\":1,\"dash\":true,\"dir\":true,\"id\":0}"), std::string::npos)
+        << stored(11);
+    const std::string out = dataDir() + "exported";
+    const std::string command =
+        std::string(ONESTROKE_BIN_DIR) + "/leveltool export " + databasePath() + " " + out + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out + "/classic.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(
+        text.str().find("level 11\ndot a 170 200  b 470 200  c 320 400  d 320 300\ntwice oneway a b\npath b c a\n"),
+        std::string::npos)
+        << text.str();
+
+    page->getToolBar().getToolToggle(kDralEditModeTwice)->activate();
+    areaTap(page, 320, 200);
+    EXPECT_EQ(lastTip(), "画一遍的线");
+    EXPECT_FALSE(base->dash);
+    EXPECT_TRUE(base->dir);
+    EXPECT_FALSE(page->getLineViews().at(0)->showsTwiceLook());
+    EXPECT_EQ(page->getLineViews().at(0)->getTwiceMark(), nullptr);
 }
 
 TEST_F(EditPageTest, SequenceBoxStoresANewNonZeroLeadingNumber)
@@ -565,7 +617,7 @@ TEST_F(EditPageNarrowTest, ShrinksWithTheScreen)
     EXPECT_FLOAT_EQ(tool.x, 60);                // edge to edge as drawn, 80 x 0.5 = 40
     EXPECT_FLOAT_EQ(tool.y, 569 - (166 - 20));  // hangs from the area
     const Vec2 selectAll = windowPosition(page->getToolBar().getToolToggle(kDralEditModeSelectAll));
-    EXPECT_FLOAT_EQ(selectAll.x, 140);
+    EXPECT_FLOAT_EQ(selectAll.x, 180);  // after the one-way and twice tools
     EXPECT_FLOAT_EQ(selectAll.y, 569 - (166 - 60));
     // Dot 0 at level (170, 200): area (85, 100), on the picture spanning x 10..310.
     const Vec2 dot = windowPosition(page->getDotViews().at(0));

@@ -11,7 +11,7 @@ namespace {
 
 struct Figure {
     std::vector<std::vector<float>> dots;  // id, x, y
-    std::vector<std::vector<int>> lines;   // id, d1, d2 [, 1 for a one-way line]
+    std::vector<std::vector<int>> lines;   // id, d1, d2 [, 1 for a one-way line [, 1 for a twice line]]
 };
 
 // The level owns nothing here; the records live as long as the test's figure.
@@ -28,6 +28,7 @@ public:
             m_lines.emplace_back(l[1], l[2]);
             m_lines.back().id = l[0];
             m_lines.back().dir = l.size() > 3 && l[3] != 0;
+            m_lines.back().dash = l.size() > 4 && l[4] != 0;
         }
         for (DralDot& d : m_dots) {
             level.dotmap[d.id] = &d;
@@ -94,6 +95,24 @@ TEST(LevelCheckTest, NamesTheFirstFailedRuleInWords)
          true,
          "可以一笔画出",
          "can be traced in one stroke"},
+        // A plus sign's four legs leave four odd dots; two legs traced twice make both
+        // their ends even, one leaves four odd dots still.
+        {{{{0, 320, 300}, {1, 120, 300}, {2, 520, 300}, {3, 320, 100}, {4, 320, 500}},
+          {{0, 0, 1}, {1, 0, 2}, {2, 0, 3, 0, 1}, {3, 0, 4, 0, 1}}},
+         true,
+         "可以一笔画出",
+         "can be traced in one stroke"},
+        {{{{0, 320, 300}, {1, 120, 300}, {2, 520, 300}, {3, 320, 100}, {4, 320, 500}},
+          {{0, 0, 1}, {1, 0, 2}, {2, 0, 3, 0, 1}, {3, 0, 4}}},
+         false,
+         "4 个点连着奇数条线",
+         "4 dots with an odd number of lines"},
+        // A twice leg one-way out to dot 3 as well: entered twice there, never left.
+        {{{{0, 320, 300}, {1, 120, 300}, {2, 520, 300}, {3, 320, 100}, {4, 320, 500}},
+          {{0, 0, 1}, {1, 0, 2}, {2, 0, 3, 1, 1}, {3, 0, 4, 0, 1}}},
+         false,
+         "单向线的方向让图形无法一笔画出",
+         "the one-way lines allow no stroke"},
         {{{{0, 200, 200}, {1, 600, 200}, {2, 300, 400}}, {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}}},
          false,
          "点 1 超出了画板",

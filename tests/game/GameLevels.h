@@ -18,7 +18,8 @@ struct Dot {
 };
 struct Line {
     int id, d1, d2;
-    bool dir = false;  // one-way, from d1 to d2
+    bool dir = false;   // one-way, from d1 to d2
+    bool dash = false;  // traced twice
 };
 struct Level {
     int levelId;
@@ -57,7 +58,8 @@ inline std::string levelJson(const Level& level)
         for (size_t i = 0; i < level.lines.size(); ++i) {
             const Line& l = level.lines[i];
             out << (i ? "," : "") << "{\"d1\":" << l.d1 << ",\"d2\":" << l.d2
-                << ",\"dash\":false,\"dir\":" << (l.dir ? "true" : "false") << ",\"id\":" << l.id << "}";
+                << ",\"dash\":" << (l.dash ? "true" : "false") << ",\"dir\":" << (l.dir ? "true" : "false")
+                << ",\"id\":" << l.id << "}";
             maxLine = std::max(maxLine, l.id + 1);
         }
         out << "]";

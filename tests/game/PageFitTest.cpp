@@ -210,7 +210,10 @@ TEST_P(PageFitTest, OneWayTipAndTipLabelsWrapOrShrinkToTheScreen)
     QZTipLabel::showText("This level's figure cannot be read:\nread-only", nullptr);
     QZTipLabel::showText("请先删除所有与圆点关联的线", nullptr);
     QZTipLabel::showText("A tip of many words that no screen of a phone holds on a single line of text", nullptr);
-    expectTipsInside(5);
+    // The first level with both arrows and twice lines says both in one notice.
+    QZTipLabel::showText("Lines with arrows: one way only\nDouble lines marked 2: trace them twice", nullptr);
+    QZTipLabel::showText("带箭头的线只能顺着箭头画\n标着 2 的双线要画两遍", nullptr);
+    expectTipsInside(7);
 }
 
 // Tips stand in the free band under the board, clear of every dot, above the level's

@@ -1,6 +1,8 @@
 // leveltool itself: it verifies the shipped pack, reads and refuses level sources,
 // judges good, broken and garbage database files, draws sheets and curves, writes the
 // generated sources and exports a database back to sources.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -130,6 +132,9 @@ TEST(LevelSourceTest, BadTextIsRefusedWithFileAndLine)
     } cases[] = {
         {head + "dot a 1 2\npath a b\n", "t.txt:4: unknown dot 'b'"},
         {head + "dot a 1 2\npath a\n", "t.txt:4: a path needs at least two dots"},
+        {head + "dot a 1 2\ntwice a\n", "t.txt:4: a twice path needs at least two dots"},
+        {head + "dot a 1 2\ntwice oneway a\n", "t.txt:4: a twice one-way path needs at least two dots"},
+        {head + "dot a 1 2\ntwice oneway a c\n", "t.txt:4: unknown dot 'c'"},
         {head + "dot a 1 2 a 3 4\n", "t.txt:3: dot name 'a' used twice"},
         {head + "dot a 1.5 2\n", "t.txt:3: dot a: coordinates must be whole numbers"},
         {head + "dot a 1 2 b\n", "t.txt:3: expected: dot NAME X Y"},
@@ -378,6 +383,47 @@ TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
          {"category 1 经典 (150 levels)", "category 2 普通 (150 levels)", "category 4 困难 (150 levels)"}) {
         EXPECT_NE(svg.find(legend), std::string::npos) << legend;
     }
+}
+
+// A twice line is drawn doubled on the sheet: across the square's bottom side, in the
+// middle of the first thumbnail, two runs of rose where a plain line has one.
+TEST_F(LeveltoolFiles, SheetsDrawATwiceLineDoubled)
+{
+    const std::string head =
+        "picture a/game_page/gp_edit_area.png 600 600\n"
+        "picture a/game_page/gp_dot_gray.png 74 74\n"
+        "category 2 1 普通\n"
+        "level 79 square\n"
+        "dot a 160 140  b 480 140  c 480 460  d 160 460\n";
+    writeFile("plain.txt", head + "path a b c d a\n");
+    writeFile("twice.txt", head + "twice a b\npath b c d a\n");
+    const auto roseRuns = [&](const std::string& name) {
+        std::string out;
+        EXPECT_EQ(runCommand(kLeveltool + " build " + path(name + ".db") + " " + path(name + ".txt"), out), 0) << out;
+        EXPECT_EQ(runCommand(kLeveltool + " sheet " + path(name + ".db") + " 2 " + path(name + ".png"), out), 0) << out;
+        SDL_Surface* loaded = IMG_Load(path(name + ".png").c_str());
+        if (!loaded) {
+            ADD_FAILURE() << IMG_GetError();
+            return -1;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        // The thumbnail's picture: 122 px from (6, 62); the side a-b at level y 140
+        // crosses the column of level x 320 near row 155.
+        const int column = 67;
+        int runs = 0;
+        bool inRose = false;
+        for (int row = 145; row < 166; ++row) {
+            const auto* px = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch + column * 4;
+            const bool rose = px[0] > 0xC0 && px[1] < 0x90 && px[2] > 0x90;
+            runs += rose && !inRose ? 1 : 0;
+            inRose = rose;
+        }
+        SDL_FreeSurface(rgba);
+        return runs;
+    };
+    EXPECT_EQ(roseRuns("plain"), 1);
+    EXPECT_EQ(roseRuns("twice"), 2);
 }
 
 TEST_F(LeveltoolFiles, BuiltLevelsReadBackAsTheSourceDrewThem)
@@ -695,6 +741,46 @@ TEST_F(LeveltoolFiles, VerifyFailsAOneWayLineWithNoRoomForArrowheadsClearOfACros
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
         EXPECT_EQ(out.find(", arrows ") != std::string::npos, std::string(c.name) != "two-way") << out;
     }
+}
+
+TEST_F(LeveltoolFiles, TwiceLinesBuildVerifyAndExportTheirWay)
+{
+    // A square ring with the diagonal a -> c one-way and traced twice, and the other
+    // diagonal b-d traced twice either way: the ring must bring the stroke back into a
+    // between the two passes of a -> c.
+    const std::string head =
+        "picture a/game_page/gp_edit_area.png 600 600\n"
+        "picture a/game_page/gp_dot_gray.png 74 74\n"
+        "category 2 1 普通\n"
+        "level 78 square\n"
+        "dot a 160 140  b 480 140  c 480 460  d 160 460\n";
+    writeFile("twice.txt", head + "path a b c d a\ntwice oneway a c\ntwice b d\n");
+    // Twice arrows a -> b and c -> b: b is entered four times and never left.
+    writeFile("blocked.txt", head + "twice oneway a b\ntwice oneway c b\npath a d c\n");
+    std::string out;
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("two.db") + " " + path("twice.txt"), out), 0) << out;
+    ASSERT_EQ(runCommand(kLeveltool + " verify " + path("two.db"), out), 0) << out;
+    EXPECT_NE(out.find("level 78 cat 2 seq 1 dots 4 lines 6 twice 2: json pass"), std::string::npos) << out;
+    EXPECT_NE(out.find("odd pass, oneway pass"), std::string::npos) << out;
+    EXPECT_NE(out.find("trace pass"), std::string::npos) << out;
+    const std::string json = levelRows(path("two.db"), "select level_id, data from drallevel;")[78];
+    EXPECT_NE(json.find("{\"d1\":3,\"d2\":0,\"dash\":false,\"dir\":false,\"id\":3},"
+                        "{\"d1\":0,\"d2\":2,\"dash\":true,\"dir\":true,\"id\":4},"
+                        "{\"d1\":1,\"d2\":3,\"dash\":true,\"dir\":false,\"id\":5}"),
+              std::string::npos)
+        << json;
+    // The stroke walks eight passes over six lines: nine dots.
+    const std::string answer = out.substr(out.find("; stroke ") + 9);
+    EXPECT_EQ(std::count(answer.begin(), answer.begin() + std::ptrdiff_t(answer.find(';')), ' '), 8) << answer;
+
+    ASSERT_EQ(runCommand(kLeveltool + " export " + path("two.db") + " " + path("src"), out), 0) << out;
+    const std::string text = readFile((m_dir / "src/normal.txt").string());
+    EXPECT_NE(text.find("path a b c d a\ntwice oneway a c\ntwice b d\n"), std::string::npos) << text;
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/normal.txt"), out), 0) << out;
+    EXPECT_EQ(levelRows(path("again.db"), "select level_id, data from drallevel;")[78], json);
+
+    EXPECT_NE(runCommand("(" + kLeveltool + " check " + path("blocked.txt") + " 2>&1)", out), 0);
+    EXPECT_NE(out.find("oneway: no stroke traces every line"), std::string::npos) << out;
 }
 
 TEST_F(LeveltoolFiles, ExportThenBuildGivesThePackBackByteForByte)

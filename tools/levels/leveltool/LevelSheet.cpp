@@ -47,6 +47,18 @@ void bar(std::vector<SDL_Vertex>& v, float ax, float ay, float bx, float by, flo
     vertex(v, ax - nx, ay - ny, c);
 }
 
+// A line traced twice: two thinner bars side by side with the area between them, so
+// it reads as doubled even in a thumbnail.
+void doubledBar(std::vector<SDL_Vertex>& v, float ax, float ay, float bx, float by, float gap, SDL_Color c)
+{
+    const float dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
+    if (len <= 0)
+        return;
+    const float nx = -dy / len * gap, ny = dx / len * gap;
+    bar(v, ax + nx, ay + ny, bx + nx, by + ny, 2, c);
+    bar(v, ax - nx, ay - ny, bx - nx, by - ny, 2, c);
+}
+
 // A one-way line's mark, as the game draws it: an open chevron at (x, y) pointing along
 // (ux, uy), its arms `size` long back from the point, in strokes `width` wide.
 void chevron(std::vector<SDL_Vertex>& v, float x, float y, float ux, float uy, float size, float width, SDL_Color c)
@@ -82,8 +94,8 @@ void text(SDL_Renderer* r, TTF_Font* font, const std::string& s, int x, int y, S
 }
 
 // One thumbnail: the drawing area's square in plum, the lines rose (white chevrons along
-// a one-way line where the game puts them, above every line), the dots pale, the level's
-// place and difficulty above it.
+// a one-way line where the game puts them, above every line; a twice line doubled), the
+// dots pale, the level's place and difficulty above it.
 void thumbnail(SDL_Renderer* r, TTF_Font* font, const LevelFigure& f, int index, int x0, int y0)
 {
     const int c = LevelSheet::kCell, pad = 6, label = 22;
@@ -97,7 +109,9 @@ void thumbnail(SDL_Renderer* r, TTF_Font* font, const LevelFigure& f, int index,
     std::vector<SDL_Vertex> v;
     for (const FigureLine& l : f.lines) {
         const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
-        if (a && b)
+        if (a && b && l.twice)
+            doubledBar(v, sx(a->x), sy(a->y), sx(b->x), sy(b->y), 2, {0xF2, 0x4D, 0xBF, 255});
+        else if (a && b)
             bar(v, sx(a->x), sy(a->y), sx(b->x), sy(b->y), 3, {0xF2, 0x4D, 0xBF, 255});
     }
     for (size_t i = 0; i < f.lines.size(); ++i) {
