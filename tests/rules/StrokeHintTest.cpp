@@ -104,6 +104,9 @@ TEST(StrokeHintTest, StuckOnlyWhenNoLineLeavesTheEnd)
     LevelFigure doubled;  // a triangle 0-1-2 with a second line 0-1
     doubled.dots = {{0, 100, 100}, {1, 300, 100}, {2, 200, 300}};
     doubled.lines = {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}, {3, 0, 1}};
+    LevelFigure twice;  // a T: 2 - 1 - 3 with a stem 1 = 0 traced twice
+    twice.dots = {{0, 300, 300}, {1, 300, 100}, {2, 100, 100}, {3, 500, 100}};
+    twice.lines = {{0, 0, 1, false, true}, {1, 1, 2}, {2, 1, 3}};
 
     struct StuckCase {
         const char* what;
@@ -124,6 +127,8 @@ TEST(StrokeHintTest, StuckOnlyWhenNoLineLeavesTheEnd)
         {"an arrow leaves the start", oneWay, {0}, {}, false, 0},
         {"the second line between two dots is never taken", doubled, {0, 1}, {0}, false, -1},
         {"so a stroke at its far end with the first traced is stuck", doubled, {0, 2, 1, 0}, {2, 1, 0}, true, -1},
+        {"a twice line traced once still leaves the end", twice, {2, 1, 0}, {1, 0}, false, 0},
+        {"and back along it the stroke goes on", twice, {2, 1, 0, 1}, {1, 0, 0}, false, 0},
     };
     for (const StuckCase& c : cases) {
         EXPECT_EQ(StrokeHint::isStuck(c.figure, c.dots, c.lines), c.stuck) << c.what;
