@@ -209,7 +209,8 @@ class Game:
         self.page.wait_for("!window.onestrokeOldPage && (window.onestrokeStartMs || (%s && 'failed'))" % failed,
                            timeout=90, what="the main menu's first frame")
         status = self.page.evaluate("document.getElementById('status').textContent")
-        check(not self.page.evaluate(failed), "the page failed to start: %s" % status)
+        why = self.page.evaluate("(window.Module && Module.onestrokeFailure) || ''")
+        check(not self.page.evaluate(failed), "the page failed to start: %s%s" % (status, " (%s)" % why if why else ""))
         return self.page.evaluate("window.onestrokeStartMs")
 
     def dump(self):
