@@ -876,8 +876,9 @@ def other_browsers(args, url):
                     page.wait_for("document.getElementById('cover').className === 'hidden'", timeout=5,
                                   what="the cover gone")
                 except ProtocolError:
-                    raise Failure("the page shows its cover over the game: %s"
-                                  % page.evaluate("document.getElementById('status').textContent"))
+                    raise Failure("the page shows its cover over the game: %s (%s)"
+                                  % (page.evaluate("document.getElementById('status').textContent"),
+                                     page.evaluate("(window.Module && Module.onestrokeFailure) || ''")))
             elif what == "chinese":
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
                 game = Game(page, url, args.shots)
