@@ -15,8 +15,6 @@ namespace {
 // Rows a helper takes at a time: few enough that the helpers share a short load
 // evenly, enough that they seldom meet at the lock.
 const size_t kRowsATurn = 8;
-// Past this many helpers the query, not the reading, holds the load up.
-const int kMostHelpers = 3;
 
 const char* column(int columns, char** values, int i)
 {
@@ -123,7 +121,9 @@ int LevelRowReader::helperThreads()
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return 0;
 #else
-    // One core stays with the query.
+    // Past this many helpers the query, not the reading, holds the load up; and one core
+    // stays with the query.
+    const int kMostHelpers = 3;
     const int cores = int(std::thread::hardware_concurrency());
     return std::max(0, std::min(kMostHelpers, cores - 1));
 #endif
