@@ -3,8 +3,9 @@
 // parse of every level text. Measured on the shipped pack and on a generated pack of
 // 100,000 levels; the ratio load / bare is printed at the end (goal: at most 1.2).
 // Also the step before the database opens at every start (PlayerCopy::prepare on a
-// sound copy the pack adds nothing to: every row read, SQLite's quick check, the
-// merge's count), beside the load, and the repair of a copy with a zeroed page in its
+// sound copy the pack adds nothing to; from the second run on the copy is as the note
+// of the pack taken in says, so only the pack's digest and the copy's mark are taken),
+// beside the load, and the repair of a copy with a zeroed page in its
 // middle (a copy of it kept, the pack copied beside it, every row that still reads
 // carried over, synced and renamed into place).
 #include <benchmark/benchmark.h>

@@ -9,11 +9,14 @@ Times, in alternating pairs so that a busy spell of the machine hits both alike:
 Both save their frame with the same PNG writer (the engine's), so the ratio compares
 the starts, not PNG encoders. Both are warm (one untimed run each first; the game's data
 folder already holds its copy of the level pack). Prints the medians and their ratio
-(goal: at most 1.5 headless), and checks that the game's first shot shows the menu
+(goal: at most 1.3, headless and in a window), and checks that the game's first shot shows the menu
 rather than a black frame. --window does the same in a window (a display is needed;
 Xvfb will do). --smoke runs each side once, to show the benchmark still runs.
 
-    python3 bench/startup_vs_floor.py [--rounds N] [--build DIR] [--window] [--smoke]
+    python3 bench/startup_vs_floor.py [--rounds N] [--build DIR] [--window] [--smoke] [--other DIR]
+
+--other DIR times the game of a second build (the tree before a change) in the same
+turns, against the same floor, so that before and after meet the same load.
 """
 import argparse
 import os
@@ -94,12 +97,14 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--window", action="store_true", help="in a window rather than headless")
     parser.add_argument("--smoke", action="store_true", help="one round, figures not judged")
+    parser.add_argument("--other", help="a second build whose game is timed in the same turns")
     args = parser.parse_args()
     if args.smoke:
         args.rounds = 1
     game = os.path.join(args.build, "bin", "onestroke")
     floor = os.path.join(args.build, "bin", "floor_sdl")
-    for binary in (game, floor):
+    other = os.path.join(args.other, "bin", "onestroke") if args.other else None
+    for binary in (game, floor) + ((other,) if other else ()):
         if not os.path.exists(binary):
             sys.exit("%s is missing: cmake --build build --target onestroke floor_sdl" % binary)
 
@@ -114,28 +119,38 @@ def main():
         floor_cmd = [floor] + (["--window"] if args.window else []) + [os.path.join(ROOT, "Resources"),
                                                                         os.path.join(tmp, "floor.png")]
         env_note = "SDL_AUDIODRIVER=%s" % os.environ.get("SDL_AUDIODRIVER", "(unset)")
+        # The other build on a data folder of its own, so neither finds the other's notes.
+        other_cmd = [other if a == game else a for a in game_cmd] if other else None
+        if other_cmd:
+            other_cmd[other_cmd.index(os.path.join(tmp, "data"))] = os.path.join(tmp, "other-data")
 
-        timed(game_cmd)  # first start: copies the level pack; not counted
-        timed(floor_cmd)
-        games, floors = [], []
+        # Not counted: the first start copies the level pack, the second examines that
+        # copy and notes it as sound; a warm start is the third and any after it.
+        for command in [game_cmd, game_cmd, floor_cmd] + ([other_cmd, other_cmd] if other_cmd else []):
+            timed(command)
+        games, floors, others = [], [], []
         for _ in range(args.rounds):
             games.append(timed(game_cmd))
             floors.append(timed(floor_cmd))
+            if other_cmd:
+                others.append(timed(other_cmd))
         share = lit_share(os.path.join(shots, "first.png"))
 
     g, fl = statistics.median(games), statistics.median(floors)
     ratio = g / fl
-    goal = 1.5
+    goal = 1.3
     mode = "in a window" if args.window else "headless"
     print("start to first menu frame, %s, warm; medians of %d alternating runs (%s)" % (mode, args.rounds, env_note))
     print("  game  (onestroke, script 'shot first'):          %7.1f ms  (min %.1f, max %.1f)" %
           (g, min(games), max(games)))
     print("  floor (floor_sdl: one PNG, one label, one frame): %7.1f ms  (min %.1f, max %.1f)" %
           (fl, min(floors), max(floors)))
+    if others:
+        o = statistics.median(others)
+        print("  other (%s):  %7.1f ms  (min %.1f, max %.1f), ratio %.2f" %
+              (args.other, o, min(others), max(others), o / fl))
     if args.smoke:
         print("  ratio %.2f (a smoke run: not judged)" % ratio)
-    elif args.window:
-        print("  ratio %.2f (no goal in a window: the display's pace is in both)" % ratio)
     else:
         print("  ratio %.2f (goal <= %.2f: %s)" % (ratio, goal, "met" if ratio <= goal else "NOT met"))
     print("  first shot: %.0f%% of the frame lit (%s)" % (share * 100, "the menu" if share > 0.02 else "BLACK"))

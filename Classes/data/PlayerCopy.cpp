@@ -169,13 +169,20 @@ void PlayerCopy::prepare(const std::string& copyPath, const std::string& package
         else
             databaseNote("COPY FAILED\n");
     }
+    // The note of the pack taken in is written only after an examination found the copy
+    // sound and the pack was compared with it; a copy with the noted mark is that copy,
+    // untouched since, and is neither examined nor compared again.
+    const std::string digest =
+        copiedNow || packagedPath.empty() ? std::string() : LevelPackUpdate::digestOf(packagedPath);
+    if (!copiedNow && takenInAsNoted(copyPath, digest))
+        return;
     std::string why;
     const PlayerCopyRepair::Condition condition = PlayerCopyRepair::examine(copyPath, &why);
     if (condition == PlayerCopyRepair::Condition::Broken) {
         databaseNote("db file %s %s\n", copyPath.c_str(), why.c_str());
         replaceBroken(copyPath, packagedPath);
     } else if (condition == PlayerCopyRepair::Condition::Sound && !copiedNow) {
-        addNewPackagedLevels(copyPath, packagedPath);
+        addNewPackagedLevels(copyPath, packagedPath, digest);
     }
 }
 
@@ -311,17 +318,32 @@ bool PlayerCopy::buildRepaired(const std::string& copyPath, const std::string& p
     return true;
 }
 
-void PlayerCopy::addNewPackagedLevels(const std::string& copyPath, const std::string& packagedPath)
+void PlayerCopy::forgetSoundCopy()
+{
+    engine::SettingsStore* settings = engine::SettingsStore::shared();
+    if (settings->getTextSetting(kTakenPackKey).empty())
+        return;
+    databaseNote("the level database reads as damaged: it is examined again at the next start\n");
+    settings->setTextSetting(kTakenPackKey, "");
+    if (fileExists(settings->filePath()))
+        settings->flush();
+}
+
+// The pack this copy took in at an earlier start, and the copy as it was left then.
+bool PlayerCopy::takenInAsNoted(const std::string& copyPath, const std::string& digest)
+{
+    if (digest.empty())
+        return false;
+    const std::string mark = LevelPackUpdate::copyMark(copyPath);
+    return !mark.empty() && engine::SettingsStore::shared()->getTextSetting(kTakenPackKey) == digest + " " + mark;
+}
+
+void PlayerCopy::addNewPackagedLevels(const std::string& copyPath, const std::string& packagedPath,
+                                      const std::string& digest)
 {
     if (packagedPath.empty())
         return;
-    // The pack this copy took in at an earlier start, and the copy as it was left then:
-    // there is nothing to add, and neither file is read.
     engine::SettingsStore* settings = engine::SettingsStore::shared();
-    const std::string digest = LevelPackUpdate::digestOf(packagedPath);
-    const std::string mark = LevelPackUpdate::copyMark(copyPath);
-    if (!digest.empty() && !mark.empty() && settings->getTextSetting(kTakenPackKey) == digest + " " + mark)
-        return;
     SqlFile copy(copyPath, SqlFile::Mode::ReadWrite);
     if (copy.isReadOnly()) {
         databaseNote("db file %s is read-only: new packaged levels are added at a later start\n", copyPath.c_str());

@@ -102,6 +102,7 @@ void SqliteDB::execute(const std::string& sql)
         databaseNote(" EXECUTE:%s FAILED error:%s\n", sql.c_str(), m_errorText.c_str());
     else if (sqlite3_get_autocommit(m_db))
         engine::DataSync::written();  // a finished change; inside a transaction, its commit is
+    noteDamage(m_lastResult);
 }
 
 bool SqliteDB::beginTransaction()
@@ -160,7 +161,15 @@ int SqliteDB::getRecords(const std::string& sql, RowCallback callback, void* con
     if (error)
         m_errorText = error;
     sqlite3_free(error);
+    noteDamage(rc);
     return rc;
+}
+
+void SqliteDB::noteDamage(int result)
+{
+    const int primary = result & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        PlayerCopy::forgetSoundCopy();
 }
 
 void SqliteDB::closeDB()

@@ -56,6 +56,8 @@ public:
 
 private:
     bool open();
+    // A result that says the file is damaged: the copy is examined at the next start.
+    static void noteDamage(int result);
 
     sqlite3* m_db = nullptr;
     int m_lastResult = 0;

@@ -434,6 +434,54 @@ TEST_F(PlayerCopyTest, DamagedCopiesAreKeptAsideAndWhatStillReadsIsCarried)
     }
 }
 
+// A copy the last start found sound and took the pack into is trusted while its mark
+// (times, size, SQLite's change counter) is as noted. Damage that kept the mark (a bad
+// disk, not a writer) shows when the levels are read: that start forgets the note, and
+// the one after examines the copy and repairs it.
+TEST_F(PlayerCopyTest, ACopyDamagedUnderItsNotedMarkIsRepairedOnceItReadsAsDamaged)
+{
+    makePackage(bulkyPack());
+    runSql(playerDb(), LevelSchema::createAll() + bulkyPack() + bulkyPasses());
+    openShared();  // examined, compared with the pack, noted
+    EXPECT_EQ(openShared(), "") << "a noted copy: nothing to say";
+
+    struct stat before;
+    ASSERT_EQ(::stat(playerDb().c_str(), &before), 0);
+    overwriteMiddlePage(playerDb());
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, playerDb().c_str(), times, 0), 0);
+
+    const struct {
+        const char* start;
+        const char* says;      // in the database step's lines
+        const char* loadSays;  // in the level load's
+        size_t levels;         // listed in category 1
+    } starts[] = {
+        {"the start that reads the damage", "", "examined again at the next start", 0},
+        {"the start after it", "is damaged", "", size_t(kBulkyLevels)},
+    };
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.start);
+        const std::string out = openShared();
+        if (*s.says) {
+            EXPECT_NE(out.find(s.says), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+        LevelManager::resetSharedForTesting();
+        CaptureStdout();
+        LevelManager::sharedManager()->initial();
+        const std::string load = GetCapturedStdout();
+        if (*s.loadSays) {
+            EXPECT_NE(load.find(s.loadSays), std::string::npos) << load;
+        }
+        const std::vector<DralLevel*>* list = LevelManager::sharedManager()->getLevelListForCategory(1);
+        EXPECT_EQ(list ? list->size() : 0u, s.levels);
+    }
+    EXPECT_EQ(queryValue("pragma quick_check"), "ok");
+    EXPECT_EQ(queryValue("select count(*) from drallevel where passed = 1"), std::to_string(bulkyPassedIds().size()));
+}
+
 // Passes carried from a broken copy open the levels after them, even where the
 // category's own progress could not be read.
 TEST_F(PlayerCopyTest, CarriedPassesOpenTheLevelsAfterThem)
