@@ -8,8 +8,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "data/DralJson.h"
+#include "data/DralLevelText.h"
 #include "data/DralText.h"
-#include "data/LevelRowReader.h"
+#include "rules/LevelFigure.h"
+#include "data/LevelJsonLimits.h"
 #include "data/LevelSchema.h"
 #include "data/SqliteDB.h"
 #include "engine/platform/Log.h"
@@ -147,20 +150,11 @@ void LevelManager::loadLevelList()
     // Copied first: the row callback appends to the lists, never to the categories,
     // but the walk should not depend on that.
     const std::vector<DralCategory*> categories = m_categories;
-    // The rows are read on other threads while the queries go on; the levels are listed,
-    // and what their reading says logged, in the order the rows came.
-    LevelRowReader reader;
     for (DralCategory* category : categories) {
         const std::string sql = SqliteDB::format(kLevelsSql, category->catid);
-        if (db->getRecords(sql, levelRowTaken, &reader) != 0) {
-            reader.note("load levels of category " + std::to_string(category->catid) + " failed: " + db->errorText());
+        if (db->getRecords(sql, levelResponsed, this) != 0) {
+            engine::log("load levels of category %d failed: %s", category->catid, db->errorText().c_str());
         }
-    }
-    for (LevelRowReader::Read& read : reader.finish()) {
-        for (const std::string& note : read.notes)
-            engine::log("%s", note.c_str());
-        if (read.level)
-            addLevel(read.level);
     }
 }
 
@@ -174,25 +168,77 @@ int LevelManager::categoryListResponsed(void* context, int columns, char** value
     return 0;
 }
 
+namespace {
+
+// A figure member that is there but holds no records (an object, a text, a number)
+// means the level's dots or lines were refused, not that it has none.
+bool holdsRecords(const Json::Value& root, const char* key)
+{
+    const Json::Value* member = DralJson::member(root, key);
+    return !member || member->isNull() || member->isArray();
+}
+
+// A line to its own dot has no length to trace along, and of two lines joining the same
+// two dots the game only ever takes the first: a figure with either could never be
+// passed, and nothing would say so. It is refused like one that does not read, so the
+// game page tells the player it cannot be passed and the editor opens it read-only.
+void refuseUntraceableFigure(DralLevel& level)
+{
+    if (level.figureRefused || level.linemap.empty())
+        return;
+    const LevelFigure figure = level.figure();
+    int repeated = -1;
+    const FigureLine* line = figure.untraceableLine(&repeated);
+    if (!line)
+        return;
+    if (repeated < 0)
+        engine::log("level %d: line %d joins dot %d to itself, no figure", level.level_id, line->id, line->d1);
+    else
+        engine::log("level %d: line %d joins dots %d and %d, as line %d does; no figure", level.level_id, line->id,
+                    line->d1, line->d2, repeated);
+    level.deleteFigure();
+    level.figureRefused = true;
+}
+
+}  // namespace
+
 int LevelManager::levelResponsed(void* context, int columns, char** values, char**)
 {
     auto* manager = static_cast<LevelManager*>(context);
     if (!manager)
         return 1;
-    std::vector<std::string> notes;
-    DralLevel* level = LevelRowReader::readRow(columns, values, notes);
-    for (const std::string& note : notes)
-        engine::log("%s", note.c_str());
+    auto* level = new DralLevel();
+    level->level_id = dralAtoi(column(columns, values, 0));
+    level->passed = dralAtoi(column(columns, values, 1));
+    static thread_local DralLevelText::Figure figure;  // its room serves every level read
+    const char* data = column(columns, values, 2);
+    const char* dataEnd = data ? data + std::char_traits<char>::length(data) : nullptr;
+    if (data && DralLevelText::read(data, dataEnd, figure)) {
+        // The form the game writes: read straight into records.
+        level->updateLevelData(figure);
+    } else if (data) {
+        Json::Value root;
+        std::string why;
+        if (!DralJson::parse(data, dataEnd, root, &why)) {
+            engine::log("level %d: level JSON does not parse, no figure: %s", level->level_id, why.c_str());
+            level->figureRefused = true;
+        } else if (!LevelJsonLimits::accepts(root, &why)) {
+            engine::log("level %d: level too big, no figure: %s", level->level_id, why.c_str());
+            level->figureRefused = true;
+        } else if (!root.isObject() || !holdsRecords(root, "dotmap") || !holdsRecords(root, "linemap")) {
+            engine::log("level %d: level JSON holds no dot or line list where one belongs, no figure", level->level_id);
+            level->figureRefused = true;
+        } else {
+            level->updateLevelData(root);
+        }
+    } else {
+        engine::log("level %d: no level JSON (NULL), no figure", level->level_id);
+        level->figureRefused = true;
+    }
+    refuseUntraceableFigure(*level);
+    level->catid = dralAtoi(column(columns, values, 3));
+    level->seq = dralAtoi(column(columns, values, 4));
     manager->addLevel(level);
-    return 0;
-}
-
-int LevelManager::levelRowTaken(void* context, int columns, char** values, char**)
-{
-    auto* reader = static_cast<LevelRowReader*>(context);
-    if (!reader)
-        return 1;
-    reader->take(columns, values);
     return 0;
 }
 

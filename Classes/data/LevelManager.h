@@ -66,8 +66,6 @@ public:
     static int categoryListResponsed(void* context, int columns, char** values, char** names);
     static int levelResponsed(void* context, int columns, char** values, char** names);
     static int maxLevelIDResponsed(void* context, int columns, char** values, char** names);
-    // The load's row callback: context is the LevelRowReader the rows go to.
-    static int levelRowTaken(void* context, int columns, char** values, char** names);
 
     std::vector<DralCategory*> m_categories;
     std::vector<std::vector<DralLevel*>*> m_levelLists;
