@@ -97,6 +97,15 @@ def received_bytes(browser, session, since):
     return total + since
 
 
+def game_parts(page):
+    """[when the first part began, each part's ms..., the last part's end to the first frame]
+    (web/index.html's marks), or None where the page has none of them."""
+    return page.evaluate("window.onestrokeStartParts && window.onestrokeStartPartsEndMs ?"
+                         " [window.onestrokePartsBeganMs]"
+                         ".concat(window.onestrokeStartParts,"
+                         " [window.onestrokeStartMs - window.onestrokeStartPartsEndMs]) : null")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=7)
@@ -116,6 +125,9 @@ def main():
     browser = Browser.launch(args.chromium, profile)
     times = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
     mains = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
+    # The game's start a part a task (web/index.html): each part's time, and the first
+    # frame's after the last part.
+    parts = {kind: [] for kind in ("fresh", "reload")}
     wire = {}
     load_before = os.getloadavg()
     try:
@@ -126,11 +138,15 @@ def main():
                 try:
                     times[(name, "fresh")].append(context.start(urls[name], mark))
                     mains[(name, "fresh")].append(context.page.evaluate(main_mark) or 0)
+                    if name == "game":
+                        parts["fresh"].append(game_parts(context.page))
                     time.sleep(1)  # the game's offline copy is written in this second
                     if name not in wire:
                         wire[name] = received_bytes(browser, context.page.session, 0)
                     times[(name, "reload")].append(context.start(urls[name], mark, reload=True))
                     mains[(name, "reload")].append(context.page.evaluate(main_mark) or 0)
+                    if name == "game":
+                        parts["reload"].append(game_parts(context.page))
                 finally:
                     context.close()
     except ProtocolError as error:
@@ -155,6 +171,16 @@ def main():
         paired = statistics.median(g / f for g, f in zip(times[("game", kind)], times[("floor", kind)]))
         print("          round by round: ratio %.2f; main began at %.0f ms in the game, %.0f ms in the floor"
               % (paired, statistics.median(mains[("game", kind)]), statistics.median(mains[("floor", kind)])))
+    for kind in ("fresh", "reload"):
+        rounds = [p for p in parts[kind] if p]
+        if not rounds:
+            continue
+        count = min(len(p) for p in rounds)
+        each = [statistics.median(p[i] for p in rounds) for i in range(count)]
+        print("  game's start, %-6s first part at %.0f ms; the parts %s ms; the first frame %.1f ms after"
+              % (kind, statistics.median(p[0] for p in rounds),
+                 " / ".join("%.1f" % ms for ms in each[1:-1]), statistics.median(p[-1] for p in rounds)))
+    print("          (the parts: the surface, the plug-ins, the database, the level data, the main menu)")
     print("  load average %.2f %.2f %.2f before, %.2f %.2f %.2f after" % (load_before + load_after))
     for name, folder, _, _ in PROGRAMS:
         print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (compressing server)"

@@ -169,6 +169,11 @@ void PlayerCopy::prepare(const std::string& copyPath, const std::string& package
         else
             databaseNote("COPY FAILED\n");
     }
+    // A copy made just now is the pack byte for byte: examining it would examine the pack
+    // (every row read, on a first start in the browser a long wait), and a repair would
+    // copy that same pack again. The next start examines it as every start does.
+    if (copiedNow)
+        return;
     std::string why;
     const PlayerCopyRepair::Condition condition = PlayerCopyRepair::examine(copyPath, &why);
     if (condition == PlayerCopyRepair::Condition::Broken) {
