@@ -98,12 +98,10 @@ def received_bytes(browser, session, since):
 
 
 def game_parts(page):
-    """[when the first part began, each part's ms..., the last part's end to the first frame]
-    (web/index.html's marks), or None where the page has none of them."""
+    """[when the first part began, each part's ms...] (web/index.html's marks), or None
+    where the page has none of them."""
     return page.evaluate("window.onestrokeStartParts && window.onestrokeStartPartsEndMs ?"
-                         " [window.onestrokePartsBeganMs]"
-                         ".concat(window.onestrokeStartParts,"
-                         " [window.onestrokeStartMs - window.onestrokeStartPartsEndMs]) : null")
+                         " [window.onestrokePartsBeganMs].concat(window.onestrokeStartParts) : null")
 
 
 def main():
@@ -125,8 +123,7 @@ def main():
     browser = Browser.launch(args.chromium, profile)
     times = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
     mains = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
-    # The game's start a part a task (web/index.html): each part's time, and the first
-    # frame's after the last part.
+    # The game's start a part a task (web/index.html): when the first began, each one's time.
     parts = {kind: [] for kind in ("fresh", "reload")}
     wire = {}
     load_before = os.getloadavg()
@@ -176,11 +173,10 @@ def main():
         if not rounds:
             continue
         count = min(len(p) for p in rounds)
-        each = [statistics.median(p[i] for p in rounds) for i in range(count)]
-        print("  game's start, %-6s first part at %.0f ms; the parts %s ms; the first frame %.1f ms after"
-              % (kind, statistics.median(p[0] for p in rounds),
-                 " / ".join("%.1f" % ms for ms in each[1:-1]), statistics.median(p[-1] for p in rounds)))
-    print("          (the parts: the surface, the plug-ins, the database, the level data, the main menu)")
+        each = [statistics.median(p[i] for p in rounds) for i in range(1, count)]
+        print("  game's start, %-6s first part at %.0f ms, then %s ms"
+              % (kind, statistics.median(p[0] for p in rounds), " / ".join("%.1f" % ms for ms in each)))
+    print("          (a task each: the surface, the plug-ins, the database, the level data, the main menu, the first frame)")
     print("  load average %.2f %.2f %.2f before, %.2f %.2f %.2f after" % (load_before + load_after))
     for name, folder, _, _ in PROGRAMS:
         print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (compressing server)"

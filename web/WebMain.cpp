@@ -92,10 +92,10 @@ EMSCRIPTEN_KEEPALIVE void onestroke_note_kept(int number, int kept)
 
 // The start, a part a task (the page posts the next once this returns; see
 // onestrokeStartInParts in index.html): the surface first, then the game's own start in
-// its order. 1 while a part is left.
+// its order, then the first frame. 1 while a part is left.
 EMSCRIPTEN_KEEPALIVE int onestroke_start_next()
 {
-    static bool opened = false;
+    static bool opened = false, started = false;
     if (!opened) {
         opened = true;
         const int width = EM_ASM_INT({ return Module.onestrokeCanvasSize()[0]; });
@@ -106,20 +106,27 @@ EMSCRIPTEN_KEEPALIVE int onestroke_start_next()
         }
         return 1;
     }
-    switch (WebHost::instance()->startNextPart()) {
-        case GameRunner::StartProgress::More:
-            return 1;
-        case GameRunner::StartProgress::Failed:
-            cannotStart();
-            return 0;
-        case GameRunner::StartProgress::Done:
-            break;
+    if (!started) {
+        switch (WebHost::instance()->startNextPart()) {
+            case GameRunner::StartProgress::More:
+                return 1;
+            case GameRunner::StartProgress::Failed:
+                cannotStart();
+                return 0;
+            case GameRunner::StartProgress::Done:
+                break;
+        }
+        started = true;
+        // Passes noted before the last close go into the player's copy before the first frame.
+        EM_ASM({
+            if (Module.onestrokeReplayNotes)
+                Module.onestrokeReplayNotes();
+        });
+        return 1;
     }
-    // Passes noted before the last close go into the player's copy before the first frame.
-    EM_ASM({
-        if (Module.onestrokeReplayNotes)
-            Module.onestrokeReplayNotes();
-    });
+    // The first frame is drawn in the task after the start, as soon as it can be, rather
+    // than at the next animation frame; the browser shows it with its next frame.
+    frame();
     // 0: at the browser's animation frames. Nothing of the loop lives on a stack.
     emscripten_set_main_loop(frame, 0, false);
     return 0;
