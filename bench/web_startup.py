@@ -13,7 +13,8 @@ revalidation). Times are from the navigation to the first frame each program mar
 most 1.3 on a fresh profile and on a reload), the median of each round's own ratio (the
 two starts of a round run back to back, so a busy machine weighs on both), when each
 program's main began (what came before is the page, the downloads, the compile and,
-for the game, the player's folder from IndexedDB), the machine's load average, and the
+for the game, the player's folder from IndexedDB), the time of each task of the game's
+start (the page runs it a part a task and marks each), the machine's load average, and the
 transfer sizes: gzip -9 of every file of each folder (what a first visit downloads) and
 the bytes Chromium received.
 """
