@@ -177,7 +177,9 @@ def main():
         each = [statistics.median(p[i] for p in rounds) for i in range(1, count)]
         print("  game's start, %-6s first part at %.0f ms, then %s ms"
               % (kind, statistics.median(p[0] for p in rounds), " / ".join("%.1f" % ms for ms in each)))
-    print("          (a task each: the surface, the plug-ins, the database, the level data, the main menu, the first frame)")
+    if any(parts.values()):
+        print("          (a task each: the surface, the plug-ins, the database, the level data, the main menu, "
+              "the first frame)")
     print("  load average %.2f %.2f %.2f before, %.2f %.2f %.2f after" % (load_before + load_after))
     for name, folder, _, _ in PROGRAMS:
         print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (compressing server)"
