@@ -13,7 +13,8 @@ revalidation). Times are from the navigation to the first frame each program mar
 most 1.3 on a fresh profile and on a reload), the median of each round's own ratio (the
 two starts of a round run back to back, so a busy machine weighs on both), when each
 program's main began (what came before is the page, the downloads, the compile and,
-for the game, the player's folder from IndexedDB), the machine's load average, and the
+for the game, the player's folder from IndexedDB), the time of each task of the game's
+start (the page runs it a part a task and marks each), the machine's load average, and the
 transfer sizes: gzip -9 of every file of each folder (what a first visit downloads) and
 the bytes Chromium received.
 """
@@ -97,6 +98,13 @@ def received_bytes(browser, session, since):
     return total + since
 
 
+def game_parts(page):
+    """[when the first part began, each part's ms...] (web/index.html's marks), or None
+    where the page has none of them."""
+    return page.evaluate("window.onestrokeStartParts && window.onestrokeStartPartsEndMs ?"
+                         " [window.onestrokePartsBeganMs].concat(window.onestrokeStartParts) : null")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=7)
@@ -116,6 +124,8 @@ def main():
     browser = Browser.launch(args.chromium, profile)
     times = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
     mains = {(name, kind): [] for name, _, _, _ in PROGRAMS for kind in ("fresh", "reload")}
+    # The game's start a part a task (web/index.html): when the first began, each one's time.
+    parts = {kind: [] for kind in ("fresh", "reload")}
     wire = {}
     load_before = os.getloadavg()
     try:
@@ -126,11 +136,15 @@ def main():
                 try:
                     times[(name, "fresh")].append(context.start(urls[name], mark))
                     mains[(name, "fresh")].append(context.page.evaluate(main_mark) or 0)
+                    if name == "game":
+                        parts["fresh"].append(game_parts(context.page))
                     time.sleep(1)  # the game's offline copy is written in this second
                     if name not in wire:
                         wire[name] = received_bytes(browser, context.page.session, 0)
                     times[(name, "reload")].append(context.start(urls[name], mark, reload=True))
                     mains[(name, "reload")].append(context.page.evaluate(main_mark) or 0)
+                    if name == "game":
+                        parts["reload"].append(game_parts(context.page))
                 finally:
                     context.close()
     except ProtocolError as error:
@@ -155,6 +169,17 @@ def main():
         paired = statistics.median(g / f for g, f in zip(times[("game", kind)], times[("floor", kind)]))
         print("          round by round: ratio %.2f; main began at %.0f ms in the game, %.0f ms in the floor"
               % (paired, statistics.median(mains[("game", kind)]), statistics.median(mains[("floor", kind)])))
+    for kind in ("fresh", "reload"):
+        rounds = [p for p in parts[kind] if p]
+        if not rounds:
+            continue
+        count = min(len(p) for p in rounds)
+        each = [statistics.median(p[i] for p in rounds) for i in range(1, count)]
+        print("  game's start, %-6s first part at %.0f ms, then %s ms"
+              % (kind, statistics.median(p[0] for p in rounds), " / ".join("%.1f" % ms for ms in each)))
+    if any(parts.values()):
+        print("          (a task each: the surface, the plug-ins, the database, the level data, the main menu, "
+              "the first frame)")
     print("  load average %.2f %.2f %.2f before, %.2f %.2f %.2f after" % (load_before + load_after))
     for name, folder, _, _ in PROGRAMS:
         print("  transfer %-5s %7.0f kB gzip -9 of %s/, %7.0f kB received (compressing server)"

@@ -31,6 +31,20 @@ bool GameRunner::start()
     return true;
 }
 
+GameRunner::StartProgress GameRunner::startNextPart()
+{
+    if (!m_runner->ready())
+        return StartProgress::Failed;
+    if (!m_app) {
+        m_app.reset(new DralApp(&m_runner->view()));
+        m_runner->setApplication(m_app.get());
+    }
+    if (m_app->startNextPart())
+        return StartProgress::More;
+    engine::Theatre::shared()->step(0);
+    return StartProgress::Done;
+}
+
 void GameRunner::openDesign()
 {
     if (m_app && !m_app->openDesign())

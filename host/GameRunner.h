@@ -33,6 +33,10 @@ public:
     // first input meet the first scene. False (with log lines) when there is no backend
     // or the start failed.
     bool start();
+    // The same start a part a call (DralApp::startNextPart), for a host that gives its
+    // thread back between parts; the step of no time follows the last part.
+    enum class StartProgress { More, Done, Failed };
+    StartProgress startNextPart();
     // Design mode, through the main menu's design handler.
     void openDesign();
     // The game page of that level over whatever runs; a log line when there is none.

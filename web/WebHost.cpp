@@ -9,7 +9,6 @@
 #include "engine/View.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Log.h"
-#include "host/GameRunner.h"
 #include "host/SceneDump.h"
 #include "shell/GameFiles.h"
 
@@ -44,14 +43,17 @@ bool WebHost::open(int width, int height)
     return m_game->runner().ready();
 }
 
-bool WebHost::start()
+GameRunner::StartProgress WebHost::startNextPart()
 {
-    if (!m_game || m_started || !m_game->start())
-        return false;
+    if (!m_game || m_started)
+        return GameRunner::StartProgress::Failed;
+    const GameRunner::StartProgress progress = m_game->startNextPart();
+    if (progress != GameRunner::StartProgress::Done)
+        return progress;
     m_started = true;
     const engine::Backend& backend = m_game->runner().backend();
     engine::log("web: %dx%d pixels", backend.width(), backend.height());
-    return true;
+    return progress;
 }
 
 bool WebHost::started() const

@@ -1,9 +1,10 @@
 #pragma once
 // The browser host: the same game on a canvas, through the runner both hosts share
 // (host/GameRunner.h). The page (web/index.html) sizes the canvas to 9:16 at the device's
-// pixel ratio and mounts the data folder from IndexedDB before main runs; this host makes
-// the backend at that size in main, starts the game in the task after it (the page's
-// thread is not held for both at once) and hands the browser one frame function
+// pixel ratio and mounts the data folder from IndexedDB before main runs; in the tasks
+// after main this host makes the backend at that size, then starts the game a part a
+// task, in the start's order (the page's thread is never held for the whole start, so
+// a tap or a paint waits one part at most), and hands the browser one frame function
 // (emscripten_set_main_loop). Each animation frame the runner turns the real time since
 // the last one into the same fixed steps as the desktop. There is no blocking loop and no
 // thread: the start reads the level data before it makes the main menu, as on the desktop.
@@ -13,7 +14,7 @@
 #include <memory>
 #include <string>
 
-class GameRunner;
+#include "host/GameRunner.h"
 
 class WebHost {
 public:
@@ -22,9 +23,10 @@ public:
 
     // Makes the surface; false (with log lines) when it cannot.
     bool open(int width, int height);
-    // Starts the game on it (the start's whole order, to the main menu); false when it
-    // cannot. Until then the page's calls in do nothing.
-    bool start();
+    // The next part of the game's start on it, in the start's order, to the main menu;
+    // Failed (with log lines) when it cannot start. Until Done the page's calls in do
+    // nothing.
+    GameRunner::StartProgress startNextPart();
     void frame(double nowMs);
 
     void back();

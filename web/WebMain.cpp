@@ -30,6 +30,11 @@ std::map<int, engine::DataSync::NoteKept>& notesBeingKept()
     return notes;
 }
 
+void cannotStart()
+{
+    EM_ASM({ Module.onestrokeFailed("The game could not start: see the browser console for why."); });
+}
+
 }  // namespace
 
 extern "C" {
@@ -85,6 +90,48 @@ EMSCRIPTEN_KEEPALIVE void onestroke_note_kept(int number, int kept)
     answer(kept != 0);
 }
 
+// The start, a part a task (the page posts the next once this returns; see
+// onestrokeStartInParts in index.html): the surface first, then the game's own start in
+// its order, then the first frame. 1 while a part is left.
+EMSCRIPTEN_KEEPALIVE int onestroke_start_next()
+{
+    static bool opened = false, started = false;
+    if (!opened) {
+        opened = true;
+        const int width = EM_ASM_INT({ return Module.onestrokeCanvasSize()[0]; });
+        const int height = EM_ASM_INT({ return Module.onestrokeCanvasSize()[1]; });
+        if (!WebHost::instance()->open(width, height)) {
+            cannotStart();
+            return 0;
+        }
+        return 1;
+    }
+    if (!started) {
+        switch (WebHost::instance()->startNextPart()) {
+            case GameRunner::StartProgress::More:
+                return 1;
+            case GameRunner::StartProgress::Failed:
+                cannotStart();
+                return 0;
+            case GameRunner::StartProgress::Done:
+                break;
+        }
+        started = true;
+        // Passes noted before the last close go into the player's copy before the first frame.
+        EM_ASM({
+            if (Module.onestrokeReplayNotes)
+                Module.onestrokeReplayNotes();
+        });
+        return 1;
+    }
+    // The first frame is drawn in the task after the start, as soon as it can be, rather
+    // than at the next animation frame; the browser shows it with its next frame.
+    frame();
+    // 0: at the browser's animation frames. Nothing of the loop lives on a stack.
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
+
 // The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* onestroke_dump()
 {
@@ -112,26 +159,6 @@ void logToPage()
             },
             line.c_str(), int(line.size()) - (ended ? 1 : 0));
     });
-}
-
-void cannotStart()
-{
-    EM_ASM({ Module.onestrokeFailed("The game could not start: see the browser console for why."); });
-}
-
-void startGame(void*)
-{
-    if (!WebHost::instance()->start()) {
-        cannotStart();
-        return;
-    }
-    // Passes noted before the last close go into the player's copy before the first frame.
-    EM_ASM({
-        if (Module.onestrokeReplayNotes)
-            Module.onestrokeReplayNotes();
-    });
-    // 0: at the browser's animation frames. Nothing of the loop lives on a stack.
-    emscripten_set_main_loop(frame, 0, false);
 }
 
 }  // namespace
@@ -171,15 +198,9 @@ int main()
             },
             milliseconds);
     });
-    const int width = EM_ASM_INT({ return Module.onestrokeCanvasSize()[0]; });
-    const int height = EM_ASM_INT({ return Module.onestrokeCanvasSize()[1]; });
-    if (!WebHost::instance()->open(width, height)) {
-        cannotStart();
-        return 1;
-    }
-    // The game starts in a task of its own, right after this one: the page's thread is
-    // not held for the surface's making and the whole start at once.
-    emscripten_async_call(startGame, nullptr, 0);
+    // The surface and the start come in the tasks after this one: the runtime's taking
+    // apart of the packaged files, which ends in main, is a long enough task already.
+    EM_ASM({ Module.onestrokeStartInParts(); });
     // main ends here, the runtime does not (it would take main's return for the game's end).
     emscripten_exit_with_live_runtime();
     return 0;

@@ -42,6 +42,7 @@ onestrokePage.onestrokeFirstFrame = function () {};
 onestrokePage.onestrokeKeepNote = function (note, number) {};
 onestrokePage.onestrokeLog = function (text) {};
 onestrokePage.onestrokeReplayNotes = function () {};
+onestrokePage.onestrokeStartInParts = function () {};
 onestrokePage.onestrokeSync = function () {};
 onestrokePage.onestrokeHoldSyncs;
 onestrokePage.onestrokeSyncBusy;

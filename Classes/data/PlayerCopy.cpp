@@ -169,19 +169,23 @@ void PlayerCopy::prepare(const std::string& copyPath, const std::string& package
         else
             databaseNote("COPY FAILED\n");
     }
+    // A copy made just now is the pack byte for byte: examining it would examine the pack
+    // (every row read, on a first start in the browser a long wait), and a repair would
+    // copy that same pack again. The next start examines it as every start does.
+    if (copiedNow)
+        return;
     // The note of the pack taken in is written only after an examination found the copy
     // sound and the pack was compared with it; a copy with the noted mark is that copy,
     // untouched since, and is neither examined nor compared again.
-    const std::string digest =
-        copiedNow || packagedPath.empty() ? std::string() : LevelPackUpdate::digestOf(packagedPath);
-    if (!copiedNow && takenInAsNoted(copyPath, digest))
+    const std::string digest = packagedPath.empty() ? std::string() : LevelPackUpdate::digestOf(packagedPath);
+    if (takenInAsNoted(copyPath, digest))
         return;
     std::string why;
     const PlayerCopyRepair::Condition condition = PlayerCopyRepair::examine(copyPath, &why);
     if (condition == PlayerCopyRepair::Condition::Broken) {
         databaseNote("db file %s %s\n", copyPath.c_str(), why.c_str());
         replaceBroken(copyPath, packagedPath);
-    } else if (condition == PlayerCopyRepair::Condition::Sound && !copiedNow) {
+    } else if (condition == PlayerCopyRepair::Condition::Sound) {
         addNewPackagedLevels(copyPath, packagedPath, digest);
     }
 }

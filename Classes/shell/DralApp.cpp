@@ -56,32 +56,53 @@ DralApp::~DralApp() = default;
 
 bool DralApp::onStart()
 {
-    // The main menu's pictures decode on other threads while the services come up and
-    // the level data is read; the menu itself is made at its place, last.
-    DralMenuPage::decodePicturesAhead();
-    loadAnalyticsPlugin();
-    configureAds();
-    MySocialManager::sharedSocialManager()->loadSocialPlugin();
-    // The player's copy made ready and every level read (and printed) here, on this
-    // thread, before anything else: no page is made before the level data is in.
-    SqliteDB::sharedDB();
-    LevelManager::sharedManager()->initial();
-    if (g_AnalyticsInstance)
-        configureAnalytics();
-    srand48(static_cast<long>(engine::currentTime()));
-
-    engine::Theatre* theatre = engine::Theatre::shared();
-    if (m_view)
-        theatre->setView(m_view);
-    theatre->setFrameInterval(1.0 / 60);
-    theatre->setClearColor(engine::Rgba(0, 0, 0, 0));
-
-    engine::Scene* scene = DralMenuPage::scene();
-    if (scene)
-        theatre->runFirstScene(scene);
-    else
-        engine::log("DralApp: the first scene could not be made");
+    while (startNextPart()) {
+    }
     return true;
+}
+
+bool DralApp::startNextPart()
+{
+    switch (m_startPartsDone++) {
+        case 0:
+            // The main menu's pictures decode on other threads while the services come up
+            // and the level data is read; the menu itself is made at its place, last.
+            DralMenuPage::decodePicturesAhead();
+            loadAnalyticsPlugin();
+            configureAds();
+            MySocialManager::sharedSocialManager()->loadSocialPlugin();
+            return true;
+        case 1:
+            // The player's copy made ready and every level read (and printed) on this
+            // thread, before anything else: no page is made before the level data is in.
+            SqliteDB::sharedDB();
+            return true;
+        case 2:
+            LevelManager::sharedManager()->initial();
+            return true;
+        case 3: {
+            if (g_AnalyticsInstance)
+                configureAnalytics();
+            srand48(static_cast<long>(engine::currentTime()));
+
+            engine::Theatre* theatre = engine::Theatre::shared();
+            if (m_view)
+                theatre->setView(m_view);
+            theatre->setFrameInterval(1.0 / 60);
+            theatre->setClearColor(engine::Rgba(0, 0, 0, 0));
+
+            engine::Scene* scene = DralMenuPage::scene();
+            if (scene)
+                theatre->runFirstScene(scene);
+            else
+                engine::log("DralApp: the first scene could not be made");
+            return false;
+        }
+        default:
+            // The start is over; a call after it does nothing.
+            m_startPartsDone = 4;
+            return false;
+    }
 }
 
 bool DralApp::openDesign()

@@ -15,7 +15,13 @@ public:
     explicit DralApp(engine::View* view = nullptr);
     ~DralApp() override;
 
+    // The whole start at once: startNextPart until none is left.
     bool onStart() override;
+    // The same start, in the same order, a part a call, for a host that gives its thread
+    // back between parts (the browser, where one long task holds every tap and paint):
+    // the plug-ins; the database; the level data; the session, the seed, the theatre
+    // and the main menu. True while a part is left.
+    bool startNextPart();
     void onBackground() override;
     void onForeground() override;
     // Writes the settings and any pass the database refused earlier.
@@ -32,4 +38,5 @@ public:
 
 private:
     engine::View* m_view;  // the host's, not owned
+    int m_startPartsDone = 0;
 };

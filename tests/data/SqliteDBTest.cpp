@@ -67,6 +67,18 @@ TEST_F(SqliteDBTest, FirstStartCopiesThePackagedFileAndLaterStartsKeepThePlayers
     EXPECT_EQ(queryValue("select progress from dralcat where catid = 1"), "9");
 }
 
+// The start that makes the copy takes it as the pack is; a pack no start can use is
+// found out at the next start, which examines the copy.
+TEST_F(SqliteDBTest, ACopyJustMadeIsExaminedFromTheNextStartOn)
+{
+    writeFile(packagedDb(), std::string(5000, 'x'));
+    std::string out = openShared();
+    EXPECT_EQ(out, "db file not exist in documents directory\nDB EXIST AT:" + playerDb() + "\n");
+    EXPECT_EQ(readFile(playerDb()), std::string(5000, 'x'));
+    out = openShared();
+    EXPECT_NE(out.find("is not usable: file is not a database"), std::string::npos) << out;
+}
+
 TEST_F(SqliteDBTest, FailedCopyLeavesNoFileSoTheNextStartCopiesAgain)
 {
     std::string out = openShared();  // nothing packaged

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "engine/PluginManager.h"
+#include "engine/Scene.h"
+#include "engine/Theatre.h"
 #include "engine/SharePluginApi.h"
 #include "shell/AnalyticsPlugin.h"
 #include "shell/AppConfig.h"
@@ -71,6 +73,51 @@ TEST_F(ServicesStart, TheAnalyticsSessionFollowsStartBackgroundAndForeground)
         EXPECT_EQ(lineCount("stopSession"), 1);
         EXPECT_EQ(lineCount("startSession \""), 1);
     }
+}
+
+// The browser runs the start a part a task: each call runs one part and no more, in the
+// order of the whole start, and a call after the last does nothing.
+TEST_F(ServicesStart, TheStartAPartACallKeepsTheOrderOfTheWholeStart)
+{
+    DralApp app;
+    clearSpies();
+    const char* const kPrint = "************** PRINT ALL DATA **************";
+    const char* const kPrintEnd = "************** END PRINT DATA **************";
+    const char* const kSession = "[AnalyticsUmeng] setDebugMode 1";
+    struct Part {
+        bool more;           // what the call answers
+        const char* done;    // the last line the part logs ("" for none to look for)
+        const char* notYet;  // a line of a later part
+        bool menu;           // the main menu runs after it
+    } parts[] = {
+        {true, "[SocialWeibo] open", kPrint, false},
+        {true, "", kPrint, false},
+        {true, kPrintEnd, kSession, false},
+        {false, "[AnalyticsUmeng] callFunction updateOnlineConfig", "", true},
+        {false, "", "", true},
+    };
+    for (size_t i = 0; i < sizeof parts / sizeof parts[0]; ++i) {
+        SCOPED_TRACE(i);
+        const Part& part = parts[i];
+        const size_t linesBefore = logLines.size();
+        EXPECT_EQ(app.startNextPart(), part.more);
+        if (*part.done) {
+            EXPECT_GE(lineIndex(part.done), 0);
+        }
+        if (*part.notYet) {
+            EXPECT_EQ(lineIndex(part.notYet), -1);
+        }
+        step();  // a scene run first is current from the next step on
+        engine::Scene* scene = engine::Theatre::shared()->getCurrentScene();
+        EXPECT_EQ(scene != nullptr, part.menu);
+        if (i == 4) {
+            EXPECT_EQ(logLines.size(), linesBefore) << "a call after the start ran something";
+        }
+    }
+    EXPECT_TRUE(linesInOrder({"== start load analytics plugin ==", "[SocialWeibo] open", kPrint, kPrintEnd, kSession,
+                              "[AnalyticsUmeng] callFunction updateOnlineConfig"}));
+    EXPECT_EQ(lineCount(kPrint), 1);
+    EXPECT_EQ(lineCount(kSession), 1);
 }
 
 TEST_F(ServicesStart, TheSocialPluginIsConfiguredOnceWithOneListener)
