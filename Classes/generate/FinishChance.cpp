@@ -125,6 +125,7 @@ LevelFigure spelledOut(const LevelFigure& f)
     for (const FigureLine& l : f.lines) {
         for (int k = 0; k < FinishChance::timesOf(l); ++k) {
             FigureLine copy = l;
+            copy.twice = false;
             copy.id = int(out.lines.size());
             out.lines.push_back(copy);
         }
@@ -134,9 +135,9 @@ LevelFigure spelledOut(const LevelFigure& f)
 
 }  // namespace
 
-int FinishChance::timesOf(const FigureLine& /*line*/)
+int FinishChance::timesOf(const FigureLine& line)
 {
-    return 1;
+    return line.twice ? 2 : 1;
 }
 
 LevelFigure FinishChance::withoutArrows(const LevelFigure& figure)

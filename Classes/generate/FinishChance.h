@@ -17,7 +17,7 @@ public:
     // Strokes sampled when the figure is too big to count out.
     static constexpr int kWalks = 6000;
     // Positions (dot, lines left) counted out at most before sampling instead.
-    static constexpr int kMostStates = 150000;
+    static constexpr int kMostStates = 20000;
 
     struct Result {
         double chance = 0;  // 0 for a figure no stroke traces, or one without lines

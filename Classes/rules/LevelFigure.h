@@ -18,6 +18,7 @@ struct FigureLine {
     int d1 = 0;
     int d2 = 0;
     bool oneWay = false;  // traced only from d1 to d2 (the level's `dir` flag)
+    bool twice = false;   // traced two times, either way or both along its arrow (`dash`)
 
     // Whether a stroke at dot `from` may trace this line to its other end.
     bool leavesFrom(int from) const { return from == d1 || (!oneWay && from == d2); }
