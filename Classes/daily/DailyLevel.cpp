@@ -32,7 +32,7 @@ DailyLevel* DailyLevel::create(const DailyDate& day)
         figure.maxDot = std::max(figure.maxDot, d.id + 1);
     }
     for (const FigureLine& l : made.figure.lines) {
-        figure.lines.push_back({l.id, l.d1, l.d2, l.oneWay, false});
+        figure.lines.push_back({l.id, l.d1, l.d2, l.oneWay, l.twice});
         figure.maxLine = std::max(figure.maxLine, l.id + 1);
     }
     level->m_level.updateLevelData(figure);

@@ -257,7 +257,7 @@ int shippedRow(void* context, int columns, char** values, char**)
     for (const DralLevelText::Dot& d : text.dots)
         figure.dots.push_back({d.id, float(d.x), float(d.y)});
     for (const DralLevelText::Line& l : text.lines)
-        figure.lines.push_back({l.id, l.d1, l.d2, l.dir});
+        figure.lines.push_back({l.id, l.d1, l.d2, l.dir, l.dash});
     std::sort(figure.dots.begin(), figure.dots.end(),
               [](const FigureDot& a, const FigureDot& b) { return a.id < b.id; });
     std::sort(figure.lines.begin(), figure.lines.end(),

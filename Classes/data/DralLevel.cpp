@@ -211,7 +211,7 @@ LevelFigure DralLevel::figure() const
     }
     figure.lines.reserve(linemap.size());
     for (const auto& [id, line] : linemap) {
-        figure.lines.push_back({id, line->d1, line->d2, line->dir});
+        figure.lines.push_back({id, line->d1, line->d2, line->dir, line->dash});
     }
     return figure;
 }

@@ -302,7 +302,8 @@ void DralGamePage::startRules()
     }
     for (const auto& [id, view] : m_lineViews) {
         const std::vector<int> ends = view->getDotIDList();
-        figure.lines.push_back({id, ends[0], ends[1], view->getLine() && view->getLine()->dir});
+        figure.lines.push_back(
+            {id, ends[0], ends[1], view->getLine() && view->getLine()->dir, view->getLine() && view->getLine()->dash});
     }
     m_rules = StrokeRules(std::move(figure), boxWidth, boxHeight);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "rules/MixedTrail.h"
 
@@ -13,16 +12,21 @@ struct Edge {
     int other;
 };
 
-// Adjacency in line-id order; false when a line names a missing dot.
+// Adjacency in line-id order, a twice line as two lines side by side (its passes are
+// numbered on from the figure's lines); false when a line names a missing dot.
 bool buildAdjacency(const LevelFigure& f, std::map<int, std::vector<Edge>>& adj)
 {
+    int secondPass = int(f.lines.size());
     for (size_t i = 0; i < f.lines.size(); ++i) {
         const FigureLine& l = f.lines[i];
         if (!f.dotWithId(l.d1) || !f.dotWithId(l.d2))
             return false;
-        adj[l.d1].push_back({int(i), l.d2});
-        if (l.d1 != l.d2)
-            adj[l.d2].push_back({int(i), l.d1});
+        for (int copy = 0; copy < l.passes(); ++copy) {
+            const int pass = copy == 0 ? int(i) : secondPass++;
+            adj[l.d1].push_back({pass, l.d2});
+            if (l.d1 != l.d2)
+                adj[l.d2].push_back({pass, l.d1});
+        }
     }
     return true;
 }
@@ -41,15 +45,15 @@ int startDot(const std::map<int, std::vector<Edge>>& adj, int& oddCount)
     return firstOdd >= 0 ? firstOdd : adj.begin()->first;
 }
 
-// Marks the traced lines (by id) in a trail; false when an id names no line.
+// Marks the traced lines (by id, a twice line's once for each pass) in a trail; false
+// when an id names no line or a line more often than it is traced.
 bool markTraced(const LevelFigure& f, MixedTrail& trail, const std::vector<int>& tracedLineIds)
 {
     for (int id : tracedLineIds) {
         const auto it = std::find_if(f.lines.begin(), f.lines.end(), [id](const FigureLine& l) { return l.id == id; });
-        if (it == f.lines.end()) {
+        if (it == f.lines.end() || !trail.traceFigureLine(int(it - f.lines.begin()))) {
             return false;
         }
-        trail.setTraced(int(it - f.lines.begin()), true);
     }
     return true;
 }
@@ -112,7 +116,7 @@ std::vector<int> EulerSolver::solve(const LevelFigure& f)
 
     // Hierholzer's walk with an explicit stack; each dot remembers how far into its
     // edge list it has looked, so the whole walk is linear in the number of lines.
-    std::vector<bool> used(f.lines.size(), false);
+    std::vector<bool> used(f.passCount(), false);
     std::map<int, size_t> next;
     std::vector<int> stack{start}, path;
     while (!stack.empty()) {
@@ -129,7 +133,7 @@ std::vector<int> EulerSolver::solve(const LevelFigure& f)
             stack.push_back(edges[k].other);
         }
     }
-    if (path.size() != f.lines.size() + 1)
+    if (path.size() != f.passCount() + 1)
         return {};  // the figure falls apart
     std::reverse(path.begin(), path.end());
     return path;
@@ -167,9 +171,9 @@ bool EulerSolver::isSolution(const LevelFigure& f, const std::vector<int>& strok
 {
     if (f.lines.empty())
         return stroke.size() <= 1;
-    if (stroke.size() != f.lines.size() + 1)
+    if (stroke.size() != f.passCount() + 1)
         return false;
-    std::set<int> traced;
+    std::map<int, int> traced;  // line id -> passes so far
     for (size_t i = 0; i + 1 < stroke.size(); ++i) {
         const int a = stroke[i], b = stroke[i + 1];
         if (a == b)
@@ -177,7 +181,7 @@ bool EulerSolver::isSolution(const LevelFigure& f, const std::vector<int>& strok
         auto it = std::find_if(f.lines.begin(), f.lines.end(), [&](const FigureLine& l) {
             return (l.d1 == a && l.d2 == b) || (l.d1 == b && l.d2 == a);
         });
-        if (it == f.lines.end() || !it->leavesFrom(a) || !traced.insert(it->id).second)
+        if (it == f.lines.end() || !it->leavesFrom(a) || ++traced[it->id] > it->passes())
             return false;
     }
     return traced.size() == f.lines.size();

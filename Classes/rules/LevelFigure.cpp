@@ -24,6 +24,20 @@ bool LevelFigure::hasOneWayLines() const
     return false;
 }
 
+bool LevelFigure::hasTwiceLines() const
+{
+    return std::any_of(lines.begin(), lines.end(), [](const FigureLine& l) { return l.twice; });
+}
+
+size_t LevelFigure::passCount() const
+{
+    size_t steps = 0;
+    for (const FigureLine& l : lines) {
+        steps += size_t(l.passes());
+    }
+    return steps;
+}
+
 const FigureLine* LevelFigure::untraceableLine(int* repeated) const
 {
     // The first line, in order, that joins a dot to itself or joins two dots an earlier

@@ -22,6 +22,8 @@ struct FigureLine {
 
     // Whether a stroke at dot `from` may trace this line to its other end.
     bool leavesFrom(int from) const { return from == d1 || (!oneWay && from == d2); }
+    // How many times a finished stroke has traced it.
+    int passes() const { return twice ? 2 : 1; }
 };
 
 struct LevelFigure {
@@ -33,6 +35,10 @@ struct LevelFigure {
     const FigureDot* dotWithId(int id) const;
     // Whether any line is one-way.
     bool hasOneWayLines() const;
+    // Whether any line is traced twice.
+    bool hasTwiceLines() const;
+    // The steps of a finished stroke: every line's passes added up.
+    size_t passCount() const;
     // The first line (by id) that no stroke can trace: one from a dot to itself, which has
     // no length to draw along, or one joining the same two dots as a line of lower id,
     // which the game never takes (it extends a stroke by the first line between two

@@ -222,8 +222,8 @@ RuleResult LevelRules::checkOddDegree(const LevelFigure& f)
 {
     std::map<int, int> degree;
     for (const FigureLine& l : f.lines) {
-        ++degree[l.d1];
-        ++degree[l.d2];
+        degree[l.d1] += l.passes();
+        degree[l.d2] += l.passes();
     }
     std::string odd;
     int count = 0;

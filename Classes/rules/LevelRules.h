@@ -16,7 +16,7 @@ enum class LevelRule {
     NoLoop,      // no line from a dot to itself
     UniqueLine,  // no two lines join the same pair of dots
     Connected,   // one figure: at least one line, every dot on a line, all joined
-    OddDegree,   // 0 or 2 dots of odd degree, so one stroke can trace it
+    OddDegree,   // 0 or 2 dots of odd degree (a twice line counts twice), so one stroke can trace it
     Directions,  // one stroke can trace it honouring every one-way line
     Spacing,     // no two hit boxes overlap
     Clearance,   // no line passes over the hit box of a dot other than its ends

@@ -10,30 +10,38 @@ MixedTrail::MixedTrail(const LevelFigure& figure)
     }
     m_arcs.resize(m_dotIds.size());
     m_degree.assign(m_dotIds.size(), 0);
-    const size_t lines = figure.lines.size();
+    // A twice line is two lines between the same dots, one after the other.
+    const size_t lines = figure.passCount();
     m_ends[0].resize(lines);
     m_ends[1].resize(lines);
     m_oneWay.resize(lines);
     m_tail.resize(lines);
+    m_figureLine.resize(lines);
+    m_firstCopy.resize(figure.lines.size());
     m_traced.assign(lines, 0);
     m_untraced = int(lines);
-    for (size_t i = 0; i < lines; ++i) {
-        const FigureLine& l = figure.lines[i];
+    size_t i = 0;
+    for (size_t f = 0; f < figure.lines.size(); ++f) {
+        const FigureLine& l = figure.lines[f];
+        m_firstCopy[f] = int(i);
         const int a = dotIndex(l.d1), b = dotIndex(l.d2);
-        if (a < 0 || b < 0) {
-            m_valid = false;
-            continue;
-        }
-        m_ends[0][i] = a;
-        m_ends[1][i] = b;
-        m_oneWay[i] = l.oneWay ? 1 : 0;
-        m_anyOneWay = m_anyOneWay || l.oneWay;
-        ++m_degree[size_t(a)];
-        ++m_degree[size_t(b)];
-        m_tail[i] = a;
-        m_arcs[size_t(a)].push_back({int(i), b});
-        if (a != b) {
-            m_arcs[size_t(b)].push_back({int(i), a});
+        for (int copy = 0; copy < l.passes(); ++copy, ++i) {
+            m_figureLine[i] = int(f);
+            if (a < 0 || b < 0) {
+                m_valid = false;
+                continue;
+            }
+            m_ends[0][i] = a;
+            m_ends[1][i] = b;
+            m_oneWay[i] = l.oneWay ? 1 : 0;
+            m_anyOneWay = m_anyOneWay || l.oneWay;
+            ++m_degree[size_t(a)];
+            ++m_degree[size_t(b)];
+            m_tail[i] = a;
+            m_arcs[size_t(a)].push_back({int(i), b});
+            if (a != b) {
+                m_arcs[size_t(b)].push_back({int(i), a});
+            }
         }
     }
 }
@@ -56,6 +64,18 @@ void MixedTrail::setTraced(int line, bool traced)
         }
         flag = char(traced);
     }
+}
+
+bool MixedTrail::traceFigureLine(int figureLine)
+{
+    for (size_t i = size_t(m_firstCopy[size_t(figureLine)]); i < m_figureLine.size() && m_figureLine[i] == figureLine;
+         ++i) {
+        if (!m_traced[i]) {
+            setTraced(int(i), true);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool MixedTrail::canTake(int line, int dot) const

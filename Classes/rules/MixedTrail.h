@@ -12,8 +12,10 @@
 // usually needs a path or two and not a fresh search; no order of lines is ever
 // tried one by one.
 //
-// Dots are addressed by dense index (the order of the figure's dots), lines by their
-// index in the figure's list.
+// A line traced twice is two lines between the same dots here, so the searches need
+// no count of passes. Dots are addressed by dense index (the order of the figure's
+// dots), lines by their index in that list of passes: the figure's order, a twice
+// line's two copies side by side; without twice lines it is the figure's list.
 #include <vector>
 
 #include "rules/LevelFigure.h"
@@ -21,7 +23,7 @@
 class MixedTrail {
 public:
     struct Arc {
-        int line;   // index into the figure's lines
+        int line;   // index into the lines here (see above)
         int other;  // dot index at the far end
     };
 
@@ -36,6 +38,11 @@ public:
     int dotId(int index) const { return m_dotIds[size_t(index)]; }
 
     void setTraced(int line, bool traced);
+    // Marks one more pass of the figure's line at `figureLine` (its index in the
+    // figure's list) traced; false when every pass of it is traced already.
+    bool traceFigureLine(int figureLine);
+    // The figure's line (its index in the figure's list) a line here is a pass of.
+    int figureLine(int line) const { return m_figureLine[size_t(line)]; }
     bool isTraced(int line) const { return m_traced[size_t(line)] != 0; }
 
     // Every line at a dot, in line order (a line from a dot to itself once).
@@ -61,11 +68,13 @@ private:
     bool m_valid = true;
     std::vector<int> m_dotIds;
     std::vector<std::vector<Arc>> m_arcs;
-    std::vector<int> m_ends[2];  // by line: dot index of d1, d2
-    std::vector<char> m_oneWay;  // by line
-    std::vector<int> m_tail;     // by line: the dot it is currently taken to leave
-    std::vector<char> m_traced;  // by line
-    std::vector<int> m_degree;   // by dot: untraced line ends there (a loop's twice)
+    std::vector<int> m_ends[2];     // by line: dot index of d1, d2
+    std::vector<char> m_oneWay;     // by line
+    std::vector<int> m_tail;        // by line: the dot it is currently taken to leave
+    std::vector<char> m_traced;     // by line
+    std::vector<int> m_figureLine;  // by line: its index in the figure's list
+    std::vector<int> m_firstCopy;   // by the figure's line: its first line here
+    std::vector<int> m_degree;      // by dot: untraced line ends there (a loop's twice)
     bool m_anyOneWay = false;
     int m_untraced = 0;
     std::vector<int> m_seen, m_queue, m_via;  // scratch of the searches

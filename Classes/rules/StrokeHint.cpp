@@ -8,9 +8,10 @@
 
 namespace {
 
-bool isTraced(const std::vector<int>& lines, int id)
+// Traced as often as the line must be.
+bool isDone(const std::vector<int>& lines, const FigureLine& line)
 {
-    return std::find(lines.begin(), lines.end(), id) != lines.end();
+    return std::count(lines.begin(), lines.end(), line.id) >= line.passes();
 }
 
 // Two lines joining the same two dots: the game only ever takes the first.
@@ -29,7 +30,7 @@ bool hasDoubledPair(const LevelFigure& figure)
 std::vector<int> StrokeHint::finish(const LevelFigure& figure, const std::vector<int>& dots,
                                     const std::vector<int>& lines)
 {
-    if (lines.size() >= figure.lines.size())
+    if (lines.size() >= figure.passCount())
         return {};
     std::vector<int> rest = dots.empty() ? EulerSolver::solve(figure) : EulerSolver::finish(figure, lines, dots.back());
     if (rest.empty())
@@ -47,7 +48,7 @@ std::vector<int> StrokeHint::finish(const LevelFigure& figure, const std::vector
 // is checked against the game's rules (see finish).
 bool StrokeHint::canFinish(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines)
 {
-    if (lines.size() >= figure.lines.size())
+    if (lines.size() >= figure.passCount())
         return true;
     if (hasDoubledPair(figure))
         return !finish(figure, dots, lines).empty();
@@ -87,7 +88,7 @@ int StrokeHint::stepsBack(const LevelFigure& figure, const std::vector<int>& dot
 StrokeHint StrokeHint::forStroke(const LevelFigure& figure, const std::vector<int>& dots, const std::vector<int>& lines)
 {
     StrokeHint hint;
-    if (lines.size() >= figure.lines.size() && !dots.empty())
+    if (lines.size() >= figure.passCount() && !dots.empty())
         return hint;
     const std::vector<int> rest = finish(figure, dots, lines);
     if (rest.empty()) {
@@ -106,7 +107,7 @@ StrokeHint StrokeHint::forStroke(const LevelFigure& figure, const std::vector<in
     hint.kind = Kind::NextLine;
     hint.dot = rest[1];
     for (const FigureLine& l : figure.lines) {
-        if (!isTraced(lines, l.id) &&
+        if (!isDone(lines, l) &&
             ((l.d1 == dots.back() && l.d2 == hint.dot) || (l.d2 == dots.back() && l.d1 == hint.dot))) {
             hint.line = l.id;
             break;

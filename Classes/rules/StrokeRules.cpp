@@ -5,7 +5,7 @@
 #include <utility>
 
 StrokeRules::StrokeRules(LevelFigure figure, float boxWidth, float boxHeight)
-    : m_figure(std::move(figure)), m_boxWidth(boxWidth), m_boxHeight(boxHeight)
+    : m_figure(std::move(figure)), m_boxWidth(boxWidth), m_boxHeight(boxHeight), m_passCount(m_figure.passCount())
 {}
 
 int StrokeRules::dotAt(float x, float y) const
@@ -33,6 +33,17 @@ bool StrokeRules::isLineAdded(int lineId) const
     return std::find(m_addedLines.begin(), m_addedLines.end(), lineId) != m_addedLines.end();
 }
 
+int StrokeRules::timesTraced(int lineId) const
+{
+    return int(std::count(m_addedLines.begin(), m_addedLines.end(), lineId));
+}
+
+bool StrokeRules::isLineDone(int lineId) const
+{
+    const FigureLine* line = lineWithId(lineId);
+    return !line || timesTraced(lineId) >= line->passes();
+}
+
 const FigureLine* StrokeRules::lineWithId(int lineId) const
 {
     for (const FigureLine& l : m_figure.lines) {
@@ -49,13 +60,13 @@ int StrokeRules::legalLine(int from, int to) const
         return -1;
     }
     const int line = lineBetween(from, to);
-    return line < 0 || isLineAdded(line) || !lineWithId(line)->leavesFrom(from) ? -1 : line;
+    return line < 0 || isLineDone(line) || !lineWithId(line)->leavesFrom(from) ? -1 : line;
 }
 
 bool StrokeRules::isAgainstOneWay(int from, int to) const
 {
     const int line = from == to ? -1 : lineBetween(from, to);
-    return line >= 0 && !isLineAdded(line) && !lineWithId(line)->leavesFrom(from);
+    return line >= 0 && !isLineDone(line) && !lineWithId(line)->leavesFrom(from);
 }
 
 namespace {

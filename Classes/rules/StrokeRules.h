@@ -4,13 +4,15 @@
 // starts at the first dot (in ascending id) whose hit box holds the touch point,
 // edges included. It grows by one step when the finger reaches a dot joined to the
 // stroke's last dot by a line not yet traced (the first line, in ascending id, that
-// joins the two); dots may be visited again, lines only once, and the same dot never
+// joins the two); dots may be visited again, lines only as often as they must be, and the same dot never
 // follows itself. Which of those steps the finger means is steered: a dot is taken
 // when the finger is on its middle, or when it is in the dot's box and nearer the
 // line to that dot than to every other line at the stroke's end; a dot whose box the
 // finger only brushes while following another line is not taken. A one-way line is
 // traced only from its first dot to its second; a finger that comes to its first dot
-// from its second is refused, and told so once.
+// from its second is refused, and told so once. A twice line is traced two times,
+// either way (both along its arrow when it is one-way as well); going straight back
+// along it is its second pass.
 //
 // The figure may be in any frame (level coordinates for the tools, the drawing
 // area's coordinates for the game page); the hit box is given in the same frame.
@@ -39,13 +41,18 @@ public:
     void reset();
 
     // Every line traced: the test when a touch ends.
-    bool isFinished() const { return m_addedLines.size() >= m_figure.lines.size(); }
+    bool isFinished() const { return m_addedLines.size() >= m_passCount; }
 
     // Id of the dot under a point, -1 when none.
     int dotAt(float x, float y) const;
     // Id of the first line joining two dots in either direction, -1 when none.
     int lineBetween(int a, int b) const;
+    // Traced at least once.
     bool isLineAdded(int lineId) const;
+    // How many times the stroke has traced the line so far.
+    int timesTraced(int lineId) const;
+    // Traced as often as it must be: no step may take it again.
+    bool isLineDone(int lineId) const;
     // The line a step from one dot to another would trace, -1 when the rules refuse it.
     int legalLine(int from, int to) const;
     // Whether an untraced one-way line joins the two dots leading from `to` to `from`.
@@ -74,5 +81,6 @@ private:
     float m_boxHeight = 0;
     std::vector<int> m_touchedDots;
     std::vector<int> m_addedLines;
-    int m_refusedDot = -1;  // the dot a wrong-way step was last refused at, while the finger stays on it
+    size_t m_passCount = 0;  // steps of a finished stroke
+    int m_refusedDot = -1;   // the dot a wrong-way step was last refused at, while the finger stays on it
 };

@@ -130,6 +130,9 @@ TEST(LevelSourceTest, BadTextIsRefusedWithFileAndLine)
     } cases[] = {
         {head + "dot a 1 2\npath a b\n", "t.txt:4: unknown dot 'b'"},
         {head + "dot a 1 2\npath a\n", "t.txt:4: a path needs at least two dots"},
+        {head + "dot a 1 2\ntwice a\n", "t.txt:4: a twice path needs at least two dots"},
+        {head + "dot a 1 2\ntwice oneway a\n", "t.txt:4: a twice one-way path needs at least two dots"},
+        {head + "dot a 1 2\ntwice oneway a c\n", "t.txt:4: unknown dot 'c'"},
         {head + "dot a 1 2 a 3 4\n", "t.txt:3: dot name 'a' used twice"},
         {head + "dot a 1.5 2\n", "t.txt:3: dot a: coordinates must be whole numbers"},
         {head + "dot a 1 2 b\n", "t.txt:3: expected: dot NAME X Y"},
@@ -659,6 +662,46 @@ TEST_F(LeveltoolFiles, OneWayLinesBuildVerifyAndExportTheirWay)
     EXPECT_NE(text.str().find("oneway b a\npath b c d a\noneway c a\n"), std::string::npos) << text.str();
     ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/normal.txt"), out), 0) << out;
     EXPECT_EQ(levelRows(path("again.db"), "select level_id, data from drallevel;")[77], json);
+
+    EXPECT_NE(runCommand("(" + kLeveltool + " check " + path("blocked.txt") + " 2>&1)", out), 0);
+    EXPECT_NE(out.find("oneway: no stroke traces every line"), std::string::npos) << out;
+}
+
+TEST_F(LeveltoolFiles, TwiceLinesBuildVerifyAndExportTheirWay)
+{
+    // A square ring with the diagonal a -> c one-way and traced twice, and the other
+    // diagonal b-d traced twice either way: the ring must bring the stroke back into a
+    // between the two passes of a -> c.
+    const std::string head =
+        "picture a/game_page/gp_edit_area.png 600 600\n"
+        "picture a/game_page/gp_dot_gray.png 74 74\n"
+        "category 2 1 普通\n"
+        "level 78 square\n"
+        "dot a 160 140  b 480 140  c 480 460  d 160 460\n";
+    writeFile("twice.txt", head + "path a b c d a\ntwice oneway a c\ntwice b d\n");
+    // Twice arrows a -> b and c -> b: b is entered four times and never left.
+    writeFile("blocked.txt", head + "twice oneway a b\ntwice oneway c b\npath a d c\n");
+    std::string out;
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("two.db") + " " + path("twice.txt"), out), 0) << out;
+    ASSERT_EQ(runCommand(kLeveltool + " verify " + path("two.db"), out), 0) << out;
+    EXPECT_NE(out.find("level 78 cat 2 seq 1 dots 4 lines 6 twice 2: json pass"), std::string::npos) << out;
+    EXPECT_NE(out.find("odd pass, oneway pass"), std::string::npos) << out;
+    EXPECT_NE(out.find("trace pass"), std::string::npos) << out;
+    const std::string json = levelRows(path("two.db"), "select level_id, data from drallevel;")[78];
+    EXPECT_NE(json.find("{\"d1\":3,\"d2\":0,\"dash\":false,\"dir\":false,\"id\":3},"
+                        "{\"d1\":0,\"d2\":2,\"dash\":true,\"dir\":true,\"id\":4},"
+                        "{\"d1\":1,\"d2\":3,\"dash\":true,\"dir\":false,\"id\":5}"),
+              std::string::npos)
+        << json;
+    // The stroke walks eight passes over six lines: nine dots.
+    const std::string answer = out.substr(out.find("; stroke ") + 9);
+    EXPECT_EQ(std::count(answer.begin(), answer.begin() + std::ptrdiff_t(answer.find(';')), ' '), 8) << answer;
+
+    ASSERT_EQ(runCommand(kLeveltool + " export " + path("two.db") + " " + path("src"), out), 0) << out;
+    const std::string text = readFile((m_dir / "src/normal.txt").string());
+    EXPECT_NE(text.find("path a b c d a\ntwice oneway a c\ntwice b d\n"), std::string::npos) << text;
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("again.db") + " " + path("src/normal.txt"), out), 0) << out;
+    EXPECT_EQ(levelRows(path("again.db"), "select level_id, data from drallevel;")[78], json);
 
     EXPECT_NE(runCommand("(" + kLeveltool + " check " + path("blocked.txt") + " 2>&1)", out), 0);
     EXPECT_NE(out.find("oneway: no stroke traces every line"), std::string::npos) << out;

@@ -114,10 +114,14 @@ void LevelSource::parseLine(const std::string& line)
         return parseFirstSeq(words);
     if (key == "level")
         return parseLevel(words);
-    if (key == "dot" || key == "path" || key == "oneway") {
+    if (key == "dot" || key == "path" || key == "oneway" || key == "twice") {
         if (m_category.levels.empty())
             return error("'" + key + "' before the first level");
-        return key == "dot" ? parseDots(words) : parsePath(words, key == "oneway");
+        if (key == "dot")
+            return parseDots(words);
+        // `twice oneway a b` is a one-way line traced twice; `twice a b` goes either way.
+        const bool twiceOneWay = key == "twice" && words.size() > 1 && words[1] == "oneway";
+        return parsePath(words, twiceOneWay ? 2 : 1, key == "oneway" || twiceOneWay, key == "twice");
     }
     error("unknown line '" + key + "'");
 }
@@ -207,13 +211,15 @@ void LevelSource::parseDots(const std::vector<std::string>& words)
     }
 }
 
-void LevelSource::parsePath(const std::vector<std::string>& words, bool oneWay)
+void LevelSource::parsePath(const std::vector<std::string>& words, size_t firstDot, bool oneWay, bool twice)
 {
-    if (words.size() < 3)
-        return error(std::string(oneWay ? "a one-way path" : "a path") + " needs at least two dots");
+    if (words.size() < firstDot + 2) {
+        return error(std::string(twice ? "a twice " : "a ") + (oneWay ? "one-way path" : "path") +
+                     " needs at least two dots");
+    }
     SourceLevel& level = m_category.levels.back();
     std::vector<int> ids;
-    for (size_t i = 1; i < words.size(); ++i) {
+    for (size_t i = firstDot; i < words.size(); ++i) {
         const int id = dotIdForName(words[i]);
         if (id < 0)
             return error("unknown dot '" + words[i] + "'");
@@ -225,6 +231,7 @@ void LevelSource::parsePath(const std::vector<std::string>& words, bool oneWay)
         line.d1 = ids[i];
         line.d2 = ids[i + 1];
         line.oneWay = oneWay;
+        line.twice = twice;
         level.figure.lines.push_back(line);
     }
 }

@@ -55,8 +55,10 @@ private:
     void parseFirstSeq(const std::vector<std::string>& words);
     void parseLevel(const std::vector<std::string>& words);
     void parseDots(const std::vector<std::string>& words);
-    // `path` lines go both ways; `oneway` lines only from each dot to the next.
-    void parsePath(const std::vector<std::string>& words, bool oneWay);
+    // `path` lines go both ways; `oneway` lines only from each dot to the next; `twice`
+    // lines (`twice oneway` for one-way ones) are traced two times. The dots' names
+    // start at words[firstDot].
+    void parsePath(const std::vector<std::string>& words, size_t firstDot, bool oneWay, bool twice);
     int dotIdForName(const std::string& name) const;
     void error(const std::string& message);
 

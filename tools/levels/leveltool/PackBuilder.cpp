@@ -63,6 +63,7 @@ std::string PackBuilder::levelJson(const SourceLevel& source)
     for (const FigureLine& l : source.figure.lines) {
         lines.emplace_back(l.d1, l.d2);
         lines.back().dir = l.oneWay;
+        lines.back().dash = l.twice;
         level.addLine(&lines.back());
     }
     std::string json = level.jsonString();

@@ -147,13 +147,19 @@ std::string PackExporter::levelText(const LevelFigure& figure)
         }
     }
     // Consecutive lines that continue from the last one's end, and go both ways or one
-    // way alike, share a path, which gives them the same ids, ends and ways again.
+    // way alike and are traced as often, share a path, which gives them the same ids,
+    // ends, ways and passes again.
     for (size_t i = 0; i < figure.lines.size();) {
         const FigureLine& first = figure.lines[i];
-        out << (first.oneWay ? "oneway " : "path ") << names[first.d1] << " " << names[first.d2];
+        out << (first.twice ? "twice " : "")
+            << (first.oneWay  ? "oneway "
+                : first.twice ? ""
+                              : "path ")
+            << names[first.d1] << " " << names[first.d2];
         int end = first.d2;
         ++i;
-        while (i < figure.lines.size() && figure.lines[i].d1 == end && figure.lines[i].oneWay == first.oneWay) {
+        while (i < figure.lines.size() && figure.lines[i].d1 == end && figure.lines[i].oneWay == first.oneWay &&
+               figure.lines[i].twice == first.twice) {
             end = figure.lines[i].d2;
             out << " " << names[end];
             ++i;

@@ -132,7 +132,13 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
     const bool parsed = json && figureFromJson(reinterpret_cast<const char*>(json), figure, why);
     std::ostringstream line;
     line << "level " << levelId << " cat " << catid << " seq " << seq << " dots " << figure.dots.size() << " lines "
-         << figure.lines.size() << ":";
+         << figure.lines.size();
+    // Said only where there are some, so the lines of other levels read as they always have.
+    const auto twice =
+        std::count_if(figure.lines.begin(), figure.lines.end(), [](const FigureLine& l) { return l.twice; });
+    if (twice > 0)
+        line << " twice " << twice;
+    line << ":";
     line << " json " << (parsed ? "pass" : "FAIL (" + why + ")");
     // Ids from the design range would be taken for the player's own levels.
     const bool packId = levelId < LevelSchema::kFirstDesignLevelId;
