@@ -1,7 +1,6 @@
 #include "PackGenerator.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -10,7 +9,6 @@
 #include <tuple>
 
 #include "DifficultyCurve.h"
-#include "FinishCurve.h"
 #include "LevelSource.h"
 #include "generate/DifficultyMeasure.h"
 #include "generate/FinishChance.h"
@@ -229,10 +227,7 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
     for (Candidate& c : made) {
         if (c.figure.dots.size() > kMostDots || c.figure.lines.size() > kMostLines)
             continue;
-        const bool tw = std::any_of(c.figure.lines.begin(), c.figure.lines.end(), [](const FigureLine& l) { return l.twice; });
-        if (!(tw && std::getenv("PICK_TWICE")) && !LevelGenerator::playable(c.figure))
-            continue;
-        if (repeatsAny(c, pool))
+        if (!LevelGenerator::playable(c.figure) || repeatsAny(c, pool))
             continue;
         c.score = DifficultyMeasure::measure(c.figure).score;
         c.chance = FinishChance::measure(c.figure).chance;
@@ -385,8 +380,7 @@ void easierFigures(const std::vector<Candidate>& pool, const std::vector<size_t>
         PictureLikeness::Drawn d = PictureLikeness::draw(c.figure);
         if (looksLikeAny(d, drawn))
             continue;
-        const bool twice = std::any_of(c.figure.lines.begin(), c.figure.lines.end(),
-                                       [](const FigureLine& l) { return l.twice; });
+        const bool twice = c.figure.hasTwiceLines();
         if (c.chance >= 1) {
             if (twice || always.size() >= kClassicAlways)
                 continue;
@@ -425,7 +419,7 @@ void trapCounts(size_t category, size_t index, size_t size, size_t& arrows, size
             arrows = index % 2 == 0 ? 1 : 0;
         twice = index * 2 >= size && index % 4 == 1 ? 1 : 0;
     } else if (category == 2) {
-        arrows = 2 + index * 5 / size;
+        arrows = 1 + index * 5 / size;
         twice = index % 3 == 2 ? 1 : 0;
     }
 }
@@ -469,16 +463,6 @@ bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vecto
     for (size_t i : picks[2])
         hardTop = std::max(hardTop, pool[i].chance);
     easierFigures(pool, picks[2], perCategory, hardTop, picks[0], picks[1]);
-    if (std::getenv("PICK_DEBUG")) {
-        std::vector<double> h;
-        for (size_t i : picks[2])
-            h.push_back(pool[i].chance);
-        std::fprintf(stderr, "pool %zu hard %s\n", pool.size(), DifficultyCurve::summary(h).c_str());
-        std::vector<double> all;
-        for (const Candidate& c : pool)
-            all.push_back(c.chance);
-        std::fprintf(stderr, "pool %s\n", DifficultyCurve::summary(all).c_str());
-    }
     if (picks[0].size() < perCategory || picks[1].size() < perCategory) {
         why = "the drawings give too few figures: classic " + std::to_string(picks[0].size()) + ", normal " +
               std::to_string(picks[1].size());
@@ -552,22 +536,6 @@ bool PackGenerator::generate(const Style& style, const std::string& drawingsDir,
     if (category >= keys.size() || !planPack(pool, size_t(style.count), plan, why))
         return false;
     const std::vector<Candidate> levels = categoryLevels(pool, plan[category], category);
-    if (std::getenv("PICK_CURVE")) {
-        std::vector<CategoryChances> cats;
-        const int ids[3] = {1, 2, 4};
-        for (size_t k = 0; k < 3; ++k) {
-            std::vector<LevelFigure> figs;
-            int n = 0;
-            for (const Candidate& c : k == category ? levels : categoryLevels(pool, plan[k], k)) {
-                figs.push_back(c.figure);
-                figs.back().levelId = ids[k] * 1000 + ++n;
-            }
-            cats.push_back(FinishCurve::measure(ids[k], keys[k], figs));
-        }
-        std::fputs(FinishCurve::report(cats).c_str(), stderr);
-        for (const std::string& p : FinishCurve::problems(cats))
-            std::fprintf(stderr, "FAIL %s\n", p.c_str());
-    }
     Shipped shipped = readShipped(drawingsDir, style);
     const std::vector<int> ids = levelIds(levels, shipped);
 
