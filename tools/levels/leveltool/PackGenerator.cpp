@@ -30,6 +30,7 @@ struct Candidate {
     bool handDrawn = false;  // drawn dot by dot, not made from cells
     bool shipped = false;    // a level of the pack as committed is this figure, as it is (no one-way lines)
     bool glyph = false;      // a letter or a number: fine for learning, no picture to puzzle over
+    bool lattice = false;    // made with every inner side of its cells: a grid more than a picture
     std::string picture;     // the cell picture it was made from
 };
 
@@ -92,6 +93,7 @@ bool cellCandidate(const CellPicture& p, const LevelGenerator::Pattern& pattern,
         return false;
     out.title = p.title + " (" + pattern.name + (doubling ? ", traced twice" : "") + ")";
     out.glyph = p.title.rfind("letter ", 0) == 0 || p.title.rfind("number ", 0) == 0;
+    out.lattice = pattern.innerSides;
     out.picture = p.title;
     for (size_t id = 0; id < out.figure.dots.size(); ++id)
         out.names.push_back(dotName(id));
@@ -322,8 +324,10 @@ bool looksLikeAny(const PictureLikeness::Drawn& d, const std::vector<PictureLike
 constexpr size_t kClassicAlways = 25;  // classic's lessons that every stroke finishes
 constexpr double kClassicLow = 0.5;    // classic ends about here, normal starts
 constexpr size_t kPerPicture = 3;      // hard figures of one cell picture at most
+constexpr size_t kLatticesPerPicture = 1;  // of them, grids of every cell side
 
-// Hard: the pictures (no letters, lines with room for a finger) whose shapes and lines
+// Hard: the pictures (no letters, lines with room for a finger, one grid of every
+// cell side a picture at most, so the outlines show) whose shapes and lines
 // traced twice finish least often, no two alike and a few of one picture at most.
 std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCategory)
 {
@@ -334,13 +338,15 @@ std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCa
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return pool[a].chance < pool[b].chance; });
-    std::map<std::string, size_t> perPicture;
+    std::map<std::string, size_t> perPicture, latticeOf;
     std::vector<PictureLikeness::Drawn> drawn;
     std::vector<size_t> hard;
     for (size_t i : order) {
         if (hard.size() >= perCategory)
             break;
         if (perPicture[pool[i].picture] >= kPerPicture)
+            continue;
+        if (pool[i].lattice && latticeOf[pool[i].picture]++ >= kLatticesPerPicture)
             continue;
         PictureLikeness::Drawn d = PictureLikeness::draw(pool[i].figure);
         if (looksLikeAny(d, drawn))
@@ -403,23 +409,19 @@ void easierFigures(const std::vector<Candidate>& pool, const std::vector<size_t>
 }
 
 // The traps a level gets: in normal an arrow on every third figure from its first
-// fifth on, on every other one from two thirds on, two in the last sixth, and a line
-// traced twice more on every fourth figure of its second half; in hard, the main new
-// idea, arrows on every figure, from one to five along the category, and a line traced
-// twice more on every third.
+// fifth on, and a line traced twice more on every fourth figure of its second half; in
+// hard, the main new idea, arrows on every figure, from two to five along the
+// category, and a line traced twice more on every third.
 void trapCounts(size_t category, size_t index, size_t size, size_t& arrows, size_t& twice)
 {
     arrows = twice = 0;
     if (category == 1) {
         if (index * 5 < size)
             return;
-        if (index * 3 < 2 * size)
-            arrows = index % 3 == 0 ? 1 : 0;
-        else
-            arrows = index % 2 == 0 ? 1 : 0;
+        arrows = index % 3 == 0 ? 1 : 0;
         twice = index * 2 >= size && index % 4 == 1 ? 1 : 0;
     } else if (category == 2) {
-        arrows = 1 + index * 5 / size;
+        arrows = 2 + index * 4 / size;
         twice = index % 3 == 2 ? 1 : 0;
     }
 }
@@ -458,11 +460,13 @@ bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vecto
         why = "the drawings give too few hard figures: " + std::to_string(picks[2].size());
         return false;
     }
-    // Normal reaches down to about the easiest hard shapes.
-    double hardTop = 0;
+    // Normal reaches down to about the easiest of hard's shapes (a tenth of them are
+    // easier still); hard's traps take it lower.
+    std::vector<double> hardChances;
     for (size_t i : picks[2])
-        hardTop = std::max(hardTop, pool[i].chance);
-    easierFigures(pool, picks[2], perCategory, hardTop, picks[0], picks[1]);
+        hardChances.push_back(pool[i].chance);
+    std::sort(hardChances.begin(), hardChances.end());
+    easierFigures(pool, picks[2], perCategory, hardChances[hardChances.size() * 9 / 10], picks[0], picks[1]);
     if (picks[0].size() < perCategory || picks[1].size() < perCategory) {
         why = "the drawings give too few figures: classic " + std::to_string(picks[0].size()) + ", normal " +
               std::to_string(picks[1].size());
