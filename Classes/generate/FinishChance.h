@@ -20,7 +20,7 @@ public:
     static constexpr int kMostStates = 20000;
 
     struct Result {
-        double chance = 0;  // 0 for a figure no stroke traces, or one without lines
+        double chance = 0;   // 0 for a figure no stroke traces, or one without lines
         bool exact = false;  // counted out over every stroke, not sampled
         int starts = 0;      // correct starts
     };

@@ -130,8 +130,8 @@ bool PictureLikeness::alike(const Drawn& a, const Drawn& b)
         return false;
     // Nine tenths of each on the other needs inks of much the same amount.
     const double inkRatio = double(std::min(a.inkCount, b.inkCount)) / std::max(a.inkCount, b.inkCount);
-    const double dotRatio = double(std::min(a.dots[0].size(), b.dots[0].size())) /
-                            double(std::max(a.dots[0].size(), b.dots[0].size()));
+    const double dotRatio =
+        double(std::min(a.dots[0].size(), b.dots[0].size())) / double(std::max(a.dots[0].size(), b.dots[0].size()));
     if (inkRatio < kShare * 0.8 || dotRatio < kShare * 0.8)
         return false;
     for (size_t t = 0; t < 8; ++t) {

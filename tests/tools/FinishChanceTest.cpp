@@ -101,7 +101,8 @@ TEST(FinishChanceTest, TakingTheArrowsAwayKeepsLinesTracedTwice)
 
 TEST(PictureLikenessTest, SeesTheSamePictureTurnedMirroredOrScaledAndNotAnother)
 {
-    const LevelFigure square = figureOf({{100, 100}, {500, 100}, {500, 500}, {100, 500}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}});
+    const LevelFigure square =
+        figureOf({{100, 100}, {500, 100}, {500, 500}, {100, 500}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}});
     // An L of three squares, and the same L mirrored, turned and half as big.
     const LevelFigure ell = figureOf({{100, 100}, {300, 100}, {300, 300}, {200, 300}, {200, 500}, {100, 500}},
                                      {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}});

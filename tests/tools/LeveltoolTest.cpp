@@ -390,8 +390,9 @@ TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
     }
     // Another pack's chance goes beside it; a pack of one category of 90 triangles,
     // which every stroke finishes, breaks the curve, and says so.
-    writeFile("flat.txt", "picture a/game_page/gp_edit_area.png 600 600\npicture a/game_page/gp_dot_gray.png 74 74\n"
-                          "category 1 1 flat\n");
+    writeFile("flat.txt",
+              "picture a/game_page/gp_edit_area.png 600 600\npicture a/game_page/gp_dot_gray.png 74 74\n"
+              "category 1 1 flat\n");
     std::string flat = readFile(path("flat.txt"));
     for (int i = 0; i < 90; ++i)
         flat += "level " + std::to_string(1001 + i) + "\ndot a 160 140  b 480 140  c 320 460\npath a b c a\n";

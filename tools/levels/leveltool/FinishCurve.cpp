@@ -94,8 +94,8 @@ std::vector<std::string> FinishCurve::problems(const std::vector<CategoryChances
             const size_t j = i + kSpan - 1;
             if (run[j] < run[i])
                 continue;
-            out.push_back(where + "the running median of ten does not fall from level " + std::to_string(i + 1) +
-                          " (" + fixed(run[i]) + ") to level " + std::to_string(j + 1) + " (" + fixed(run[j]) + ")");
+            out.push_back(where + "the running median of ten does not fall from level " + std::to_string(i + 1) + " (" +
+                          fixed(run[i]) + ") to level " + std::to_string(j + 1) + " (" + fixed(run[j]) + ")");
             break;
         }
         if (cat.catid == kClassic) {
@@ -116,8 +116,7 @@ std::vector<std::string> FinishCurve::problems(const std::vector<CategoryChances
                           "category " + std::to_string(cats[c - 1].catid) + " (" + fixed(before) + ")");
         else if (start * 2 < before)
             out.push_back(where + "its first ten (median " + fixed(start) + ") are more than twice as hard as " +
-                          "the last ten of category " + std::to_string(cats[c - 1].catid) + " (" + fixed(before) +
-                          ")");
+                          "the last ten of category " + std::to_string(cats[c - 1].catid) + " (" + fixed(before) + ")");
     }
     const CategoryChances *normal = byId(cats, kNormal), *hard = byId(cats, kHard);
     if (normal && hard && !normal->chances.empty() && !hard->chances.empty()) {
@@ -144,9 +143,9 @@ std::string FinishCurve::report(const std::vector<CategoryChances>& cats)
     for (const CategoryChances& c : cats) {
         const size_t n = c.chances.size();
         out << "category " << c.catid << " " << c.name << ": " << n << " levels, finish chance first ten "
-            << fixed(median(c.chances, 0, kEnds)) << ", last ten " << fixed(median(c.chances, n > kEnds ? n - kEnds : 0, n))
-            << ", median " << fixed(median(c.chances, 0, n)) << ", without arrows "
-            << fixed(median(c.chancesNoArrows, 0, n)) << "\n";
+            << fixed(median(c.chances, 0, kEnds)) << ", last ten "
+            << fixed(median(c.chances, n > kEnds ? n - kEnds : 0, n)) << ", median " << fixed(median(c.chances, 0, n))
+            << ", without arrows " << fixed(median(c.chancesNoArrows, 0, n)) << "\n";
         out << "category " << c.catid << " tenths";
         for (size_t d = 0; d < 10 && n; ++d)
             out << " " << fixed(median(c.chances, n * d / 10, std::max(n * d / 10 + 1, n * (d + 1) / 10)));
@@ -193,8 +192,8 @@ std::string FinishCurve::svg(const std::vector<CategoryChances>& cats, const std
                 << "</text>\n";
         }
         out << "<text x=\"" << x0 + panelW / 2 << "\" y=\"" << h - 16
-            << "\" text-anchor=\"middle\">level in category (thin: each level, thick: running median of "
-            << kRunning << ")</text>\n";
+            << "\" text-anchor=\"middle\">level in category (thin: each level, thick: running median of " << kRunning
+            << ")</text>\n";
         for (size_t c = 0; c < list.size(); ++c) {
             const std::vector<double> run = running(list[c].chances);
             for (int thick = 0; thick < 2; ++thick) {

@@ -18,9 +18,9 @@
 struct CategoryChances {
     int catid = 0;
     std::string name;
-    std::vector<LevelFigure> levels;       // in play order
-    std::vector<double> chances;           // FinishChance of each
-    std::vector<double> chancesNoArrows;   // the same with its arrows taken away
+    std::vector<LevelFigure> levels;      // in play order
+    std::vector<double> chances;          // FinishChance of each
+    std::vector<double> chancesNoArrows;  // the same with its arrows taken away
 };
 
 class FinishCurve {

@@ -122,7 +122,10 @@ std::string figureText(const Candidate& c, int levelId)
     // path to keep the text short.
     const auto& lines = c.figure.lines;
     for (size_t i = 0; i < lines.size();) {
-        out << (lines[i].twice ? "twice " : "") << (lines[i].oneWay ? "oneway " : lines[i].twice ? "" : "path ")
+        out << (lines[i].twice ? "twice " : "")
+            << (lines[i].oneWay  ? "oneway "
+                : lines[i].twice ? ""
+                                 : "path ")
             << c.names[size_t(lines[i].d1)] << " " << c.names[size_t(lines[i].d2)];
         int end = lines[i].d2;
         size_t k = i + 1;
@@ -321,9 +324,9 @@ bool looksLikeAny(const PictureLikeness::Drawn& d, const std::vector<PictureLike
 
 // How far each category's figures reach, in the chance that a random stroke finishes
 // them as drawn (before the traps the category adds).
-constexpr size_t kClassicAlways = 25;  // classic's lessons that every stroke finishes
-constexpr double kClassicLow = 0.5;    // classic ends about here, normal starts
-constexpr size_t kPerPicture = 3;      // hard figures of one cell picture at most
+constexpr size_t kClassicAlways = 25;      // classic's lessons that every stroke finishes
+constexpr double kClassicLow = 0.5;        // classic ends about here, normal starts
+constexpr size_t kPerPicture = 3;          // hard figures of one cell picture at most
 constexpr size_t kLatticesPerPicture = 1;  // of them, grids of every cell side
 
 // Hard: the pictures (no letters, lines with room for a finger, one grid of every
@@ -336,8 +339,7 @@ std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCa
         if (!pool[i].glyph && !pool[i].handDrawn && LineRoom::least(pool[i].figure) >= LineRoom::kLeast)
             order.push_back(i);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return pool[a].chance < pool[b].chance; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pool[a].chance < pool[b].chance; });
     std::map<std::string, size_t> perPicture, latticeOf;
     std::vector<PictureLikeness::Drawn> drawn;
     std::vector<size_t> hard;
@@ -427,8 +429,7 @@ void trapCounts(size_t category, size_t index, size_t size, size_t& arrows, size
 }
 
 // The category's levels, most often finished first: its figures with their traps.
-std::vector<Candidate> categoryLevels(const std::vector<Candidate>& pool, std::vector<size_t> picks,
-                                      size_t category)
+std::vector<Candidate> categoryLevels(const std::vector<Candidate>& pool, std::vector<size_t> picks, size_t category)
 {
     std::stable_sort(picks.begin(), picks.end(), [&](size_t a, size_t b) { return pool[a].chance > pool[b].chance; });
     std::vector<Candidate> levels;

@@ -38,8 +38,7 @@ void usage()
                  "                                         beside them another pack's, e.g. the one before)\n");
 }
 
-bool readChances(const std::string& pack, std::vector<PackCategoryFigures>& cats,
-                 std::vector<CategoryChances>& chances)
+bool readChances(const std::string& pack, std::vector<PackCategoryFigures>& cats, std::vector<CategoryChances>& chances)
 {
     std::string why;
     if (!PackFigures::read(pack, cats, why)) {
