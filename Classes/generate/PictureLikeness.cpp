@@ -34,8 +34,9 @@ Raster widened(const Raster& r)
     for (int y = 0; y < kSize; ++y) {
         const uint64_t row = r[size_t(y)] | (r[size_t(y)] << 1) | (r[size_t(y)] >> 1);
         for (int dy = -1; dy <= 1; ++dy) {
-            if (y + dy >= 0 && y + dy < kSize)
-                out[size_t(y + dy)] |= row;
+            const int to = y + dy;
+            if (to >= 0 && to < kSize)
+                out[size_t(to)] |= row;
         }
     }
     return out;
