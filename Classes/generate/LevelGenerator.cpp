@@ -573,6 +573,38 @@ LevelGenerator::OneWayChoice LevelGenerator::withOneWayLines(const LevelFigure& 
     return best;
 }
 
+namespace {
+
+// Whether the two lines cross somewhere other than at a dot they share.
+bool linesCross(const LevelFigure& f, const FigureLine& a, const FigureLine& b)
+{
+    if (a.d1 == b.d1 || a.d1 == b.d2 || a.d2 == b.d1 || a.d2 == b.d2)
+        return false;
+    const FigureDot *p = f.dotWithId(a.d1), *q = f.dotWithId(a.d2), *r = f.dotWithId(b.d1), *t = f.dotWithId(b.d2);
+    if (!p || !q || !r || !t)
+        return false;
+    const auto side = [](const FigureDot* o, const FigureDot* u, const FigureDot* v) {
+        const double c = double(u->x - o->x) * double(v->y - o->y) - double(u->y - o->y) * double(v->x - o->x);
+        return c > 0 ? 1 : c < 0 ? -1 : 0;
+    };
+    return side(p, q, r) * side(p, q, t) < 0 && side(r, t, p) * side(r, t, q) < 0;
+}
+
+// A one-way line shows its arrowheads along its length: one no other line crosses and
+// long enough for two of them between its dots.
+constexpr float kArrowLineLeast = 110;
+
+bool roomForArrows(const LevelFigure& f, const FigureLine& l)
+{
+    const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
+    if (!a || !b || std::hypot(a->x - b->x, a->y - b->y) < kArrowLineLeast)
+        return false;
+    return std::none_of(f.lines.begin(), f.lines.end(),
+                        [&](const FigureLine& other) { return linesCross(f, l, other); });
+}
+
+}  // namespace
+
 LevelGenerator::OneWayChoice LevelGenerator::withTraps(const LevelFigure& figure, size_t arrows, size_t twice,
                                                        uint64_t seed, int tries, int walks)
 {
@@ -615,13 +647,16 @@ LevelGenerator::OneWayChoice LevelGenerator::withTraps(const LevelFigure& figure
         way[key] = {stroke[i], stroke[i + 1]};
     }
     for (size_t placed = 0; placed < arrows && !stroke.empty(); ++placed) {
-        std::vector<size_t> order;
+        // Lines with room for the arrowheads first; only when there are none, any.
+        std::vector<size_t> order, cramped;
         for (size_t i = 0; i < f.lines.size(); ++i) {
             const FigureLine& l = f.lines[i];
             const std::pair<int, int> key{std::min(l.d1, l.d2), std::max(l.d1, l.d2)};
             if (!l.oneWay && !l.twice && way.count(key) && !bothWays.count(key))
-                order.push_back(i);
+                (roomForArrows(f, l) ? order : cramped).push_back(i);
         }
+        if (order.empty())
+            order.swap(cramped);
         rng.shuffle(order);
         double best = 2;
         size_t bestLine = order.size();

@@ -74,7 +74,8 @@ public:
     // traced twice keeps every dot's count of line ends even or odd as it was, so the
     // figure stays one-stroke; the arrows point the way one stroke over the figure
     // crosses each line, so that stroke still traces it. Lines traced twice get no
-    // arrow. `changed` false when nothing could be placed.
+    // arrow, nor do lines another line crosses or too short for two arrowheads.
+    // `changed` false when nothing could be placed.
     static OneWayChoice withTraps(const LevelFigure& figure, size_t arrows, size_t twice, uint64_t seed, int tries = 8,
                                   int walks = 700);
 };
