@@ -38,7 +38,11 @@ public:
     // The figure of the picture in that pattern, placed in the drawing area (dot ids and
     // line ids 0, 1, ... in the order they were made); false when the picture falls
     // apart or no mending makes it one-stroke. `seed` drives the mending's choices.
-    static bool cellFigure(const CellPicture& picture, const Pattern& pattern, uint64_t seed, LevelFigure& out);
+    // With `doubling` the mending adds only the lines that join its parts and makes
+    // the figure one-stroke by tracing some of its own lines twice (the shortest such
+    // choice: the postman's pairing of its odd dots), so the outline stays the picture.
+    static bool cellFigure(const CellPicture& picture, const Pattern& pattern, uint64_t seed, LevelFigure& out,
+                           bool doubling = false);
 
     // Scales the figure to fill the room inside the drawing area's margin and centres it
     // on the picture's middle, in whole units.
@@ -63,4 +67,15 @@ public:
     // Of `tries` choices of lines (oneWayAlong, from a generator seeded with `seed`), the
     // playable one with the most traps.
     static OneWayChoice withOneWayLines(const LevelFigure& figure, size_t count, uint64_t seed, int tries = 6);
+
+    // Traps set where they bite: `twice` more lines traced twice, then `arrows` one-way
+    // lines, each chosen of a few tries as the one that most lowers the chance that a
+    // random stroke finishes (FinishChance, sampled with `walks` strokes). A line
+    // traced twice keeps every dot's count of line ends even or odd as it was, so the
+    // figure stays one-stroke; the arrows point the way one stroke over the figure
+    // crosses each line, so that stroke still traces it. Lines traced twice get no
+    // arrow, nor do lines another line crosses or too short for two arrowheads.
+    // `changed` false when nothing could be placed.
+    static OneWayChoice withTraps(const LevelFigure& figure, size_t arrows, size_t twice, uint64_t seed, int tries = 8,
+                                  int walks = 700);
 };

@@ -60,14 +60,12 @@ std::vector<ShippedLevel> shippedLevels()
     return out;
 }
 
+// The game's own reading of the level, one-way lines and lines traced twice and all:
+// a figure of bare lines would pass levels the game cannot.
 LevelFigure figureOf(const DralLevel& level)
 {
-    LevelFigure f;
+    LevelFigure f = level.figure();
     f.levelId = level.level_id;
-    for (const auto& [id, dot] : level.dotmap)
-        f.dots.push_back({id, dot->position.x, dot->position.y});
-    for (const auto& [id, line] : level.linemap)
-        f.lines.push_back({id, line->d1, line->d2});
     return f;
 }
 

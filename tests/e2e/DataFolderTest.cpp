@@ -312,7 +312,7 @@ TEST_F(DataFolderTest, AKillAtAnyStepOfTheRepairLosesNothingThatStillReads)
 
 // The damage of the report: the copy's fourth page zeroed (dd bs=4096 seek=3 count=1),
 // the first of the level table's leaves. Its rows are lost, and only they: every pass
-// that still reads by its key comes over, level 2151's among them, and so does the
+// that still reads by its key comes over, level 2193's among them, and so does the
 // editor's level, whose key lies far past the damage.
 TEST_F(DataFolderTest, AZeroedPageLosesOnlyTheRowsOnIt)
 {
@@ -327,7 +327,7 @@ TEST_F(DataFolderTest, AZeroedPageLosesOnlyTheRowsOnIt)
             readable += id + "\n";
         at = end + 1;
     }
-    ASSERT_NE(readable.find("2151\n"), std::string::npos) << readable;
+    ASSERT_NE(readable.find("2193\n"), std::string::npos) << readable;
     ASSERT_NE(readable, s_played.passIds) << "the page holds passes: " << readable;
 
     int exitCode = 0, signal = 0;

@@ -59,7 +59,7 @@ TEST(LeveltoolTest, VerifiesTheShippedPackAndPrintsCategoryFigures)
 {
     std::string out;
     ASSERT_EQ(runCommand(kLeveltool + " verify " + kPack, out), 0) << out;
-    EXPECT_NE(out.find("level 1001 cat 1 seq 151 "), std::string::npos);
+    EXPECT_NE(out.find("level 1001 cat 1 seq 301 "), std::string::npos);
     EXPECT_NE(out.find("trace pass; stroke "), std::string::npos);
     EXPECT_EQ(out.find("FAIL"), std::string::npos);
     EXPECT_NE(out.find("; difficulty 0.30 (traps 0.00, stuck 0%)"), std::string::npos) << "the triangle";
@@ -370,6 +370,11 @@ TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
     EXPECT_FALSE(fs::exists(path("none.png")));
 
     ASSERT_EQ(runCommand(kLeveltool + " curve " + kPack + " " + path("curve.svg"), out), 0) << out;
+    EXPECT_NE(out.find("\ncurve pass\n"), std::string::npos) << out;
+    for (const char* figures : {"category 1 经典: 150 levels, finish chance first ten 1.000, last ten ",
+                                "category 2 普通: 150 levels, finish chance first ten ", "category 4 tenths "}) {
+        EXPECT_NE(out.find(figures), std::string::npos) << figures;
+    }
     const std::string svg = readFile(path("curve.svg"));
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
     size_t polylines = 0;
@@ -378,11 +383,32 @@ TEST_F(LeveltoolFiles, SheetAndCurvePicturesOfThePack)
         EXPECT_EQ(std::count(svg.begin() + long(a), svg.begin() + long(b), ','), 150) << "one point a level";
         ++polylines;
     }
-    EXPECT_EQ(polylines, 3u);
+    // The difficulty of each category, beside its finish chance and that chance's
+    // running median.
+    EXPECT_EQ(polylines, 9u);
     for (const char* legend :
          {"category 1 经典 (150 levels)", "category 2 普通 (150 levels)", "category 4 困难 (150 levels)"}) {
         EXPECT_NE(svg.find(legend), std::string::npos) << legend;
     }
+    // Another pack's chance goes beside it; a pack of one category of 90 triangles,
+    // which every stroke finishes, breaks the curve, and says so.
+    writeFile("flat.txt",
+              "picture a/game_page/gp_edit_area.png 600 600\npicture a/game_page/gp_dot_gray.png 74 74\n"
+              "category 1 1 flat\n");
+    std::string flat = readFile(path("flat.txt"));
+    for (int i = 0; i < 90; ++i)
+        flat += "level " + std::to_string(1001 + i) + "\ndot a 160 140  b 480 140  c 320 460\npath a b c a\n";
+    writeFile("flat.txt", flat);
+    ASSERT_EQ(runCommand(kLeveltool + " build " + path("flat.db") + " " + path("flat.txt"), out), 0) << out;
+    EXPECT_EQ(runCommand(kLeveltool + " curve " + path("flat.db") + " " + path("flat.svg") + " " + kPack, out), 1);
+    EXPECT_NE(out.find("curve FAIL (category 1: the running median of ten does not fall from level 21 (1.000)"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("curve FAIL (category 1: level 61 (id 1061) is finished by every stroke)"), std::string::npos)
+        << out;
+    const std::string beside = readFile(path("flat.svg"));
+    EXPECT_NE(beside.find(">before</text>"), std::string::npos);
+    EXPECT_NE(beside.find("category 4 (150 levels)"), std::string::npos) << "the shipped pack, beside";
 }
 
 // A twice line is drawn doubled on the sheet: across the square's bottom side, in the

@@ -11,6 +11,8 @@
 #include "DifficultyCurve.h"
 #include "LevelSource.h"
 #include "generate/DifficultyMeasure.h"
+#include "generate/FinishChance.h"
+#include "generate/PictureLikeness.h"
 #include "generate/LevelGenerator.h"
 #include "generate/LineRoom.h"
 #include "rules/DralGeometry.h"
@@ -24,9 +26,11 @@ struct Candidate {
     std::vector<std::string> names;  // by dot index
     LevelFigure figure;
     double score = 0;
+    double chance = 0;       // FinishChance of the figure
     bool handDrawn = false;  // drawn dot by dot, not made from cells
     bool shipped = false;    // a level of the pack as committed is this figure, as it is (no one-way lines)
     bool glyph = false;      // a letter or a number: fine for learning, no picture to puzzle over
+    bool lattice = false;    // made with every inner side of its cells: a grid more than a picture
     std::string picture;     // the cell picture it was made from
 };
 
@@ -81,13 +85,15 @@ std::string dotName(size_t i)
 }
 
 // A candidate from a cell picture in one of the generator's patterns.
-bool cellCandidate(const CellPicture& p, const LevelGenerator::Pattern& pattern, uint64_t seed, Candidate& out)
+bool cellCandidate(const CellPicture& p, const LevelGenerator::Pattern& pattern, uint64_t seed, Candidate& out,
+                   bool doubling = false)
 {
     out = Candidate();
-    if (!LevelGenerator::cellFigure(p, pattern, seed, out.figure))
+    if (!LevelGenerator::cellFigure(p, pattern, seed, out.figure, doubling))
         return false;
-    out.title = p.title + " (" + pattern.name + ")";
+    out.title = p.title + " (" + pattern.name + (doubling ? ", traced twice" : "") + ")";
     out.glyph = p.title.rfind("letter ", 0) == 0 || p.title.rfind("number ", 0) == 0;
+    out.lattice = pattern.innerSides;
     out.picture = p.title;
     for (size_t id = 0; id < out.figure.dots.size(); ++id)
         out.names.push_back(dotName(id));
@@ -116,11 +122,15 @@ std::string figureText(const Candidate& c, int levelId)
     // path to keep the text short.
     const auto& lines = c.figure.lines;
     for (size_t i = 0; i < lines.size();) {
-        out << (lines[i].oneWay ? "oneway " : "path ") << c.names[size_t(lines[i].d1)] << " "
-            << c.names[size_t(lines[i].d2)];
+        out << (lines[i].twice ? "twice " : "")
+            << (lines[i].oneWay  ? "oneway "
+                : lines[i].twice ? ""
+                                 : "path ")
+            << c.names[size_t(lines[i].d1)] << " " << c.names[size_t(lines[i].d2)];
         int end = lines[i].d2;
         size_t k = i + 1;
-        while (k < lines.size() && lines[k].d1 == end && lines[k].oneWay == lines[i].oneWay) {
+        while (k < lines.size() && lines[k].d1 == end && lines[k].oneWay == lines[i].oneWay &&
+               lines[k].twice == lines[i].twice) {
             out << " " << c.names[size_t(lines[k].d2)];
             end = lines[k].d2;
             ++k;
@@ -138,16 +148,16 @@ bool sameFigure(const LevelFigure& a, const LevelFigure& b)
 
 // The lines by where their ends are, each with its one-way direction (or ends in
 // order when two-way): equal for two levels that play alike.
-std::set<std::tuple<float, float, float, float, bool>> placedLines(const LevelFigure& f)
+std::set<std::tuple<float, float, float, float, bool, bool>> placedLines(const LevelFigure& f)
 {
-    std::set<std::tuple<float, float, float, float, bool>> out;
+    std::set<std::tuple<float, float, float, float, bool, bool>> out;
     for (const FigureLine& l : f.lines) {
         const FigureDot *a = f.dotWithId(l.d1), *b = f.dotWithId(l.d2);
         if (!a || !b)
             continue;
         if (!l.oneWay && std::tie(b->x, b->y) < std::tie(a->x, a->y))
             std::swap(a, b);
-        out.insert({a->x, a->y, b->x, b->y, l.oneWay});
+        out.insert({a->x, a->y, b->x, b->y, l.oneWay, l.twice});
     }
     return out;
 }
@@ -207,6 +217,8 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
             Candidate c;
             if (cellCandidate(cells[p], LevelGenerator::patterns()[k], 1000 * (p + 1) + k, c))
                 made.push_back(c);
+            if (cellCandidate(cells[p], LevelGenerator::patterns()[k], 1000 * (p + 1) + k, c, true))
+                made.push_back(c);
         }
     }
     std::vector<LevelFigure> shipped;
@@ -223,6 +235,7 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
         if (!LevelGenerator::playable(c.figure) || repeatsAny(c, pool))
             continue;
         c.score = DifficultyMeasure::measure(c.figure).score;
+        c.chance = FinishChance::measure(c.figure).chance;
         c.shipped =
             std::any_of(shipped.begin(), shipped.end(), [&](const LevelFigure& s) { return sameLevel(s, c.figure); });
         pool.push_back(c);
@@ -230,154 +243,6 @@ bool candidatePool(const std::string& dir, std::vector<Candidate>& pool, std::st
     std::stable_sort(pool.begin(), pool.end(),
                      [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     return true;
-}
-
-// The figures the pack takes from `from` (indexes into the pool, easiest first): every
-// hand-drawn one, and the rest spread evenly over the cell pictures; in pool order.
-// With `keepShipped`, a step whose figure the pack does not ship yet takes instead the
-// nearest shipped figure a few places away that no step takes, so a change to the
-// drawings moves few shipped levels. Taking a shipped figure only for a step whose
-// own is new keeps the choice stable: run again on what it chose, it chooses the same.
-std::vector<size_t> spreadFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& from, size_t total,
-                                  bool keepShipped)
-{
-    std::vector<size_t> hand, cells;
-    for (size_t i : from)
-        (pool[i].handDrawn ? hand : cells).push_back(i);
-    const size_t need = total > hand.size() ? total - hand.size() : 0;
-    std::vector<long> steps;
-    for (size_t k = 0; k < need && !cells.empty(); ++k)
-        steps.push_back(need > 1 ? std::lround(double(k) * double(cells.size() - 1) / double(need - 1)) : 0);
-    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
-    std::vector<char> taken(cells.size(), 0);
-    for (long at : steps)
-        taken[size_t(at)] = 1;
-    constexpr long kReach = 3;
-    std::vector<size_t> out = hand;
-    for (long at : steps) {
-        long use = at;
-        for (long d = 1; keepShipped && !pool[cells[size_t(at)]].shipped && use == at && d <= kReach; ++d) {
-            for (long c : {at - d, at + d}) {
-                if (use == at && c >= 0 && c < long(cells.size()) && !taken[size_t(c)] &&
-                    pool[cells[size_t(c)]].shipped)
-                    use = c;
-            }
-        }
-        taken[size_t(use)] = 1;
-        out.push_back(cells[size_t(use)]);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-double trapsOf(const Candidate& c)
-{
-    return c.score - double(c.figure.lines.size()) / 10;
-}
-
-double medianScore(const std::vector<Candidate>& pool, const std::vector<size_t>& picks)
-{
-    std::vector<double> scores;
-    scores.reserve(picks.size());
-    for (size_t i : picks)
-        scores.push_back(pool[i].score);
-    return DifficultyCurve::median(scores);
-}
-
-// Hard's figures at least `floor` hard, in pool order: of the figures that show a
-// picture rather than a letter and leave every line room for a finger, those with the
-// most traps, at most four of one cell picture. Empty when there are too few.
-std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCategory, double floor)
-{
-    std::vector<size_t> roomy;
-    for (size_t i = 0; i < pool.size(); ++i) {
-        if (!pool[i].glyph && pool[i].score >= floor && LineRoom::least(pool[i].figure) >= LineRoom::kLeast)
-            roomy.push_back(i);
-    }
-    if (roomy.size() < perCategory)
-        return {};
-    std::stable_sort(roomy.begin(), roomy.end(),
-                     [&](size_t a, size_t b) { return trapsOf(pool[a]) > trapsOf(pool[b]); });
-    // A few figures of one picture at most, so the category shows many pictures.
-    constexpr int kPerPicture = 4;
-    std::map<std::string, int> perPicture;
-    std::vector<size_t> hard;
-    for (size_t i : roomy) {
-        if (hard.size() < perCategory && (pool[i].handDrawn || ++perPicture[pool[i].picture] <= kPerPicture))
-            hard.push_back(i);
-    }
-    if (hard.size() < perCategory)
-        return {};
-    std::sort(hard.begin(), hard.end());
-    return hard;
-}
-
-// What classic and normal choose from: the figures hard does not take that are easier
-// than `cap`, each letter and number once (its easiest figure).
-std::vector<size_t> easierFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& hard, double cap)
-{
-    std::vector<size_t> easier;
-    std::set<std::string> glyphsTaken;
-    for (size_t i = 0; i < pool.size(); ++i) {
-        if (pool[i].glyph && !glyphsTaken.insert(pool[i].picture).second)
-            continue;
-        if (pool[i].score < cap && !std::binary_search(hard.begin(), hard.end(), i))
-            easier.push_back(i);
-    }
-    return easier;
-}
-
-// Classic takes the first run of the spread, normal the last, and an overlap between
-// them goes to the two by turns, so normal starts among classic's harder levels.
-void shareOut(const std::vector<size_t>& spread, size_t perCategory, std::vector<size_t>& classic,
-              std::vector<size_t>& normal)
-{
-    classic.clear();
-    normal.clear();
-    const size_t overlap = perCategory * 2 / 5, alone = perCategory - overlap / 2;
-    for (size_t k = 0; k < spread.size(); ++k) {
-        const bool shared = k >= alone && k < alone + overlap;
-        const bool toClassic = k < alone || (shared && (k - alone) % 2 == 0);
-        (toClassic ? classic : normal).push_back(spread[k]);
-    }
-}
-
-// One way to fill the three categories with hard's figures at least `floor` hard;
-// false when the figures do not suffice or the curve would break: hard must start
-// above normal's middle and no higher than normal's hardest, with a margin for the
-// few places the shipped figures may move normal's. That is judged on the even spread
-// alone, so the figures the pack ships cannot move the floor.
-bool fillCategories(const std::vector<Candidate>& pool, size_t perCategory, double floor,
-                    std::vector<size_t> (&picks)[3])
-{
-    picks[2] = hardFigures(pool, perCategory, floor);
-    if (picks[2].empty())
-        return false;
-    const std::vector<size_t> easier = easierFigures(pool, picks[2], medianScore(pool, picks[2]));
-    const std::vector<size_t> even = spreadFigures(pool, easier, 2 * perCategory, false);
-    if (even.size() < 2 * perCategory)
-        return false;
-    shareOut(even, perCategory, picks[0], picks[1]);
-    constexpr double kMargin = 0.25;
-    const double hardFirst = pool[picks[2].front()].score;
-    if (hardFirst < medianScore(pool, picks[1]) + kMargin || hardFirst > pool[picks[1].back()].score - kMargin)
-        return false;
-    shareOut(spreadFigures(pool, easier, 2 * perCategory, true), perCategory, picks[0], picks[1]);
-    return true;
-}
-
-// The pool's figures (indexes, easiest first) each category takes: the lowest floor
-// for hard's figures, in steps of a tenth, at which the categories fill and follow
-// the curve's rules.
-bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3], std::string& why)
-{
-    for (int tenths = 0; tenths <= 150; ++tenths) {
-        if (fillCategories(pool, perCategory, tenths / 10.0, picks))
-            return true;
-    }
-    why = "the drawings give too few figures for three categories of " + std::to_string(perCategory) +
-          " on a sound curve";
-    return false;
 }
 
 // The levels a category has shipped with: its source as committed, and the levels it
@@ -427,9 +292,9 @@ std::vector<int> levelIds(const std::vector<Candidate>& levels, Shipped& shipped
     return ids;
 }
 
-// ---- one-way lines
+// ---- choosing the levels
 
-// A seed of the figure's own, so its one-way lines do not change when other figures do.
+// A seed of the figure's own, so its traps do not change when other figures do.
 uint64_t seedOf(const std::string& title, size_t count)
 {
     uint64_t h = 1469598103934665603ULL;
@@ -438,55 +303,177 @@ uint64_t seedOf(const std::string& title, size_t count)
     return h ^ (count * 0x9e3779b97f4a7c15ULL);
 }
 
-// The figure with `count` of its lines made one-way, each pointing the way one stroke
-// that traces the figure crosses it, so the figure stays traceable. Of a few choices of
-// lines, the one with the most traps; the figure as it was when none plays.
-Candidate withOneWayLines(const Candidate& c, size_t count)
+// `count` of `from` (in its order), spread evenly over it.
+std::vector<size_t> spread(const std::vector<size_t>& from, size_t count)
 {
-    Candidate best = c;
-    const LevelGenerator::OneWayChoice choice =
-        LevelGenerator::withOneWayLines(c.figure, count, seedOf(c.title, count));
-    if (choice.changed) {
-        best.figure = choice.figure;
-        best.score = choice.score;
+    std::vector<size_t> out;
+    for (size_t k = 0; k < count && !from.empty(); ++k) {
+        const size_t at = count > 1 ? size_t(std::lround(double(k) * double(from.size() - 1) / double(count - 1))) : 0;
+        if (out.empty() || out.back() != from[at])
+            out.push_back(from[at]);
     }
-    return best;
+    return out;
 }
 
-// How many one-way lines the figure at `index` of `size` (easiest first, before any
-// one-way lines) gets: none in classic. In normal none in the first fifth, then one on
-// every third figure, and from two thirds on on every other one, two in the last
-// sixth; a one-way line makes a figure harder, so once the category is sorted again
-// they come in after its first third. In hard, the main new idea, every figure gets
-// them, from two to six along the category.
-size_t oneWayCount(size_t category, size_t index, size_t size)
+// Whether the candidate looks like one of `taken` (PictureLikeness).
+bool looksLikeAny(const PictureLikeness::Drawn& d, const std::vector<PictureLikeness::Drawn>& taken)
 {
+    return std::any_of(taken.begin(), taken.end(),
+                       [&](const PictureLikeness::Drawn& t) { return PictureLikeness::alike(d, t); });
+}
+
+// How far each category's figures reach, in the chance that a random stroke finishes
+// them as drawn (before the traps the category adds).
+constexpr size_t kClassicAlways = 25;      // classic's lessons that every stroke finishes
+constexpr double kClassicLow = 0.5;        // classic ends about here, normal starts
+constexpr size_t kPerPicture = 3;          // hard figures of one cell picture at most
+constexpr size_t kLatticesPerPicture = 1;  // of them, grids of every cell side
+
+// Hard: the pictures (no letters, lines with room for a finger, one grid of every
+// cell side a picture at most, so the outlines show) whose shapes and lines
+// traced twice finish least often, no two alike and a few of one picture at most.
+std::vector<size_t> hardFigures(const std::vector<Candidate>& pool, size_t perCategory)
+{
+    std::vector<size_t> order;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (!pool[i].glyph && !pool[i].handDrawn && LineRoom::least(pool[i].figure) >= LineRoom::kLeast)
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pool[a].chance < pool[b].chance; });
+    std::map<std::string, size_t> perPicture, latticeOf;
+    std::vector<PictureLikeness::Drawn> drawn;
+    std::vector<size_t> hard;
+    for (size_t i : order) {
+        if (hard.size() >= perCategory)
+            break;
+        if (perPicture[pool[i].picture] >= kPerPicture)
+            continue;
+        if (pool[i].lattice && latticeOf[pool[i].picture]++ >= kLatticesPerPicture)
+            continue;
+        PictureLikeness::Drawn d = PictureLikeness::draw(pool[i].figure);
+        if (looksLikeAny(d, drawn))
+            continue;
+        ++perPicture[pool[i].picture];
+        drawn.push_back(std::move(d));
+        hard.push_back(i);
+    }
+    return hard;
+}
+
+// Classic and normal: of the other figures (each letter and number once, its easiest;
+// none that looks like one taken), classic the easiest, a few lessons that every
+// stroke finishes and the rest spread evenly down to about kClassicLow; normal spread
+// evenly from there down to `normalLow`. Classic has no lines traced twice: they are
+// normal's new idea.
+void easierFigures(const std::vector<Candidate>& pool, const std::vector<size_t>& hard, size_t perCategory,
+                   double normalLow, std::vector<size_t>& classic, std::vector<size_t>& normal)
+{
+    std::vector<size_t> order;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (!std::count(hard.begin(), hard.end(), i) && pool[i].chance >= normalLow)
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (pool[a].chance != pool[b].chance)
+            return pool[a].chance > pool[b].chance;
+        return pool[a].figure.lines.size() < pool[b].figure.lines.size();
+    });
+    std::set<std::string> glyphs;
+    std::vector<PictureLikeness::Drawn> drawn;
+    std::vector<size_t> always, upper, lower;
+    for (size_t i : order) {
+        const Candidate& c = pool[i];
+        if (c.glyph && glyphs.count(c.picture))
+            continue;
+        PictureLikeness::Drawn d = PictureLikeness::draw(c.figure);
+        if (looksLikeAny(d, drawn))
+            continue;
+        const bool twice = c.figure.hasTwiceLines();
+        if (c.chance >= 1) {
+            if (twice || always.size() >= kClassicAlways)
+                continue;
+            always.push_back(i);
+        } else if (c.chance >= kClassicLow) {
+            if (twice)
+                continue;
+            upper.push_back(i);
+        } else {
+            lower.push_back(i);
+        }
+        if (c.glyph)
+            glyphs.insert(c.picture);
+        drawn.push_back(std::move(d));
+    }
+    classic = always;
+    for (size_t i : spread(upper, perCategory - std::min(perCategory, always.size())))
+        classic.push_back(i);
+    normal = spread(lower, perCategory);
+}
+
+// The traps a level gets: in normal an arrow on every third figure from its first
+// fifth on, and a line traced twice more on every fourth figure of its second half; in
+// hard, the main new idea, arrows on every figure, from two to five along the
+// category, and a line traced twice more on every third.
+void trapCounts(size_t category, size_t index, size_t size, size_t& arrows, size_t& twice)
+{
+    arrows = twice = 0;
     if (category == 1) {
         if (index * 5 < size)
-            return 0;
-        if (index * 3 < 2 * size)
-            return index % 3 == 0 ? 1 : 0;
-        return index % 2 == 0 ? (index * 6 < 5 * size ? 1 : 2) : 0;
+            return;
+        arrows = index % 3 == 0 ? 1 : 0;
+        twice = index * 2 >= size && index % 4 == 1 ? 1 : 0;
+    } else if (category == 2) {
+        arrows = 2 + index * 4 / size;
+        twice = index % 3 == 2 ? 1 : 0;
     }
-    return category == 2 ? 2 + index * 5 / size : 0;
 }
 
-// The category's levels, easiest first: its figures with their one-way lines. A normal
-// level the pack ships as it is stays so, which keeps its id for the players who have
-// it; the one-way lines go onto new figures.
-std::vector<Candidate> categoryLevels(const std::vector<Candidate>& pool, const std::vector<size_t>& picks,
-                                      size_t category)
+// The category's levels, most often finished first: its figures with their traps.
+std::vector<Candidate> categoryLevels(const std::vector<Candidate>& pool, std::vector<size_t> picks, size_t category)
 {
+    std::stable_sort(picks.begin(), picks.end(), [&](size_t a, size_t b) { return pool[a].chance > pool[b].chance; });
     std::vector<Candidate> levels;
     levels.reserve(picks.size());
     for (size_t i = 0; i < picks.size(); ++i) {
-        const Candidate& c = pool[picks[i]];
-        const bool keep = category == 1 && c.shipped;
-        levels.push_back(withOneWayLines(c, keep ? 0 : oneWayCount(category, i, picks.size())));
+        Candidate c = pool[picks[i]];
+        size_t arrows = 0, twice = 0;
+        trapCounts(category, i, picks.size(), arrows, twice);
+        if (arrows || twice) {
+            const LevelGenerator::OneWayChoice choice =
+                LevelGenerator::withTraps(c.figure, arrows, twice, seedOf(c.title, arrows * 8 + twice));
+            if (choice.changed) {
+                c.figure = choice.figure;
+                c.score = choice.score;
+            }
+        }
+        c.chance = FinishChance::measure(c.figure).chance;
+        levels.push_back(c);
     }
     std::stable_sort(levels.begin(), levels.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+                     [](const Candidate& a, const Candidate& b) { return a.chance > b.chance; });
     return levels;
+}
+
+bool planPack(const std::vector<Candidate>& pool, size_t perCategory, std::vector<size_t> (&picks)[3], std::string& why)
+{
+    picks[2] = hardFigures(pool, perCategory);
+    if (picks[2].size() < perCategory) {
+        why = "the drawings give too few hard figures: " + std::to_string(picks[2].size());
+        return false;
+    }
+    // Normal reaches down to about the easiest of hard's shapes (a tenth of them are
+    // easier still); hard's traps take it lower.
+    std::vector<double> hardChances;
+    for (size_t i : picks[2])
+        hardChances.push_back(pool[i].chance);
+    std::sort(hardChances.begin(), hardChances.end());
+    easierFigures(pool, picks[2], perCategory, hardChances[hardChances.size() * 9 / 10], picks[0], picks[1]);
+    if (picks[0].size() < perCategory || picks[1].size() < perCategory) {
+        why = "the drawings give too few figures: classic " + std::to_string(picks[0].size()) + ", normal " +
+              std::to_string(picks[1].size());
+        return false;
+    }
+    return true;
 }
 
 // The seq of the category's first level. A player's copy keeps the rows it has, seq
@@ -566,7 +553,10 @@ bool PackGenerator::generate(const Style& style, const std::string& drawingsDir,
     for (size_t i = 0; i < levels.size(); ++i) {
         char score[32];
         std::snprintf(score, sizeof score, "%.2f", levels[i].score);
-        out << "\n# difficulty " << score << "\n" << figureText(levels[i], ids[i]);
+        char chance[32];
+        std::snprintf(chance, sizeof chance, "%.3f", levels[i].chance);
+        out << "\n# difficulty " << score << ", finished by " << chance << " of random strokes\n"
+            << figureText(levels[i], ids[i]);
     }
     output.source = out.str();
 

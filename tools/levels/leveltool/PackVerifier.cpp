@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "DifficultyCurve.h"
+#include "FinishCurve.h"
 #include "generate/DifficultyMeasure.h"
 #include "generate/LineRoom.h"
 #include "rules/ArrowheadPlacement.h"
@@ -193,6 +194,7 @@ bool PackVerifier::verifyLevel(int levelId, int catid, int seq, const unsigned c
         line << buf;
         cat.levelIds.push_back(levelId);
         cat.scores.push_back(d.score);
+        cat.figures.push_back(figure);
         m_figures.push_back(figure);
     }
     if (!ok || !m_quiet)
@@ -257,10 +259,12 @@ void PackVerifier::judgePack()
                     b.levelId, FigureLikeness::sharedLines(a, b), most);
         ++m_packFailures;
     }
-    std::vector<CategoryCurve> curves;
+    // The curve a player meets: the chance a random stroke finishes, along and across
+    // the categories.
+    std::vector<CategoryChances> chances;
     for (const CategoryRow& cat : m_categories)
-        curves.push_back({cat.catid, cat.name, cat.levelIds, cat.scores});
-    for (const std::string& problem : DifficultyCurve::problems(curves)) {
+        chances.push_back(FinishCurve::measure(cat.catid, cat.name, cat.figures));
+    for (const std::string& problem : FinishCurve::problems(chances)) {
         std::printf("pack: curve FAIL (%s)\n", problem.c_str());
         ++m_packFailures;
     }

@@ -3,7 +3,7 @@
 // table order, each category's levels by ascending seq, level JSON through the game's
 // own reader) and judges every level by the rules. Prints one line per level with
 // pass or FAIL for each rule, its difficulty and a solution stroke, then the pack's
-// rules (no figure twice, no near copies, the difficulty curve) and one line per category with its
+// rules (no figure twice, no near copies, the finish chance's curve, FinishCurve) and one line per category with its
 // level count, min/median/max line count and difficulty curve. Any file is accepted: one that is
 // not a level database is reported, never trusted.
 #include <string>
@@ -35,6 +35,7 @@ private:
         std::vector<int> lineCounts;
         std::vector<int> levelIds;
         std::vector<double> scores;
+        std::vector<LevelFigure> figures;  // in play order
     };
 
     bool readCategories(sqlite3* db);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DifficultyCurve.h"
+#include "FinishCurve.h"
 #include "LevelSheet.h"
 #include "PackBuilder.h"
 #include "PackExporter.h"
@@ -32,17 +33,32 @@ void usage()
                  "                                         print a category source made from the drawings\n"
                  "                                         (or its record of levels it no longer ships)\n"
                  "  leveltool sheet PACK CATID OUT.png     numbered thumbnails of a category's levels\n"
-                 "  leveltool curve PACK OUT.svg           the difficulty along each category\n");
+                 "  leveltool curve PACK OUT.svg [BEFORE]  the finish chance and difficulty along each\n"
+                 "                                         category, judged by the pack's curve rules (and\n"
+                 "                                         beside them another pack's, e.g. the one before)\n");
 }
 
-int writeCurve(const std::string& pack, const std::string& out)
+bool readChances(const std::string& pack, std::vector<PackCategoryFigures>& cats, std::vector<CategoryChances>& chances)
 {
-    std::vector<PackCategoryFigures> cats;
     std::string why;
     if (!PackFigures::read(pack, cats, why)) {
         std::fprintf(stderr, "%s: not a readable level database: %s\n", pack.c_str(), why.c_str());
-        return 2;
+        return false;
     }
+    for (const PackCategoryFigures& cat : cats)
+        chances.push_back(FinishCurve::measure(cat.catid, cat.name, cat.levels));
+    return true;
+}
+
+// The finish chance beside the difficulty (and beside another pack's chance when one
+// is given), one picture; the figures and the curve rules' verdict on stdout. Exit
+// status 1 when the pack breaks a rule of the curve.
+int writeCurve(const std::string& pack, const std::string& out, const std::string& beforePack)
+{
+    std::vector<PackCategoryFigures> cats, beforeCats;
+    std::vector<CategoryChances> chances, before;
+    if (!readChances(pack, cats, chances) || (!beforePack.empty() && !readChances(beforePack, beforeCats, before)))
+        return 2;
     std::vector<CategoryCurve> curves;
     for (const PackCategoryFigures& cat : cats) {
         CategoryCurve c{cat.catid, cat.name, {}, {}};
@@ -52,14 +68,28 @@ int writeCurve(const std::string& pack, const std::string& out)
         }
         curves.push_back(c);
     }
+    // Two plots side by side in one picture: each keeps its own frame.
+    std::string difficulty = DifficultyCurve::svg(curves), chance = FinishCurve::svg(chances, before);
+    const auto widthOf = [](const std::string& svg) { return std::atof(svg.c_str() + svg.find("width=\"") + 7); };
+    const auto heightOf = [](const std::string& svg) { return std::atof(svg.c_str() + svg.find("height=\"") + 8); };
+    const double leftWidth = widthOf(difficulty);
+    chance.insert(4, " x=\"" + std::to_string(int(leftWidth)) + "\"");
     std::ofstream file(out, std::ios::binary);
-    file << DifficultyCurve::svg(curves);
+    file << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << int(leftWidth + widthOf(chance)) << "\" height=\""
+         << int(std::max(heightOf(difficulty), heightOf(chance))) << "\">\n"
+         << difficulty << chance << "</svg>\n";
     if (!file.flush()) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 2;
     }
+    std::fputs(FinishCurve::report(chances).c_str(), stdout);
+    const std::vector<std::string> problems = FinishCurve::problems(chances);
+    for (const std::string& p : problems)
+        std::printf("curve FAIL (%s)\n", p.c_str());
+    if (problems.empty())
+        std::printf("curve pass\n");
     std::printf("%s: %zu categories\n", out.c_str(), curves.size());
-    return 0;
+    return problems.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -117,8 +147,8 @@ int main(int argc, char** argv)
         // The face the game sets its numbers in, which also draws the Chinese names.
         return LevelSheet::run(args[0], int(catid), args[2], ONESTROKE_RESOURCE_DIR "/fonts/Arial.ttf");
     }
-    if (cmd == "curve" && args.size() == 2)
-        return writeCurve(args[0], args[1]);
+    if (cmd == "curve" && (args.size() == 2 || args.size() == 3))
+        return writeCurve(args[0], args[1], args.size() == 3 ? args[2] : "");
     usage();
     return 2;
 }
