@@ -67,7 +67,7 @@ bool figureFromJson(const std::string& text, LevelFigure& f)
     for (const Json::Value& d : root["dotmap"])
         f.dots.push_back({d["id"].asInt(), d["x"].asFloat(), d["y"].asFloat()});
     for (const Json::Value& l : root["linemap"])
-        f.lines.push_back({l["id"].asInt(), l["d1"].asInt(), l["d2"].asInt(), l["dir"].asBool()});
+        f.lines.push_back({l["id"].asInt(), l["d1"].asInt(), l["d2"].asInt(), l["dir"].asBool(), l["dash"].asBool()});
     return true;
 }
 
@@ -142,7 +142,7 @@ public:
                     return false;
                 m_dots.push_back(m_starts[m_nextStart++]->id);
             }
-            if (m_lines.size() == m_figure.lines.size())
+            if (finished())
                 return true;
             const std::vector<const FigureLine*> open = openLines();
             if (open.empty())
@@ -178,14 +178,14 @@ public:
         }
     }
 
-    bool finished() const { return m_lines.size() == m_figure.lines.size(); }
+    bool finished() const { return m_lines.size() == m_figure.passCount(); }
     const std::vector<int>& dots() const { return m_dots; }
 
 private:
     int farEnd(const FigureLine& l) const { return l.d1 == m_dots.back() ? l.d2 : l.d1; }
 
-    // The lines he can see leave the end: unlit, the first between two dots (a second
-    // one looks the same), and along their arrows.
+    // The lines he can see leave the end: unlit (a twice line until its second pass), the
+    // first between two dots (a second one looks the same), and along their arrows.
     std::vector<const FigureLine*> openLines() const
     {
         std::vector<const FigureLine*> open;
@@ -194,10 +194,10 @@ private:
         for (const FigureLine& l : m_figure.lines) {
             if ((l.d1 != end && l.d2 != end) || l.d1 == l.d2 || !farDots.insert(farEnd(l)).second)
                 continue;
-            bool lit = false;
+            int passes = 0;
             for (int id : m_lines)
-                lit = lit || id == l.id;
-            if (!lit && l.leavesFrom(end))
+                passes += id == l.id ? 1 : 0;
+            if (passes < l.passes() && l.leavesFrom(end))
                 open.push_back(&l);
         }
         return open;

@@ -97,8 +97,15 @@ def solve(dots, lines, budget=200000):
             used[i] -= 1
         return False
 
-    for start in sorted(dots):
+    # A stroke over every pass starts at a dot of odd degree when there are any (a twice
+    # line counts twice); each start gets the whole budget.
+    degree = {d: 0 for d in dots}
+    for _, d1, d2, _, dash in lines:
+        degree[d1] += 2 if dash else 1
+        degree[d2] += 2 if dash else 1
+    for start in sorted(dots, key=lambda d: (degree[d] % 2 == 0, d)):
         path[:] = [start]
+        steps[0] = 0
         if walk(start, need):
             return list(path)
     return None
