@@ -796,12 +796,18 @@ def other_browsers(args, url):
                     " throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); }"
                     " Storage.prototype.setItem = full; IDBObjectStore.prototype.put = full;"
                     " IDBObjectStore.prototype.add = full; })();")
+    # A slow phone: the code is instantiated a second and a half late, long after the
+    # player's folder has been read from IndexedDB.
+    slow_code = ("(() => { const instantiate = WebAssembly.instantiate.bind(WebAssembly);"
+                 " WebAssembly.instantiate = (...args) => new Promise(r => setTimeout(r, 1500))"
+                 ".then(() => instantiate(...args)); })();")
     injected = {"no-wasm": "delete window.WebAssembly;", "no-storage": refuse_storage, "no-webgl": refuse_webgl,
-                "storage-full": storage_full}
+                "storage-full": storage_full, "slow-code": slow_code}
     wanted_words = {"no-wasm": "WebAssembly", "no-storage": "IndexedDB", "no-webgl": "WebGL"}
     level_id, dots, lines = first_classic_level(args.pack)
     stroke = one_stroke(lines)
-    for what in ("chinese", "no-wasm", "no-storage", "no-webgl", "slow-network", "storage-full", "deep-settings"):
+    for what in ("chinese", "no-wasm", "no-storage", "no-webgl", "slow-network", "storage-full", "deep-settings",
+                 "slow-code"):
         profile = tempfile.mkdtemp(prefix="onestroke-chromium-")
         browser = Browser.launch(args.chromium, profile, [], os.path.join(args.shots, "chromium-%s.log" % what))
         try:
@@ -879,6 +885,19 @@ def other_browsers(args, url):
                     raise Failure("the page shows its cover over the game: %s (%s)"
                                   % (page.evaluate("document.getElementById('status').textContent"),
                                      page.evaluate("(window.Module && Module.onestrokeFailure) || ''")))
+            elif what == "slow-code":
+                # Twice: the first visit makes the folder, the reload reads it before the
+                # code is there; both reach the main menu.
+                game = Game(page, url, args.shots)
+                page.wait_for("window.onestrokeStartMs || document.getElementById('cover').className === 'failed'",
+                              timeout=90, what="the first start with slow code")
+                check(page.evaluate("!!window.onestrokeStartMs"), "with slow code the first start failed: %s (%s)"
+                      % (page.evaluate("document.getElementById('status').textContent"),
+                         page.evaluate("(window.Module && Module.onestrokeFailure) || ''")))
+                game.wait_scene("DralMenuPage")
+                time.sleep(1.0)
+                game.open(fresh_load=False)
+                game.wait_scene("DralMenuPage")
             elif what == "chinese":
                 page.wait_for("window.onestrokeStartMs", timeout=90, what="the main menu in a Chinese browser")
                 game = Game(page, url, args.shots)
