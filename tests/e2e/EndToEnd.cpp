@@ -105,4 +105,20 @@ std::vector<std::string> levelRunArguments(const std::filesystem::path& dataDir,
             "1:" + std::to_string(index)};
 }
 
+bool figureFromJson(const std::string& text, LevelFigure& figure)
+{
+    Json::Value root;
+    std::istringstream in(text);
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    if (!Json::parseFromStream(reader, in, &root, &errors) || !root.isObject())
+        return false;
+    for (const Json::Value& d : root["dotmap"])
+        figure.dots.push_back({d["id"].asInt(), d["x"].asFloat(), d["y"].asFloat()});
+    for (const Json::Value& l : root["linemap"])
+        figure.lines.push_back(
+            {l["id"].asInt(), l["d1"].asInt(), l["d2"].asInt(), l["dir"].asBool(), l["dash"].asBool()});
+    return true;
+}
+
 }  // namespace e2e

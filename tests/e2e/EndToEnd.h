@@ -1,13 +1,16 @@
 #pragma once
 // What the end-to-end tests share: quoting for the shell that runs the real binary,
 // reading the files it writes, and reading and searching its scene dumps; a player's
-// copy whose classic levels are all one line, and the command line that plays one.
+// copy whose classic levels are all one line, and the command line that plays one; a
+// stored level figure read as the rules take it.
 #include <json/json.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "rules/LevelFigure.h"
 
 namespace e2e {
 
@@ -38,5 +41,9 @@ bool copyPackWithOneLineClassic(const std::filesystem::path& db, const std::stri
 // `index`, headless at 640x1136 in English, with the data folder and where shots go.
 std::vector<std::string> levelRunArguments(const std::filesystem::path& dataDir, const std::filesystem::path& script,
                                            const std::filesystem::path& shots, int index);
+
+// A level's stored figure (the JSON of its `data` column) as the rules take it: its dots
+// and lines with their one-way and twice flags; false when the text is no JSON object.
+bool figureFromJson(const std::string& text, LevelFigure& figure);
 
 }  // namespace e2e

@@ -56,21 +56,6 @@ struct HardLevel {
     LevelFigure figure;
 };
 
-bool figureFromJson(const std::string& text, LevelFigure& f)
-{
-    Json::Value root;
-    std::istringstream in(text);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    if (!Json::parseFromStream(reader, in, &root, &errors) || !root.isObject())
-        return false;
-    for (const Json::Value& d : root["dotmap"])
-        f.dots.push_back({d["id"].asInt(), d["x"].asFloat(), d["y"].asFloat()});
-    for (const Json::Value& l : root["linemap"])
-        f.lines.push_back({l["id"].asInt(), l["d1"].asInt(), l["d2"].asInt(), l["dir"].asBool(), l["dash"].asBool()});
-    return true;
-}
-
 // The last level of the hard category as the pack holds it now.
 bool lastHardLevel(const std::string& pack, HardLevel& out)
 {
@@ -87,7 +72,7 @@ bool lastHardLevel(const std::string& pack, HardLevel& out)
                 HardLevel level;
                 level.levelId = sqlite3_column_int(q, 0);
                 level.index = index++;
-                if (data && figureFromJson(reinterpret_cast<const char*>(data), level.figure)) {
+                if (data && e2e::figureFromJson(reinterpret_cast<const char*>(data), level.figure)) {
                     level.figure.levelId = level.levelId;
                     out = level;
                     found = true;

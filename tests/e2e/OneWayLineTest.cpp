@@ -55,21 +55,6 @@ struct OneWayLevel {
     LevelFigure figure;
 };
 
-bool figureFromJson(const std::string& text, LevelFigure& f)
-{
-    Json::Value root;
-    std::istringstream in(text);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    if (!Json::parseFromStream(reader, in, &root, &errors) || !root.isObject())
-        return false;
-    for (const Json::Value& d : root["dotmap"])
-        f.dots.push_back({d["id"].asInt(), d["x"].asFloat(), d["y"].asFloat()});
-    for (const Json::Value& l : root["linemap"])
-        f.lines.push_back({l["id"].asInt(), l["d1"].asInt(), l["d2"].asInt(), l["dir"].asBool()});
-    return true;
-}
-
 // The first level in menu order (classic, normal, hard; by seq) with a one-way line.
 bool firstOneWayLevel(const std::string& dbPath, OneWayLevel& out)
 {
@@ -85,7 +70,7 @@ bool firstOneWayLevel(const std::string& dbPath, OneWayLevel& out)
                 const int index = seen[catid]++;
                 const unsigned char* data = sqlite3_column_text(q, 2);
                 LevelFigure f;
-                if (data && figureFromJson(reinterpret_cast<const char*>(data), f) && f.hasOneWayLines()) {
+                if (data && e2e::figureFromJson(reinterpret_cast<const char*>(data), f) && f.hasOneWayLines()) {
                     out = {sqlite3_column_int(q, 0), catid, index, f};
                     out.figure.levelId = out.levelId;
                     found = true;
@@ -149,7 +134,7 @@ protected:
         m_level.levelId = 990001;
         m_level.catid = 4;
         m_level.index = 0;
-        ASSERT_TRUE(figureFromJson(json, m_level.figure));
+        ASSERT_TRUE(e2e::figureFromJson(json, m_level.figure));
     }
 
     // Runs the script lines on dataDir (seeded with the test database when there is
