@@ -611,7 +611,23 @@ LevelGenerator::OneWayChoice LevelGenerator::withTraps(const LevelFigure& figure
     OneWayChoice out;
     Rng rng(seed);
     LevelFigure f = figure;
-    const auto chanceOf = [walks](const LevelFigure& g) { return FinishChance::measure(g, walks).chance; };
+    // Of the first `tries` lines of `order`, the one whose change (made on a copy of the
+    // figure) lowers the finish chance most while the figure can still be finished;
+    // order.size() when none can.
+    const auto lowestChance = [&f, tries, walks](const std::vector<size_t>& order, const auto& change) {
+        double best = 2;
+        size_t bestLine = order.size();
+        for (size_t t = 0; t < order.size() && t < size_t(tries); ++t) {
+            LevelFigure trial = f;
+            change(trial.lines[order[t]]);
+            const double c = FinishChance::measure(trial, walks).chance;
+            if (c > 0 && c < best) {
+                best = c;
+                bestLine = t;
+            }
+        }
+        return bestLine;
+    };
     for (size_t placed = 0; placed < twice; ++placed) {
         std::vector<size_t> order;
         for (size_t i = 0; i < f.lines.size(); ++i) {
@@ -619,17 +635,7 @@ LevelGenerator::OneWayChoice LevelGenerator::withTraps(const LevelFigure& figure
                 order.push_back(i);
         }
         rng.shuffle(order);
-        double best = 2;
-        size_t bestLine = order.size();
-        for (size_t t = 0; t < order.size() && t < size_t(tries); ++t) {
-            LevelFigure trial = f;
-            trial.lines[order[t]].twice = true;
-            const double c = chanceOf(trial);
-            if (c > 0 && c < best) {
-                best = c;
-                bestLine = t;
-            }
-        }
+        const size_t bestLine = lowestChance(order, [](FigureLine& l) { l.twice = true; });
         if (bestLine == order.size())
             break;
         f.lines[order[bestLine]].twice = true;
@@ -658,28 +664,17 @@ LevelGenerator::OneWayChoice LevelGenerator::withTraps(const LevelFigure& figure
         if (order.empty())
             order.swap(cramped);
         rng.shuffle(order);
-        double best = 2;
-        size_t bestLine = order.size();
-        for (size_t t = 0; t < order.size() && t < size_t(tries); ++t) {
-            LevelFigure trial = f;
-            FigureLine& l = trial.lines[order[t]];
+        // Made one-way the way the stroke crosses it.
+        const auto alongTheStroke = [&way](FigureLine& l) {
             const auto w = way[{std::min(l.d1, l.d2), std::max(l.d1, l.d2)}];
             l.d1 = w.first;
             l.d2 = w.second;
             l.oneWay = true;
-            const double c = chanceOf(trial);
-            if (c > 0 && c < best) {
-                best = c;
-                bestLine = t;
-            }
-        }
+        };
+        const size_t bestLine = lowestChance(order, alongTheStroke);
         if (bestLine == order.size())
             break;
-        FigureLine& l = f.lines[order[bestLine]];
-        const auto w = way[{std::min(l.d1, l.d2), std::max(l.d1, l.d2)}];
-        l.d1 = w.first;
-        l.d2 = w.second;
-        l.oneWay = true;
+        alongTheStroke(f.lines[order[bestLine]]);
         out.changed = true;
     }
     if (!out.changed || !playable(f)) {
